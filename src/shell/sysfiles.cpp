@@ -1,0 +1,41 @@
+#include "sysfiles.h"
+
+#include "inifile.h"
+#include "paths.h"
+
+namespace {
+
+core::IniFile readmeIni()
+{
+    return core::IniFile(ExeDir() + QStringLiteral("/sysfile/readme.ini"));
+}
+
+} // namespace
+
+QString RegReadStr(core::RegistryRoot root, const QString& key, const QString& value)
+{
+    core::Registry registry(root);
+    if (!registry.keyExists(key))
+        registry.createKey(key);
+    return registry.readString(key, value);
+}
+
+void RegWriteStr(core::RegistryRoot root, const QString& key, const QString& value, const QString& text)
+{
+    core::Registry(root).writeString(key, value, text);
+}
+
+QString ExeDir()
+{
+    return core::exeDir();
+}
+
+QString ReadLoginName()
+{
+    return readmeIni().readString(QStringLiteral("vorl"), QStringLiteral("loginname"), QStringLiteral("admin"));
+}
+
+void WriteLoginName(const QString& name)
+{
+    readmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
+}
