@@ -1,0 +1,85 @@
+#pragma once
+
+#include "connectionstring.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+typedef struct pg_conn PGconn;
+
+namespace db {
+
+class Parameters;
+struct TableInfo;
+
+// One server session (ADO's Connection) on libpq.
+//
+// open() connects with the parameters of the connection string; close() disconnects. When the
+// connection breaks, the statement that noticed it raises LostConnectionError and the
+// connection is marked broken: the next statement reconnects once (raising LostConnectionError
+// again when that fails). Nothing is ever re-sent automatically; a transaction open at the
+// break is gone.
+//
+// Transactions: beginTrans/commitTrans/rollbackTrans and inTransaction(), one level (a nested
+// begin raises db::Error, as SQL Server's OLE DB provider does for ADO).
+//
+// Notices (RAISE NOTICE, warnings) of the server are kept in notices() until cleared.
+//
+// Not thread-safe: one connection belongs to the user-interface thread.
+class Connection {
+public:
+    Connection();
+    explicit Connection(const QString& connectionString);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionString(const QString& text); // closes an open connection first
+    QString connectionString() const;
+    int connectTimeout() const; // seconds; from "Connect Timeout", default 15
+    void setConnectTimeout(int seconds);
+
+    void open();
+    void close();
+    bool isConnected() const;
+
+    // the session's server, database and user as libpq reports them
+    QString host() const;
+    QString port() const;
+    QString databaseName() const;
+    QString userName() const;
+    int serverVersion() const;
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // names of the tables and views of the database (not of the system schemas), sorted
+    QStringList tableNames();
+
+    // Runs a statement (several separated by ";" when it has no parameter); returns the rows
+    // affected of the last one.
+    int execute(const QString& sql);
+    int execute(const QString& sql, const Parameters& parameters);
+
+    QStringList notices() const;
+    void clearNotices();
+
+    // The libpq handle, connecting (or reconnecting once) first when needed.
+    PGconn* handle();
+    PGconn* rawHandle() const; // nullptr when closed; no reconnect
+
+    // Metadata of a table of the database, read once per connection (cached).
+    const TableInfo& tableInfo(unsigned tableOid);
+    void clearCaches();
+
+private:
+    friend class ConnectionAccess;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace db

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "bookmark.h"
+#include "field.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+typedef struct pg_result PGresult;
+
+namespace db {
+
+class Connection;
+class DataSource;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
+enum class CursorType { Static, Keyset, Dynamic, ForwardOnly }; // kept; the cursor is static
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+enum LocateOption : unsigned { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// A static client-side record set with ADO's semantics: the rows of one statement held in the
+// client (the libpq result is the storage; a change cache overlays edited, inserted and deleted
+// rows), navigated, filtered and sorted locally, and written back by updateBatch().
+//
+// States: Inactive (closed), Browse, Edit, Insert. edit() on an empty data set starts an insert.
+// insert() adds a record before the current one, append() at the end; post() ends editing
+// (before-post handlers may throw to refuse it); cancel() drops the edit. Moving the cursor
+// while editing posts first.
+//
+// Lock types: BatchOptimistic keeps posted changes in the change cache until updateBatch() (or
+// cancelBatch()); Optimistic and Pessimistic write each post and delete at once; ReadOnly
+// refuses edits. Default: Optimistic, as ADO.
+//
+// Events: every before-event may throw to cancel the operation (the exception reaches the
+// caller; the data set stays as it was). The protected virtual do...() methods run the events;
+// a subclass overrides them and calls the base.
+//
+// Cheap per-row access for views (no cursor move, no scan, no allocation except for the
+// QString/QVariant returned): rowCount(), value(), isNull(), displayText(), rawText(),
+// rowStatus(). Rows are the visible records in their current order (filter and sort applied,
+// deleted rows left out, the record being inserted included), 0-based. currentRow() is the
+// cursor's row.
+//
+// Not supported: server cursors, asynchronous fetch, calculated and lookup fields, nested
+// data sets.
+class DataSet {
+public:
+    explicit DataSet(Connection* connection = nullptr);
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    Connection* connection() const;
+    void setConnection(Connection* connection); // not owned
+    QString name() const; // component name, used in messages
+    void setName(const QString& name);
+
+    // --- opening
+    void open();
+    void close();
+    bool isActive() const;
+    void setActive(bool active);
+    // re-run the statement and go back to the current record when it is still there
+    void requery();
+    DataSetState state() const;
+    LockType lockType() const;
+    void setLockType(LockType type);
+    CursorType cursorType() const;
+    void setCursorType(CursorType type);
+    int maxRecords() const; // 0: all
+    void setMaxRecords(int count);
+
+    // --- fields
+    int fieldCount() const;
+    Field* field(int index) const;
+    Field* findField(const QString& name) const; // case-insensitive; nullptr when missing
+    Field* fieldByName(const QString& name) const; // throws db::Error "Field 'x' not found"
+    QStringList fieldNames() const;
+    QVariant fieldValue(const QString& name) const { return fieldByName(name)->value(); }
+
+    // --- navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance); // returns the distance moved
+    bool bof() const;
+    bool eof() const;
+    bool isEmpty() const;
+    int recordCount() const; // visible posted records (the record being inserted not counted)
+    int recNo() const;       // 1-based position of the current record, 0 when empty
+    void setRecNo(int recNo);
+
+    // --- bookmarks and locate
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& bookmark) const;
+    // moves to the record; false (cursor unchanged) when it is gone or filtered out
+    bool gotoBookmark(const Bookmark& bookmark);
+    // fields separated by ";" (or ","), one value per field; LocatePartialKey: the strings
+    // begin with the values; LocateCaseInsensitive: strings ignore case (citext fields always
+    // do). Moves to the first match in the current order and returns true, else false.
+    bool locate(const QString& fieldNames, const QVariantList& values, unsigned options = 0);
+    bool locate(const QString& fieldName, const QVariant& value, unsigned options = 0);
+    // the same search without moving: the visible row, -1 when none
+    int findRow(const QString& fieldNames, const QVariantList& values, unsigned options = 0,
+                int fromRow = 0) const;
+
+    // --- editing
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool isModified() const; // the current record has unposted changes
+    bool canModify() const;  // active and lock type not ReadOnly
+
+    // --- filter and sort (client side)
+    // ADO filter text: field op value, op one of = <> < > <= >= LIKE, NOT LIKE, IN (...),
+    // NOT IN (...), IS [NOT] NULL; values in single quotes (doubled quote inside), numbers,
+    // #dates#; AND, OR, NOT, parentheses; * and % wildcards. A quoted value is compared by the
+    // field's type; strings ignore case. A malformed text raises FilterError and leaves the
+    // data set as it was. Applied while filtered() is true.
+    QString filter() const;
+    void setFilter(const QString& expression);
+    bool isFiltered() const;
+    void setFiltered(bool filtered);
+    // "f1 ASC, f2 DESC": stable, nulls first ascending, strings without regard to case. An empty
+    // text restores the server's order. The current record stays current.
+    QString sort() const;
+    void setSort(const QString& sortText);
+
+    // --- change cache
+    bool hasPendingChanges() const;
+    int pendingCount() const;
+    UpdateStatus updateStatus() const; // of the current record
+    // Writes every pending change to the base table of its columns, by primary key (or by all
+    // original values when the table has none); an update sets only the changed columns and
+    // also compares their original values. All statements go in one libpq pipeline, inside one
+    // transaction when the caller has none open; server-generated values (identity, defaults)
+    // come back into the rows. A statement touching no row raises ConflictError ("the row was
+    // changed or deleted by another user"); on any failure nothing of the batch is written and
+    // every change stays pending.
+    void updateBatch();
+    void cancelBatch(); // drops every pending change and returns to the rows as read
+    // drops the pending change of the current record only
+    void cancelUpdates();
+
+    // --- controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const;
+    const std::vector<DataSource*>& dataSources() const;
+
+    // --- cheap per-row access (see the class comment)
+    int rowCount() const;
+    int currentRow() const; // -1 when there is none
+    void setCurrentRow(int row); // moves the cursor (posting an edit, scroll events)
+    QVariant value(int row, int column) const;
+    bool isNull(int row, int column) const;
+    QString displayText(int row, int column) const; // as Field::text()
+    // The server's text of a cell not changed in the client, with its length in bytes; nullptr
+    // for a null cell or one overlaid by the change cache (then use value()). Blob cells are in
+    // PostgreSQL's hex form.
+    const char* rawText(int row, int column, int* length = nullptr) const;
+    UpdateStatus rowStatus(int row) const;
+    Bookmark bookmarkAt(int row) const;
+    int rowOf(const Bookmark& bookmark) const; // -1 when not visible
+    // the libpq result (for measurements); nullptr when closed
+    const PGresult* result() const;
+
+    // --- events
+    using Event = std::function<void(DataSet&)>;
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event onNewRecord;
+    std::function<void(DataSet&, bool& accept)> onFilterRecord;
+
+protected:
+    // Runs the statement and returns its result (ownership passes to the data set); the
+    // base class has no statement and raises db::Error.
+    virtual PGresult* fetchResult();
+
+    virtual void doBeforeOpen();
+    virtual void doAfterOpen();
+    virtual void doBeforeClose();
+    virtual void doAfterClose();
+    virtual void doBeforeInsert();
+    virtual void doAfterInsert();
+    virtual void doBeforeEdit();
+    virtual void doAfterEdit();
+    virtual void doBeforePost();
+    virtual void doAfterPost();
+    virtual void doBeforeCancel();
+    virtual void doAfterCancel();
+    virtual void doBeforeDelete();
+    virtual void doAfterDelete();
+    virtual void doBeforeScroll();
+    virtual void doAfterScroll();
+    virtual void doOnNewRecord();
+
+    // Installs an already fetched result as the open data set (used by subclasses that run
+    // their statement themselves); runs no before-open event.
+    void openWithResult(PGresult* result);
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class DataSetAccess;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace db
