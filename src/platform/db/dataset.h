@@ -212,12 +212,16 @@ protected:
     // Installs an already fetched result as the open data set (used by subclasses that run
     // their statement themselves); runs no before-open event.
     void openWithResult(PGresult* result);
+    // open() for a statement that may return no row set: false when it ran without one
+    bool openOrExecuteResult();
+
+public:
+    struct Private; // the storage, for the classes of this layer
 
 private:
     friend class Field;
     friend class DataSource;
     friend class DataSetAccess;
-    struct Private;
     std::unique_ptr<Private> d;
 };
 

@@ -1,0 +1,389 @@
+#include "batchwriter.h"
+
+#include "connection.h"
+#include "connectionaccess.h"
+#include "datasetprivate.h"
+#include "error.h"
+#include "tableinfo.h"
+#include "valuecodec.h"
+
+#include <libpq-fe.h>
+
+#include <map>
+
+namespace db {
+
+namespace {
+
+struct TableGroup {
+    unsigned oid = 0;
+    const TableInfo* info = nullptr;
+    std::vector<int> fields;    // fields of the data set from this table
+    std::vector<int> keyFields; // primary key fields, empty when the table has none here
+};
+
+struct Statement {
+    QByteArray sql;
+    std::vector<QByteArray> values;
+    int slot = -1;
+    const TableGroup* table = nullptr;
+    bool isDelete = false;
+};
+
+bool comparable(unsigned typeOid)
+{
+    // json, xml, point and friends have no equality operator
+    switch (typeOid) {
+    case 114: case 142: case 600: case 601: case 602: case 603: case 604: case 628: case 718:
+        return false;
+    default:
+        return true;
+    }
+}
+
+class Builder {
+public:
+    Builder(DataSet::Private& d) : m_d(d) {}
+
+    QByteArray param(const QByteArray& value, std::vector<QByteArray>& values)
+    {
+        values.push_back(value);
+        return "$" + QByteArray::number(qulonglong(values.size()));
+    }
+
+    QByteArray columnName(const TableGroup& t, int field) const
+    {
+        const TableInfo::Column* c = t.info->column(m_d.fields[size_t(field)]->tableColumn());
+        return quoteIdentifier(c ? c->name : m_d.fields[size_t(field)]->fieldName()).toUtf8();
+    }
+
+    QByteArray condition(const TableGroup& t, int slot, const std::vector<int>& columns,
+                         std::vector<QByteArray>& values)
+    {
+        QByteArray out;
+        for (int f : columns) {
+            if (!out.isEmpty())
+                out += " and ";
+            bool null = false;
+            const QByteArray original = m_d.originalText(slot, f, &null);
+            if (null)
+                out += columnName(t, f) + " is null";
+            else
+                out += columnName(t, f) + " = " + param(original, values);
+        }
+        return out;
+    }
+
+    QByteArray where(const TableGroup& t, int slot, const std::vector<int>& changed,
+                     std::vector<QByteArray>& values)
+    {
+        if (!t.keyFields.empty()) {
+            std::vector<int> columns = t.keyFields;
+            for (int f : changed)
+                if (std::find(columns.begin(), columns.end(), f) == columns.end()
+                    && comparable(m_d.fields[size_t(f)]->typeOid()))
+                    columns.push_back(f);
+            return " where " + condition(t, slot, columns, values);
+        }
+        std::vector<int> columns;
+        for (int f : t.fields)
+            if (comparable(m_d.fields[size_t(f)]->typeOid()))
+                columns.push_back(f);
+        const QByteArray table = t.info->qualifiedName.toUtf8();
+        return " where ctid = (select ctid from " + table + " where "
+            + condition(t, slot, columns, values) + " limit 1)";
+    }
+
+    QByteArray returning(const TableGroup& t) const
+    {
+        QByteArray out = " returning ";
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            if (i)
+                out += ", ";
+            out += columnName(t, t.fields[i]);
+        }
+        return out;
+    }
+
+private:
+    DataSet::Private& m_d;
+};
+
+QByteArray encodeValue(const QVariant& value, FieldType type)
+{
+    if (type == FieldType::DateTime && !value.isNull() && value.metaType().id() == QMetaType::QDateTime) {
+        // with the offset, so a timestamptz column gets the right instant; timestamp ignores it
+        const QDateTime dt = value.toDateTime();
+        const int offset = dt.offsetFromUtc();
+        const QString zone = QStringLiteral("%1%2:%3")
+                                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                 .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                                 .arg((qAbs(offset) % 3600) / 60, 2, 10, QLatin1Char('0'));
+        return (dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + zone).toLatin1();
+    }
+    return ValueCodec::encode(value, type);
+}
+
+} // namespace
+
+void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
+{
+    DataSet::Private& d = DataSetAccess::of(dataSet);
+    Connection* connection = d.connection;
+    if (!connection)
+        throw Error(QStringLiteral("The dataset has no connection"));
+
+    // the base tables of the fields, in field order
+    std::vector<TableGroup> tables;
+    for (const auto& f : d.fields) {
+        if (f->tableOid() == 0 || f->tableColumn() <= 0)
+            continue;
+        auto it = std::find_if(tables.begin(), tables.end(),
+                               [&](const TableGroup& t) { return t.oid == f->tableOid(); });
+        if (it == tables.end()) {
+            TableGroup t;
+            t.oid = f->tableOid();
+            tables.push_back(t);
+            it = tables.end() - 1;
+        }
+        it->fields.push_back(f->index());
+    }
+    if (tables.empty())
+        throw Error(QStringLiteral("The rows cannot be saved: no column comes from a table"));
+    for (TableGroup& t : tables) {
+        t.info = &connection->tableInfo(t.oid);
+        if (!t.info->isValid())
+            throw Error(QStringLiteral("The rows cannot be saved: a table of the result no longer exists"));
+        const QStringList pk = t.info->primaryKey();
+        for (const QString& name : pk) {
+            int found = -1;
+            for (int f : t.fields) {
+                const TableInfo::Column* c = t.info->column(d.fields[size_t(f)]->tableColumn());
+                if (c && c->name == name)
+                    found = f;
+            }
+            if (found < 0) {
+                t.keyFields.clear();
+                break;
+            }
+            t.keyFields.push_back(found);
+        }
+    }
+
+    // statements: deletes, then updates, then inserts
+    Builder builder(d);
+    std::vector<Statement> statements;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int slot : records) {
+            const RowSlot& s = d.records[size_t(slot)];
+            if (s.dead || s.change < 0)
+                continue;
+            const RowChange& change = d.changes[size_t(s.change)];
+            if (pass == 0 && change.status == UpdateStatus::Deleted) {
+                const TableGroup& t = tables.front();
+                Statement st;
+                st.slot = slot;
+                st.table = &t;
+                st.isDelete = true;
+                st.sql = "delete from " + t.info->qualifiedName.toUtf8()
+                    + builder.where(t, slot, {}, st.values);
+                statements.push_back(std::move(st));
+            } else if (pass == 1 && change.status == UpdateStatus::Modified) {
+                for (const TableGroup& t : tables) {
+                    std::vector<int> changed;
+                    for (int f : t.fields)
+                        if (change.changed[size_t(f)])
+                            changed.push_back(f);
+                    if (changed.empty())
+                        continue;
+                    Statement st;
+                    st.slot = slot;
+                    st.table = &t;
+                    QByteArray set;
+                    for (int f : changed) {
+                        if (!set.isEmpty())
+                            set += ", ";
+                        set += builder.columnName(t, f) + " = "
+                            + builder.param(encodeValue(change.values[size_t(f)],
+                                                        d.fields[size_t(f)]->dataType()),
+                                            st.values);
+                    }
+                    st.sql = "update " + t.info->qualifiedName.toUtf8() + " set " + set;
+                    st.sql += builder.where(t, slot, changed, st.values) + builder.returning(t);
+                    statements.push_back(std::move(st));
+                }
+            } else if (pass == 2 && change.status == UpdateStatus::Inserted) {
+                for (size_t ti = 0; ti < tables.size(); ++ti) {
+                    const TableGroup& t = tables[ti];
+                    std::vector<int> given;
+                    for (int f : t.fields)
+                        if (change.changed[size_t(f)] && !change.values[size_t(f)].isNull())
+                            given.push_back(f);
+                    if (given.empty() && ti > 0)
+                        continue;
+                    Statement st;
+                    st.slot = slot;
+                    st.table = &t;
+                    st.sql = "insert into " + t.info->qualifiedName.toUtf8();
+                    if (given.empty()) {
+                        st.sql += " default values";
+                    } else {
+                        QByteArray names, params;
+                        for (int f : given) {
+                            if (!names.isEmpty()) {
+                                names += ", ";
+                                params += ", ";
+                            }
+                            names += builder.columnName(t, f);
+                            params += builder.param(encodeValue(change.values[size_t(f)],
+                                                                d.fields[size_t(f)]->dataType()),
+                                                    st.values);
+                        }
+                        st.sql += " (" + names + ") values (" + params + ")";
+                    }
+                    st.sql += builder.returning(t);
+                    statements.push_back(std::move(st));
+                }
+            }
+        }
+    }
+    if (statements.empty())
+        return;
+
+    PGconn* conn = connection->handle();
+    const bool own = !connection->inTransaction();
+    const QByteArray open = own ? QByteArray("begin") : QByteArray("savepoint erp_batch");
+
+    auto lost = [&]() {
+        ConnectionAccess::raise(*connection, nullptr, QString::fromUtf8(statements.front().sql));
+    };
+    if (PQenterPipelineMode(conn) != 1)
+        lost();
+    bool sent = PQsendQueryParams(conn, open.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    for (const Statement& st : statements) {
+        if (!sent)
+            break;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        for (const QByteArray& v : st.values) {
+            values.push_back(v.isNull() ? nullptr : v.constData());
+            lengths.push_back(int(v.size()));
+        }
+        sent = PQsendQueryParams(conn, st.sql.constData(), int(values.size()), nullptr,
+                                 values.data(), lengths.data(), nullptr, 0) == 1;
+    }
+    if (!sent || PQpipelineSync(conn) != 1) {
+        PQexitPipelineMode(conn);
+        lost();
+    }
+
+    // results: the opening statement, then one per statement, then the sync
+    std::vector<ResultPtr> results(statements.size());
+    ResultPtr failure;
+    int failedAt = -1;
+    bool conflict = false;
+    bool broken = false;
+    for (size_t i = 0; i <= statements.size(); ++i) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            broken = true;
+            break;
+        }
+        ResultPtr held(r);
+        while (PGresult* extra = PQgetResult(conn))
+            PQclear(extra);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_ABORTED)
+            continue;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (!failure) {
+                failure = std::move(held);
+                failedAt = int(i) - 1;
+            }
+            continue;
+        }
+        if (i == 0)
+            continue;
+        if (status == PGRES_TUPLES_OK && PQntuples(r) != 1 && failedAt < 0 && !conflict) {
+            conflict = true;
+            failedAt = int(i) - 1;
+        }
+        results[i - 1] = std::move(held);
+    }
+    if (!broken) {
+        PGresult* sync = PQgetResult(conn);
+        if (!sync || PQresultStatus(sync) != PGRES_PIPELINE_SYNC)
+            broken = true;
+        if (sync)
+            PQclear(sync);
+    }
+    PQexitPipelineMode(conn);
+    if (broken || PQstatus(conn) == CONNECTION_BAD)
+        ConnectionAccess::raise(*connection, failure.get(),
+                                QString::fromUtf8(statements[size_t(std::max(failedAt, 0))].sql));
+
+    if (failure || conflict) {
+        const QString statement = QString::fromUtf8(statements[size_t(std::max(failedAt, 0))].sql);
+        ConnectionAccess::execSimple(*connection,
+                                     own ? QStringLiteral("rollback")
+                                         : QStringLiteral("rollback to savepoint erp_batch; release savepoint erp_batch"));
+        if (failure)
+            ConnectionAccess::raise(*connection, failure.get(), statement);
+        throw ConflictError(rowChangedMessage(), QString(), statement);
+    }
+    ConnectionAccess::execSimple(*connection, own ? QStringLiteral("commit")
+                                                  : QStringLiteral("release savepoint erp_batch"));
+
+    // the rows as the server now holds them
+    const size_t columns = d.fields.size();
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Statement& st = statements[i];
+        RowSlot& s = d.records[size_t(st.slot)];
+        RowChange& change = d.changes[size_t(s.change)];
+        if (!change.hasOriginal) {
+            change.original.resize(columns);
+            for (size_t c = 0; c < columns; ++c) {
+                bool null = false;
+                const QByteArray t = d.originalText(st.slot, int(c), &null);
+                change.original[c] = null ? QByteArray() : (t.isNull() ? QByteArray("") : t);
+            }
+            change.hasOriginal = true;
+        }
+        if (st.isDelete)
+            continue;
+        const PGresult* r = results[i].get();
+        if (!r || PQntuples(r) < 1)
+            continue;
+        for (size_t k = 0; k < st.table->fields.size(); ++k) {
+            const int f = st.table->fields[k];
+            const FieldType type = d.fields[size_t(f)]->dataType();
+            if (PQgetisnull(r, 0, int(k))) {
+                change.values[size_t(f)] = ValueCodec::nullValue(type);
+                change.original[size_t(f)] = QByteArray();
+            } else {
+                const char* text = PQgetvalue(r, 0, int(k));
+                const int len = PQgetlength(r, 0, int(k));
+                change.values[size_t(f)] = ValueCodec::decode(type, text, len);
+                change.original[size_t(f)] = QByteArray(text, len);
+                if (change.original[size_t(f)].isNull())
+                    change.original[size_t(f)] = QByteArray("");
+            }
+        }
+    }
+    for (int slot : records) {
+        RowSlot& s = d.records[size_t(slot)];
+        if (s.dead || s.change < 0)
+            continue;
+        RowChange& change = d.changes[size_t(s.change)];
+        if (change.status == UpdateStatus::Deleted) {
+            s.dead = true;
+            d.natural.erase(std::find(d.natural.begin(), d.natural.end(), slot));
+        }
+        if (change.status != UpdateStatus::Unmodified) {
+            change.status = UpdateStatus::Unmodified;
+            change.changed.assign(columns, false);
+        }
+    }
+}
+
+} // namespace db

@@ -1,0 +1,452 @@
+#include "connection.h"
+
+#include "connectionaccess.h"
+#include "error.h"
+#include "parameters.h"
+#include "parsedstatement.h"
+#include "tableinfo.h"
+#include "valuecodec.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <map>
+
+Q_LOGGING_CATEGORY(lcDb, "erp.db")
+
+namespace db {
+
+struct Connection::Private {
+    QString text;
+    ConnectionString parsed;
+    int timeout = 15;
+    PGconn* conn = nullptr;
+    bool wanted = false; // opened by the caller and not closed since
+    bool broken = false;
+    QStringList notices;
+    std::map<unsigned, TableInfo> tables;
+
+    static void noticeReceiver(void* arg, const PGresult* result)
+    {
+        auto* self = static_cast<Private*>(arg);
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        QString text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(result)).trimmed();
+        if (self->notices.size() >= 1000)
+            self->notices.removeFirst();
+        self->notices << text;
+    }
+
+    void connect()
+    {
+        const QList<QPair<QByteArray, QByteArray>> params = parsed.libpqParameters();
+        std::vector<const char*> keys, values;
+        bool hasTimeout = false;
+        for (const auto& p : params) {
+            keys.push_back(p.first.constData());
+            values.push_back(p.second.constData());
+            hasTimeout = hasTimeout || p.first == "connect_timeout";
+        }
+        const QByteArray timeoutText = QByteArray::number(qMax(timeout, 2));
+        if (!hasTimeout && timeout > 0) {
+            keys.push_back("connect_timeout");
+            values.push_back(timeoutText.constData());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+        if (PQstatus(c) != CONNECTION_OK) {
+            const QString message = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            PQfinish(c);
+            throw Error(QStringLiteral("Cannot connect to the server: %1").arg(message),
+                        QStringLiteral("08001"));
+        }
+        PQsetNoticeReceiver(c, &Private::noticeReceiver, this);
+        conn = c;
+        broken = false;
+        tables.clear();
+    }
+
+    void disconnect()
+    {
+        if (conn)
+            PQfinish(conn);
+        conn = nullptr;
+    }
+};
+
+Connection::Connection() : d(std::make_unique<Private>()) {}
+
+Connection::Connection(const QString& connectionString) : Connection()
+{
+    setConnectionString(connectionString);
+}
+
+Connection::~Connection()
+{
+    d->disconnect();
+}
+
+void Connection::setConnectionString(const QString& text)
+{
+    if (text == d->text)
+        return;
+    close();
+    d->parsed = ConnectionString::parse(text);
+    d->text = text;
+    const QString timeout = d->parsed.value(QStringLiteral("Connect Timeout")).isEmpty()
+        ? d->parsed.value(QStringLiteral("Connection Timeout"))
+        : d->parsed.value(QStringLiteral("Connect Timeout"));
+    bool ok = false;
+    const int seconds = timeout.trimmed().toInt(&ok);
+    if (ok && seconds > 0)
+        d->timeout = seconds;
+}
+
+QString Connection::connectionString() const
+{
+    return d->text;
+}
+
+int Connection::connectTimeout() const
+{
+    return d->timeout;
+}
+
+void Connection::setConnectTimeout(int seconds)
+{
+    d->timeout = seconds;
+}
+
+void Connection::open()
+{
+    if (d->conn && !d->broken)
+        return;
+    d->disconnect();
+    d->connect();
+    d->wanted = true;
+}
+
+void Connection::close()
+{
+    d->disconnect();
+    d->wanted = false;
+    d->broken = false;
+    d->tables.clear();
+}
+
+bool Connection::isConnected() const
+{
+    return d->conn && !d->broken && PQstatus(d->conn) == CONNECTION_OK;
+}
+
+QString Connection::host() const
+{
+    return d->conn ? QString::fromUtf8(PQhost(d->conn)) : QString();
+}
+
+QString Connection::port() const
+{
+    return d->conn ? QString::fromUtf8(PQport(d->conn)) : QString();
+}
+
+QString Connection::databaseName() const
+{
+    return d->conn ? QString::fromUtf8(PQdb(d->conn)) : QString();
+}
+
+QString Connection::userName() const
+{
+    return d->conn ? QString::fromUtf8(PQuser(d->conn)) : QString();
+}
+
+int Connection::serverVersion() const
+{
+    return d->conn ? PQserverVersion(d->conn) : 0;
+}
+
+PGconn* Connection::handle()
+{
+    if (d->conn && !d->broken)
+        return d->conn;
+    if (!d->wanted && !d->conn)
+        open(); // ADO opens a closed connection on first use
+    if (d->broken) {
+        // one reconnection attempt per use; nothing is re-sent
+        qCInfo(lcDb) << "reconnecting after a lost connection";
+        d->disconnect();
+        try {
+            d->connect();
+        } catch (const Error& e) {
+            d->broken = true;
+            throw LostConnectionError(e.message(), QStringLiteral("08006"));
+        }
+    }
+    return d->conn;
+}
+
+PGconn* Connection::rawHandle() const
+{
+    return d->conn;
+}
+
+void Connection::beginTrans()
+{
+    if (inTransaction())
+        throw Error(QStringLiteral("The connection is already in a transaction"));
+    ConnectionAccess::execSimple(*this, QStringLiteral("begin"));
+}
+
+void Connection::commitTrans()
+{
+    if (!inTransaction())
+        throw Error(QStringLiteral("No transaction is active"));
+    const bool failed = PQtransactionStatus(d->conn) == PQTRANS_INERROR;
+    ConnectionAccess::execSimple(*this, QStringLiteral("commit"));
+    if (failed)
+        throw Error(QStringLiteral("The transaction was rolled back after an error"),
+                    QStringLiteral("25P02"));
+}
+
+void Connection::rollbackTrans()
+{
+    if (!inTransaction())
+        throw Error(QStringLiteral("No transaction is active"));
+    ConnectionAccess::execSimple(*this, QStringLiteral("rollback"));
+}
+
+bool Connection::inTransaction() const
+{
+    if (!d->conn || d->broken)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(d->conn);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+QStringList Connection::tableNames()
+{
+    ResultPtr r = ConnectionAccess::execSimple(
+        *this,
+        QStringLiteral("select c.relname from pg_catalog.pg_class c "
+                       "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+                       "where c.relkind in ('r', 'v', 'p', 'm', 'f') "
+                       "and n.nspname not in ('pg_catalog', 'information_schema') "
+                       "and n.nspname not like 'pg\\_toast%' "
+                       "and pg_catalog.pg_table_is_visible(c.oid) order by 1"));
+    QStringList names;
+    const int rows = PQntuples(r.get());
+    for (int i = 0; i < rows; ++i)
+        names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+    return names;
+}
+
+int Connection::execute(const QString& sql)
+{
+    ResultPtr r = ConnectionAccess::execSimple(*this, sql);
+    return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+int Connection::execute(const QString& sql, const Parameters& parameters)
+{
+    ResultPtr r = ConnectionAccess::execParsed(*this, sql, parameters);
+    return QByteArray(PQcmdTuples(r.get())).toInt();
+}
+
+QStringList Connection::notices() const
+{
+    return d->notices;
+}
+
+void Connection::clearNotices()
+{
+    d->notices.clear();
+}
+
+void Connection::clearCaches()
+{
+    d->tables.clear();
+}
+
+const TableInfo& Connection::tableInfo(unsigned tableOid)
+{
+    auto it = d->tables.find(tableOid);
+    if (it != d->tables.end())
+        return it->second;
+    ConnectionAccess::Bound bound;
+    bound.values.push_back(QByteArray::number(tableOid));
+    bound.types.push_back(26); // oid
+    bound.formats.push_back(0);
+    const QByteArray sql =
+        "select n.nspname, c.relname, a.attnum, a.attname, a.attnotnull, "
+        "(a.attidentity <> '' or a.atthasdef or a.attgenerated <> '') as generated, "
+        "coalesce(a.attnum = any(i.indkey), false) as pk, "
+        "(select string_agg(pg_catalog.pg_get_constraintdef(k.oid), ' ') "
+        "   from pg_catalog.pg_constraint k where k.contypid = a.atttypid and k.contype = 'c') "
+        "from pg_catalog.pg_class c "
+        "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+        "join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped "
+        "left join pg_catalog.pg_index i on i.indrelid = c.oid and i.indisprimary "
+        "where c.oid = $1 order by a.attnum";
+    ResultPtr r = ConnectionAccess::execRaw(*this, sql, bound, QString::fromLatin1(sql));
+    TableInfo info;
+    static const QRegularExpression widthCheck(
+        QStringLiteral("length\\s*\\(.*VALUE.*\\)\\s*(<=|<)\\s*\\(?\\s*(\\d+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const int rows = PQntuples(r.get());
+    for (int i = 0; i < rows; ++i) {
+        if (i == 0) {
+            info.oid = tableOid;
+            info.schema = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+            info.name = QString::fromUtf8(PQgetvalue(r.get(), i, 1));
+            info.qualifiedName = quoteIdentifier(info.schema) + QLatin1Char('.')
+                + quoteIdentifier(info.name);
+        }
+        TableInfo::Column column;
+        column.number = QByteArray(PQgetvalue(r.get(), i, 2)).toInt();
+        column.name = QString::fromUtf8(PQgetvalue(r.get(), i, 3));
+        column.notNull = PQgetvalue(r.get(), i, 4)[0] == 't';
+        column.generated = PQgetvalue(r.get(), i, 5)[0] == 't';
+        column.primaryKey = PQgetvalue(r.get(), i, 6)[0] == 't';
+        if (!PQgetisnull(r.get(), i, 7)) {
+            const auto m = widthCheck.match(QString::fromUtf8(PQgetvalue(r.get(), i, 7)));
+            if (m.hasMatch())
+                column.domainWidth = m.captured(2).toInt() - (m.captured(1) == QLatin1String("<") ? 1 : 0);
+        }
+        info.columns.push_back(column);
+    }
+    return d->tables.emplace(tableOid, std::move(info)).first->second;
+}
+
+// --- ConnectionAccess
+
+ConnectionAccess::Bound ConnectionAccess::bind(const QStringList& names, const Parameters& parameters)
+{
+    Bound bound;
+    for (const QString& name : names) {
+        const Parameter* p = parameters.find(name);
+        if (!p) {
+            bound.values.emplace_back();
+            bound.types.push_back(0);
+            bound.formats.push_back(0);
+            continue;
+        }
+        const FieldType type = p->dataType();
+        const QVariant& v = p->value();
+        if (!p->isNull() && (type == FieldType::Blob || v.metaType().id() == QMetaType::QByteArray)
+            && type != FieldType::String && type != FieldType::Memo) {
+            bound.values.push_back(v.toByteArray().isNull() ? QByteArray("") : v.toByteArray());
+            bound.types.push_back(17); // bytea
+            bound.formats.push_back(1);
+            continue;
+        }
+        QByteArray text = ValueCodec::encode(v, type);
+        if (!p->isNull() && text.isNull())
+            text = QByteArray("");
+        bound.values.push_back(text);
+        Oid oid = p->typeOid();
+        if (oid == 0) {
+            switch (type) {
+            case FieldType::SmallInt: oid = 21; break;
+            case FieldType::Integer: oid = 23; break;
+            case FieldType::LargeInt: oid = 20; break;
+            case FieldType::Float: oid = 701; break;
+            case FieldType::BCD: oid = 1700; break;
+            case FieldType::Boolean: oid = 16; break;
+            case FieldType::Date: oid = 1082; break;
+            case FieldType::Time: oid = 1083; break;
+            case FieldType::DateTime: oid = 1114; break;
+            default: oid = 0; break;
+            }
+        }
+        bound.types.push_back(oid);
+        bound.formats.push_back(0);
+    }
+    return bound;
+}
+
+ResultPtr ConnectionAccess::execParsed(Connection& connection, const QString& sql,
+                                       const Parameters& parameters)
+{
+    const ParsedStatement parsed = ParsedStatement::parse(sql);
+    if (parsed.names().isEmpty())
+        return execSimple(connection, sql);
+    return execRaw(connection, parsed.sql().toUtf8(), bind(parsed.names(), parameters), sql);
+}
+
+ResultPtr ConnectionAccess::execRaw(Connection& connection, const QByteArray& sql,
+                                    const Bound& bound, const QString& statement)
+{
+    PGconn* conn = connection.handle();
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    values.reserve(bound.values.size());
+    for (const QByteArray& v : bound.values) {
+        values.push_back(v.isNull() ? nullptr : v.constData());
+        lengths.push_back(int(v.size()));
+    }
+    PGresult* r = PQexecParams(conn, sql.constData(), int(values.size()),
+                               bound.types.empty() ? nullptr : bound.types.data(), values.data(),
+                               lengths.data(), bound.formats.empty() ? nullptr : bound.formats.data(),
+                               0);
+    check(connection, r, statement);
+    return ResultPtr(r);
+}
+
+ResultPtr ConnectionAccess::execSimple(Connection& connection, const QString& sql)
+{
+    PGconn* conn = connection.handle();
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    check(connection, r, sql);
+    return ResultPtr(r);
+}
+
+void ConnectionAccess::check(Connection& connection, const PGresult* result, const QString& statement)
+{
+    if (result) {
+        const ExecStatusType s = PQresultStatus(result);
+        if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY
+            || s == PGRES_PIPELINE_SYNC)
+            return;
+    }
+    // the failed result is freed while the exception propagates
+    ResultPtr holder(const_cast<PGresult*>(result));
+    raise(connection, result, statement);
+}
+
+void ConnectionAccess::raise(Connection& connection, const PGresult* result, const QString& statement)
+{
+    QString sqlState;
+    QString message;
+    if (result) {
+        const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        sqlState = QString::fromLatin1(state ? state : "");
+        const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        message = QString::fromUtf8(primary ? primary : PQresultErrorMessage(result)).trimmed();
+        if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+            message += QStringLiteral(" (") + QString::fromUtf8(detail) + QLatin1Char(')');
+    }
+    PGconn* conn = connection.rawHandle();
+    if (message.isEmpty() && conn)
+        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("The statement failed");
+    const bool lost = !conn || PQstatus(conn) == CONNECTION_BAD || sqlState.startsWith(QLatin1String("08"))
+        || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
+        || sqlState == QLatin1String("57P03");
+    if (lost) {
+        connection.d->broken = true;
+        connection.d->tables.clear();
+        throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),
+                                  sqlState.isEmpty() ? QStringLiteral("08006") : sqlState, statement);
+    }
+    if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("40P01"))
+        throw ConflictError(message, sqlState, statement);
+    if (sqlState.startsWith(QLatin1String("23")))
+        throw ConstraintError(message, sqlState, statement);
+    if (sqlState.startsWith(QLatin1String("22")))
+        throw ConversionError(message, sqlState, statement);
+    throw Error(message, sqlState, statement);
+}
+
+} // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace db {
+
+class Connection;
+class Parameters;
+
+// Statement execution and error mapping for the classes of this layer (not for callers).
+class ConnectionAccess {
+public:
+    struct Bound {
+        std::vector<QByteArray> values; // a null QByteArray is SQL NULL
+        std::vector<Oid> types;
+        std::vector<int> formats;
+    };
+
+    // text with :name references and the parameters that give their values
+    static ResultPtr execParsed(Connection& connection, const QString& sql,
+                                const Parameters& parameters);
+    static ResultPtr execRaw(Connection& connection, const QByteArray& sql, const Bound& bound,
+                             const QString& statement);
+    static ResultPtr execSimple(Connection& connection, const QString& sql);
+
+    static Bound bind(const QStringList& names, const Parameters& parameters);
+
+    // throws the matching db::Error when the result is a failure (or missing)
+    static void check(Connection& connection, const PGresult* result, const QString& statement);
+    [[noreturn]] static void raise(Connection& connection, const PGresult* result,
+                                   const QString& statement);
+};
+
+} // namespace db

@@ -1,0 +1,209 @@
+#include "connectionstring.h"
+
+#include "error.h"
+
+namespace db {
+
+namespace {
+
+bool keyIs(const QString& key, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (key.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString normalisedKey(const QString& key)
+{
+    return key.simplified();
+}
+
+} // namespace
+
+ConnectionString ConnectionString::parse(const QString& text)
+{
+    ConnectionString out;
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        // key up to "="; "==" is an "=" inside a key
+        QString key;
+        while (i < n && text.at(i) != QLatin1Char(';')) {
+            if (text.at(i) == QLatin1Char('=')) {
+                if (i + 1 < n && text.at(i + 1) == QLatin1Char('=')) {
+                    key += QLatin1Char('=');
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            key += text.at(i++);
+        }
+        key = normalisedKey(key);
+        if (i >= n || text.at(i) == QLatin1Char(';')) {
+            if (!key.isEmpty())
+                throw Error(QStringLiteral("Invalid connection string: '%1' has no value").arg(key));
+            ++i;
+            continue;
+        }
+        ++i; // "="
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        QString value;
+        if (i < n && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+            const QChar quote = text.at(i++);
+            bool closed = false;
+            while (i < n) {
+                if (text.at(i) == quote) {
+                    if (i + 1 < n && text.at(i + 1) == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                value += text.at(i++);
+            }
+            if (!closed)
+                throw Error(QStringLiteral("Invalid connection string: unterminated quote in the value of '%1'")
+                                .arg(key));
+            while (i < n && text.at(i).isSpace())
+                ++i;
+            if (i < n && text.at(i) != QLatin1Char(';'))
+                throw Error(QStringLiteral("Invalid connection string: text after the quoted value of '%1'")
+                                .arg(key));
+        } else {
+            while (i < n && text.at(i) != QLatin1Char(';'))
+                value += text.at(i++);
+            value = value.trimmed();
+        }
+        ++i; // ";"
+        if (key.isEmpty())
+            throw Error(QStringLiteral("Invalid connection string: a value without a key"));
+        out.setValue(key, value);
+    }
+    return out;
+}
+
+QString ConnectionString::value(const QString& key) const
+{
+    for (const auto& item : m_items)
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0)
+            return item.second;
+    return {};
+}
+
+bool ConnectionString::contains(const QString& key) const
+{
+    for (const auto& item : m_items)
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void ConnectionString::setValue(const QString& key, const QString& value)
+{
+    for (auto& item : m_items)
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0) {
+            item.second = value;
+            return;
+        }
+    m_items.append({key, value});
+}
+
+void ConnectionString::remove(const QString& key)
+{
+    for (int i = m_items.size() - 1; i >= 0; --i)
+        if (m_items.at(i).first.compare(key, Qt::CaseInsensitive) == 0)
+            m_items.removeAt(i);
+}
+
+QString ConnectionString::quoteValue(const QString& value)
+{
+    const bool needs = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
+        || value.contains(QLatin1Char('\'')) || value.contains(QLatin1Char('='))
+        || (!value.isEmpty() && (value.at(0).isSpace() || value.back().isSpace()));
+    if (!needs)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString ConnectionString::toString() const
+{
+    QStringList parts;
+    for (const auto& item : m_items) {
+        QString key = item.first;
+        key.replace(QLatin1Char('='), QLatin1String("=="));
+        parts << key + QLatin1Char('=') + quoteValue(item.second);
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
+{
+    QString host, port, database, user, password, timeout, application;
+    bool integrated = false;
+    for (const auto& item : m_items) {
+        const QString& k = item.first;
+        const QString& v = item.second;
+        if (keyIs(k, {"Data Source", "Server", "Address", "Addr", "Network Address"})) {
+            host = v;
+        } else if (keyIs(k, {"Initial Catalog", "Database"})) {
+            database = v;
+        } else if (keyIs(k, {"User ID", "UID", "User"})) {
+            user = v;
+        } else if (keyIs(k, {"Password", "PWD"})) {
+            password = v;
+        } else if (keyIs(k, {"Integrated Security", "Trusted_Connection"})) {
+            const QString t = v.trimmed().toLower();
+            integrated = t == QLatin1String("sspi") || t == QLatin1String("true")
+                || t == QLatin1String("yes");
+        } else if (keyIs(k, {"Connect Timeout", "Connection Timeout", "Timeout"})) {
+            timeout = v.trimmed();
+        } else if (keyIs(k, {"Application Name"})) {
+            application = v;
+        }
+    }
+    // host[,port]; a socket folder may carry a port the same way
+    const int comma = host.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        port = host.mid(comma + 1).trimmed();
+        host = host.left(comma).trimmed();
+    }
+    host = host.trimmed();
+    if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0
+        || host == QLatin1String(".")
+        || (port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+        host.clear();
+
+    QList<QPair<QByteArray, QByteArray>> out;
+    if (!host.isEmpty())
+        out.append(qMakePair(QByteArray("host"), host.toUtf8()));
+    if (!port.isEmpty())
+        out.append({"port", port.toUtf8()});
+    if (!database.isEmpty())
+        out.append({"dbname", database.toUtf8()});
+    if (!integrated) {
+        if (!user.isEmpty())
+            out.append({"user", user.toUtf8()});
+        if (!password.isEmpty())
+            out.append({"password", password.toUtf8()});
+    }
+    if (!timeout.isEmpty()) {
+        bool ok = false;
+        const int seconds = timeout.toInt(&ok);
+        if (ok && seconds > 0)
+            out.append({"connect_timeout", QByteArray::number(qMax(seconds, 2))});
+    }
+    out.append({"application_name",
+                application.isEmpty() ? QByteArrayLiteral("erp") : application.toUtf8()});
+    out.append(qMakePair(QByteArray("client_encoding"), QByteArray("UTF8")));
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,1407 @@
+#include "dataset.h"
+
+#include "batchwriter.h"
+#include "connection.h"
+#include "datasetprivate.h"
+#include "datasource.h"
+#include "error.h"
+#include "filterexpression.h"
+#include "rowsorter.h"
+#include "tableinfo.h"
+#include "valuecodec.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+struct TypeMapping {
+    FieldType type;
+    int size;
+    int width;
+};
+
+TypeMapping mapType(unsigned oid, int mod)
+{
+    TypeMapping m;
+    m.type = ValueCodec::typeOf(oid, mod, &m.size, &m.width);
+    return m;
+}
+
+} // namespace
+
+// --- Private: storage
+
+QVariant DataSet::Private::cell(int slot, int column) const
+{
+    if (const std::vector<QVariant>* o = overlay(slot))
+        return (*o)[size_t(column)];
+    const RowSlot& s = records[size_t(slot)];
+    const FieldType type = fields[size_t(column)]->dataType();
+    if (s.source < 0 || !result || PQgetisnull(result.get(), s.source, column))
+        return ValueCodec::nullValue(type);
+    return ValueCodec::decode(type, PQgetvalue(result.get(), s.source, column),
+                              PQgetlength(result.get(), s.source, column));
+}
+
+bool DataSet::Private::cellIsNull(int slot, int column) const
+{
+    if (const std::vector<QVariant>* o = overlay(slot)) {
+        const QVariant& v = (*o)[size_t(column)];
+        return !v.isValid() || v.isNull();
+    }
+    const RowSlot& s = records[size_t(slot)];
+    return s.source < 0 || !result || PQgetisnull(result.get(), s.source, column);
+}
+
+QByteArray DataSet::Private::originalText(int slot, int column, bool* isNull) const
+{
+    const RowSlot& s = records[size_t(slot)];
+    if (s.change >= 0 && changes[size_t(s.change)].hasOriginal) {
+        const QByteArray& t = changes[size_t(s.change)].original[size_t(column)];
+        *isNull = t.isNull();
+        return t;
+    }
+    if (s.source < 0 || !result || PQgetisnull(result.get(), s.source, column)) {
+        *isNull = true;
+        return QByteArray();
+    }
+    *isNull = false;
+    return QByteArray(PQgetvalue(result.get(), s.source, column),
+                      PQgetlength(result.get(), s.source, column));
+}
+
+QVariant DataSet::Private::originalValue(int slot, int column) const
+{
+    bool null = false;
+    const QByteArray text = originalText(slot, column, &null);
+    const FieldType type = fields[size_t(column)]->dataType();
+    if (null)
+        return ValueCodec::nullValue(type);
+    return ValueCodec::decode(type, text.constData(), int(text.size()));
+}
+
+std::vector<QVariant> DataSet::Private::rowValues(int slot) const
+{
+    std::vector<QVariant> values;
+    values.reserve(fields.size());
+    for (size_t c = 0; c < fields.size(); ++c)
+        values.push_back(cell(slot, int(c)));
+    return values;
+}
+
+void DataSet::Private::checkActive() const
+{
+    if (state == DataSetState::Inactive)
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset")
+                    + (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name)));
+}
+
+void DataSet::Private::clear()
+{
+    result.reset();
+    fields.clear();
+    records.clear();
+    changes.clear();
+    natural.clear();
+    visible.clear();
+    buffer.clear();
+    bufferChanged.clear();
+    current = -1;
+    bof = eof = true;
+    modified = false;
+    editSlot = -1;
+    filter.reset();
+    sortKeys.clear();
+    keyColumns.clear();
+    keyColumnsResolved = false;
+}
+
+// --- Private: view
+
+bool DataSet::Private::accepts(int slot)
+{
+    const RowSlot& s = records[size_t(slot)];
+    if (s.dead)
+        return false;
+    if (s.change >= 0 && changes[size_t(s.change)].status == UpdateStatus::Deleted)
+        return false;
+    if (!filtered)
+        return true;
+    if (filter && !filter->matches(result.get(), s.source, overlay(slot)))
+        return false;
+    if (q->onFilterRecord) {
+        bool accept = true;
+        filterSlot = slot;
+        try {
+            q->onFilterRecord(*q, accept);
+        } catch (...) {
+            filterSlot = -1;
+            throw;
+        }
+        filterSlot = -1;
+        return accept;
+    }
+    return true;
+}
+
+void DataSet::Private::rebuildView(bool keepCurrent)
+{
+    const int currentSlotBefore = keepCurrent ? currentSlot() : -1;
+    std::vector<int> rows;
+    rows.reserve(natural.size());
+    const bool plain = !filtered && changes.empty();
+    if (plain) {
+        rows = natural;
+    } else {
+        for (int slot : natural)
+            if (editing(slot) || accepts(slot))
+                rows.push_back(slot);
+    }
+    visible.swap(rows);
+    RowSorter::sort(*this);
+    current = visible.empty() ? -1 : 0;
+    if (currentSlotBefore >= 0) {
+        const auto it = std::find(visible.begin(), visible.end(), currentSlotBefore);
+        if (it != visible.end())
+            current = int(it - visible.begin());
+    }
+    bof = current <= 0;
+    eof = visible.empty();
+}
+
+// --- Private: notifications
+
+void DataSet::Private::notifyActive()
+{
+    if (disableCount > 0) {
+        changedWhileDisabled = true;
+        return;
+    }
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy)
+        s->notifyActive();
+}
+
+void DataSet::Private::notifyState()
+{
+    if (disableCount > 0) {
+        changedWhileDisabled = true;
+        return;
+    }
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy)
+        s->notifyState();
+}
+
+void DataSet::Private::notifyRecord(const Field* field)
+{
+    if (disableCount > 0) {
+        changedWhileDisabled = true;
+        return;
+    }
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy)
+        s->notifyRecord(field);
+}
+
+void DataSet::Private::notifyDataSet()
+{
+    if (disableCount > 0) {
+        changedWhileDisabled = true;
+        return;
+    }
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy)
+        s->notifyDataSet();
+}
+
+void DataSet::Private::notifyUpdateData()
+{
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy)
+        s->notifyUpdateData();
+}
+
+// --- DataSet
+
+DataSet::DataSet(Connection* connection) : d(std::make_unique<Private>())
+{
+    d->q = this;
+    d->connection = connection;
+}
+
+DataSet::~DataSet()
+{
+    const std::vector<DataSource*> copy = d->sources;
+    for (DataSource* s : copy)
+        s->dataSetDestroyed();
+}
+
+Connection* DataSet::connection() const
+{
+    return d->connection;
+}
+
+void DataSet::setConnection(Connection* connection)
+{
+    if (d->connection == connection)
+        return;
+    close();
+    d->connection = connection;
+}
+
+QString DataSet::name() const
+{
+    return d->name;
+}
+
+void DataSet::setName(const QString& name)
+{
+    d->name = name;
+}
+
+PGresult* DataSet::fetchResult()
+{
+    throw Error(QStringLiteral("The dataset has no statement to run"));
+}
+
+void DataSet::open()
+{
+    if (d->state != DataSetState::Inactive)
+        return;
+    doBeforeOpen();
+    PGresult* r = fetchResult();
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        d->rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        throw NoRowSetError(QStringLiteral("The statement returns no row set"));
+    }
+    openWithResult(r);
+    doAfterOpen();
+    if (!isEmpty())
+        doAfterScroll();
+}
+
+bool DataSet::openOrExecuteResult()
+{
+    if (d->state != DataSetState::Inactive)
+        return true;
+    doBeforeOpen();
+    PGresult* r = fetchResult();
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        d->rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
+        PQclear(r);
+        return false;
+    }
+    openWithResult(r);
+    doAfterOpen();
+    if (!isEmpty())
+        doAfterScroll();
+    return true;
+}
+
+void DataSet::openWithResult(PGresult* r)
+{
+    d->clear();
+    d->result.reset(r);
+    ++d->generation;
+    const int columns = PQnfields(r);
+    for (int c = 0; c < columns; ++c) {
+        std::unique_ptr<Field> f(new Field(this, c));
+        f->m_name = QString::fromUtf8(PQfname(r, c));
+        f->m_displayLabel = f->m_name;
+        f->m_typeOid = PQftype(r, c);
+        const int mod = PQfmod(r, c);
+        const TypeMapping m = mapType(f->m_typeOid, mod);
+        f->m_type = m.type;
+        f->m_size = m.size;
+        f->m_displayWidth = m.width;
+        if (f->m_typeOid == 1700 && mod >= 4) {
+            f->m_precision = ((mod - 4) >> 16) & 0xffff;
+            f->m_scale = (mod - 4) & 0xffff;
+        }
+        f->m_tableOid = PQftable(r, c);
+        f->m_tableColumn = PQftablecol(r, c);
+        // citext and other extension types: a string, sized by the domain's length check
+        if (f->m_typeOid >= 16384 && f->m_tableOid != 0 && d->connection) {
+            const TableInfo& info = d->connection->tableInfo(f->m_tableOid);
+            if (const TableInfo::Column* column = info.column(f->m_tableColumn))
+                if (column->domainWidth > 0) {
+                    f->m_type = FieldType::String;
+                    f->m_size = column->domainWidth;
+                    f->m_displayWidth = column->domainWidth;
+                }
+        }
+        d->fields.push_back(std::move(f));
+    }
+    int rows = PQntuples(r);
+    if (d->maxRecords > 0)
+        rows = std::min(rows, d->maxRecords);
+    d->records.resize(size_t(rows));
+    d->natural.resize(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        d->records[size_t(i)].source = i;
+        d->natural[size_t(i)] = i;
+    }
+    d->state = DataSetState::Browse;
+    if (d->filtered && !d->filterText.trimmed().isEmpty()) {
+        try {
+            d->filter = FilterExpression::parse(d->filterText, d->fields);
+        } catch (const FilterError&) {
+            d->filter.reset();
+        }
+    }
+    if (!d->sortText.trimmed().isEmpty()) {
+        try {
+            d->sortKeys = RowSorter::parse(d->sortText, d->fields);
+        } catch (const FilterError&) {
+            d->sortKeys.clear();
+        }
+    }
+    d->rebuildView(false);
+    d->notifyActive();
+}
+
+void DataSet::close()
+{
+    if (d->state == DataSetState::Inactive)
+        return;
+    doBeforeClose();
+    d->clear();
+    d->state = DataSetState::Inactive;
+    doAfterClose();
+    d->notifyActive();
+}
+
+bool DataSet::isActive() const
+{
+    return d->state != DataSetState::Inactive;
+}
+
+void DataSet::setActive(bool active)
+{
+    if (active)
+        open();
+    else
+        close();
+}
+
+void DataSet::requery()
+{
+    const Bookmark mark = isActive() ? bookmark() : Bookmark();
+    disableControls();
+    try {
+        close();
+        open();
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    if (mark.isValid())
+        gotoBookmark(mark);
+    enableControls();
+}
+
+DataSetState DataSet::state() const
+{
+    return d->state;
+}
+
+LockType DataSet::lockType() const
+{
+    return d->lockType;
+}
+
+void DataSet::setLockType(LockType type)
+{
+    d->lockType = type;
+}
+
+CursorType DataSet::cursorType() const
+{
+    return d->cursorType;
+}
+
+void DataSet::setCursorType(CursorType type)
+{
+    d->cursorType = type;
+}
+
+int DataSet::maxRecords() const
+{
+    return d->maxRecords;
+}
+
+void DataSet::setMaxRecords(int count)
+{
+    d->maxRecords = std::max(0, count);
+}
+
+int DataSet::fieldCount() const
+{
+    return int(d->fields.size());
+}
+
+Field* DataSet::field(int index) const
+{
+    if (index < 0 || index >= int(d->fields.size()))
+        throw Error(QStringLiteral("Field index %1 out of range").arg(index));
+    return d->fields[size_t(index)].get();
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    for (const auto& f : d->fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    const QString trimmed = name.trimmed();
+    if (trimmed != name)
+        return findField(trimmed);
+    return nullptr;
+}
+
+Field* DataSet::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return f;
+    throw Error(QStringLiteral("Field '%1' not found").arg(name)
+                + (d->name.isEmpty() ? QString() : QStringLiteral(" in %1").arg(d->name)));
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : d->fields)
+        names << f->fieldName();
+    return names;
+}
+
+// --- navigation
+
+namespace {
+
+// posts a modified edit, cancels an unmodified one (as a grid does when the user moves on)
+void checkBrowseMode(DataSet& ds, DataSet::Private& d)
+{
+    if (d.state == DataSetState::Edit || d.state == DataSetState::Insert) {
+        d.notifyUpdateData();
+        if (d.modified)
+            ds.post();
+        else
+            ds.cancel();
+    }
+}
+
+} // namespace
+
+void DataSet::first()
+{
+    d->checkActive();
+    checkBrowseMode(*this, *d);
+    doBeforeScroll();
+    const int before = d->current;
+    d->current = d->visible.empty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->visible.empty();
+    doAfterScroll();
+    if (before != d->current)
+        d->notifyRecord(nullptr);
+}
+
+void DataSet::last()
+{
+    d->checkActive();
+    checkBrowseMode(*this, *d);
+    doBeforeScroll();
+    const int before = d->current;
+    d->current = int(d->visible.size()) - 1;
+    d->eof = true;
+    d->bof = d->visible.empty();
+    doAfterScroll();
+    if (before != d->current)
+        d->notifyRecord(nullptr);
+}
+
+int DataSet::moveBy(int distance)
+{
+    d->checkActive();
+    checkBrowseMode(*this, *d);
+    if (distance == 0)
+        return 0;
+    doBeforeScroll();
+    const int count = int(d->visible.size());
+    const int before = d->current;
+    int target = d->current + distance;
+    if (count == 0) {
+        d->bof = d->eof = true;
+    } else if (target >= count) {
+        target = count - 1;
+        d->eof = true;
+        d->bof = false;
+        d->current = target;
+    } else if (target < 0) {
+        target = 0;
+        d->bof = true;
+        d->eof = false;
+        d->current = target;
+    } else {
+        d->current = target;
+        d->bof = false;
+        d->eof = false;
+    }
+    doAfterScroll();
+    if (before != d->current)
+        d->notifyRecord(nullptr);
+    return d->current - before;
+}
+
+void DataSet::next()
+{
+    moveBy(1);
+}
+
+void DataSet::prior()
+{
+    moveBy(-1);
+}
+
+bool DataSet::bof() const
+{
+    return d->state == DataSetState::Inactive || d->bof;
+}
+
+bool DataSet::eof() const
+{
+    return d->state == DataSetState::Inactive || d->eof;
+}
+
+bool DataSet::isEmpty() const
+{
+    return d->visible.empty();
+}
+
+int DataSet::recordCount() const
+{
+    const int n = int(d->visible.size());
+    return d->state == DataSetState::Insert ? n - 1 : n;
+}
+
+int DataSet::recNo() const
+{
+    if (d->state == DataSetState::Inactive || d->current < 0)
+        return 0;
+    return d->current + 1;
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    d->checkActive();
+    if (d->visible.empty())
+        return;
+    const int target = std::clamp(recNo - 1, 0, int(d->visible.size()) - 1);
+    if (target != d->current)
+        moveBy(target - d->current);
+    d->bof = false;
+    d->eof = false;
+}
+
+// --- bookmarks and locate
+
+Bookmark DataSet::bookmark() const
+{
+    Bookmark b;
+    const int slot = d->currentSlot();
+    if (d->state == DataSetState::Inactive || slot < 0)
+        return b;
+    b.m_slot = slot;
+    b.m_generation = d->generation;
+    for (size_t c = 0; c < d->fields.size(); ++c)
+        b.m_key << d->cell(slot, int(c));
+    return b;
+}
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull();
+    const bool bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    return a == b;
+}
+
+} // namespace
+
+int DataSet::rowOf(const Bookmark& bookmark) const
+{
+    if (!bookmark.isValid() || d->state == DataSetState::Inactive)
+        return -1;
+    if (bookmark.m_generation == d->generation) {
+        const auto it = std::find(d->visible.begin(), d->visible.end(), bookmark.m_slot);
+        return it == d->visible.end() ? -1 : int(it - d->visible.begin());
+    }
+    // another opening: find the record by its key values
+    if (bookmark.m_key.size() != int(d->fields.size()))
+        return -1;
+    std::vector<int> columns = d->keyColumns;
+    if (columns.empty())
+        for (size_t c = 0; c < d->fields.size(); ++c)
+            columns.push_back(int(c));
+    for (size_t row = 0; row < d->visible.size(); ++row) {
+        const int slot = d->visible[row];
+        bool match = true;
+        for (int c : columns)
+            if (!sameValue(d->cell(slot, c), bookmark.m_key.at(c))) {
+                match = false;
+                break;
+            }
+        if (match)
+            return int(row);
+    }
+    return -1;
+}
+
+bool DataSet::bookmarkValid(const Bookmark& bookmark) const
+{
+    return rowOf(bookmark) >= 0;
+}
+
+bool DataSet::gotoBookmark(const Bookmark& bookmark)
+{
+    if (!isActive() || !bookmark.isValid())
+        return false;
+    if (bookmark.m_generation != d->generation && !d->keyColumnsResolved) {
+        // the base table's primary key identifies the record across a reopen
+        d->keyColumnsResolved = true;
+        try {
+            unsigned table = 0;
+            for (const auto& f : d->fields)
+                if (f->tableOid()) {
+                    table = f->tableOid();
+                    break;
+                }
+            if (table && d->connection) {
+                const TableInfo& info = d->connection->tableInfo(table);
+                const QStringList pk = info.primaryKey();
+                std::vector<int> cols;
+                for (const QString& name : pk) {
+                    int found = -1;
+                    for (const auto& f : d->fields)
+                        if (f->tableOid() == table && info.column(f->tableColumn())
+                            && info.column(f->tableColumn())->name == name)
+                            found = f->index();
+                    if (found < 0) {
+                        cols.clear();
+                        break;
+                    }
+                    cols.push_back(found);
+                }
+                if (!pk.isEmpty())
+                    d->keyColumns = cols;
+            }
+        } catch (const Error&) {
+            d->keyColumns.clear();
+        }
+    }
+    const int row = rowOf(bookmark);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+int DataSet::findRow(const QString& fieldNames, const QVariantList& values, unsigned options,
+                     int fromRow) const
+{
+    d->checkActive();
+    QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() == 1 && values.size() > 1)
+        names = fieldNames.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw Error(QStringLiteral("Locate needs one value per field (%1)").arg(fieldNames));
+    std::vector<const Field*> fs;
+    std::vector<QVariant> wanted;
+    std::vector<QString> wantedText;
+    for (int i = 0; i < names.size(); ++i) {
+        const Field* f = fieldByName(names.at(i).trimmed());
+        fs.push_back(f);
+        const QVariant& v = values.at(i);
+        if (!v.isValid() || v.isNull()) {
+            wanted.push_back(QVariant());
+            wantedText.push_back(QString());
+        } else if (isStringType(f->dataType())) {
+            wanted.push_back(v);
+            QString t = v.toString();
+            if (f->dataType() == FieldType::FixedChar && !(options & LocatePartialKey))
+                while (t.endsWith(QLatin1Char(' ')))
+                    t.chop(1);
+            wantedText.push_back(t);
+        } else {
+            // a value that cannot be converted matches nothing
+            try {
+                wanted.push_back(ValueCodec::convert(v, f->dataType(), f->fieldName()));
+            } catch (const ConversionError&) {
+                return -1;
+            }
+            wantedText.push_back(QString());
+        }
+    }
+    for (int row = std::max(0, fromRow); row < int(d->visible.size()); ++row) {
+        const int slot = d->visible[size_t(row)];
+        bool match = true;
+        for (size_t k = 0; k < fs.size() && match; ++k) {
+            const int c = fs[k]->index();
+            const bool null = d->cellIsNull(slot, c);
+            if (!wanted[k].isValid()) {
+                match = null;
+                continue;
+            }
+            if (null) {
+                match = false;
+                continue;
+            }
+            if (isStringType(fs[k]->dataType())) {
+                QString cell = d->cell(slot, c).toString();
+                if (fs[k]->dataType() == FieldType::FixedChar)
+                    while (cell.endsWith(QLatin1Char(' ')))
+                        cell.chop(1);
+                // strings ignore case like the server's citext (ADO's Find does too)
+                if (options & LocatePartialKey)
+                    match = cell.startsWith(wantedText[k], Qt::CaseInsensitive);
+                else
+                    match = cell.compare(wantedText[k], Qt::CaseInsensitive) == 0;
+            } else {
+                match = sameValue(d->cell(slot, c), wanted[k]);
+            }
+        }
+        if (match)
+            return row;
+    }
+    return -1;
+}
+
+bool DataSet::locate(const QString& fieldNames, const QVariantList& values, unsigned options)
+{
+    checkBrowseMode(*this, *d);
+    const int row = findRow(fieldNames, values, options);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
+}
+
+bool DataSet::locate(const QString& fieldName, const QVariant& value, unsigned options)
+{
+    return locate(fieldName, QVariantList{value}, options);
+}
+
+// --- editing
+
+bool DataSet::canModify() const
+{
+    return isActive() && d->lockType != LockType::ReadOnly;
+}
+
+namespace {
+
+void checkCanModify(const DataSet& ds)
+{
+    if (!ds.canModify())
+        throw Error(ds.isActive() ? QStringLiteral("Cannot modify a read-only dataset")
+                                  : QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+} // namespace
+
+void DataSet::edit()
+{
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
+        return;
+    checkCanModify(*this);
+    if (d->visible.empty()) {
+        // editing an empty data set starts a new record
+        insert();
+        return;
+    }
+    doBeforeEdit();
+    const int slot = d->currentSlot();
+    d->buffer = d->rowValues(slot);
+    d->bufferChanged.assign(d->fields.size(), false);
+    d->editSlot = slot;
+    d->modified = false;
+    d->state = DataSetState::Edit;
+    d->notifyState();
+    doAfterEdit();
+}
+
+namespace {
+
+void beginInsert(const std::function<void()>& newRecord, DataSet::Private& d, bool atEnd)
+{
+    const int slot = int(d.records.size());
+    RowChange change;
+    change.status = UpdateStatus::Inserted;
+    change.values.reserve(d.fields.size());
+    for (const auto& f : d.fields)
+        change.values.push_back(ValueCodec::nullValue(f->dataType()));
+    change.changed.assign(d.fields.size(), false);
+    d.changes.push_back(std::move(change));
+    RowSlot s;
+    s.source = -1;
+    s.change = int(d.changes.size()) - 1;
+    d.records.push_back(s);
+    const int currentSlot = d.currentSlot();
+    if (atEnd || currentSlot < 0) {
+        d.natural.push_back(slot);
+        d.visible.push_back(slot);
+        d.current = int(d.visible.size()) - 1;
+    } else {
+        const auto it = std::find(d.natural.begin(), d.natural.end(), currentSlot);
+        d.natural.insert(it, slot);
+        d.visible.insert(d.visible.begin() + d.current, slot);
+    }
+    d.buffer = d.changes.back().values;
+    d.bufferChanged.assign(d.fields.size(), false);
+    d.editSlot = slot;
+    d.state = DataSetState::Insert;
+    d.bof = d.eof = false;
+    try {
+        newRecord();
+    } catch (...) {
+        // a failing new-record handler takes the new record away again
+        d.records[size_t(slot)].dead = true;
+        d.changes.back().status = UpdateStatus::Unmodified;
+        d.natural.erase(std::find(d.natural.begin(), d.natural.end(), slot));
+        d.visible.erase(std::find(d.visible.begin(), d.visible.end(), slot));
+        if (d.current >= int(d.visible.size()))
+            d.current = int(d.visible.size()) - 1;
+        d.state = DataSetState::Browse;
+        d.editSlot = -1;
+        d.buffer.clear();
+        d.bufferChanged.clear();
+        d.bof = d.current <= 0;
+        d.eof = d.visible.empty();
+        throw;
+    }
+    d.modified = false;
+    d.notifyDataSet();
+    d.notifyState();
+}
+
+} // namespace
+
+void DataSet::insert()
+{
+    checkCanModify(*this);
+    checkBrowseMode(*this, *d);
+    doBeforeInsert();
+    doBeforeScroll();
+    beginInsert([this] { doOnNewRecord(); }, *d, false);
+    doAfterInsert();
+    doAfterScroll();
+}
+
+void DataSet::append()
+{
+    checkCanModify(*this);
+    checkBrowseMode(*this, *d);
+    doBeforeInsert();
+    doBeforeScroll();
+    beginInsert([this] { doOnNewRecord(); }, *d, true);
+    doAfterInsert();
+    doAfterScroll();
+}
+
+void DataSet::post()
+{
+    d->checkActive();
+    if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
+        return;
+    d->notifyUpdateData();
+    doBeforePost();
+    const int slot = d->editSlot;
+    RowSlot& s = d->records[size_t(slot)];
+    const bool inserting = d->state == DataSetState::Insert;
+    // keep what was there, to restore it when an immediate write fails
+    const int previousChange = s.change;
+    const RowChange previous = previousChange >= 0 ? d->changes[size_t(previousChange)] : RowChange();
+    bool anyChange = inserting;
+    for (bool c : d->bufferChanged)
+        anyChange = anyChange || c;
+    if (anyChange) {
+        if (s.change < 0) {
+            RowChange change;
+            change.status = UpdateStatus::Modified;
+            change.changed.assign(d->fields.size(), false);
+            d->changes.push_back(std::move(change));
+            s.change = int(d->changes.size()) - 1;
+        }
+        RowChange& change = d->changes[size_t(s.change)];
+        change.values = d->buffer;
+        if (change.changed.size() != d->fields.size())
+            change.changed.assign(d->fields.size(), false);
+        for (size_t c = 0; c < d->fields.size(); ++c)
+            if (d->bufferChanged[c])
+                change.changed[c] = true;
+        if (change.status == UpdateStatus::Unmodified)
+            change.status = UpdateStatus::Modified;
+    }
+    const DataSetState stateBefore = d->state;
+    d->state = DataSetState::Browse;
+    d->editSlot = -1;
+    if (anyChange && d->lockType != LockType::BatchOptimistic) {
+        try {
+            BatchWriter::write(*this, {slot});
+        } catch (...) {
+            // back into the edit with everything as the user left it
+            if (previousChange >= 0)
+                d->changes[size_t(previousChange)] = previous;
+            else if (!inserting) {
+                d->records[size_t(slot)].change = -1;
+            }
+            d->state = stateBefore;
+            d->editSlot = slot;
+            throw;
+        }
+    }
+    d->modified = false;
+    d->buffer.clear();
+    d->bufferChanged.clear();
+    d->notifyState();
+    d->notifyRecord(nullptr);
+    doAfterPost();
+}
+
+void DataSet::cancel()
+{
+    if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
+        return;
+    doBeforeCancel();
+    const int slot = d->editSlot;
+    const bool inserting = d->state == DataSetState::Insert;
+    d->state = DataSetState::Browse;
+    d->editSlot = -1;
+    d->modified = false;
+    d->buffer.clear();
+    d->bufferChanged.clear();
+    if (inserting) {
+        d->records[size_t(slot)].dead = true;
+        d->changes[size_t(d->records[size_t(slot)].change)].status = UpdateStatus::Unmodified;
+        d->natural.erase(std::find(d->natural.begin(), d->natural.end(), slot));
+        const auto it = std::find(d->visible.begin(), d->visible.end(), slot);
+        if (it != d->visible.end())
+            d->visible.erase(it);
+        if (d->current >= int(d->visible.size()))
+            d->current = int(d->visible.size()) - 1;
+        d->bof = d->current <= 0;
+        d->eof = d->visible.empty();
+        d->notifyDataSet();
+    } else {
+        d->notifyRecord(nullptr);
+    }
+    d->notifyState();
+    doAfterCancel();
+}
+
+void DataSet::deleteRecord()
+{
+    d->checkActive();
+    if (d->state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    checkCanModify(*this);
+    if (d->visible.empty())
+        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    doBeforeDelete();
+    doBeforeScroll();
+    if (d->state == DataSetState::Edit) {
+        d->state = DataSetState::Browse;
+        d->editSlot = -1;
+        d->modified = false;
+        d->buffer.clear();
+        d->bufferChanged.clear();
+    }
+    const int slot = d->currentSlot();
+    RowSlot& s = d->records[size_t(slot)];
+    if (s.source < 0 && s.change >= 0
+        && d->changes[size_t(s.change)].status == UpdateStatus::Inserted) {
+        // a record never written: just forget it
+        s.dead = true;
+        d->changes[size_t(s.change)].status = UpdateStatus::Unmodified;
+    } else {
+        const int previousChange = s.change;
+        const RowChange previous = previousChange >= 0 ? d->changes[size_t(previousChange)] : RowChange();
+        if (s.change < 0) {
+            RowChange change;
+            change.changed.assign(d->fields.size(), false);
+            d->changes.push_back(std::move(change));
+            s.change = int(d->changes.size()) - 1;
+            d->changes.back().values = d->rowValues(slot);
+        }
+        d->changes[size_t(s.change)].status = UpdateStatus::Deleted;
+        if (d->lockType != LockType::BatchOptimistic) {
+            try {
+                BatchWriter::write(*this, {slot});
+            } catch (...) {
+                if (previousChange >= 0)
+                    d->changes[size_t(previousChange)] = previous;
+                else
+                    d->records[size_t(slot)].change = -1;
+                throw;
+            }
+        }
+    }
+    const auto it = std::find(d->visible.begin(), d->visible.end(), slot);
+    if (it != d->visible.end())
+        d->visible.erase(it);
+    if (d->current >= int(d->visible.size()))
+        d->current = int(d->visible.size()) - 1;
+    d->bof = d->current <= 0;
+    d->eof = d->visible.empty() || d->current == int(d->visible.size()) - 1 ? d->visible.empty() : false;
+    d->notifyDataSet();
+    doAfterDelete();
+    doAfterScroll();
+}
+
+bool DataSet::isModified() const
+{
+    return d->modified;
+}
+
+// --- filter and sort
+
+QString DataSet::filter() const
+{
+    return d->filterText;
+}
+
+void DataSet::setFilter(const QString& expression)
+{
+    if (expression == d->filterText)
+        return;
+    std::unique_ptr<FilterExpression> compiled;
+    if (isActive() && !expression.trimmed().isEmpty())
+        compiled = FilterExpression::parse(expression, d->fields); // throws, nothing changed
+    d->filterText = expression;
+    if (!isActive())
+        return;
+    checkBrowseMode(*this, *d);
+    d->filter = std::move(compiled);
+    if (d->filtered) {
+        d->rebuildView(false);
+        d->notifyDataSet();
+        if (!isEmpty())
+            doAfterScroll();
+    }
+}
+
+bool DataSet::isFiltered() const
+{
+    return d->filtered;
+}
+
+void DataSet::setFiltered(bool filtered)
+{
+    if (filtered == d->filtered)
+        return;
+    if (filtered && isActive() && !d->filter && !d->filterText.trimmed().isEmpty())
+        d->filter = FilterExpression::parse(d->filterText, d->fields);
+    d->filtered = filtered;
+    if (!isActive())
+        return;
+    checkBrowseMode(*this, *d);
+    d->rebuildView(false);
+    d->notifyDataSet();
+    if (!isEmpty())
+        doAfterScroll();
+}
+
+QString DataSet::sort() const
+{
+    return d->sortText;
+}
+
+void DataSet::setSort(const QString& sortText)
+{
+    if (!isActive()) {
+        d->sortText = sortText;
+        return;
+    }
+    std::vector<Private::SortKey> keys = RowSorter::parse(sortText, d->fields);
+    checkBrowseMode(*this, *d);
+    d->sortText = sortText;
+    d->sortKeys = std::move(keys);
+    d->rebuildView(true);
+    d->notifyDataSet();
+}
+
+// --- change cache
+
+bool DataSet::hasPendingChanges() const
+{
+    return pendingCount() > 0;
+}
+
+int DataSet::pendingCount() const
+{
+    int n = 0;
+    for (const RowSlot& s : d->records)
+        if (!s.dead && s.change >= 0 && d->changes[size_t(s.change)].status != UpdateStatus::Unmodified)
+            ++n;
+    return n;
+}
+
+UpdateStatus DataSet::updateStatus() const
+{
+    const int slot = d->currentSlot();
+    return slot < 0 ? UpdateStatus::Unmodified : rowStatus(d->current);
+}
+
+void DataSet::updateBatch()
+{
+    d->checkActive();
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
+        post();
+    std::vector<int> pending;
+    for (int slot = 0; slot < int(d->records.size()); ++slot) {
+        const RowSlot& s = d->records[size_t(slot)];
+        if (!s.dead && s.change >= 0 && d->changes[size_t(s.change)].status != UpdateStatus::Unmodified)
+            pending.push_back(slot);
+    }
+    if (pending.empty())
+        return;
+    BatchWriter::write(*this, pending);
+    d->notifyDataSet();
+}
+
+void DataSet::cancelBatch()
+{
+    if (!isActive())
+        return;
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
+        cancel();
+    const int currentSlotBefore = d->currentSlot();
+    bool any = false;
+    for (int slot = 0; slot < int(d->records.size()); ++slot) {
+        RowSlot& s = d->records[size_t(slot)];
+        if (s.dead || s.change < 0)
+            continue;
+        RowChange& change = d->changes[size_t(s.change)];
+        if (change.status == UpdateStatus::Unmodified)
+            continue;
+        any = true;
+        if (change.status == UpdateStatus::Inserted) {
+            s.dead = true;
+            change.status = UpdateStatus::Unmodified;
+            d->natural.erase(std::find(d->natural.begin(), d->natural.end(), slot));
+            continue;
+        }
+        if (change.hasOriginal) {
+            // back to the values last written
+            for (size_t c = 0; c < d->fields.size(); ++c)
+                change.values[c] = d->originalValue(slot, int(c));
+            change.status = UpdateStatus::Unmodified;
+            change.changed.assign(d->fields.size(), false);
+        } else {
+            s.change = -1;
+        }
+    }
+    if (!any)
+        return;
+    d->rebuildView(false);
+    if (currentSlotBefore >= 0) {
+        const auto it = std::find(d->visible.begin(), d->visible.end(), currentSlotBefore);
+        if (it != d->visible.end())
+            d->current = int(it - d->visible.begin());
+    }
+    d->notifyDataSet();
+}
+
+void DataSet::cancelUpdates()
+{
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    const int slot = d->currentSlot();
+    if (slot < 0)
+        return;
+    RowSlot& s = d->records[size_t(slot)];
+    if (s.change < 0)
+        return;
+    RowChange& change = d->changes[size_t(s.change)];
+    if (change.status == UpdateStatus::Inserted) {
+        s.dead = true;
+        change.status = UpdateStatus::Unmodified;
+        d->natural.erase(std::find(d->natural.begin(), d->natural.end(), slot));
+        d->visible.erase(d->visible.begin() + d->current);
+        if (d->current >= int(d->visible.size()))
+            d->current = int(d->visible.size()) - 1;
+        d->notifyDataSet();
+        return;
+    }
+    if (change.hasOriginal) {
+        for (size_t c = 0; c < d->fields.size(); ++c)
+            change.values[c] = d->originalValue(slot, int(c));
+        change.status = UpdateStatus::Unmodified;
+        change.changed.assign(d->fields.size(), false);
+    } else {
+        s.change = -1;
+    }
+    d->notifyRecord(nullptr);
+}
+
+// --- controls
+
+void DataSet::disableControls()
+{
+    ++d->disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (d->disableCount == 0)
+        return;
+    if (--d->disableCount == 0 && d->changedWhileDisabled) {
+        d->changedWhileDisabled = false;
+        d->notifyActive();
+        d->notifyDataSet();
+    }
+}
+
+bool DataSet::controlsDisabled() const
+{
+    return d->disableCount > 0;
+}
+
+const std::vector<DataSource*>& DataSet::dataSources() const
+{
+    return d->sources;
+}
+
+// --- per-row access
+
+int DataSet::rowCount() const
+{
+    return int(d->visible.size());
+}
+
+int DataSet::currentRow() const
+{
+    return d->state == DataSetState::Inactive ? -1 : d->current;
+}
+
+void DataSet::setCurrentRow(int row)
+{
+    d->checkActive();
+    if (row < 0 || row >= int(d->visible.size()) || row == d->current) {
+        if (row == d->current)
+            return;
+        throw Error(QStringLiteral("Row %1 out of range").arg(row));
+    }
+    moveBy(row - d->current);
+    d->bof = false;
+    d->eof = false;
+}
+
+QVariant DataSet::value(int row, int column) const
+{
+    return d->cell(d->visible.at(size_t(row)), column);
+}
+
+bool DataSet::isNull(int row, int column) const
+{
+    return d->cellIsNull(d->visible.at(size_t(row)), column);
+}
+
+QString DataSet::displayText(int row, int column) const
+{
+    const int slot = d->visible.at(size_t(row));
+    const FieldType type = d->fields[size_t(column)]->dataType();
+    if (isStringType(type) && !d->overlay(slot)) {
+        const RowSlot& s = d->records[size_t(slot)];
+        if (s.source < 0 || PQgetisnull(d->result.get(), s.source, column))
+            return QString();
+        return QString::fromUtf8(PQgetvalue(d->result.get(), s.source, column),
+                                 PQgetlength(d->result.get(), s.source, column));
+    }
+    return ValueCodec::displayText(d->cell(slot, column), type);
+}
+
+const char* DataSet::rawText(int row, int column, int* length) const
+{
+    const int slot = d->visible.at(size_t(row));
+    const RowSlot& s = d->records[size_t(slot)];
+    if (d->overlay(slot) || s.source < 0 || PQgetisnull(d->result.get(), s.source, column)) {
+        if (length)
+            *length = 0;
+        return nullptr;
+    }
+    if (length)
+        *length = PQgetlength(d->result.get(), s.source, column);
+    return PQgetvalue(d->result.get(), s.source, column);
+}
+
+UpdateStatus DataSet::rowStatus(int row) const
+{
+    const int slot = d->visible.at(size_t(row));
+    const RowSlot& s = d->records[size_t(slot)];
+    if (s.change < 0)
+        return UpdateStatus::Unmodified;
+    return d->changes[size_t(s.change)].status;
+}
+
+Bookmark DataSet::bookmarkAt(int row) const
+{
+    Bookmark b;
+    if (row < 0 || row >= int(d->visible.size()))
+        return b;
+    const int slot = d->visible[size_t(row)];
+    b.m_slot = slot;
+    b.m_generation = d->generation;
+    for (size_t c = 0; c < d->fields.size(); ++c)
+        b.m_key << d->cell(slot, int(c));
+    return b;
+}
+
+const PGresult* DataSet::result() const
+{
+    return d->result.get();
+}
+
+// --- events
+
+#define DB_EVENT(method, member)                                                                   \
+    void DataSet::method()                                                                         \
+    {                                                                                              \
+        if (member)                                                                                \
+            member(*this);                                                                         \
+    }
+
+DB_EVENT(doBeforeOpen, beforeOpen)
+DB_EVENT(doAfterOpen, afterOpen)
+DB_EVENT(doBeforeClose, beforeClose)
+DB_EVENT(doAfterClose, afterClose)
+DB_EVENT(doBeforeInsert, beforeInsert)
+DB_EVENT(doAfterInsert, afterInsert)
+DB_EVENT(doBeforeEdit, beforeEdit)
+DB_EVENT(doAfterEdit, afterEdit)
+DB_EVENT(doBeforePost, beforePost)
+DB_EVENT(doAfterPost, afterPost)
+DB_EVENT(doBeforeCancel, beforeCancel)
+DB_EVENT(doAfterCancel, afterCancel)
+DB_EVENT(doBeforeDelete, beforeDelete)
+DB_EVENT(doAfterDelete, afterDelete)
+DB_EVENT(doBeforeScroll, beforeScroll)
+DB_EVENT(doAfterScroll, afterScroll)
+DB_EVENT(doOnNewRecord, onNewRecord)
+
+#undef DB_EVENT
+
+} // namespace db

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "dataset.h"
+#include "result.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class FilterExpression;
+
+// A pending or applied change of one record. Applied changes stay as an overlay (status
+// Unmodified) so the record shows what the server now holds.
+struct RowChange {
+    UpdateStatus status = UpdateStatus::Modified;
+    std::vector<QVariant> values;     // every column's current value
+    std::vector<bool> changed;        // columns set since the last write
+    std::vector<QByteArray> original; // server text of the values last read or written; empty:
+                                      // the libpq result holds them
+    bool hasOriginal = false;
+};
+
+struct RowSlot {
+    int source = -1; // row of the libpq result, -1 for an inserted record
+    int change = -1; // index into changes, -1 when none
+    bool dead = false;
+};
+
+class DataSetAccess;
+
+struct DataSet::Private {
+    DataSet* q = nullptr;
+    Connection* connection = nullptr;
+    QString name;
+    ResultPtr result;
+    std::vector<std::unique_ptr<Field>> fields;
+    std::vector<RowSlot> records;
+    std::vector<RowChange> changes;
+    std::vector<int> natural; // live records in the server's order (inserted ones where inserted)
+    std::vector<int> visible; // records shown: filtered, sorted, without deleted ones
+    int current = -1;         // index into visible
+    bool bof = true;
+    bool eof = true;
+    DataSetState state = DataSetState::Inactive;
+    LockType lockType = LockType::Optimistic;
+    CursorType cursorType = CursorType::Static;
+    int maxRecords = 0;
+    quint64 generation = 0;
+
+    // edit buffer of the current record in edit or insert state
+    std::vector<QVariant> buffer;
+    std::vector<bool> bufferChanged;
+    bool modified = false;
+    int editSlot = -1;
+
+    QString filterText;
+    bool filtered = false;
+    std::unique_ptr<FilterExpression> filter;
+    QString sortText;
+    struct SortKey {
+        int column;
+        bool descending;
+    };
+    std::vector<SortKey> sortKeys;
+    int filterSlot = -1; // the slot an onFilterRecord handler is looking at
+
+    int disableCount = 0;
+    bool changedWhileDisabled = false;
+    std::vector<DataSource*> sources;
+    std::vector<int> keyColumns; // resolved lazily for bookmarks
+    bool keyColumnsResolved = false;
+
+    int rowsAffected = 0;
+
+    // --- storage
+    int currentSlot() const
+    {
+        if (filterSlot >= 0)
+            return filterSlot;
+        return current >= 0 && current < int(visible.size()) ? visible[size_t(current)] : -1;
+    }
+    bool editing(int slot) const
+    {
+        return (state == DataSetState::Edit || state == DataSetState::Insert) && slot == editSlot;
+    }
+    const std::vector<QVariant>* overlay(int slot) const
+    {
+        if (editing(slot))
+            return &buffer;
+        const RowSlot& s = records[size_t(slot)];
+        return s.change >= 0 ? &changes[size_t(s.change)].values : nullptr;
+    }
+    QVariant cell(int slot, int column) const;
+    bool cellIsNull(int slot, int column) const;
+    QByteArray originalText(int slot, int column, bool* isNull) const;
+    QVariant originalValue(int slot, int column) const;
+    std::vector<QVariant> rowValues(int slot) const;
+
+    // --- view
+    void rebuildView(bool keepCurrent);
+    bool accepts(int slot);
+    void sortVisible();
+
+    // --- notifications
+    void notifyActive();
+    void notifyState();
+    void notifyRecord(const Field* field);
+    void notifyDataSet();
+    void notifyUpdateData();
+
+    void checkActive() const;
+    void clear();
+};
+
+// Gives the classes of this layer access to a data set's storage.
+class DataSetAccess {
+public:
+    static DataSet::Private& of(DataSet& dataSet) { return *dataSet.d; }
+    static const DataSet::Private& of(const DataSet& dataSet) { return *dataSet.d; }
+};
+
+} // namespace db

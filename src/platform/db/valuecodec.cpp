@@ -1,0 +1,505 @@
+#include "valuecodec.h"
+
+#include "error.h"
+#include "formatsettings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void conversionFailed(const QVariant& value, FieldType type, const QString& what)
+{
+    QString kind;
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: kind = QStringLiteral("integer"); break;
+    case FieldType::Float:
+    case FieldType::BCD:
+    case FieldType::Currency: kind = QStringLiteral("number"); break;
+    case FieldType::Boolean: kind = QStringLiteral("boolean"); break;
+    case FieldType::Date: kind = QStringLiteral("date"); break;
+    case FieldType::Time: kind = QStringLiteral("time"); break;
+    case FieldType::DateTime: kind = QStringLiteral("date and time"); break;
+    default: kind = fieldTypeName(type).toLower(); break;
+    }
+    QString shown = value.toString();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("...");
+    throw ConversionError(QStringLiteral("'%1' is not a valid %2 value for %3")
+                              .arg(shown, kind, what));
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+QDateTime decodeTimestamp(const char* text, int length)
+{
+    // "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM]]"
+    const QString s = QString::fromLatin1(text, length);
+    int tzAt = -1;
+    for (int i = 19; i < s.size(); ++i)
+        if (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')) {
+            tzAt = i;
+            break;
+        }
+    QString main = tzAt < 0 ? s : s.left(tzAt);
+    QDate date = QDate::fromString(main.left(10), Qt::ISODate);
+    QTime time = QTime::fromString(main.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (main.size() > 20) {
+        const QString frac = (main.mid(20) + QStringLiteral("000")).left(3);
+        time = time.addMSecs(frac.toInt());
+    }
+    if (tzAt < 0)
+        return QDateTime(date, time);
+    const QString tz = s.mid(tzAt);
+    const int sign = tz.at(0) == QLatin1Char('-') ? -1 : 1;
+    const QStringList parts = tz.mid(1).split(QLatin1Char(':'));
+    const int offset = sign * (parts.value(0).toInt() * 3600 + parts.value(1).toInt() * 60);
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+}
+
+QString numberText(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return QString::number(value);
+    QString text = QString::number(value, 'f', 10);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+bool textToBool(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed().toLower();
+    *ok = true;
+    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("y")
+        || t == QLatin1String("yes") || t == QLatin1String("1") || t == QLatin1String("on"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("n")
+        || t == QLatin1String("no") || t == QLatin1String("0") || t == QLatin1String("off"))
+        return false;
+    *ok = false;
+    return false;
+}
+
+} // namespace
+
+bool ValueCodec::parseInteger(const char* text, int length, qint64* out)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < length && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i >= length)
+        return false;
+    qint64 value = 0;
+    for (; i < length; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    *out = negative ? -value : value;
+    return true;
+}
+
+bool ValueCodec::parseIsoDate(const char* t, int length, int* julianDay)
+{
+    if (length < 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    auto d = [&](int i) { return t[i] - '0'; };
+    const int year = d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3);
+    const int month = d(5) * 10 + d(6);
+    const int day = d(8) * 10 + d(9);
+    // Fliegel & Van Flandern
+    const int a = (14 - month) / 12;
+    const int y = year + 4800 - a;
+    const int m = month + 12 * a - 3;
+    *julianDay = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+    return true;
+}
+
+QByteArray ValueCodec::decodeBytea(const char* text, int length)
+{
+    if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
+        QByteArray out;
+        out.resize((length - 2) / 2);
+        for (int i = 2, o = 0; i + 1 < length; i += 2, ++o)
+            out[o] = char(hexValue(text[i]) * 16 + hexValue(text[i + 1]));
+        return out;
+    }
+    // escape format
+    QByteArray out;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\\' && i + 1 < length && text[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+        } else if (text[i] == '\\' && i + 3 < length) {
+            out += char((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+QMetaType ValueCodec::metaType(FieldType type)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer: return QMetaType(QMetaType::Int);
+    case FieldType::LargeInt: return QMetaType(QMetaType::LongLong);
+    case FieldType::Float:
+    case FieldType::BCD:
+    case FieldType::Currency: return QMetaType(QMetaType::Double);
+    case FieldType::Boolean: return QMetaType(QMetaType::Bool);
+    case FieldType::Date: return QMetaType(QMetaType::QDate);
+    case FieldType::Time: return QMetaType(QMetaType::QTime);
+    case FieldType::DateTime: return QMetaType(QMetaType::QDateTime);
+    case FieldType::Blob: return QMetaType(QMetaType::QByteArray);
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+FieldType ValueCodec::typeOf(unsigned oid, int mod, int* sizeOut, int* widthOut)
+{
+    auto set = [&](FieldType type, int size, int width) {
+        if (sizeOut)
+            *sizeOut = size;
+        if (widthOut)
+            *widthOut = width;
+        return type;
+    };
+    switch (oid) {
+    case 16: return set(FieldType::Boolean, 0, 5);
+    case 17: return set(FieldType::Blob, 0, 10);
+    case 18: return set(FieldType::FixedChar, 1, 1);
+    case 19: return set(FieldType::String, 63, 20);
+    case 20: return set(FieldType::LargeInt, 0, 15);
+    case 21: return set(FieldType::SmallInt, 0, 6);
+    case 23: return set(FieldType::Integer, 0, 10);
+    case 26: return set(FieldType::LargeInt, 0, 10);
+    case 700:
+    case 701: return set(FieldType::Float, 0, 10);
+    case 790: return set(FieldType::Currency, 0, 10);
+    case 1042: {
+        const int n = mod > 4 ? mod - 4 : 1;
+        return set(FieldType::FixedChar, n, n);
+    }
+    case 1043:
+        if (mod > 4)
+            return set(FieldType::String, mod - 4, mod - 4);
+        return set(FieldType::Memo, 0, 10);
+    case 1082: return set(FieldType::Date, 0, 10);
+    case 1083:
+    case 1266: return set(FieldType::Time, 0, 10);
+    case 1114:
+    case 1184: return set(FieldType::DateTime, 0, 18);
+    case 1700: return set(FieldType::BCD, 0, 10);
+    case 2950: return set(FieldType::Guid, 38, 38);
+    case 25:
+    case 114:
+    case 142:
+    case 3802: return set(FieldType::Memo, 0, 10);
+    default: return set(FieldType::Memo, 0, 10);
+    }
+}
+
+QVariant ValueCodec::nullValue(FieldType type)
+{
+    return QVariant(metaType(type));
+}
+
+QVariant ValueCodec::decode(FieldType type, const char* text, int length)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        qint64 v = 0;
+        parseInteger(text, length, &v);
+        return QVariant(int(v));
+    }
+    case FieldType::LargeInt: {
+        qint64 v = 0;
+        parseInteger(text, length, &v);
+        return QVariant(qlonglong(v));
+    }
+    case FieldType::Float:
+    case FieldType::BCD:
+        return QVariant(std::strtod(text, nullptr));
+    case FieldType::Currency: {
+        // money: "$1,234.50" or "-$1.00" depending on lc_monetary; keep digits, sign, point
+        QByteArray digits;
+        for (int i = 0; i < length; ++i) {
+            const char c = text[i];
+            if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+                digits += c;
+            else if (c == '(')
+                digits += '-';
+        }
+        return QVariant(digits.toDouble());
+    }
+    case FieldType::Boolean:
+        return QVariant(length > 0 && text[0] == 't');
+    case FieldType::Date: {
+        int jd = 0;
+        if (parseIsoDate(text, length, &jd) && length == 10)
+            return QVariant(QDate::fromJulianDay(jd));
+        return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+    }
+    case FieldType::Time: {
+        QString s = QString::fromLatin1(text, length);
+        const int tz = s.indexOf(QLatin1Char('+'), 8) >= 0 ? s.indexOf(QLatin1Char('+'), 8)
+                                                           : s.indexOf(QLatin1Char('-'), 8);
+        if (tz > 0)
+            s = s.left(tz);
+        QTime time = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
+        if (s.size() > 9)
+            time = time.addMSecs((s.mid(9) + QStringLiteral("000")).left(3).toInt());
+        return QVariant(time);
+    }
+    case FieldType::DateTime:
+        return QVariant(decodeTimestamp(text, length));
+    case FieldType::Blob:
+        return QVariant(decodeBytea(text, length));
+    default:
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QByteArray();
+    const int id = value.metaType().id();
+    switch (id) {
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (type == FieldType::Float)
+            return QByteArray::number(d, 'g', 17);
+        return numberText(d).toLatin1();
+    }
+    case QMetaType::QByteArray:
+        if (type == FieldType::Blob || type == FieldType::Unknown)
+            return QByteArrayLiteral("\\x") + value.toByteArray().toHex();
+        return value.toByteArray();
+    case QMetaType::QUuid:
+        return value.toUuid().toString(QUuid::WithoutBraces).toLatin1();
+    default:
+        break;
+    }
+    if (type == FieldType::Boolean) {
+        bool ok = false;
+        const bool b = textToBool(value.toString(), &ok);
+        if (ok)
+            return b ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    }
+    return value.toString().toUtf8();
+}
+
+QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QString& what)
+{
+    if (!value.isValid() || value.isNull())
+        return nullValue(type);
+    const int id = value.metaType().id();
+    switch (type) {
+    case FieldType::Unknown:
+        return value;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        bool ok = false;
+        qlonglong v = 0;
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = value.toDouble();
+            if (std::floor(d) != d)
+                conversionFailed(value, type, what);
+            v = qlonglong(d);
+            ok = true;
+        } else if (id == QMetaType::Bool) {
+            v = value.toBool() ? 1 : 0;
+            ok = true;
+        } else if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString t = value.toString().trimmed();
+            v = t.toLongLong(&ok);
+            if (!ok) {
+                const double d = t.toDouble(&ok);
+                ok = ok && std::floor(d) == d;
+                v = qlonglong(d);
+            }
+        } else {
+            v = value.toLongLong(&ok);
+        }
+        if (!ok)
+            conversionFailed(value, type, what);
+        if (type == FieldType::SmallInt && (v < -32768 || v > 32767))
+            conversionFailed(value, type, what);
+        if (type == FieldType::Integer && (v < INT_MIN || v > INT_MAX))
+            conversionFailed(value, type, what);
+        return type == FieldType::LargeInt ? QVariant(v) : QVariant(int(v));
+    }
+    case FieldType::Float:
+    case FieldType::BCD:
+    case FieldType::Currency: {
+        bool ok = false;
+        double d = 0;
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            QString t = value.toString().trimmed();
+            t.remove(QLatin1Char(','));
+            d = t.toDouble(&ok);
+        } else if (id == QMetaType::Bool) {
+            d = value.toBool() ? 1 : 0;
+            ok = true;
+        } else {
+            d = value.toDouble(&ok);
+        }
+        if (!ok)
+            conversionFailed(value, type, what);
+        return QVariant(d);
+    }
+    case FieldType::Boolean: {
+        if (id == QMetaType::Bool)
+            return value;
+        if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double)
+            return QVariant(value.toDouble() != 0);
+        bool ok = false;
+        const bool b = textToBool(value.toString(), &ok);
+        if (!ok)
+            conversionFailed(value, type, what);
+        return QVariant(b);
+    }
+    case FieldType::Date: {
+        QDate d;
+        if (id == QMetaType::QDate)
+            d = value.toDate();
+        else if (id == QMetaType::QDateTime)
+            d = value.toDateTime().date();
+        else if (id == QMetaType::QString || id == QMetaType::QByteArray)
+            d = FormatSettings::current().parseDate(value.toString());
+        if (!d.isValid())
+            conversionFailed(value, type, what);
+        return QVariant(d);
+    }
+    case FieldType::Time: {
+        QTime t;
+        if (id == QMetaType::QTime)
+            t = value.toTime();
+        else if (id == QMetaType::QDateTime)
+            t = value.toDateTime().time();
+        else if (id == QMetaType::QString || id == QMetaType::QByteArray)
+            t = FormatSettings::current().parseTime(value.toString());
+        if (!t.isValid())
+            conversionFailed(value, type, what);
+        return QVariant(t);
+    }
+    case FieldType::DateTime: {
+        QDateTime dt;
+        if (id == QMetaType::QDateTime)
+            dt = value.toDateTime();
+        else if (id == QMetaType::QDate)
+            dt = QDateTime(value.toDate(), QTime(0, 0));
+        else if (id == QMetaType::QString || id == QMetaType::QByteArray)
+            dt = FormatSettings::current().parseDateTime(value.toString());
+        if (!dt.isValid())
+            conversionFailed(value, type, what);
+        return QVariant(dt);
+    }
+    case FieldType::Blob:
+        if (id == QMetaType::QString)
+            return QVariant(value.toString().toUtf8());
+        return QVariant(value.toByteArray());
+    default: {
+        // strings
+        if (id == QMetaType::QString)
+            return value;
+        if (id == QMetaType::QDate)
+            return QVariant(FormatSettings::current().formatDate(value.toDate()));
+        if (id == QMetaType::QDateTime)
+            return QVariant(FormatSettings::current().formatDateTime(value.toDateTime()));
+        if (id == QMetaType::QTime)
+            return QVariant(FormatSettings::current().formatTime(value.toTime()));
+        if (id == QMetaType::Double)
+            return QVariant(numberText(value.toDouble()));
+        if (id == QMetaType::Bool)
+            return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (id == QMetaType::QByteArray)
+            return QVariant(QString::fromUtf8(value.toByteArray()));
+        if (!value.canConvert<QString>())
+            conversionFailed(value, type, what);
+        return QVariant(value.toString());
+    }
+    }
+}
+
+QVariant ValueCodec::parseText(const QString& text, FieldType type, const QString& what)
+{
+    if (isStringType(type) || type == FieldType::Unknown)
+        return QVariant(text);
+    if (text.trimmed().isEmpty())
+        return nullValue(type);
+    return convert(QVariant(text), type, what);
+}
+
+QString ValueCodec::displayText(const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const FormatSettings& f = FormatSettings::current();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate: return f.formatDate(value.toDate());
+    case QMetaType::QTime: return f.formatTime(value.toTime());
+    case QMetaType::QDateTime: return f.formatDateTime(value.toDateTime());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: {
+        QString t = numberText(value.toDouble());
+        if (f.decimalSeparator != QLatin1Char('.'))
+            t.replace(QLatin1Char('.'), f.decimalSeparator);
+        return t;
+    }
+    case QMetaType::QByteArray:
+        return type == FieldType::Blob ? QStringLiteral("(BLOB)")
+                                       : QString::fromUtf8(value.toByteArray());
+    default: return value.toString();
+    }
+}
+
+} // namespace db

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "fieldtype.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+// Conversions between the server's text form, QVariant values of a field type and the text a
+// user types. Conversion failures raise ConversionError naming the value and the target.
+class ValueCodec {
+public:
+    // a cell as the server sent it (text format) -> value of the field type
+    static QVariant decode(FieldType type, const char* text, int length);
+    // a value -> the server's text form for a libpq parameter (null QByteArray for null)
+    static QByteArray encode(const QVariant& value, FieldType type);
+    // any value -> a value of the field type; "what" names the target in the message
+    static QVariant convert(const QVariant& value, FieldType type, const QString& what);
+    // text typed by a user -> value of the field type (client formats for dates)
+    static QVariant parseText(const QString& text, FieldType type, const QString& what);
+    // value -> display text with the client's formats
+    static QString displayText(const QVariant& value, FieldType type);
+    static QMetaType metaType(FieldType type);
+    // the field type of a server type (oid, type modifier); size and display width out
+    static FieldType typeOf(unsigned oid, int modifier, int* size = nullptr, int* width = nullptr);
+    static QVariant nullValue(FieldType type);
+
+    // fast parsers of the server's text
+    static bool parseInteger(const char* text, int length, qint64* out);
+    static bool parseIsoDate(const char* text, int length, int* julianDay);
+    static QByteArray decodeBytea(const char* text, int length);
+};
+
+} // namespace db
