@@ -1,0 +1,178 @@
+-- Stored procedures the windows call, as functions returning an integer, and a
+-- generator of test data. The client reports a function's arguments as
+-- @name in the order declared here. Arguments of a character domain take
+-- their value untyped (or cast to the declared domain): a value typed as text
+-- finds no function.
+
+-- prMonCalc(@enddate): month-end closing. Records a run in mondendline, closes
+-- every document dated on or before the closing day that no run has closed
+-- yet (the document guards then refuse any change to them), and keeps the
+-- stock of that moment in monstock. A closing day on or before the last one is
+-- refused. Returns the new run's end_code.
+create function prMonCalc(enddate timestamp) returns integer
+    language plpgsql as $$
+declare
+    last_date timestamp;
+    code integer;
+    upto date;
+    n_po integer;
+    n_grn integer;
+    n_so integer;
+    n_ini integer;
+begin
+    if enddate is null then
+        raise exception '月結日期不能為空,請輸入月結日期......';
+    end if;
+    -- one closing at a time
+    lock table mondendline in share row exclusive mode;
+    select max(mondate) into last_date from mondendline;
+    if last_date is not null and last_date::date >= enddate::date then
+        raise exception '你%已經月結過,請檢查......', last_date::date;
+    end if;
+    upto := enddate::date + 1;
+
+    insert into mondendline (mondate, begdate) values (enddate, last_date)
+        returning end_code into code;
+
+    update po set monend_code = code where monend_code is null and po_date < upto;
+    get diagnostics n_po = row_count;
+    update grn set monend_code = code where monend_code is null and grn_date < upto;
+    get diagnostics n_grn = row_count;
+    update so set monend_code = code where monend_code is null and so_date < upto;
+    get diagnostics n_so = row_count;
+    update inistock set monend_code = code where monend_code is null and ini_date < upto;
+    get diagnostics n_ini = row_count;
+
+    update mondendline
+       set pocount = n_po, grncount = n_grn, socount = n_so, inicount = n_ini
+     where end_code = code;
+
+    insert into monstock (end_code, item_code, loca_code, qty)
+        select code, s.item_code, s.loca_code, s.qty from stock s;
+    return code;
+end $$;
+
+-- iniistock(@loca_code): takes the opening-stock documents of one warehouse
+-- into stock. Returns -1 when the warehouse was initialised before, 1 on
+-- success; an unknown warehouse is an error. Afterwards the documents are
+-- frozen and the warehouse takes no further opening-stock documents.
+create function iniistock(loca_code char20) returns integer
+    language plpgsql as $$
+#variable_conflict use_column
+declare
+    flag text;
+begin
+    select l.initflag into flag from loca l where l.loca_code = iniistock.loca_code for update;
+    if not found then
+        raise exception '倉區:%:不存在,初始化失敗......', iniistock.loca_code;
+    end if;
+    if upper(isnull(flag, 'N')) = 'Y' then
+        return -1;
+    end if;
+
+    insert into stock as s (item_code, loca_code, qty, lastdate)
+        select d.item_code, h.loca_code, sum(isnull(d.qty, 0)), localtimestamp(0)
+          from inistock h join inistockline d on d.ini_no = h.ini_no
+         where h.loca_code = iniistock.loca_code and h.initflag <> 'Y'
+         group by d.item_code, h.loca_code
+    on conflict on constraint stock_pkey
+        do update set qty = s.qty + excluded.qty, lastdate = excluded.lastdate;
+
+    update inistock h set initflag = 'Y'
+     where h.loca_code = iniistock.loca_code and h.initflag <> 'Y';
+    update loca l set initflag = 'Y', initdate = current_date
+     where l.loca_code = iniistock.loca_code;
+    return 1;
+end $$;
+
+-- PrGetChItem(@item_code): explodes the bill of materials of a parent item
+-- over all levels into bomexplode, the rows the bill-of-materials report
+-- shows. The rows belong to the calling session (spid), so clerks running the
+-- report at the same time do not see each other's rows. total_qty is the
+-- quantity needed for one unit of the parent, loss included. Rows are in the
+-- order of the tree (each component followed by its own components). Should
+-- the bills ever contain a loop, the explosion stops where an item would
+-- reappear under itself. Returns the number of rows.
+create table bomexplode (
+    spid         integer not null default pg_backend_pid(),
+    seq          integer not null,
+    lvl          integer not null,
+    cprn_code    char20 not null,   -- the parent item asked for
+    parent_code  char20 not null,   -- the item this component goes into
+    item_code    char20 not null,
+    item_name    char40,
+    spec         char60,
+    unit_code    char10,
+    item_type    char1,
+    qty          numeric(14,4),     -- per unit of parent_code
+    total_qty    numeric(18,4),     -- per unit of cprn_code
+    primary key (spid, seq)
+);
+
+create function PrGetChItem(item_code char20) returns integer
+    language plpgsql as $$
+#variable_conflict use_column
+declare
+    n integer;
+begin
+    delete from bomexplode b
+     where b.spid = pg_backend_pid()
+        or b.spid not in (select a.pid from pg_stat_activity a where a.pid is not null);
+
+    insert into bomexplode (spid, seq, lvl, cprn_code, parent_code, item_code, item_name,
+                            spec, unit_code, item_type, qty, total_qty)
+    with recursive tree (lvl, parent_code, item_code, qty, total_qty, sortkey, visited) as (
+        select 1, b.cprn_code, b.item_code, b.qty,
+               (b.qty * (1 + isnull(b.scrap, 0) / 100))::numeric(18,4),
+               array[b.line_no],
+               array[lower(b.cprn_code::text), lower(b.item_code::text)]
+          from bomline b
+         where b.cprn_code = PrGetChItem.item_code
+        union all
+        select t.lvl + 1, b.cprn_code, b.item_code, b.qty,
+               (t.total_qty * b.qty * (1 + isnull(b.scrap, 0) / 100))::numeric(18,4),
+               t.sortkey || b.line_no,
+               t.visited || lower(b.item_code::text)
+          from tree t join bomline b on b.cprn_code = t.item_code
+         where lower(b.item_code::text) <> all (t.visited)
+    )
+    select pg_backend_pid(), row_number() over (order by t.sortkey), t.lvl,
+           PrGetChItem.item_code, t.parent_code, t.item_code, i.item_name,
+           i.spec, i.unit_code, i.item_type, t.qty, t.total_qty
+      from tree t left join item i on i.item_code = t.item_code;
+    get diagnostics n = row_count;
+    return n;
+end $$;
+
+-- erp_generate_items(n): adds n items with the codes G00000001, G00000002, ...
+-- following the highest such code already present, in one statement, and
+-- returns n. Used by the benchmarks for a large item list
+-- (select erp_generate_items(200000)); the scripts never call it.
+create function erp_generate_items(n integer) returns integer
+    language plpgsql as $$
+declare
+    first_no integer;
+    units text[];
+begin
+    select isnull(max(substr(i.item_code, 2)::integer), 0) + 1 into first_no
+      from item i where i.item_code ~ '^G[0-9]{8}$';
+    select array_agg(u.unit_code::text order by u.unit_code) into units from unit u;
+
+    insert into item (item_code, item_name, item_ename, spec, unit_code, item_type,
+                      price, cost, safe_qty, imageno, remark, operator, createdate)
+    select 'G' || lpad(g::text, 8, '0'),
+           '測試物料' || g,
+           'Test item ' || g,
+           'T-' || (g % 97) || 'x' || (g % 13),
+           units[1 + g % greatest(cardinality(units), 1)],
+           case when g % 4 = 0 then 'M' else 'P' end,
+           round((g % 997) * 1.25 + 10, 2),
+           round((g % 997) * 0.85 + 5, 2),
+           g % 50,
+           null,
+           null,
+           'admin',
+           timestamp '2025-01-01' + (g % 365) * interval '1 day'
+      from generate_series(first_no, first_no + n - 1) as g;
+    return n;
+end $$;

@@ -1,0 +1,127 @@
+-- The menus of the firm: five groups on the group bar, their top-level items
+-- (Sysmodname) and the submenus under them (Sysmenu.prname). An item that opens
+-- a window names it in formname, "f" followed by the item's name, which is also
+-- the window a control-panel button of that name opens. Captions: caption
+-- traditional, simpcap simplified Chinese; in English the client shows the name.
+-- shortcut: virtual-key code plus 16384 for Ctrl.
+
+insert into SysMenuGroup (mode, groupname, simpgname, ord) values
+    ('purch', '採購管理', '采购管理', 1),
+    ('sales', '銷售管理', '销售管理', 2),
+    ('stock', '庫存管理', '库存管理', 3),
+    ('prod', '生產管理', '生产管理', 4),
+    ('system', '系統管理', '系统管理', 5);
+
+insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
+    (null, 'mpurbase', '採購基礎資料', '采购基础资料', 10, null, '1', null),
+    ('mpurbase', 'supplier', '供應商資料', '供应商资料', 10, 'fsupplier', '0', null),
+    (null, 'mpurdoc', '採購作業', '采购作业', 20, null, '1', null),
+    ('mpurdoc', 'po', '採購訂單', '采购订单', 10, 'fpo', '0', 16433),
+    ('mpurdoc', 'grn', '進貨驗收單', '进货验收单', 20, 'fgrn', '0', 16434),
+    ('mpurdoc', 'sep_pur1', '-', '-', 30, null, '0', null),
+    ('mpurdoc', 'poapprove', '採購訂單審核', '采购订单审核', 40, 'fpoapprove', '0', null),
+    ('mpurdoc', 'pobrowse', '採購訂單查詢', '采购订单查询', 50, 'fpobrowse', '0', null),
+    (null, 'msalbase', '銷售基礎資料', '销售基础资料', 10, null, '1', null),
+    ('msalbase', 'customer', '客戶資料', '客户资料', 10, 'fcustomer', '0', null),
+    (null, 'msaldoc', '銷售作業', '销售作业', 20, null, '1', null),
+    ('msaldoc', 'so', '銷售訂單', '销售订单', 10, 'fso', '0', 16435),
+    ('msaldoc', 'sep_sal1', '-', '-', 20, null, '0', null),
+    ('msaldoc', 'soapprove', '銷售訂單審核', '销售订单审核', 30, 'fsoapprove', '0', null),
+    ('msaldoc', 'sobrowse', '銷售訂單查詢', '销售订单查询', 40, 'fsobrowse', '0', null),
+    (null, 'mstkbase', '庫存基礎資料', '库存基础资料', 10, null, '1', null),
+    ('mstkbase', 'item', '物料資料', '物料资料', 10, 'fitem', '0', 16436),
+    ('mstkbase', 'unit', '計量單位', '计量单位', 20, 'funit', '0', null),
+    ('mstkbase', 'loca', '倉區資料', '仓区资料', 30, 'floca', '0', null),
+    (null, 'mstkdoc', '庫存作業', '库存作业', 20, null, '1', null),
+    ('mstkdoc', 'inistock', '開倉單', '开仓单', 10, 'finistock', '0', null),
+    ('mstkdoc', 'initstock', '庫存初始化', '库存初始化', 20, 'finitstock', '0', null),
+    ('mstkdoc', 'sep_stk1', '-', '-', 30, null, '0', null),
+    ('mstkdoc', 'stockqry', '庫存查詢', '库存查询', 40, 'fstockqry', '0', 16437),
+    ('mstkdoc', 'mondend', '月結作業', '月结作业', 50, 'fmondend', '0', null),
+    (null, 'mprod', '生產資料', '生产资料', 10, null, '1', null),
+    ('mprod', 'bom', '物料清單', '物料清单', 10, 'fbom', '0', null),
+    ('mprod', 'mbomqry', '物料清單查詢', '物料清单查询', 20, null, '1', null),
+    ('mbomqry', 'bomrpt', 'BOM展開報表', 'BOM展开报表', 10, 'fbomrpt', '0', null),
+    ('mbomqry', 'bomlist', '物料清單瀏覽', '物料清单浏览', 20, 'fbomlist', '0', null),
+    (null, 'msys', '系統維護', '系统维护', 10, null, '1', null),
+    ('msys', 'users', '用戶權限', '用户权限', 10, 'fusers', '0', null),
+    ('msys', 'factory', '公司資料', '公司资料', 20, 'ffactory', '0', null),
+    ('msys', 'syserror', '錯誤日誌', '错误日志', 30, 'fsyserror', '0', null),
+    ('msys', 'sep_sys1', '-', '-', 40, null, '0', null),
+    ('msys', 'help', '幫助', '帮助', 50, 'fhelp', '0', null),
+    ('msys', 'about', '關於本系統', '关于本系统', 60, 'fabout', '0', null);
+
+insert into Sysmodname (mode, menuname, menutag, line)
+select v.mode, v.menuname, m.tag, v.line
+  from (values
+        ('purch', 'mpurbase', 10),
+        ('purch', 'mpurdoc', 20),
+        ('sales', 'msalbase', 10),
+        ('sales', 'msaldoc', 20),
+        ('stock', 'mstkbase', 10),
+        ('stock', 'mstkdoc', 20),
+        ('prod', 'mprod', 10),
+        ('system', 'msys', 10)
+       ) as v (mode, menuname, line)
+  join Sysmenu m on m.name = v.menuname;
+
+-- Control-panel buttons of the demo users: the start page (0) and the group
+-- pages (the group bar tags its buttons from the last group, 1, to the first).
+insert into SysConBtn (usercode, curindex, menuname, menucaption, simpmcaption,
+                       btnleft, btnright, btnwide, btnheight, btnenabled) values
+    ('admin', 0, 'po', '採購訂單', '采购订单', 60, 60, 140, 70, 'True'),
+    ('admin', 0, 'so', '銷售訂單', '销售订单', 230, 60, 140, 70, 'True'),
+    ('admin', 0, 'item', '物料資料', '物料资料', 400, 60, 140, 70, 'True'),
+    ('admin', 0, 'stockqry', '庫存查詢', '库存查询', 570, 60, 140, 70, 'True'),
+    ('admin', 0, 'bomrpt', 'BOM展開報表', 'BOM展开报表', 60, 160, 140, 70, 'True'),
+    ('admin', 0, 'mondend', '月結作業', '月结作业', 230, 160, 140, 70, 'True'),
+    ('admin', 5, 'supplier', '供應商資料', '供应商资料', 60, 60, 140, 70, 'True'),
+    ('admin', 5, 'po', '採購訂單', '采购订单', 230, 60, 140, 70, 'True'),
+    ('admin', 5, 'grn', '進貨驗收單', '进货验收单', 400, 60, 140, 70, 'True'),
+    ('admin', 5, 'poapprove', '採購訂單審核', '采购订单审核', 570, 60, 140, 70, 'True'),
+    ('admin', 5, 'pobrowse', '採購訂單查詢', '采购订单查询', 60, 160, 140, 70, 'True'),
+    ('admin', 4, 'customer', '客戶資料', '客户资料', 60, 60, 140, 70, 'True'),
+    ('admin', 4, 'so', '銷售訂單', '销售订单', 230, 60, 140, 70, 'True'),
+    ('admin', 4, 'soapprove', '銷售訂單審核', '销售订单审核', 400, 60, 140, 70, 'True'),
+    ('admin', 4, 'sobrowse', '銷售訂單查詢', '销售订单查询', 570, 60, 140, 70, 'True'),
+    ('admin', 3, 'item', '物料資料', '物料资料', 60, 60, 140, 70, 'True'),
+    ('admin', 3, 'unit', '計量單位', '计量单位', 230, 60, 140, 70, 'True'),
+    ('admin', 3, 'loca', '倉區資料', '仓区资料', 400, 60, 140, 70, 'True'),
+    ('admin', 3, 'inistock', '開倉單', '开仓单', 570, 60, 140, 70, 'True'),
+    ('admin', 3, 'initstock', '庫存初始化', '库存初始化', 60, 160, 140, 70, 'True'),
+    ('admin', 3, 'stockqry', '庫存查詢', '库存查询', 230, 160, 140, 70, 'True'),
+    ('admin', 3, 'mondend', '月結作業', '月结作业', 400, 160, 140, 70, 'True'),
+    ('admin', 2, 'bom', '物料清單', '物料清单', 60, 60, 140, 70, 'True'),
+    ('admin', 2, 'bomrpt', 'BOM展開報表', 'BOM展开报表', 230, 60, 140, 70, 'True'),
+    ('admin', 2, 'bomlist', '物料清單瀏覽', '物料清单浏览', 400, 60, 140, 70, 'True'),
+    ('admin', 1, 'users', '用戶權限', '用户权限', 60, 60, 140, 70, 'True'),
+    ('admin', 1, 'factory', '公司資料', '公司资料', 230, 60, 140, 70, 'True'),
+    ('admin', 1, 'syserror', '錯誤日誌', '错误日志', 400, 60, 140, 70, 'True'),
+    ('admin', 1, 'about', '關於本系統', '关于本系统', 570, 60, 140, 70, 'True'),
+    ('amy', 0, 'po', '採購訂單', '采购订单', 60, 60, 140, 70, 'True'),
+    ('amy', 0, 'grn', '進貨驗收單', '进货验收单', 230, 60, 140, 70, 'True'),
+    ('amy', 0, 'poapprove', '採購訂單審核', '采购订单审核', 400, 60, 140, 70, 'True'),
+    ('amy', 0, 'item', '物料資料', '物料资料', 570, 60, 140, 70, 'True'),
+    ('amy', 0, 'stockqry', '庫存查詢', '库存查询', 60, 160, 140, 70, 'True'),
+    ('amy', 5, 'supplier', '供應商資料', '供应商资料', 60, 60, 140, 70, 'True'),
+    ('amy', 5, 'po', '採購訂單', '采购订单', 230, 60, 140, 70, 'True'),
+    ('amy', 5, 'grn', '進貨驗收單', '进货验收单', 400, 60, 140, 70, 'True'),
+    ('amy', 5, 'poapprove', '採購訂單審核', '采购订单审核', 570, 60, 140, 70, 'True'),
+    ('amy', 5, 'pobrowse', '採購訂單查詢', '采购订单查询', 60, 160, 140, 70, 'True'),
+    ('amy', 3, 'item', '物料資料', '物料资料', 60, 60, 140, 70, 'True'),
+    ('amy', 3, 'unit', '計量單位', '计量单位', 230, 60, 140, 70, 'True'),
+    ('amy', 3, 'loca', '倉區資料', '仓区资料', 400, 60, 140, 70, 'True'),
+    ('amy', 3, 'inistock', '開倉單', '开仓单', 570, 60, 140, 70, 'True'),
+    ('amy', 3, 'stockqry', '庫存查詢', '库存查询', 60, 160, 140, 70, 'True'),
+    ('amy', 2, 'bomrpt', 'BOM展開報表', 'BOM展开报表', 60, 60, 140, 70, 'True'),
+    ('amy', 2, 'bomlist', '物料清單瀏覽', '物料清单浏览', 230, 60, 140, 70, 'True'),
+    ('ben', 0, 'so', '銷售訂單', '销售订单', 60, 60, 140, 70, 'True'),
+    ('ben', 0, 'soapprove', '銷售訂單審核', '销售订单审核', 230, 60, 140, 70, 'True'),
+    ('ben', 0, 'customer', '客戶資料', '客户资料', 400, 60, 140, 70, 'True'),
+    ('ben', 0, 'stockqry', '庫存查詢', '库存查询', 570, 60, 140, 70, 'True'),
+    ('ben', 4, 'customer', '客戶資料', '客户资料', 60, 60, 140, 70, 'True'),
+    ('ben', 4, 'so', '銷售訂單', '销售订单', 230, 60, 140, 70, 'True'),
+    ('ben', 4, 'soapprove', '銷售訂單審核', '销售订单审核', 400, 60, 140, 70, 'True'),
+    ('ben', 4, 'sobrowse', '銷售訂單查詢', '销售订单查询', 570, 60, 140, 70, 'True'),
+    ('ben', 3, 'item', '物料資料', '物料资料', 60, 60, 140, 70, 'True'),
+    ('ben', 3, 'stockqry', '庫存查詢', '库存查询', 230, 60, 140, 70, 'True');
