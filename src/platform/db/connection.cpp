@@ -174,7 +174,7 @@ PGconn* Connection::handle()
         open(); // ADO opens a closed connection on first use
     if (d->broken) {
         // one reconnection attempt per use; nothing is re-sent
-        qCInfo(lcDb) << "reconnecting after a lost connection";
+        qCDebug(lcDb) << "reconnecting after a lost connection";
         d->disconnect();
         try {
             d->connect();

@@ -1040,9 +1040,9 @@ void DataSet::deleteRecord()
         if (s.change < 0) {
             RowChange change;
             change.changed.assign(d->fields.size(), false);
+            change.values = d->rowValues(slot);
             d->changes.push_back(std::move(change));
             s.change = int(d->changes.size()) - 1;
-            d->changes.back().values = d->rowValues(slot);
         }
         d->changes[size_t(s.change)].status = UpdateStatus::Deleted;
         if (d->lockType != LockType::BatchOptimistic) {

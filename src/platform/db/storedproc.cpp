@@ -78,7 +78,7 @@ void StoredProc::refreshParameters()
     if (name.isEmpty())
         throw Error(QStringLiteral("The stored procedure has no name"));
     ConnectionAccess::Bound bound;
-    bound.values = {name.toUtf8(), schema.toUtf8()};
+    bound.values = {name.toUtf8(), schema.isEmpty() ? QByteArray("") : schema.toUtf8()};
     bound.types = {25, 25};
     bound.formats = {0, 0};
     const QByteArray find =

@@ -1,0 +1,263 @@
+#include "dbfixture.h"
+
+#include "error.h"
+
+using namespace db;
+
+class DbBatch : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        exec("create domain vc20 as citext check (length(value) <= 20);"
+             "create table doc (id int generated always as identity primary key, code vc20 not null unique,"
+             " qty int, note text, made date default date '2024-01-01', modified int default 0);"
+             "insert into doc (code, qty, note) values ('D1', 1, 'one'), ('D2', 2, 'two'), ('D3', 3, 'three')");
+    }
+
+    std::string rows(const std::string& table = "doc")
+    {
+        return scalar("select string_agg(code || ':' || coalesce(qty::text, '-') || ':' || coalesce(note, '-'), ' ' order by code) from " + table);
+    }
+};
+
+TEST_F(DbBatch, InsertsEditsAndDeletesAreWrittenTogether)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(10);
+    q->post();
+    q->next();
+    q->deleteRecord();
+    q->append();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D4"));
+    q->fieldByName(QStringLiteral("qty"))->setValue(4);
+    q->post();
+    EXPECT_EQ(q->pendingCount(), 3);
+    // nothing reaches the server before updateBatch
+    EXPECT_EQ(rows(), "D1:1:one D2:2:two D3:3:three");
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D1:10:one D3:3:three D4:4:-");
+    EXPECT_EQ(q->pendingCount(), 0);
+    EXPECT_FALSE(connection.inTransaction());
+    // the identity and the defaults of the new row came back
+    ASSERT_TRUE(q->locate(QStringLiteral("code"), QStringLiteral("d4")));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->asInteger(), 4);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("made"))->asDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(q->updateStatus(), UpdateStatus::Unmodified);
+    // a second round on the rows just written uses their new values as the originals
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(40);
+    q->post();
+    q->first();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(100);
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D1:100:one D3:3:three D4:40:-");
+}
+
+TEST_F(DbBatch, OnlyChangedColumnsAreSetSoOtherChangesSurvive)
+{
+    auto q = query(QStringLiteral("select id, code, qty, note from doc order by id"));
+    q->open();
+    exec("update doc set note = 'changed elsewhere' where code = 'D1'");
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(11);
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(scalar("select qty || ' ' || note from doc where code = 'D1'"), "11 changed elsewhere");
+    // the row as the server holds it now
+    EXPECT_EQ(q->fieldByName(QStringLiteral("note"))->asString(), QStringLiteral("changed elsewhere"));
+}
+
+TEST_F(DbBatch, TwoUsersEditingTheSameRowTheSecondGetsAConflict)
+{
+    Connection second(QString::fromStdString(database.adoConnectionString()));
+    second.open();
+    auto first = query(QStringLiteral("select * from doc order by id"));
+    Query other(&second);
+    other.setLockType(LockType::BatchOptimistic);
+    other.setSql(QStringLiteral("select * from doc order by id"));
+    first->open();
+    other.open();
+
+    first->edit();
+    first->fieldByName(QStringLiteral("qty"))->setValue(111);
+    first->post();
+    first->updateBatch();
+
+    other.edit();
+    other.fieldByName(QStringLiteral("qty"))->setValue(222);
+    other.post();
+    other.next();
+    other.edit();
+    other.fieldByName(QStringLiteral("note"))->setValue(QStringLiteral("also mine"));
+    other.post();
+    try {
+        other.updateBatch();
+        ADD_FAILURE() << "no conflict";
+    } catch (const ConflictError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The row was changed or deleted by another user"));
+    }
+    // the first user's change stays, nothing of the second batch is written, nothing is lost
+    EXPECT_EQ(rows(), "D1:111:one D2:2:two D3:3:three");
+    EXPECT_EQ(other.pendingCount(), 2);
+    other.first();
+    EXPECT_EQ(other.fieldByName(QStringLiteral("qty"))->asInteger(), 222);
+    EXPECT_EQ(other.fieldByName(QStringLiteral("qty"))->oldValue().toInt(), 1);
+    EXPECT_FALSE(second.inTransaction());
+    // a deleted row is a conflict too
+    exec("delete from doc where code = 'D2'");
+    other.cancelBatch();
+    EXPECT_EQ(other.pendingCount(), 0);
+    EXPECT_EQ(other.fieldByName(QStringLiteral("qty"))->asInteger(), 1);
+    other.next();
+    other.edit();
+    other.fieldByName(QStringLiteral("qty"))->setValue(5);
+    other.post();
+    EXPECT_THROW(other.updateBatch(), ConflictError);
+}
+
+TEST_F(DbBatch, AFailingStatementInTheMiddleWritesNothingAndKeepsTheEdits)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(7);
+    q->post();
+    q->next();
+    q->edit();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("d3")); // unique, ignoring case
+    q->post();
+    q->append();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D9"));
+    q->post();
+    EXPECT_THROW(q->updateBatch(), ConstraintError);
+    EXPECT_EQ(rows(), "D1:1:one D2:2:two D3:3:three");
+    EXPECT_EQ(q->pendingCount(), 3);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(connection.execute(QStringLiteral("select 1")), 1); // still usable
+    // corrected, the same batch goes through
+    q->setRecNo(2);
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D2b"));
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D1:7:one D2b:2:two D3:3:three D9:-:-");
+}
+
+TEST_F(DbBatch, InsideTheCallersTransactionAFailureLeavesItUsable)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    connection.beginTrans();
+    connection.execute(QStringLiteral("insert into doc (code) values ('T1')"));
+    q->edit();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("T1"));
+    q->post();
+    EXPECT_THROW(q->updateBatch(), ConstraintError);
+    EXPECT_TRUE(connection.inTransaction());
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("T2"));
+    q->post();
+    q->updateBatch();
+    EXPECT_TRUE(connection.inTransaction()); // the caller commits
+    connection.commitTrans();
+    EXPECT_EQ(rows(), "D2:2:two D3:3:three T1:-:- T2:1:one");
+}
+
+TEST_F(DbBatch, TableWithoutKeyUsesAllOriginalValues)
+{
+    exec("create table loose (code text, qty int, at date);"
+         "insert into loose values ('a', 1, '2024-01-01'), ('a', 1, '2024-01-01'), ('b', null, null)");
+    auto q = query(QStringLiteral("select * from loose order by code"));
+    q->open();
+    q->edit(); // one of two identical rows
+    q->fieldByName(QStringLiteral("qty"))->setValue(2);
+    q->post();
+    q->last(); // the row with nulls
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(3);
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(scalar("select string_agg(code || coalesce(qty::text, '-'), ',' order by code, qty) from loose"),
+              "a1,a2,b3");
+    q->first();
+    q->next();
+    q->deleteRecord();
+    q->updateBatch();
+    EXPECT_EQ(scalar("select string_agg(code || coalesce(qty::text, '-'), ',' order by code, qty) from loose"),
+              "a2,b3");
+    exec("update loose set qty = 9 where code = 'b'");
+    q->last();
+    q->edit();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("c"));
+    q->post();
+    EXPECT_THROW(q->updateBatch(), ConflictError);
+}
+
+TEST_F(DbBatch, ImmediateLockTypesWriteEachPost)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"), LockType::Optimistic);
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(50);
+    q->post();
+    EXPECT_EQ(rows(), "D1:50:one D2:2:two D3:3:three");
+    EXPECT_EQ(q->pendingCount(), 0);
+    q->last();
+    q->deleteRecord();
+    EXPECT_EQ(rows(), "D1:50:one D2:2:two");
+    // a refused post keeps the edit
+    q->first();
+    q->edit();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D2"));
+    EXPECT_THROW(q->post(), ConstraintError);
+    EXPECT_EQ(q->state(), DataSetState::Edit);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("code"))->asString(), QStringLiteral("D2"));
+    q->cancel();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("code"))->asString(), QStringLiteral("D1"));
+}
+
+TEST_F(DbBatch, CancelBatchReturnsToTheRowsAsRead)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(10);
+    q->post();
+    q->last();
+    q->deleteRecord();
+    q->append();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("X"));
+    q->post();
+    q->cancelBatch();
+    EXPECT_EQ(column(*q, QStringLiteral("qty")), QStringList({"1", "2", "3"}));
+    EXPECT_FALSE(q->hasPendingChanges());
+    q->updateBatch(); // nothing to write
+    EXPECT_EQ(rows(), "D1:1:one D2:2:two D3:3:three");
+}
+
+TEST_F(DbBatch, MasterAndDetailSavedInOneTransaction)
+{
+    exec("create table line (doc_id int references doc(id), line int, item vc20, primary key (doc_id, line))");
+    auto header = query(QStringLiteral("select * from doc where id = 1"));
+    auto lines = query(QStringLiteral("select * from line where doc_id = 1 order by line"));
+    header->open();
+    lines->open();
+    for (int i = 1; i <= 3; ++i) {
+        lines->append();
+        lines->fieldByName(QStringLiteral("doc_id"))->setValue(1);
+        lines->fieldByName(QStringLiteral("line"))->setValue(i);
+        lines->fieldByName(QStringLiteral("item"))->setValue(QStringLiteral("item %1").arg(i));
+        lines->post();
+    }
+    header->edit();
+    header->fieldByName(QStringLiteral("note"))->setValue(QStringLiteral("with lines"));
+    header->post();
+    connection.beginTrans();
+    lines->updateBatch();
+    header->updateBatch();
+    connection.commitTrans();
+    EXPECT_EQ(scalar("select count(*) from line"), "3");
+    EXPECT_EQ(scalar("select note from doc where id = 1"), "with lines");
+}

@@ -1,0 +1,180 @@
+#include "dbfixture.h"
+
+#include "error.h"
+
+using namespace db;
+
+class DbFilter : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        exec("create domain vc20 as citext check (length(value) <= 20);"
+             "create table stock (id int primary key, code vc20, name text, qty int, price numeric(8,2),"
+             " made date, stamp timestamp, ok boolean, c3 char(3));"
+             "insert into stock values"
+             " (1, 'A-100', 'Bolt M8',   10, 1.50, '2024-01-05', '2024-01-05 08:00', true,  'ab'),"
+             " (2, 'a-200', 'bolt M10',  200, 2.25, '2024-02-10', '2024-02-10 17:30', false, 'cd'),"
+             " (3, 'B-300', 'Nut',       5, 0.10, '2023-12-31', '2023-12-31 23:59', true,  null),"
+             " (4, 'C''400', 'Washer %', 0, null, null, null, null, 'ab'),"
+             " (5, null,    null,        75, 10.00, '2024-03-01', '2024-03-01 00:00', false, 'x')");
+        q = query(QStringLiteral("select * from stock order by id"));
+        q->open();
+    }
+
+    QString ids()
+    {
+        return column(*q, QStringLiteral("id")).join(QLatin1Char(','));
+    }
+
+    std::unique_ptr<Query> q;
+};
+
+TEST_F(DbFilter, ExpressionsSelectRows)
+{
+    const struct {
+        const char* filter;
+        const char* ids;
+    } cases[] = {
+        {"qty > 5", "1,2,5"},
+        {"qty > '5'", "1,2,5"}, // a quoted number compares as a number
+        {"qty >= 5 AND qty <= 75", "1,3,5"},
+        {"qty = 0 or qty = 200", "2,4"},
+        {"qty <> 10", "2,3,4,5"},
+        {"price < 2", "1,3"},
+        {"price = '10'", "5"},
+        {"code = 'a-100'", "1"}, // strings ignore case
+        {"code = 'C''400'", "4"},
+        {"code LIKE 'a*'", "1,2"},
+        {"code like 'A%'", "1,2"},
+        {"name like '*m1*'", "2"},
+        {"name like '*BOLT*' and qty > 50", "2"},
+        {"name like 'bolt'", ""},
+        {"name like 'Washer %'", "4"},
+        {"code not like 'a*'", "3,4,5"},
+        {"code in ('A-100', 'b-300')", "1,3"},
+        {"code not in ('A-100', 'b-300')", "2,4,5"},
+        {"code in 'A-100,b-300'", "1,3"}, // as the filter builder writes it
+        {"qty in (5, 10)", "1,3"},
+        {"(qty > 100 or qty < 6) and ok = true", "3"},
+        {"not (qty > 5)", "3,4"},
+        {"made > '2024/01/31'", "2,5"},
+        {"made >= #2024-01-05# and made < '2024-02-11'", "1,2"},
+        {"stamp < '2024-01-05 09:00'", "1,3"},
+        {"ok = 'True'", "1,3"},
+        {"ok = false", "2,5"},
+        {"name is null", "5"},
+        {"name = null", "5"},
+        {"code is not null", "1,2,3,4"},
+        {"name <> 'nut'", "1,2,4,5"},
+        {"c3 = 'ab'", "1,4"},
+        {"c3 like 'a*'", "1,4"},
+        {"[qty] > 100", "2"},
+        {"\n( code like 'A*'\n )\n AND \n qty > 50\n", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        q->setFilter(QString::fromUtf8(c.filter));
+        q->setFiltered(true);
+        EXPECT_EQ(ids(), QString::fromLatin1(c.ids));
+        q->setFiltered(false);
+    }
+    EXPECT_EQ(q->recordCount(), 5);
+}
+
+TEST_F(DbFilter, MalformedExpressionsFailWhereTheyBreakAndChangeNothing)
+{
+    q->setFilter(QStringLiteral("qty > 5"));
+    q->setFiltered(true);
+    q->last();
+    const struct {
+        const char* filter;
+        int position; // 0-based
+        const char* says;
+    } cases[] = {
+        {"qty >", 5, "value is missing"},
+        {"qty 5", 4, "operator"},
+        {"nope = 1", 0, "unknown field 'nope'"},
+        {"qty > 'abc'", 6, "not a valid number"},
+        {"made = '2024/13/40'", 7, "not a valid date"},
+        {"code = 'open", 7, "not closed"},
+        {"(qty > 1", 8, "not closed"},
+        {"qty > 1 and", 11, "condition is missing"},
+        {"qty > 1)", 7, "unexpected ')'"},
+        {"code in ('a', 'b'", 17, "IN list"},
+        {"code not = 'a'", 9, "LIKE or IN"},
+        {"qty > 1 ; drop", 8, "unexpected character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        try {
+            q->setFilter(QString::fromUtf8(c.filter));
+            ADD_FAILURE() << "accepted";
+        } catch (const FilterError& e) {
+            EXPECT_EQ(e.position(), c.position);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("position %1").arg(c.position + 1)));
+        }
+        EXPECT_EQ(q->filter(), QStringLiteral("qty > 5"));
+        EXPECT_EQ(ids(), QStringLiteral("1,2,5"));
+        EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->asInteger(), 5);
+    }
+}
+
+TEST_F(DbFilter, FilterRecordEventAndEditedRows)
+{
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(999);
+    q->post();
+    q->setFilter(QStringLiteral("qty > 500"));
+    q->setFiltered(true);
+    EXPECT_EQ(ids(), QStringLiteral("1")); // the changed value counts, not the server's
+    q->setFilter(QString());
+    q->onFilterRecord = [](DataSet& ds, bool& accept) {
+        accept = ds.fieldByName(QStringLiteral("id"))->asInteger() % 2 == 0;
+    };
+    q->setFiltered(false);
+    q->setFiltered(true);
+    EXPECT_EQ(ids(), QStringLiteral("2,4"));
+}
+
+class DbSort : public DbFilter {};
+
+TEST_F(DbSort, StableNullsFirstAndCaseInsensitive)
+{
+    exec("insert into stock (id, code, name, qty) values (6, 'b-301', 'nut', 5), (7, 'Z', 'ÄPFEL', 1), (8, 'z', 'äpfel', 1)");
+    q->close();
+    q->open();
+    const struct {
+        const char* sort;
+        const char* ids;
+    } cases[] = {
+        {"name", "5,2,1,3,6,4,7,8"},
+        {"name DESC", "7,8,4,3,6,1,2,5"},
+        {"qty asc, id desc", "4,8,7,6,3,1,5,2"},
+        {"code", "5,1,2,3,6,4,7,8"},
+        {"price DESC, id", "5,2,1,3,4,6,7,8"},
+        {"made", "4,6,7,8,3,1,2,5"},
+        {"ok desc, id", "1,3,2,5,4,6,7,8"},
+        {"", "1,2,3,4,5,6,7,8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sort);
+        q->setSort(QString::fromLatin1(c.sort));
+        EXPECT_EQ(ids(), QString::fromLatin1(c.ids));
+    }
+    EXPECT_THROW(q->setSort(QStringLiteral("nope")), FilterError);
+    EXPECT_THROW(q->setSort(QStringLiteral("qty, ")), FilterError);
+    EXPECT_EQ(q->sort(), QString());
+}
+
+TEST_F(DbSort, MatchesTheServersOrderOfCitext)
+{
+    exec("insert into stock (id, code) select g, chr(65 + g % 26) || lower(chr(65 + (g * 7) % 26)) || g"
+         " from generate_series(10, 400) g");
+    auto server = query(QStringLiteral("select id from stock order by code nulls first, id"));
+    server->open();
+    q->close();
+    q->open();
+    q->setSort(QStringLiteral("code"));
+    EXPECT_EQ(column(*q, QStringLiteral("id")), column(*server, QStringLiteral("id")));
+}
