@@ -89,3 +89,22 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('fmoduleinsert', 'qdParError', 'qdParError',
      '明細參數錯誤,表頭沒有同名的字段,請檢查窗體定義......',
      '明细参数错误,表头没有同名的字段,请检查窗体定义......');
+
+-- Captions of the regional dialog (its window keeps its own title: a row for
+-- the window itself would title it "f_Arear" in English).
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
+    ('f_Arear', 'TabSheet1', 'TabSheet1', '日期格式設定', '日期格式设定'),
+    ('f_Arear', 'TabSheet2', 'TabSheet2', '時間格式設定', '时间格式设定'),
+    ('f_Arear', 'TabSheet3', 'TabSheet3', '語系設定', '语系设定'),
+    ('f_Arear', 'lbSimDate', 'lbSimDate', '簡短日期定議:', '简短日期定议:'),
+    ('f_Arear', 'lbSimComp', 'lbSimComp', '簡短日期字元:', '简短日期字元:'),
+    ('f_Arear', 'lbComDate', 'lbComDate', '完整日期定義:', '完整日期定义:'),
+    ('f_Arear', 'lbTime', 'lbTime', '時間格式:', '时间格式:'),
+    ('f_Arear', 'lbComp', 'lbComp', '時間分格字元:', '时间分格字元:'),
+    ('f_Arear', 'lbMf', 'lbMf', '上午符號:', '上午符号:'),
+    ('f_Arear', 'lbAf', 'lbAf', '下午符號:', '下午符号:'),
+    ('f_Arear', 'lbLang', 'lbLang', '請選擇系統語系:', '请选择系统语系:'),
+    ('f_Arear', 'cbUser', 'cbUser', '身份驗證', '身份验证'),
+    ('f_Arear', 'btnTest', 'btnTest', '測試', '测试'),
+    ('f_Arear', 'btnOk', 'btnOk', '確定', '确定'),
+    ('f_Arear', 'btnExit', 'btnExit', '退出', '退出');
