@@ -206,6 +206,48 @@ TEST(DatabaseSchema, EveryCharacterColumnIgnoresCaseAndHasAWidth)
     }
 }
 
+TEST(DatabaseSchema, SysCustFormNumbersRowsInTheOrderTheyAreInserted)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    // the panels write every column but line, the way a layout is saved: delete, then insert
+    const std::string insert = "insert into SysCustForm (formname, parentname, controlname, classname, fieldname, "
+                               "ctleft, cttop, ctwidth, ctheight) values ('dfpo', 'Panel1', $1, 'TVqParmEdit', $2, "
+                               "5, $3, 140, 21)";
+    const std::string order = "select string_agg(controlname, ',' order by line) from SysCustForm "
+                              "where formname='dfpo' and parentname='Panel1'";
+    // top coordinates run against the insert order, so only line can give it back
+    for (const auto& [control, top] : {std::pair{"mezeta", "80"}, {"mealpha", "40"}, {"memid", "60"}})
+        pg.command(insert, {control, std::string("@") + (control + 2), top});
+    EXPECT_EQ(pg.value(order), PgSession::Value("mezeta,mealpha,memid"));
+    const std::string highest = *pg.value("select max(line) from SysCustForm");
+
+    pg.command("delete from SysCustForm where formname='dfpo'");
+    pg.command(insert, {"mesecond", "@second", "10"});
+    pg.command(insert, {"mefirst", "@first", "20"});
+    EXPECT_EQ(pg.value(order), PgSession::Value("mesecond,mefirst"));
+    // numbers are not reused after a delete
+    EXPECT_GT(std::stoi(*pg.value("select min(line) from SysCustForm where formname='dfpo'")), std::stoi(highest));
+    // one control per name in a panel
+    EXPECT_EQ(pg.failure(insert, {"MEFIRST", "@first", "30"}).sqlstate, "23505");
+}
+
+TEST(DatabaseSchema, AChildMakesItsParentASubmenu)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    pg.command("insert into Sysmenu (name, caption, height) values ('tparent', 'parent', 1)");
+    EXPECT_EQ(pg.value("select haschild from Sysmenu where name = 'tparent'"), std::nullopt);
+    pg.command("insert into Sysmenu (prname, name, caption, height, formname) values ('TPARENT', 'tchild', 'c', 1, 'ftchild')");
+    EXPECT_EQ(pg.value("select haschild from Sysmenu where name = 'tparent'"), PgSession::Value("1"));
+    // moving an item under another parent marks that one
+    pg.command("insert into Sysmenu (name, caption, height) values ('tother', 'other', 2)");
+    pg.command("update Sysmenu set prname = 'tother' where name = 'tchild'");
+    EXPECT_EQ(pg.value("select haschild from Sysmenu where name = 'tother'"), PgSession::Value("1"));
+    // item names become component names
+    EXPECT_EQ(pg.failure("insert into Sysmenu (name) values ('1st item')").sqlstate, "23514");
+}
+
 TEST(DatabaseSchema, SysDefSqlIsLeftToTheQueryComponent)
 {
     support::TestDatabase db;
