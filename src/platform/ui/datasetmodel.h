@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+class TDBGrid;
+namespace db {
+class DataSet;
+}
+
+namespace ui {
+
+// The table model of a TDBGrid: one row per visible record of the grid's data set, one column
+// per grid column. data() reads the cell where the data set stores it, without moving the
+// cursor: the display text of a string or integer cell the client has not changed is handed
+// out as the server's bytes (a QByteArray over the stored result, no copy, no allocation);
+// Boolean and blob cells answer shared constant texts; dates, times, floats, money and changed
+// cells are formatted by the data set. The row count is kept, never counted by scanning.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(TDBGrid* grid);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Re-reads the columns and the row count (a full reset).
+    void reload();
+    // The row count changed or the rows were reordered: a reset when the count differs, else
+    // a repaint of every row.
+    void rowsChanged();
+    void refreshRow(int row);
+    // the row being edited or inserted, -1 when none
+    void setEditRow(int row);
+    int editRow() const { return m_editRow; }
+    // the data set's field index of a grid column, -1 when it has none
+    int fieldIndex(int column) const { return m_fieldIndex.value(column, -1); }
+
+private:
+    enum class Kind : quint8 { Raw, Boolean, Blob, Formatted };
+    void readColumns();
+
+    TDBGrid* m_grid;
+    const db::DataSet* m_dataSet = nullptr;
+    int m_rows = 0;
+    int m_editRow = -1;
+    QVector<int> m_fieldIndex;
+    QVector<Kind> m_kind;
+    QVector<int> m_alignment;
+};
+
+} // namespace ui

@@ -1,0 +1,132 @@
+#include "fielddatalink.h"
+
+#include "dataset.h"
+#include "field.h"
+
+namespace ui {
+
+FieldDataLink::FieldDataLink() = default;
+
+FieldDataLink::~FieldDataLink()
+{
+    detach();
+}
+
+void FieldDataLink::setDataSource(TDataSource* source)
+{
+    if (m_source == source)
+        return;
+    detach();
+    m_source = source;
+    attach();
+    resolve();
+    if (onActiveChange)
+        onActiveChange();
+    if (onDataChange)
+        onDataChange();
+}
+
+void FieldDataLink::setFieldName(const QString& name)
+{
+    if (m_fieldName == name)
+        return;
+    m_fieldName = name;
+    resolve();
+    if (onDataChange)
+        onDataChange();
+}
+
+void FieldDataLink::attach()
+{
+    if (!m_source)
+        return;
+    db::DataSource::Listener l;
+    l.activeChanged = [this] {
+        resolve();
+        if (onActiveChange)
+            onActiveChange();
+        if (onDataChange)
+            onDataChange();
+    };
+    l.stateChanged = [this] {
+        if (onEditingChange)
+            onEditingChange();
+    };
+    l.recordChanged = [this](const db::Field* f) {
+        if ((!f || f == m_field) && onDataChange)
+            onDataChange();
+    };
+    l.dataSetChanged = [this] {
+        resolve();
+        if (onDataChange)
+            onDataChange();
+    };
+    l.updateData = [this] {
+        if (onUpdateData)
+            onUpdateData();
+    };
+    l.destroyed = [this] {
+        m_listener = 0;
+        m_field = nullptr;
+    };
+    m_listener = m_source->addListener(std::move(l));
+    m_destroyed = QObject::connect(m_source, &QObject::destroyed, [this] {
+        m_listener = 0;
+        m_field = nullptr;
+    });
+}
+
+void FieldDataLink::detach()
+{
+    if (m_source && m_listener)
+        m_source->removeListener(m_listener);
+    QObject::disconnect(m_destroyed);
+    m_listener = 0;
+    m_field = nullptr;
+}
+
+void FieldDataLink::resolve()
+{
+    db::DataSet* ds = dataSet();
+    m_field = ds && ds->isActive() && !m_fieldName.isEmpty() ? ds->findField(m_fieldName) : nullptr;
+}
+
+db::DataSet* FieldDataLink::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+db::Field* FieldDataLink::field() const
+{
+    return m_field;
+}
+
+bool FieldDataLink::active() const
+{
+    db::DataSet* ds = dataSet();
+    return ds && ds->isActive() && m_source->isEnabled();
+}
+
+bool FieldDataLink::editing() const
+{
+    if (!active())
+        return false;
+    const db::DataSetState s = dataSet()->state();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+bool FieldDataLink::canModify() const
+{
+    return active() && m_field && !m_field->isReadOnly() && dataSet()->canModify();
+}
+
+bool FieldDataLink::edit()
+{
+    if (!canModify())
+        return false;
+    if (!editing() && m_source->autoEdit())
+        m_source->edit();
+    return editing();
+}
+
+} // namespace ui

@@ -1,0 +1,30 @@
+#include "tbutton.h"
+
+#include "actionlink.h"
+#include "tform.h"
+
+TButton::TButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (m_modalResult == 0)
+            return;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* form = qobject_cast<TForm*>(w)) {
+                form->setModalResult(m_modalResult);
+                break;
+            }
+    });
+}
+
+void TButton::setAction(TAction* action)
+{
+    if (!m_link)
+        m_link = new ui::ActionLink(this);
+    m_link->setAction(action);
+}
+
+TAction* TButton::action() const
+{
+    return m_link ? m_link->action() : nullptr;
+}

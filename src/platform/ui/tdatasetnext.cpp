@@ -1,0 +1,20 @@
+#include "tdatasetnext.h"
+
+#include "dataset.h"
+
+TDataSetNext::TDataSetNext(QObject* owner)
+    : TDataSetAction(owner)
+{
+}
+
+void TDataSetNext::updateTarget(QObject* target)
+{
+    db::DataSet* ds = dataSet(target);
+    setEnabled(ds && (ds->isActive() && !ds->eof() && !ds->isEmpty()));
+}
+
+void TDataSetNext::executeTarget(QObject* target)
+{
+    if (db::DataSet* ds = dataSet(target))
+        ds->next();
+}

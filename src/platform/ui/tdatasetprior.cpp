@@ -1,0 +1,20 @@
+#include "tdatasetprior.h"
+
+#include "dataset.h"
+
+TDataSetPrior::TDataSetPrior(QObject* owner)
+    : TDataSetAction(owner)
+{
+}
+
+void TDataSetPrior::updateTarget(QObject* target)
+{
+    db::DataSet* ds = dataSet(target);
+    setEnabled(ds && (ds->isActive() && !ds->bof() && !ds->isEmpty()));
+}
+
+void TDataSetPrior::executeTarget(QObject* target)
+{
+    if (db::DataSet* ds = dataSet(target))
+        ds->prior();
+}

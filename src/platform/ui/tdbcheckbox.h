@@ -1,0 +1,54 @@
+#pragma once
+
+#include "control.h"
+#include "dataawarecontrol.h"
+#include "fielddatalink.h"
+
+#include <QCheckBox>
+
+// A check box bound to one field: a Boolean field directly, any other field through
+// valueChecked / valueUnchecked (texts compared without regard to case; several values may be
+// given separated by ";", the first is the one written). A null field shows unchecked.
+// Clicking puts the data set into edit state and sets the field at once.
+class TDBCheckBox : public QCheckBox, public ui::Control<TDBCheckBox>, public ui::DataAwareControl {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+public:
+    explicit TDBCheckBox(QWidget* parent = nullptr);
+
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    TDataSource* dataSource() const override { return m_link.dataSource(); }
+    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    db::Field* field() const { return m_link.field(); }
+
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    QString valueChecked() const { return m_valueChecked; }
+    void setValueChecked(const QString& value) { m_valueChecked = value; showField(); }
+    QString valueUnchecked() const { return m_valueUnchecked; }
+    void setValueUnchecked(const QString& value) { m_valueUnchecked = value; showField(); }
+
+    void setOnKeyDown(ui::KeyHandler handler) { m_onKeyDown = std::move(handler); }
+
+signals:
+    void entered();
+    void exited();
+
+protected:
+    void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+    ui::FieldDataLink m_link;
+    bool m_readOnly = false;
+    bool m_entering = false;
+    QString m_valueChecked = QStringLiteral("True");
+    QString m_valueUnchecked = QStringLiteral("False");
+    ui::KeyHandler m_onKeyDown;
+};

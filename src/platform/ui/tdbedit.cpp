@@ -1,0 +1,126 @@
+#include "tdbedit.h"
+
+#include "dataset.h"
+#include "field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+TDBEdit::TDBEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    m_link.onDataChange = [this] {
+        if (!m_entering)
+            showField();
+    };
+    m_link.onEditingChange = [this] { QLineEdit::setReadOnly(m_readOnly || !m_link.canModify()); };
+    m_link.onUpdateData = [this] { updateRecord(); };
+    m_link.onActiveChange = [this] { applyFieldSettings(); };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (m_showing)
+            return;
+        // starting the edit re-reads the record: keep what the user typed
+        const QString typed = text();
+        const int pos = cursorPosition();
+        m_entering = true;
+        const bool editing = m_link.edit();
+        m_entering = false;
+        if (!editing) {
+            showField();
+            return;
+        }
+        if (text() != typed) {
+            m_showing = true;
+            setText(typed);
+            setCursorPosition(pos);
+            m_showing = false;
+        }
+        m_modified = true;
+    });
+    applyFieldSettings();
+}
+
+void TDBEdit::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    QLineEdit::setReadOnly(on || !m_link.canModify());
+}
+
+void TDBEdit::setPasswordChar(QChar c)
+{
+    m_passwordChar = c;
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TDBEdit::applyFieldSettings()
+{
+    db::Field* f = m_link.field();
+    const QString mask = f ? f->editMask() : QString();
+    if (mask != m_maskText) {
+        m_maskText = mask;
+        m_mask = ui::EditMask::parse(mask);
+        setInputMask(m_mask.inputMask());
+    }
+    setMaxLength(f && f->size() > 0 && db::isStringType(f->dataType()) ? f->size() : 32767);
+    QLineEdit::setReadOnly(m_readOnly || !m_link.canModify());
+}
+
+void TDBEdit::showField()
+{
+    applyFieldSettings();
+    m_showing = true;
+    db::Field* f = m_link.field();
+    const QString text = f ? f->text() : QString();
+    if (text != QLineEdit::text() || m_modified)
+        setText(text);
+    m_modified = false;
+    m_showing = false;
+}
+
+void TDBEdit::updateRecord()
+{
+    db::Field* f = m_link.field();
+    if (!m_modified || !f)
+        return;
+    const QString value = m_mask.isEmpty() ? text() : m_mask.valueOf(displayText());
+    f->setText(value); // a conversion error leaves the typed text in the box
+    m_modified = false;
+}
+
+void TDBEdit::reset()
+{
+    m_modified = false;
+    showField();
+    selectAll();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (m_onKeyDown)
+        m_onKeyDown(this, key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && m_modified) {
+        reset();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    emit entered();
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    emit exited();
+    if (m_modified && m_link.editing())
+        updateRecord();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "control.h"
+#include "dataawarecontrol.h"
+#include "editmask.h"
+#include "fielddatalink.h"
+
+#include <QLineEdit>
+
+// A text box bound to one field. It shows the field's text for the current record; typing puts
+// the data set into edit state (through the data source's autoEdit) and the text goes into the
+// field when the box loses focus or the data set posts. Esc drops what was typed. The field's
+// edit mask and size apply. Text the field cannot take raises the data layer's conversion error
+// and stays in the box.
+class TDBEdit : public QLineEdit, public ui::Control<TDBEdit>, public ui::DataAwareControl {
+    Q_OBJECT
+public:
+    explicit TDBEdit(QWidget* parent = nullptr);
+
+    TDataSource* dataSource() const override { return m_link.dataSource(); }
+    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    db::Field* field() const { return m_link.field(); }
+
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+    QChar passwordChar() const { return m_passwordChar; }
+    void setPasswordChar(QChar c);
+    bool modified() const { return m_modified; }
+
+    // Writes the typed text into the field now (when there is any).
+    void updateRecord();
+    // Shows the field again, dropping what was typed.
+    void reset();
+
+    void setOnKeyDown(ui::KeyHandler handler) { m_onKeyDown = std::move(handler); }
+
+signals:
+    void entered();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+    void applyFieldSettings();
+
+    ui::FieldDataLink m_link;
+    ui::EditMask m_mask;
+    QString m_maskText;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    bool m_showing = false;
+    bool m_entering = false;
+    QChar m_passwordChar;
+    ui::KeyHandler m_onKeyDown;
+};

@@ -1,0 +1,627 @@
+#include "tdbgrid.h"
+
+#include "datasetmodel.h"
+#include "dataset.h"
+#include "dbgriddelegate.h"
+#include "error.h"
+#include "field.h"
+#include "prompts.h"
+#include "tapplication.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+TDBGrid::TDBGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new ui::DataSetModel(this))
+    , m_delegate(new ui::DBGridDelegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setWordWrap(false);
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(defaultRowHeight());
+    rows->setFixedWidth(14);
+    rows->setSectionsClickable(false);
+    QHeaderView* titles = horizontalHeader();
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    connect(titles, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (TColumn* c = column(section))
+            titleClick(c);
+    });
+    connect(titles, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (m_syncing)
+            return;
+        if (TColumn* c = column(section); c && c->width() != size) {
+            m_syncing = true;
+            c->setWidth(size);
+            m_syncing = false;
+        }
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        layoutColumns();
+        restoreSelection();
+        syncCurrentFromDataSet();
+    });
+    applyOptions();
+}
+
+TDBGrid::~TDBGrid()
+{
+    detach();
+}
+
+db::DataSet* TDBGrid::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+void TDBGrid::setDataSource(TDataSource* source)
+{
+    if (m_source == source)
+        return;
+    detach();
+    m_source = source;
+    attach();
+    onActiveChanged();
+}
+
+void TDBGrid::attach()
+{
+    if (!m_source)
+        return;
+    db::DataSource::Listener l;
+    l.activeChanged = [this] { onActiveChanged(); };
+    l.stateChanged = [this] { onStateChanged(); };
+    l.recordChanged = [this](const db::Field* f) { onRecordChanged(f); };
+    l.dataSetChanged = [this] { onDataSetChanged(); };
+    l.updateData = [this] { onUpdateData(); };
+    l.destroyed = [this] {
+        m_listener = 0;
+        m_source = nullptr;
+        onActiveChanged();
+    };
+    m_listener = m_source->addListener(std::move(l));
+}
+
+void TDBGrid::detach()
+{
+    if (m_source && m_listener)
+        m_source->removeListener(m_listener);
+    m_listener = 0;
+}
+
+void TDBGrid::setOptions(int options)
+{
+    if (m_options == options)
+        return;
+    m_options = options;
+    applyOptions();
+    layoutColumns();
+}
+
+void TDBGrid::setReadOnly(bool on)
+{
+    if (m_readOnly == on)
+        return;
+    m_readOnly = on;
+    applyOptions();
+}
+
+void TDBGrid::applyOptions()
+{
+    horizontalHeader()->setVisible(hasOption(dgTitles));
+    verticalHeader()->setVisible(hasOption(dgIndicator));
+    horizontalHeader()->setSectionResizeMode(hasOption(dgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    setShowGrid(hasOption(dgColLines) || hasOption(dgRowLines));
+    setTabKeyNavigation(hasOption(dgTabs));
+    const bool rowSelect = hasOption(dgRowSelect) || hasOption(dgMultiSelect);
+    setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionMode(hasOption(dgMultiSelect) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // a row-selecting grid does not edit in its cells
+    const bool editing = hasOption(dgEditing) && !hasOption(dgRowSelect) && !m_readOnly;
+    EditTriggers triggers = NoEditTriggers;
+    if (editing) {
+        triggers = EditKeyPressed | AnyKeyPressed;
+        if (hasOption(dgAlwaysShowEditor))
+            triggers |= CurrentChanged | SelectedClicked;
+    }
+    setEditTriggers(triggers);
+    viewport()->update();
+}
+
+TColumn* TDBGrid::columnByField(const QString& fieldName) const
+{
+    for (TColumn* c : m_columns)
+        if (c->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+TColumn* TDBGrid::addColumn(const QString& fieldName)
+{
+    if (m_defaultColumns) {
+        qDeleteAll(m_columns);
+        m_columns.clear();
+        m_defaultColumns = false;
+    }
+    auto* c = new TColumn(this, fieldName);
+    m_columns.append(c);
+    watchColumn(c);
+    m_model->reload();
+    return c;
+}
+
+void TDBGrid::clearColumns()
+{
+    qDeleteAll(m_columns);
+    m_columns.clear();
+    m_defaultColumns = true;
+    rebuildDefaultColumns();
+    m_model->reload();
+}
+
+void TDBGrid::rebuildDefaultColumns()
+{
+    if (!m_defaultColumns)
+        return;
+    qDeleteAll(m_columns);
+    m_columns.clear();
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    for (int i = 0; i < ds->fieldCount(); ++i) {
+        auto* c = new TColumn(this, ds->field(i)->fieldName());
+        m_columns.append(c);
+        watchColumn(c);
+    }
+}
+
+void TDBGrid::watchColumn(TColumn* column)
+{
+    connect(column, &TColumn::changed, this, [this, column] {
+        const int i = m_columns.indexOf(column);
+        if (i < 0)
+            return;
+        db::Field* f = column->field();
+        if ((f ? f->index() : -1) != m_model->fieldIndex(i)) {
+            m_model->reload();
+            return;
+        }
+        if (!m_syncing)
+            layoutColumns();
+        emit m_model->headerDataChanged(Qt::Horizontal, i, i);
+        viewport()->update();
+    });
+}
+
+void TDBGrid::layoutColumns()
+{
+    const bool was = m_syncing;
+    m_syncing = true;
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < m_columns.size() && i < m_model->columnCount(); ++i) {
+        TColumn* c = m_columns.at(i);
+        if (header->sectionSize(i) != c->width())
+            header->resizeSection(i, c->width());
+        if (isColumnHidden(i) == c->visible())
+            setColumnHidden(i, !c->visible());
+    }
+    m_syncing = was;
+    if (m_model->columnCount() > 0)
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);
+}
+
+int TDBGrid::selectedIndex() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void TDBGrid::setSelectedIndex(int column)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (column >= 0 && column < m_model->columnCount() && row < m_model->rowCount())
+        selectionModel()->setCurrentIndex(m_model->index(row, column),
+                                          hasOption(dgMultiSelect) ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+}
+
+db::Field* TDBGrid::selectedField() const
+{
+    TColumn* c = selectedColumn();
+    return c ? c->field() : nullptr;
+}
+
+QList<db::Bookmark> TDBGrid::selectedRows() const
+{
+    return hasOption(dgMultiSelect) ? m_selected : QList<db::Bookmark>();
+}
+
+bool TDBGrid::isRowSelected(int row) const
+{
+    return hasOption(dgMultiSelect) && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void TDBGrid::selectRow(int row, bool on)
+{
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    selectionModel()->select(m_model->index(row, 0), (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
+}
+
+bool TDBGrid::currentRowSelected() const
+{
+    db::DataSet* ds = dataSet();
+    return ds && ds->isActive() && isRowSelected(ds->currentRow());
+}
+
+void TDBGrid::clearRowSelection()
+{
+    selectionModel()->clearSelection();
+    m_selected.clear();
+}
+
+int TDBGrid::defaultRowHeight() const
+{
+    return fontMetrics().height() + 3;
+}
+
+void TDBGrid::onActiveChanged()
+{
+    rebuildDefaultColumns();
+    m_selected.clear();
+    m_model->setEditRow(-1);
+    m_model->reload();
+    db::DataSet* ds = dataSet();
+    linkActive(ds && ds->isActive());
+}
+
+void TDBGrid::onDataSetChanged()
+{
+    db::DataSet* ds = dataSet();
+    const bool editing = ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
+    m_model->setEditRow(editing ? ds->currentRow() : -1);
+    const int before = m_model->rowCount();
+    m_model->rowsChanged();
+    if (m_model->rowCount() == before) {
+        layoutColumns();
+        restoreSelection();
+        syncCurrentFromDataSet();
+    }
+}
+
+void TDBGrid::onRecordChanged(const db::Field* field)
+{
+    db::DataSet* ds = dataSet();
+    if (!ds)
+        return;
+    if (field) {
+        m_model->refreshRow(ds->currentRow());
+        return;
+    }
+    syncCurrentFromDataSet();
+    m_model->refreshRow(ds->currentRow());
+}
+
+void TDBGrid::onStateChanged()
+{
+    db::DataSet* ds = dataSet();
+    const bool editing = ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
+    m_model->setEditRow(editing ? ds->currentRow() : -1);
+    if (ds && ds->isActive() && ds->rowCount() != m_model->rowCount())
+        m_model->rowsChanged();
+    else if (ds)
+        m_model->refreshRow(ds->currentRow());
+    syncCurrentFromDataSet();
+}
+
+void TDBGrid::onUpdateData()
+{
+    if (m_editor)
+        commitData(m_editor);
+}
+
+void TDBGrid::syncCurrentFromDataSet()
+{
+    if (m_syncing)
+        return;
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    const int row = ds->currentRow();
+    if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
+        return;
+    int col = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (col < 0 || col >= m_model->columnCount() || isColumnHidden(col)) {
+        col = 0;
+        while (col < m_model->columnCount() - 1 && isColumnHidden(col))
+            ++col;
+    }
+    const QModelIndex idx = m_model->index(row, col);
+    m_syncing = true;
+    if (currentIndex() != idx) {
+        const auto flags = hasOption(dgMultiSelect) ? QItemSelectionModel::NoUpdate
+                                                    : QItemSelectionModel::ClearAndSelect
+                    | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(idx, flags);
+    }
+    m_syncing = false;
+    scrollTo(idx);
+    emit m_model->headerDataChanged(Qt::Vertical, row, row);
+}
+
+void TDBGrid::restoreSelection()
+{
+    if (!hasOption(dgMultiSelect))
+        return;
+    db::DataSet* ds = dataSet();
+    QItemSelection selection;
+    QList<db::Bookmark> kept;
+    if (ds && ds->isActive() && m_model->columnCount() > 0) {
+        for (const db::Bookmark& b : m_selected) {
+            const int r = ds->rowOf(b);
+            if (r < 0)
+                continue;
+            kept << b;
+            selection.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
+        }
+    }
+    m_restoring = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_restoring = false;
+    m_selected = kept;
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || m_restoring || !current.isValid())
+        return;
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive() || current.row() == ds->currentRow())
+        return;
+    const int old = ds->currentRow();
+    m_syncing = true;
+    try {
+        ds->setCurrentRow(current.row());
+    } catch (...) {
+        m_syncing = false;
+        // the data set refused to leave its record (a post failed): put the grid back there
+        QMetaObject::invokeMethod(this, &TDBGrid::syncCurrentFromDataSet, Qt::QueuedConnection);
+        throw;
+    }
+    m_syncing = false;
+    emit m_model->headerDataChanged(Qt::Vertical, qMax(0, old), qMax(0, old));
+    emit m_model->headerDataChanged(Qt::Vertical, current.row(), current.row());
+}
+
+void TDBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (m_restoring || !hasOption(dgMultiSelect))
+        return;
+    db::DataSet* ds = dataSet();
+    m_selected.clear();
+    if (!ds || !ds->isActive())
+        return;
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows << r;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int r : rows)
+        m_selected << ds->bookmarkAt(r);
+}
+
+bool TDBGrid::canEditColumn(int columnIndex) const
+{
+    if (m_readOnly || !hasOption(dgEditing) || hasOption(dgRowSelect))
+        return false;
+    TColumn* c = column(columnIndex);
+    db::Field* f = c ? c->field() : nullptr;
+    db::DataSet* ds = dataSet();
+    return f && !c->readOnly() && !f->isReadOnly() && ds && ds->canModify();
+}
+
+bool TDBGrid::canModifyData() const
+{
+    db::DataSet* ds = dataSet();
+    return !m_readOnly && hasOption(dgEditing) && ds && ds->isActive() && ds->canModify();
+}
+
+bool TDBGrid::writeCell(int row, int columnIndex, const QString& text)
+{
+    db::DataSet* ds = dataSet();
+    TColumn* c = column(columnIndex);
+    db::Field* f = c ? c->field() : nullptr;
+    if (!ds || !f || !canEditColumn(columnIndex))
+        return false;
+    if (ds->currentRow() != row)
+        ds->setCurrentRow(row);
+    if (ds->state() == db::DataSetState::Browse) {
+        if (m_source && !m_source->autoEdit())
+            return false;
+        ds->edit();
+    }
+    f->setText(text);
+    return true;
+}
+
+void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
+{
+    try {
+        writeCell(index.row(), index.column(), text);
+    } catch (const db::Error& error) {
+        // offer the refused text again in the editor once the message is read
+        m_pendingIndex = index;
+        m_pendingText = text;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_pendingIndex.isValid())
+                    return;
+                setCurrentIndex(m_pendingIndex);
+                edit(m_pendingIndex);
+            },
+            Qt::QueuedConnection);
+        TApplication::handleException(error);
+    }
+}
+
+std::optional<QString> TDBGrid::pendingEditorText(const QModelIndex& index) const
+{
+    if (!m_pendingIndex.isValid() || m_pendingIndex != index)
+        return std::nullopt;
+    auto* self = const_cast<TDBGrid*>(this);
+    self->m_pendingIndex = QPersistentModelIndex();
+    return m_pendingText;
+}
+
+void TDBGrid::editorCreated(QWidget* editor, const QModelIndex& index)
+{
+    m_editor = editor;
+    m_editorIndex = index;
+}
+
+void TDBGrid::editorDestroyed(QWidget* editor)
+{
+    if (m_editor == editor)
+        m_editor = nullptr;
+}
+
+void TDBGrid::titleClick(TColumn* column)
+{
+    if (m_onTitleClick)
+        m_onTitleClick(column);
+}
+
+void TDBGrid::editButtonClick()
+{
+    if (m_onEditButtonClick)
+        m_onEditButtonClick(this);
+}
+
+void TDBGrid::drawColumnCell(DrawCell& cell)
+{
+    if (m_onDrawColumnCell)
+        m_onDrawColumnCell(this, cell);
+    if (!cell.handled)
+        defaultDrawColumnCell(cell);
+}
+
+void TDBGrid::defaultDrawColumnCell(const DrawCell& cell) const
+{
+    QPainter* p = cell.painter;
+    p->save();
+    p->fillRect(cell.rect, cell.background);
+    p->setPen(cell.foreground);
+    p->setFont(cell.font);
+    const QRect r = cell.rect.adjusted(2, 0, -2, 0);
+    const QString text = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
+    p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    p->restore();
+}
+
+void TDBGrid::linkActive(bool)
+{
+}
+
+void TDBGrid::deleteCurrent()
+{
+    db::DataSet* ds = dataSet();
+    if (!ds)
+        return;
+    if (hasOption(dgConfirmDelete)
+        && ui::Prompts::confirm(QStringLiteral("Delete record?"), ui::Prompts::Buttons::OkCancel) != ui::mrOk)
+        return;
+    ds->deleteRecord();
+}
+
+void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (m_onKeyDown)
+        m_onKeyDown(this, key, modifiers);
+    if (key == 0)
+        return;
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool editing = ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert;
+    switch (key) {
+    case Qt::Key_Insert:
+        if (!ctrl && canModifyData()) {
+            ds->insert();
+            key = 0;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (ctrl && canModifyData() && !ds->isEmpty()) {
+            deleteCurrent();
+            key = 0;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (editing && !m_editor) {
+            ds->cancel();
+            key = 0;
+        }
+        break;
+    case Qt::Key_Down:
+        if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect) && ds->state() == db::DataSetState::Browse
+            && (ds->isEmpty() || ds->currentRow() == ds->rowCount() - 1)) {
+            ds->append();
+            key = 0;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl) {
+            editButtonClick();
+            key = 0;
+        }
+        break;
+    default: break;
+    }
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    doKeyDown(key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+    if (!hasOption(dgCancelOnExit))
+        return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && isAncestorOf(now))
+        return;
+    db::DataSet* ds = dataSet();
+    if (ds && ds->isActive() && ds->state() == db::DataSetState::Insert && !ds->isModified())
+        ds->cancel();
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (m_onDblClick)
+        m_onDblClick(this);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "control.h"
+#include "dataawarecontrol.h"
+#include "fielddatalink.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture kept in a blob field, stored as a bitmap (BMP) file's bytes; any picture Qt reads is
+// shown. stretch fills the control, otherwise the picture keeps its size (centred with center).
+// loadFromFile() puts the data set into edit state and stores the picture in the field;
+// saveToFile() writes the picture shown as a bitmap file.
+class TDBImage : public QWidget, public ui::Control<TDBImage>, public ui::DataAwareControl {
+    Q_OBJECT
+public:
+    explicit TDBImage(QWidget* parent = nullptr);
+
+    TDataSource* dataSource() const override { return m_link.dataSource(); }
+    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    db::Field* field() const { return m_link.field(); }
+
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool on);
+    bool center() const { return m_center; }
+    void setCenter(bool on);
+    QPixmap picture() const { return m_picture; }
+
+    // Throws db::Error when the file is no picture, the control is read-only or the data set
+    // cannot be edited; the field is unchanged then.
+    void loadFromFile(const QString& fileName);
+    void loadPicture(const QPixmap& picture);
+    // Throws db::Error when there is no picture or the file cannot be written.
+    void saveToFile(const QString& fileName) const;
+    // Empties the field (edit state as for loading).
+    void clearPicture();
+
+    void setOnKeyDown(ui::KeyHandler handler) { m_onKeyDown = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showField();
+    void requireEditing();
+    ui::FieldDataLink m_link;
+    QPixmap m_picture;
+    bool m_readOnly = false;
+    bool m_stretch = false;
+    bool m_center = true;
+    bool m_entering = false;
+    ui::KeyHandler m_onKeyDown;
+};

@@ -1,0 +1,101 @@
+#include "tdbmemo.h"
+
+#include "dataset.h"
+#include "field.h"
+
+#include <QKeyEvent>
+
+TDBMemo::TDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    m_link.onDataChange = [this] {
+        if (!m_entering)
+            showField();
+    };
+    m_link.onEditingChange = [this] { QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify()); };
+    m_link.onActiveChange = [this] { QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify()); };
+    m_link.onUpdateData = [this] { updateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing)
+            return;
+        const QString typed = toPlainText();
+        m_entering = true;
+        const bool editing = m_link.edit();
+        m_entering = false;
+        if (!editing) {
+            showField();
+            return;
+        }
+        if (toPlainText() != typed) {
+            m_showing = true;
+            setPlainText(typed);
+            m_showing = false;
+        }
+        m_modified = true;
+    });
+    QPlainTextEdit::setReadOnly(true);
+}
+
+void TDBMemo::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    QPlainTextEdit::setReadOnly(on || !m_link.canModify());
+}
+
+void TDBMemo::showField()
+{
+    QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    m_showing = true;
+    db::Field* f = m_link.field();
+    const QString text = f ? f->asString() : QString();
+    if (text != toPlainText())
+        setPlainText(text);
+    m_modified = false;
+    m_showing = false;
+}
+
+void TDBMemo::updateRecord()
+{
+    db::Field* f = m_link.field();
+    if (!m_modified || !f)
+        return;
+    f->setAsString(toPlainText());
+    m_modified = false;
+}
+
+void TDBMemo::reset()
+{
+    m_modified = false;
+    showField();
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    if (m_onKeyDown)
+        m_onKeyDown(this, key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && m_modified) {
+        reset();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TDBMemo::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    emit entered();
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    emit exited();
+    if (m_modified && m_link.editing())
+        updateRecord();
+}

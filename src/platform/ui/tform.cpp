@@ -1,0 +1,452 @@
+#include "tform.h"
+
+#include "appevents.h"
+#include "uilog.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+TForm::ModalObserver g_modalObserver;
+
+TForm* mdiFrame()
+{
+    for (TForm* form : ui::AppEvents::instance()->forms())
+        if (form->formStyle() == TForm::fsMDIForm && form->mdiArea())
+            return form;
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(QWidget* owner)
+    : QMainWindow(owner, Qt::Window)
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    applyWindowFlags();
+    ui::AppEvents::instance()->addForm(this);
+}
+
+TForm::~TForm()
+{
+    ui::AppEvents::instance()->removeForm(this);
+}
+
+void TForm::afterConstruction()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    doCreate();
+    if (m_onCreate)
+        m_onCreate(this);
+}
+
+void TForm::setFormStyle(FormStyle style)
+{
+    if (m_formStyle == style)
+        return;
+    m_formStyle = style;
+    if (style == fsMDIForm && !m_mdiArea) {
+        m_mdiArea = new QMdiArea(m_client);
+        m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+        auto* layout = new QVBoxLayout(m_client);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_mdiArea);
+    }
+    applyWindowFlags();
+}
+
+void TForm::setBorderStyle(BorderStyle style)
+{
+    if (m_borderStyle == style)
+        return;
+    m_borderStyle = style;
+    applyWindowFlags();
+}
+
+void TForm::setBorderIcons(int icons)
+{
+    if (m_borderIcons == icons)
+        return;
+    m_borderIcons = icons;
+    applyWindowFlags();
+}
+
+void TForm::applyWindowFlags()
+{
+    Qt::WindowFlags f;
+    if (m_borderStyle == bsNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        const bool tool = m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin;
+        const bool dialog = m_borderStyle == bsDialog;
+        if (tool)
+            f |= Qt::Tool;
+        if (m_borderIcons & biSystemMenu)
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if ((m_borderIcons & biSystemMenu) && (m_borderIcons & biMinimize) && !tool && !dialog)
+            f |= Qt::WindowMinimizeButtonHint;
+        if ((m_borderIcons & biSystemMenu) && (m_borderIcons & biMaximize) && !tool && !dialog)
+            f |= Qt::WindowMaximizeButtonHint;
+        if (m_borderIcons & biHelp)
+            f |= Qt::WindowContextHelpButtonHint;
+    }
+    if (m_formStyle == fsStayOnTop)
+        f |= Qt::WindowStaysOnTopHint;
+
+    if (m_subWindow) {
+        m_subWindow->setWindowFlags((f & ~Qt::Tool) | Qt::SubWindow);
+        return;
+    }
+    const Qt::WindowFlags wanted = f | (m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin ? Qt::Tool : Qt::Window);
+    if (windowFlags() == wanted)
+        return;
+    const bool wasVisible = isVisible();
+    setWindowFlags(wanted);
+    if (wasVisible)
+        QMainWindow::setVisible(true);
+}
+
+void TForm::attachToFrame()
+{
+    TForm* frame = mdiFrame();
+    if (!frame || frame == this) {
+        qCWarning(ui::lcUi) << "no MDI frame for the child" << objectName();
+        return;
+    }
+    m_attaching = true;
+    Qt::WindowFlags f = windowFlags() & ~(Qt::Window | Qt::Tool);
+    m_subWindow = frame->mdiArea()->addSubWindow(this, f | Qt::SubWindow);
+    m_attaching = false;
+    m_subWindow->setObjectName(objectName() + QStringLiteral("_frame"));
+    m_subWindow->installEventFilter(this);
+    if (!m_pendingBounds.isNull())
+        m_subWindow->setGeometry(m_pendingBounds);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (m_attaching) {
+        QMainWindow::setVisible(visible);
+        return;
+    }
+    if (visible && m_formStyle == fsMDIChild && !m_subWindow)
+        attachToFrame();
+    if (m_subWindow) {
+        QMainWindow::setVisible(visible);
+        m_subWindow->setVisible(visible);
+        return;
+    }
+    if (visible && !m_positioned && !isVisible())
+        applyPosition();
+    QMainWindow::setVisible(visible);
+}
+
+void TForm::applyPosition()
+{
+    m_positioned = true;
+    QRect area;
+    switch (m_position) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry();
+        break;
+    case poMainFormCenter:
+        if (TForm* frame = mdiFrame(); frame && frame != this)
+            area = frame->geometry();
+        else if (!ui::AppEvents::instance()->forms().isEmpty() && ui::AppEvents::instance()->forms().first() != this)
+            area = ui::AppEvents::instance()->forms().first()->geometry();
+        break;
+    case poOwnerFormCenter:
+        if (parentWidget())
+            area = parentWidget()->window()->geometry();
+        break;
+    default: break;
+    }
+    if (area.isValid()) {
+        QRect r = geometry();
+        r.moveCenter(area.center());
+        move(r.topLeft());
+    }
+}
+
+int TForm::left() const { return m_subWindow ? m_subWindow->x() : x(); }
+int TForm::top() const { return m_subWindow ? m_subWindow->y() : y(); }
+int TForm::formWidth() const { return m_subWindow ? m_subWindow->width() : width(); }
+int TForm::formHeight() const { return m_subWindow ? m_subWindow->height() : height(); }
+
+void TForm::setBounds(int left, int top, int width, int height)
+{
+    const QRect r(left, top, width, height);
+    m_positioned = true;
+    if (m_subWindow)
+        m_subWindow->setGeometry(r);
+    else if (m_formStyle == fsMDIChild)
+        m_pendingBounds = r;
+    else
+        setGeometry(r);
+}
+
+TForm::WindowState TForm::formWindowState() const
+{
+    const QWidget* w = m_subWindow ? static_cast<const QWidget*>(m_subWindow.data()) : this;
+    if (w->isMaximized())
+        return wsMaximized;
+    if (w->isMinimized())
+        return wsMinimized;
+    return wsNormal;
+}
+
+void TForm::setFormWindowState(WindowState state)
+{
+    if (m_formStyle == fsMDIChild && !m_subWindow)
+        show();
+    QWidget* w = m_subWindow ? static_cast<QWidget*>(m_subWindow.data()) : this;
+    if (m_subWindow)
+        QMainWindow::setVisible(true);
+    switch (state) {
+    case wsMaximized: w->showMaximized(); break;
+    case wsMinimized: w->showMinimized(); break;
+    case wsNormal: w->showNormal(); break;
+    }
+}
+
+void TForm::bringToFront()
+{
+    show();
+    if (m_subWindow) {
+        m_subWindow->raise();
+        if (QMdiArea* area = m_subWindow->mdiArea())
+            area->setActiveSubWindow(m_subWindow);
+    } else {
+        raise();
+        activateWindow();
+    }
+}
+
+QList<TForm*> TForm::mdiChildren() const
+{
+    QList<TForm*> out;
+    if (!m_mdiArea)
+        return out;
+    const QList<QMdiSubWindow*> list = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (auto* form = qobject_cast<TForm*>((*it)->widget()))
+            out << form;
+    return out;
+}
+
+TForm* TForm::mdiChild(int index) const
+{
+    const QList<TForm*> children = mdiChildren();
+    return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+}
+
+TForm* TForm::activeMdiChild() const
+{
+    if (!m_mdiArea || !m_mdiArea->activeSubWindow())
+        return nullptr;
+    return qobject_cast<TForm*>(m_mdiArea->activeSubWindow()->widget());
+}
+
+int TForm::showModal()
+{
+    m_modalResult = ui::mrNone;
+    m_freeAfterModal = false;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    show();
+    if (g_modalObserver) {
+        ModalObserver observer = g_modalObserver;
+        QTimer::singleShot(0, this, [this, observer] {
+            if (m_modalLoop)
+                observer(this);
+        });
+    }
+    if (isVisible() && m_modalResult == ui::mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    if (isVisible())
+        QMainWindow::setVisible(false);
+    setWindowModality(Qt::NonModal);
+    if (m_freeAfterModal)
+        release();
+    return m_modalResult;
+}
+
+void TForm::setModalResult(int result)
+{
+    m_modalResult = result;
+    if (m_modalLoop && result != ui::mrNone && !close())
+        m_modalResult = ui::mrNone;
+}
+
+TForm::ModalObserver TForm::setModalObserver(ModalObserver observer)
+{
+    ModalObserver previous = std::move(g_modalObserver);
+    g_modalObserver = std::move(observer);
+    return previous;
+}
+
+void TForm::release()
+{
+    QObject* target = m_subWindow ? static_cast<QObject*>(m_subWindow.data()) : this;
+    target->deleteLater();
+}
+
+void TForm::runDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    doDestroy();
+    if (m_onDestroy)
+        m_onDestroy(this);
+}
+
+bool TForm::closeQuery()
+{
+    if (m_formStyle == fsMDIForm) {
+        for (TForm* child : mdiChildren())
+            if (!child->closeQuery())
+                return false;
+    }
+    bool canClose = true;
+    if (m_onCloseQuery)
+        m_onCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::doClose(CloseAction& action)
+{
+    if (m_onClose)
+        m_onClose(this, action);
+}
+
+void TForm::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (m_onKeyDown)
+        m_onKeyDown(this, key, modifiers);
+}
+
+bool TForm::previewKey(QKeyEvent* event)
+{
+    if (!m_keyPreview)
+        return false;
+    m_previewed = event;
+    m_previewedStamp = event->timestamp() ^ quint64(event->key());
+    int key = event->key();
+    doKeyDown(key, event->modifiers());
+    return key == 0;
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip)
+        return true; // hints show in the hint window only, never in the status bar
+    if (event->type() == QEvent::DeferredDelete)
+        runDestroy();
+    return QMainWindow::event(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_subWindow && event->type() == QEvent::DeferredDelete)
+        runDestroy();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    doShow();
+    if (m_onShow)
+        m_onShow(this);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (!closeQuery()) {
+        event->ignore();
+        if (m_modalLoop)
+            m_modalResult = ui::mrNone;
+        return;
+    }
+    CloseAction action = m_modalLoop ? caHide : (m_formStyle == fsMDIChild ? caMinimize : caHide);
+    doClose(action);
+    if (action == caNone) {
+        event->ignore();
+        if (m_modalLoop)
+            m_modalResult = ui::mrNone;
+        return;
+    }
+    if (m_modalLoop) {
+        if (m_modalResult == ui::mrNone)
+            m_modalResult = ui::mrCancel;
+        if (action == caFree)
+            m_freeAfterModal = true;
+        event->accept();
+        m_modalLoop->quit();
+        return;
+    }
+    switch (action) {
+    case caMinimize:
+        event->ignore();
+        if (m_subWindow)
+            m_subWindow->showMinimized();
+        else
+            showMinimized();
+        break;
+    case caHide:
+        event->accept();
+        if (m_subWindow)
+            m_subWindow->hide();
+        break;
+    case caFree:
+        event->accept();
+        if (m_subWindow)
+            m_subWindow->hide();
+        release();
+        break;
+    case caNone: break;
+    }
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event == m_previewed && m_previewedStamp == (event->timestamp() ^ quint64(event->key()))) {
+        m_previewed = nullptr;
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    int key = event->key();
+    doKeyDown(key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_onResize)
+        m_onResize(this);
+}

@@ -1,0 +1,6 @@
+#include "tmonthcalendar.h"
+
+TMonthCalendar::TMonthCalendar(QWidget* parent)
+    : QCalendarWidget(parent)
+{
+}

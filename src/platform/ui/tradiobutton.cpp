@@ -1,0 +1,6 @@
+#include "tradiobutton.h"
+
+TRadioButton::TRadioButton(QWidget* parent)
+    : QRadioButton(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "tsplitter.h"
+
+TSplitter::TSplitter(QWidget* parent)
+    : QSplitter(parent)
+{
+}
