@@ -1,0 +1,44 @@
+#include "connectsettings.h"
+
+#include "protection.h"
+#include "sysfiles.h"
+
+namespace {
+
+const QString kServerName = QStringLiteral("ServerName");
+
+QString quoted(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+QString DefaultConnectionString()
+{
+    return qEnvironmentVariable(
+        "ERP_CONNECTION",
+        QStringLiteral("Provider=PostgreSQL;Integrated Security=SSPI;Persist Security Info=False;"
+                       "Initial Catalog=erp;Data Source=/var/run/postgresql"));
+}
+
+QString ReadServerName()
+{
+    return core::unprotect(RegReadStr(core::RegistryRoot::CurrentConfig, kErpKey, kServerName));
+}
+
+void WriteServerName(const QString& connectionString)
+{
+    RegWriteStr(core::RegistryRoot::CurrentConfig, kErpKey, kServerName, core::protect(connectionString));
+}
+
+QString BuildConnectionString(const QString& server, const QString& database, const QString& login,
+                              const QString& password)
+{
+    return QStringLiteral("Provider=PostgreSQL;") + QStringLiteral("Password=") + quoted(password)
+        + QStringLiteral(";") + QStringLiteral("Persist Security Info=True;") + QStringLiteral("User ID=")
+        + quoted(login) + QStringLiteral(";Initial Catalog=") + quoted(database)
+        + QStringLiteral(";Data Source=") + quoted(server);
+}

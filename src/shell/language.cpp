@@ -1,0 +1,41 @@
+#include "language.h"
+
+#include "sysfiles.h"
+
+QString ReadLanguage()
+{
+    return RegReadStr(core::RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("Language"));
+}
+
+void WriteLanguage(const QString& code)
+{
+    RegWriteStr(core::RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("Language"), code);
+}
+
+Language LanguageOf(const QString& code)
+{
+    const QString lower = code.trimmed().toLower();
+    if (lower == kLgSimp)
+        return Language::Simp;
+    if (lower == kLgEnglish)
+        return Language::English;
+    return Language::Mudle;
+}
+
+Language CurrentLanguage()
+{
+    return LanguageOf(ReadLanguage());
+}
+
+QString SysFontCaptionColumn(Language language)
+{
+    switch (language) {
+    case Language::Simp:
+        return QStringLiteral("SimpCap");
+    case Language::English:
+        return QStringLiteral("FieldName");
+    case Language::Mudle:
+        break;
+    }
+    return QStringLiteral("FieldCaption");
+}

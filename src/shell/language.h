@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The client's language, one per machine: the registry value Language under
+// HKEY_CURRENT_CONFIG System\CurrentControlSet\SERVICES\Language, compared in lower case.
+//
+//   lgmudle    traditional Chinese: SysFont.FieldCaption, Sysmenu.caption, ...
+//   lgsimp     simplified Chinese:  SysFont.SimpCap, Sysmenu.simpcap, ...
+//   lgenglish  the field, item, group or button name itself
+//
+// An empty code (the language dialog was cancelled) and a code that is none of the three read
+// as lgmudle, the language the repository is written in, in every caption lookup.
+enum class Language { Mudle, Simp, English };
+
+inline const QString kLgMudle = QStringLiteral("lgmudle");
+inline const QString kLgSimp = QStringLiteral("lgsimp");
+inline const QString kLgEnglish = QStringLiteral("lgenglish");
+
+// The stored code as it is, empty when missing (the key is created when missing).
+QString ReadLanguage();
+void WriteLanguage(const QString& code);
+
+// The language of a code (any letter case, surrounding blanks ignored).
+Language LanguageOf(const QString& code);
+// The language of ReadLanguage().
+Language CurrentLanguage();
+
+// The SysFont column that holds the caption in a language: "FieldCaption", "SimpCap" or
+// "FieldName".
+QString SysFontCaptionColumn(Language language);

@@ -1,0 +1,99 @@
+#include "tf_failed.h"
+
+#include "connectsettings.h"
+#include "shelllog.h"
+#include "sysdatamodule.h"
+
+#include "prompts.h"
+#include "tbitbtn.h"
+#include "tedit.h"
+#include "tlabel.h"
+
+Tf_failed::Tf_failed(TSysDataModule* module, QWidget* owner)
+    : TForm(owner)
+    , m_module(module)
+{
+    setObjectName(QStringLiteral("f_failed"));
+    setCaption(QStringLiteral("INPUT CONNECT DATABASE PARAMETER"));
+    setBorderStyle(bsDialog);
+    setBorderIcons(biSystemMenu);
+    setPosition(poScreenCenter);
+    resize(380, 230);
+
+    QWidget* c = client();
+    const auto row = [c](TLabel*& label, TEdit*& edit, const char* labelName, const QString& caption,
+                         const char* editName, int top) {
+        label = new TLabel(c);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setCaption(caption);
+        label->setGeometry(24, top + 3, 120, 20);
+        edit = new TEdit(c);
+        edit->setObjectName(QString::fromLatin1(editName));
+        edit->setGeometry(150, top, 200, 24);
+    };
+    row(Label1, Edit1, "Label1", QStringLiteral("Server  Name:"), "Edit1", 20);
+    row(Label2, Edit2, "Label2", QStringLiteral("DataBName："), "Edit2", 56);
+    row(Label3, Edit3, "Label3", QStringLiteral("Login   Name："), "Edit3", 92);
+    row(Label4, Edit4, "Label4", QStringLiteral("password       ："), "Edit4", 128);
+    Edit4->setPasswordChar(QLatin1Char('*'));
+
+    const auto button = [c](const char* name, const char* caption, int left) {
+        auto* b = new TBitBtn(c);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCaption(QString::fromLatin1(caption));
+        b->setGeometry(left, 176, 96, 28);
+        return b;
+    };
+    BitBtn3 = button("BitBtn3", "REPLAY", 24);
+    BitBtn1 = button("BitBtn1", "OK", 140);
+    BitBtn2 = button("BitBtn2", "CANCEL", 256);
+    BitBtn1->setModalResult(ui::mrOk);
+    BitBtn1->setEnabled(false);
+    BitBtn2->setModalResult(ui::mrCancel);
+    BitBtn2->setCancel(true);
+
+    m_testConnection.setConnectTimeout(120);
+    connect(BitBtn3, &QPushButton::clicked, this, &Tf_failed::BitBtn3Click);
+}
+
+QString Tf_failed::connectionString() const
+{
+    return BuildConnectionString(Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text());
+}
+
+void Tf_failed::BitBtn3Click()
+{
+    const QString text = connectionString();
+    bool systemTouched = false;
+    try {
+        m_testConnection.close();
+        m_testConnection.setConnectionString(text);
+        m_testConnection.setConnectTimeout(120);
+        m_testConnection.open();
+        ui::Prompts::showMessage(QStringLiteral("系統登陸成功......"));
+
+        systemTouched = true;
+        db::Connection& sys = m_module->SysConnect;
+        sys.close();
+        sys.setConnectionString(text);
+        sys.open();
+        m_module->q_menugroup.close();
+        m_module->q_menugroup.open();
+        m_module->Q_SysFactory.close();
+        m_module->Q_SysFactory.open();
+        WriteServerName(text);
+        m_testConnection.close();
+        BitBtn1->setEnabled(true);
+        BitBtn1->setFocus();
+    } catch (const std::exception&) {
+        // the error may quote connection parameters: it is not shown or logged in full
+        qCInfo(lcShell) << "the connection parameters were refused";
+        m_testConnection.close();
+        if (systemTouched) {
+            // SysConnect no longer stands on the parameters a successful test gave it
+            m_module->SysConnect.close();
+            BitBtn1->setEnabled(false);
+        }
+        ui::Prompts::showMessage(QStringLiteral("系統登陸失敗......"));
+    }
+}

@@ -1,0 +1,166 @@
+#include "tf_login.h"
+
+#include "shelllog.h"
+#include "sysdatamodule.h"
+#include "sysfiles.h"
+#include "tf_momask.h"
+#include "tvqcolorbutton.h"
+
+#include "passwordhash.h"
+#include "prompts.h"
+#include "tcombobox.h"
+#include "tedit.h"
+#include "tlabel.h"
+
+#include <QLineEdit>
+
+namespace {
+
+TVqColorButton* colorButton(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* button = new TVqColorButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCaptionText(caption);
+    button->setColor(ui::clSkyBlue);
+    button->setGeometry(left, top, 100, 40);
+    return button;
+}
+
+} // namespace
+
+TF_login::TF_login(TSysDataModule* module, QWidget* owner)
+    : TForm(owner)
+    , Q_log(&module->SysConnect)
+    , Ds_log(&Q_log)
+    , m_module(module)
+{
+    setObjectName(QStringLiteral("F_login"));
+    setCaption(QStringLiteral("系統登陸"));
+    setBorderStyle(bsDialog);
+    setBorderIcons(biSystemMenu);
+    setPosition(poScreenCenter);
+    resize(380, 190);
+
+    QWidget* c = client();
+    Label1 = new TLabel(c);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setCaption(QStringLiteral("用戶代碼:"));
+    Label1->setGeometry(40, 27, 90, 20);
+    cbcode = new TComboBox(c);
+    cbcode->setObjectName(QStringLiteral("cbcode"));
+    cbcode->setGeometry(130, 24, 200, 26);
+    Label2 = new TLabel(c);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setCaption(QStringLiteral("用戶密碼:"));
+    Label2->setGeometry(40, 67, 90, 20);
+    mask = new TEdit(c);
+    mask->setObjectName(QStringLiteral("mask"));
+    mask->setPasswordChar(QLatin1Char('*'));
+    mask->setGeometry(130, 64, 200, 26);
+    Button1 = colorButton(c, "Button1", QStringLiteral("確定"), 30, 120);
+    Button2 = colorButton(c, "Button2", QStringLiteral("退出"), 140, 120);
+    BtMoMask = colorButton(c, "BtMoMask", QStringLiteral("修改密碼"), 250, 120);
+
+    Q_log.setName(QStringLiteral("Q_log"));
+    Q_log.setSql(QStringLiteral("select * from zquser order by usercode"));
+    Q_log.setCursorType(db::CursorType::Static);
+    Ds_log.setName(QStringLiteral("Ds_log"));
+
+    if (QLineEdit* line = cbcode->lineEdit())
+        connect(line, &QLineEdit::returnPressed, this, [this] { mask->setFocus(); });
+    connect(mask, &QLineEdit::returnPressed, this, [this] { Button1->setFocus(); });
+    connect(Button1, &TVqColorButton::clicked, this, &TF_login::Button1Click);
+    connect(Button2, &TVqColorButton::clicked, this, &TF_login::Button2Click);
+    connect(BtMoMask, &TVqColorButton::clicked, this, &TF_login::BtMoMaskClick);
+
+    fillUsers();
+}
+
+void TF_login::fillUsers()
+{
+    try {
+        if (!m_module->SysConnect.isConnected())
+            m_module->SysConnect.open();
+        Q_log.open();
+        const int column = Q_log.fieldByName(QStringLiteral("usercode"))->index();
+        for (int row = 0; row < Q_log.rowCount(); ++row)
+            cbcode->addItem(Q_log.value(row, column).toString());
+        cbcode->setText(ReadLoginName());
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "the user list cannot be read:" << error.what();
+        cbcode->clear();
+        ui::Prompts::showMessage(QStringLiteral("系統俠登陸失敗,不能連接服務器,請聯系系統管員"));
+    }
+}
+
+bool TF_login::findUser(const QString& code, const QString& password)
+{
+    if (!Q_log.isActive())
+        return false;
+    const db::Field* codeField = Q_log.findField(QStringLiteral("usercode"));
+    const db::Field* maskField = Q_log.findField(QStringLiteral("usermask"));
+    if (!codeField || !maskField)
+        return false;
+    for (int row = 0; row < Q_log.rowCount(); ++row) {
+        if (Q_log.value(row, codeField->index()).toString().trimmed().compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        QString stored = Q_log.value(row, maskField->index()).toString();
+        while (!stored.isEmpty() && stored.back() == QLatin1Char(' '))
+            stored.chop(1);
+        if (core::passwordMatches(password, stored)) {
+            Q_log.setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TF_login::Button1Click()
+{
+    const QString code = cbcode->text().trimmed();
+    db::Query& user = m_module->Q_UserLib;
+    user.close();
+    user.paramByName(QStringLiteral("usercode")).setValue(code);
+    user.openOrExecute();
+
+    if (findUser(code, mask->text().trimmed())) {
+        m_result = QStringLiteral("true");
+        WriteLoginName(cbcode->text());
+        setModalResult(ui::mrOk);
+        return;
+    }
+    ui::Prompts::showMessage(QStringLiteral("密碼錯誤,請重新輸入....."));
+    mask->setFocus();
+    ++m_failures;
+    if (m_failures == 5) {
+        ui::Prompts::showMessage(QStringLiteral("你沒有操作此系統的權限,請聯系系統管理員或者供應商....."));
+        setModalResult(ui::mrCancel);
+        if (!isShownModal())
+            close();
+    }
+    m_result = QStringLiteral("false");
+}
+
+void TF_login::Button2Click()
+{
+    m_result = QStringLiteral("false");
+    setModalResult(ui::mrCancel);
+    if (!isShownModal())
+        close();
+}
+
+void TF_login::BtMoMaskClick()
+{
+    if (!findUser(cbcode->text(), mask->text())) {
+        ui::Prompts::showMessage(QStringLiteral("密碼錯誤,請重新輸入....."));
+        return;
+    }
+    auto* dialog = new TF_MoMask(&m_module->SysConnect, &Ds_log, this);
+    dialog->afterConstruction();
+    dialog->Load();
+    const int result = dialog->showModal();
+    delete dialog;
+    // the list holds the stored passwords: read them again, so the new one counts at once
+    if (result == ui::mrOk)
+        Q_log.requery();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "datasource.h"
+#include "query.h"
+#include "tform.h"
+
+class TComboBox;
+class TEdit;
+class TLabel;
+class TSysDataModule;
+class TVqColorButton;
+
+// The login. "確定" loads the user's rights into Q_UserLib and accepts the user whose stored
+// password matches (a hash, or a plain value of an earlier installation); the fifth wrong
+// password in a row closes the dialog. loginResult() tells the caller whether to go on.
+class TF_login : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_login(TSysDataModule* module, QWidget* owner = nullptr);
+
+    TLabel* Label1;
+    TLabel* Label2;
+    TComboBox* cbcode;
+    TEdit* mask;
+    TVqColorButton* Button1;  // 確定
+    TVqColorButton* Button2;  // 退出
+    TVqColorButton* BtMoMask; // 修改密碼
+
+    db::Query Q_log;
+    db::DataSource Ds_log;
+
+    // "true" after a successful login, else "false"
+    QString loginResult() const { return m_result; }
+    int failures() const { return m_failures; }
+
+    void Button1Click();
+    void Button2Click();
+    void BtMoMaskClick();
+
+private:
+    // Moves Q_log to the user's row when the password matches it; false when there is none.
+    bool findUser(const QString& code, const QString& password);
+    void fillUsers();
+
+    TSysDataModule* m_module; // not owned
+    QString m_result = QStringLiteral("false");
+    int m_failures = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "query.h"
+#include "tform.h"
+
+class TEdit;
+class TLabel;
+class TMaskEdit;
+class TVqColorButton;
+
+namespace db {
+class DataSource;
+}
+
+// Changes the password of the user on the current row of the login dialog's user list. The new
+// password is stored as a hash; typing the old one again reports success without writing.
+class TF_MoMask : public TForm {
+    Q_OBJECT
+public:
+    // master: the login dialog's user list, whose current usercode the dialog follows
+    TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget* owner = nullptr);
+
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label4;
+    TEdit* EdUsername;
+    TEdit* EdOldmask;
+    TMaskEdit* MeNewmask;
+    TMaskEdit* MeNewSenMas;
+    TVqColorButton* BtOk;
+    TVqColorButton* BtCancel;
+
+    db::Query Q_modMask;
+
+    // Reads the user's row and shows name and code.
+    void Load();
+    void BtOkClick();
+    void BtCancelClick();
+};

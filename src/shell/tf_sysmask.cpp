@@ -1,0 +1,128 @@
+#include "tf_sysmask.h"
+
+#include "shelllog.h"
+#include "sysfiles.h"
+#include "tvqcolorbutton.h"
+
+#include "coreerror.h"
+#include "passwordhash.h"
+#include "prompts.h"
+#include "protection.h"
+#include "tcheckbox.h"
+#include "tlabel.h"
+#include "tmaskedit.h"
+
+namespace {
+
+const QString kUserMask = QStringLiteral("UserMask");
+
+QString rememberedPassword()
+{
+    try {
+        return core::unprotect(RegReadStr(core::RegistryRoot::CurrentConfig, kLanguageKey, kUserMask));
+    } catch (const core::Error& error) {
+        qCWarning(lcShell) << "the remembered administrator password cannot be opened:" << error.message();
+        return QString();
+    }
+}
+
+bool adminPasswordMatches(const QString& typed, const QString& expected)
+{
+    if (core::isPasswordHash(expected))
+        return core::passwordMatches(typed, expected);
+    return typed == expected.toUpper();
+}
+
+} // namespace
+
+TF_sysMask::TF_sysMask(db::Connection* connection, QWidget* owner)
+    : TForm(owner)
+    , Q_sysinfo(connection)
+{
+    setObjectName(QStringLiteral("F_sysMask"));
+    setCaption(QStringLiteral("系統管理"));
+    setBorderStyle(bsDialog);
+    setBorderIcons(biSystemMenu);
+    setPosition(poScreenCenter);
+    resize(340, 170);
+
+    QWidget* c = client();
+    Label1 = new TLabel(c);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setCaption(QStringLiteral("系統管理員密碼:"));
+    Label1->setGeometry(24, 27, 110, 20);
+    SysMe = new TMaskEdit(c);
+    SysMe->setObjectName(QStringLiteral("SysMe"));
+    SysMe->setCharCase(TEdit::ecUpperCase);
+    SysMe->setPasswordChar(QLatin1Char('*'));
+    SysMe->setGeometry(140, 24, 170, 24);
+    CheckBox1 = new TCheckBox(c);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setCaption(QStringLiteral("記住密碼"));
+    CheckBox1->setChecked(true);
+    CheckBox1->setGeometry(140, 60, 170, 22);
+    const auto button = [c](const char* name, const QString& caption, int left) {
+        auto* b = new TVqColorButton(c);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCaptionText(caption);
+        b->setColor(ui::clSkyBlue);
+        b->setGeometry(left, 104, 100, 40);
+        return b;
+    };
+    BtOk = button("BtOk", QStringLiteral("確定"), 50);
+    BtCancel = button("BtCancel", QStringLiteral("退出"), 190);
+
+    Q_sysinfo.setName(QStringLiteral("Q_sysinfo"));
+    Q_sysinfo.setSql(QStringLiteral("Select * From sysinf"));
+    Q_sysinfo.setCursorType(db::CursorType::Static);
+
+    SysMe->setText(rememberedPassword());
+
+    connect(SysMe, &QLineEdit::returnPressed, this, [this] { BtOk->setFocus(); });
+    connect(BtOk, &TVqColorButton::clicked, this, &TF_sysMask::BtOkClick);
+    connect(BtCancel, &TVqColorButton::clicked, this, &TF_sysMask::BtCancelClick);
+}
+
+void TF_sysMask::BtOkClick()
+{
+    Q_sysinfo.close();
+    Q_sysinfo.openOrExecute();
+    QString expected;
+    if (Q_sysinfo.isActive() && !Q_sysinfo.isEmpty()) {
+        const db::Field* admin = Q_sysinfo.fieldByName(QStringLiteral("admin"));
+        if (!admin->isNull())
+            expected = admin->asString().trimmed();
+    }
+    const QString typed = SysMe->text().toUpper();
+    if (!adminPasswordMatches(typed, expected)) {
+        ++m_failures;
+        if (m_failures > 4) {
+            ui::Prompts::showMessage(QStringLiteral("你沒有系統管理員權限，不能運行此功能"));
+            setModalResult(ui::mrCancel);
+            if (!isShownModal())
+                close();
+            return;
+        }
+        ui::Prompts::showMessage(QStringLiteral("密碼輸入錯誤,請重新輸入......"));
+        SysMe->setFocus();
+        return;
+    }
+    RegWriteStr(core::RegistryRoot::CurrentConfig, kLanguageKey, kUserMask,
+                CheckBox1->isChecked() ? core::protect(typed) : QString());
+    setModalResult(ui::mrOk);
+}
+
+void TF_sysMask::BtCancelClick()
+{
+    setModalResult(ui::mrCancel);
+    if (!isShownModal())
+        close();
+}
+
+bool AskAdminPassword(db::Connection& connection)
+{
+    auto* dialog = createForm<TF_sysMask>(&connection);
+    const bool accepted = dialog->showModal() == ui::mrOk;
+    delete dialog;
+    return accepted;
+}

@@ -1,0 +1,83 @@
+#include "translateform.h"
+
+#include "language.h"
+
+#include "control.h"
+#include "query.h"
+
+#include <QWidget>
+
+namespace {
+
+enum class Kind { None, ButtonLike, CaptionOnly };
+
+Kind kindOf(const QObject* component)
+{
+    const QString name = QString::fromLatin1(component->metaObject()->className()).toLower();
+    static const QStringList buttonLike{QStringLiteral("ttoolbutton"), QStringLiteral("tbutton"),
+                                        QStringLiteral("tbitbtn"), QStringLiteral("tcheckbox"),
+                                        QStringLiteral("tradiobutton")};
+    static const QStringList captionOnly{QStringLiteral("tlabel"), QStringLiteral("ttabsheet"),
+                                         QStringLiteral("tpanel")};
+    if (buttonLike.contains(name))
+        return Kind::ButtonLike;
+    if (captionOnly.contains(name))
+        return Kind::CaptionOnly;
+    return Kind::None;
+}
+
+} // namespace
+
+QString TranslateFormSql(const QString& languageCode)
+{
+    QString caption;
+    switch (LanguageOf(languageCode)) {
+    case Language::Mudle:
+        caption = QStringLiteral("FieldCaption");
+        break;
+    case Language::Simp:
+        caption = QStringLiteral("SimpCap as FieldCaption");
+        break;
+    case Language::English:
+        caption = QStringLiteral("FieldName as FieldCaption");
+        break;
+    }
+    return QStringLiteral("Select FormName,TableName,FieldName,") + caption
+        + QStringLiteral(",ReadOnly,Visible From Sysfont where formname=:formname");
+}
+
+void TranslateForm(QWidget* form, const QString& formname, db::Connection& connection)
+{
+    if (!form)
+        return;
+    db::Query query(&connection);
+    query.setSql(TranslateFormSql(ReadLanguage()));
+    query.paramByName(QStringLiteral("formname")).setValue(formname);
+    query.open();
+    const int formCol = query.fieldByName(QStringLiteral("FormName"))->index();
+    const int fieldCol = query.fieldByName(QStringLiteral("FieldName"))->index();
+    const int captionCol = query.fieldByName(QStringLiteral("FieldCaption"))->index();
+    for (int row = 0; row < query.rowCount(); ++row) {
+        const QString name = query.value(row, fieldCol).toString().trimmed().toLower();
+        const QString caption = query.value(row, captionCol).toString().trimmed();
+        if (name.isEmpty() || caption.isEmpty())
+            continue;
+        if (query.value(row, formCol).toString().trimmed().toLower() == name)
+            form->setWindowTitle(caption);
+        QObject* component = ui::findComponent(form, name);
+        if (!component)
+            continue;
+        switch (kindOf(component)) {
+        case Kind::ButtonLike:
+            ui::setCaption(component, caption);
+            ui::setHint(component, caption);
+            ui::setShowHint(component, true);
+            break;
+        case Kind::CaptionOnly:
+            ui::setCaption(component, caption);
+            break;
+        case Kind::None:
+            break;
+        }
+    }
+}

@@ -1,0 +1,204 @@
+#include "shelltesting.h"
+#include "sysdatamodule.h"
+#include "sysfiles.h"
+#include "tempdirs.h"
+#include "testdatabase.h"
+#include "tf_login.h"
+#include "tf_momask.h"
+#include "tvqcolorbutton.h"
+
+#include "passwordhash.h"
+#include "tcombobox.h"
+#include "tedit.h"
+#include "tmaskedit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kWrong = QStringLiteral("密碼錯誤,請重新輸入.....");
+const QString kNoRight = QStringLiteral("你沒有操作此系統的權限,請聯系系統管理員或者供應商.....");
+
+class ShellLogin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.exec("update zquser set usermask = '" + core::hashPassword(QStringLiteral("secret")).toStdString()
+                + "' where usercode = 'admin'");
+        // as an earlier installation stored it
+        db.exec("update zquser set usermask = 'plainpw' where usercode = 'amy'");
+        module = shelltest::connectedModule(db);
+        login = createForm<TF_login>(module.get());
+    }
+    void TearDown() override { delete login; }
+
+    void type(const QString& code, const QString& password)
+    {
+        login->cbcode->setText(code);
+        login->mask->setText(password);
+    }
+
+    std::string storedMask(const char* user) const
+    {
+        return db.scalar(std::string("select usermask from zquser where usercode = '") + user + "'");
+    }
+
+    support::TempDirs dirs;
+    support::TestDatabase db;
+    std::unique_ptr<TSysDataModule> module;
+    shelltest::RecordingPrompts prompts;
+    TF_login* login = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShellLogin, ListsTheUsersAndStartsFromTheLastLoginName)
+{
+    EXPECT_EQ(login->cbcode->items(), (QStringList{QStringLiteral("admin"), QStringLiteral("amy"), QStringLiteral("ben")}));
+    EXPECT_EQ(login->cbcode->text(), QStringLiteral("admin"));
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+
+    WriteLoginName(QStringLiteral("amy"));
+    auto* again = createForm<TF_login>(module.get());
+    EXPECT_EQ(again->cbcode->text(), QStringLiteral("amy"));
+    delete again;
+}
+
+TEST_F(ShellLogin, AMatchingPasswordLogsInAndKeepsTheTypedNameWithItsBlanks)
+{
+    type(QStringLiteral(" admin "), QStringLiteral("secret "));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+    EXPECT_EQ(login->modalResult(), ui::mrOk);
+    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_EQ(ReadLoginName(), QStringLiteral(" admin "));
+    // the user's rights rows are loaded
+    ASSERT_TRUE(module->Q_UserLib.isActive());
+    EXPECT_GT(module->Q_UserLib.recordCount(), 10);
+    EXPECT_EQ(module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed(), QStringLiteral("系統管理員"));
+}
+
+TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationStillLogsIn)
+{
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+}
+
+TEST_F(ShellLogin, TheFourthWrongPasswordAsksAgainTheFifthCloses)
+{
+    type(QStringLiteral("admin"), QStringLiteral("guess"));
+    for (int i = 1; i <= 4; ++i)
+        login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(login->modalResult(), ui::mrNone);
+    EXPECT_EQ(prompts.count(kWrong), 4);
+    EXPECT_EQ(prompts.count(kNoRight), 0);
+    // another user's password does not open this user either
+    type(QStringLiteral("admin"), QStringLiteral("plainpw"));
+    login->Button1Click();
+    EXPECT_EQ(prompts.count(kWrong), 5);
+    EXPECT_EQ(prompts.count(kNoRight), 1);
+    EXPECT_EQ(login->modalResult(), ui::mrCancel);
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("admin"));
+}
+
+TEST_F(ShellLogin, ExitLeavesTheResultFalse)
+{
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->Button2Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(login->modalResult(), ui::mrCancel);
+}
+
+TEST_F(ShellLogin, PasswordChangeNeedsTheCurrentPassword)
+{
+    shelltest::ModalScript script;
+    type(QStringLiteral("admin"), QStringLiteral("wrong"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts, QStringList{kWrong});
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(ShellLogin, PasswordChangeStoresAHashThatLogsInAtOnce)
+{
+    const auto enter = [](TForm* form, const QString& one, const QString& two) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        dialog->MeNewmask->setText(one);
+        dialog->MeNewSenMas->setText(two);
+        dialog->BtOk->click();
+    };
+    shelltest::ModalScript script{[&](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        EXPECT_EQ(dialog->EdUsername->text(), QStringLiteral("系統管理員"));
+        EXPECT_EQ(dialog->EdOldmask->text(), QStringLiteral("admin"));
+        enter(form, QStringLiteral("new1"), QStringLiteral("new2"));
+        EXPECT_EQ(form->modalResult(), ui::mrNone); // stays open
+        enter(form, QStringLiteral("n3w pass"), QStringLiteral("n3w pass"));
+    }};
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->BtMoMaskClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(prompts.texts, (QStringList{QStringLiteral("錯誤,新密碼與確認新密碼的內容不一至,密碼不能修改......"),
+                                          QStringLiteral("密碼修改成功......")}));
+    const QString stored = QString::fromStdString(storedMask("admin"));
+    EXPECT_TRUE(core::isPasswordHash(stored));
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("n3w pass"), stored));
+
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    type(QStringLiteral("admin"), QStringLiteral("n3w pass"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+}
+
+TEST_F(ShellLogin, ChangingToTheOldPasswordReportsSuccessWithoutWriting)
+{
+    const std::string before = storedMask("admin");
+    shelltest::ModalScript script{[](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        dialog->MeNewmask->setText(QStringLiteral("secret"));
+        dialog->MeNewSenMas->setText(QStringLiteral("secret"));
+        dialog->BtOk->click();
+    }};
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("密碼修改成功......")});
+    EXPECT_EQ(storedMask("admin"), before);
+}
+
+TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
+{
+    db.exec("create function refuse_change() returns trigger language plpgsql as "
+            "$$ begin raise exception 'locked'; end $$; "
+            "create trigger refuse before update on zquser for each row execute function refuse_change()");
+    const std::string before = storedMask("amy");
+    shelltest::ModalScript script{[](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        dialog->MeNewmask->setText(QStringLiteral("other"));
+        dialog->MeNewSenMas->setText(QStringLiteral("other"));
+        dialog->BtOk->click();
+        EXPECT_EQ(form->modalResult(), ui::mrNone);
+        EXPECT_EQ(dialog->MeNewmask->text(), QStringLiteral("other"));
+        dialog->BtCancel->click();
+    }};
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->BtMoMaskClick();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("密碼沒有被修改......")});
+    EXPECT_EQ(storedMask("amy"), before);
+}
+
+TEST(ShellLoginOffline, WithoutAServerTheListStaysEmptyAndTheCheckFails)
+{
+    support::TempDirs dirs;
+    shelltest::RecordingPrompts prompts;
+    TSysDataModule module;
+    module.SysConnect.setConnectionString(QStringLiteral("Provider=PostgreSQL;Data Source=/nonexistent/socket;Initial Catalog=erp"));
+    auto* login = createForm<TF_login>(&module);
+    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統俠登陸失敗,不能連接服務器,請聯系系統管員")});
+    EXPECT_TRUE(login->cbcode->items().isEmpty());
+    delete login;
+}

@@ -1,0 +1,260 @@
+#include "connectsettings.h"
+#include "language.h"
+#include "shelltesting.h"
+#include "sysdatamodule.h"
+#include "sysfiles.h"
+#include "tempdirs.h"
+#include "testdatabase.h"
+#include "tf_failed.h"
+#include "tf_language.h"
+#include "tmain.h"
+#include "versioncheck.h"
+
+#include "formatsettings.h"
+#include "protection.h"
+#include "tapplication.h"
+#include "tbitbtn.h"
+#include "tedit.h"
+#include "tmainmenu.h"
+#include "tmenuitem.h"
+#include "tradiobutton.h"
+#include "ttoolbar.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using core::RegistryRoot;
+
+namespace {
+
+const QString kBadConnection =
+    QStringLiteral("Provider=PostgreSQL;Integrated Security=SSPI;Initial Catalog=erp_no_such_db;Data Source=/var/run/postgresql");
+
+class ShellStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module = std::make_unique<TSysDataModule>();
+        module->setDefaultConnectionString(kBadConnection);
+    }
+
+    // answers the connection dialog with the test database's parameters, then OK
+    shelltest::ModalScript::Step replayGood()
+    {
+        return [this](TForm* form) {
+            auto* dialog = static_cast<Tf_failed*>(form);
+            dialog->Edit1->setText(shelltest::dataSource(db));
+            dialog->Edit2->setText(shelltest::catalog(db));
+            dialog->BitBtn3->click();
+            EXPECT_TRUE(dialog->BitBtn1->isEnabled());
+            dialog->BitBtn1->click();
+        };
+    }
+    static void cancel(TForm* form) { form->setModalResult(ui::mrCancel); }
+
+    support::TempDirs dirs;
+    support::TestDatabase db;
+    std::unique_ptr<TSysDataModule> module;
+    shelltest::RecordingPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(ShellStartup, StoredConnectionConnectsAndTheFirstStartAsksForALanguage)
+{
+    WriteServerName(shelltest::connectionString(db));
+    RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate"), QStringLiteral("yyyy-mm-dd"));
+    shelltest::ModalScript script{[](TForm* form) {
+        EXPECT_EQ(form->objectName(), QStringLiteral("F_Language"));
+        auto* dialog = static_cast<TF_Language*>(form);
+        dialog->RbSimp->setChecked(true);
+        dialog->bbtOk->click();
+    }};
+    EXPECT_TRUE(module->ConnectAtStart());
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
+    EXPECT_TRUE(module->Q_SysInf.isActive());
+    EXPECT_TRUE(module->q_menugroup.isActive());
+    EXPECT_TRUE(module->Q_SysFactory.isActive());
+    EXPECT_EQ(ReadLanguage(), QStringLiteral("lgsimp"));
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_TRUE(prompts.texts.isEmpty());
+}
+
+TEST_F(ShellStartup, AnEmptyServerNameLeavesTheDefaultInPlace)
+{
+    WriteLanguage(QStringLiteral("lgmudle"));
+    module->setDefaultConnectionString(shelltest::connectionString(db));
+    shelltest::ModalScript script;
+    EXPECT_TRUE(module->ConnectAtStart());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
+}
+
+TEST_F(ShellStartup, UnusableStoredValuesEndInTheConnectionDialog)
+{
+    WriteLanguage(QStringLiteral("lgmudle"));
+    const QString stored[] = {
+        core::protect(kBadConnection),
+        // protected under another machine's key, or damaged: never replaced by the default silently
+        QStringLiteral("enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+    };
+    for (const QString& value : stored) {
+        SCOPED_TRACE(value.toStdString());
+        RegWriteStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName"), value);
+        module->setDefaultConnectionString(shelltest::connectionString(db));
+        shelltest::ModalScript script{replayGood()};
+        EXPECT_TRUE(module->ConnectAtStart());
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.shown(), QStringList{QStringLiteral("f_failed")});
+        EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
+        EXPECT_TRUE(module->Q_SysInf.isActive());
+        // the dialog's parameters are stored for the next start
+        EXPECT_EQ(db::ConnectionString::parse(ReadServerName()).value(QStringLiteral("Initial Catalog")), shelltest::catalog(db));
+    }
+}
+
+TEST_F(ShellStartup, CancellingTheConnectionDialogEndsTheStart)
+{
+    WriteServerName(kBadConnection);
+    WriteLanguage(QStringLiteral("lgmudle"));
+    shelltest::ModalScript script{cancel};
+    EXPECT_FALSE(module->ConnectAtStart());
+    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("f_failed")});
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(ShellStartup, AnEmptyConnectionStringAsksAtOnceAndSkipsLanguageAndRegionalSteps)
+{
+    module->setDefaultConnectionString(QString());
+    RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate"), QStringLiteral("yyyy-mm-dd"));
+    shelltest::ModalScript script{replayGood()};
+    // the language is still empty, but no language dialog follows
+    EXPECT_TRUE(module->ConnectAtStart());
+    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("f_failed")});
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(ReadLanguage(), QString());
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QString());
+}
+
+TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
+{
+    auto* dialog = createForm<Tf_failed>(module.get());
+    EXPECT_FALSE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(dialog->Edit4->echoMode(), QLineEdit::Password);
+
+    // a database box that tries to switch the server and the identity
+    dialog->Edit1->setText(QStringLiteral("/nonexistent/socket"));
+    dialog->Edit2->setText(shelltest::catalog(db) + QStringLiteral(";Data Source=") + shelltest::dataSource(db)
+                           + QStringLiteral(";Integrated Security=SSPI"));
+    dialog->Edit3->setText(QStringLiteral("nobody"));
+    dialog->Edit4->setText(QStringLiteral("Pw\";Integrated Security=SSPI;x=\""));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統登陸失敗......")});
+    EXPECT_FALSE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName")), QString());
+    EXPECT_FALSE(module->SysConnect.isConnected());
+
+    // good parameters: tested, SysConnect moved over, stored protected
+    prompts.texts.clear();
+    dialog->Edit1->setText(shelltest::dataSource(db));
+    dialog->Edit2->setText(shelltest::catalog(db));
+    dialog->Edit3->clear();
+    dialog->Edit4->setText(QStringLiteral("Xy!9;pw"));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統登陸成功......")});
+    EXPECT_TRUE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
+    EXPECT_TRUE(module->q_menugroup.isActive());
+    const QString raw = RegReadStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName"));
+    EXPECT_TRUE(core::isProtected(raw));
+    EXPECT_EQ(ReadServerName(), dialog->connectionString());
+    QFile registry(core::Registry(RegistryRoot::CurrentConfig).filePath());
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(registry.readAll().contains("Xy!9"));
+    for (const QString& text : prompts.texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("Xy!9")));
+
+    // a database without the system's tables: the test connects, SysConnect cannot open its
+    // queries, so OK is taken away again and the stored value stays the working one
+    prompts.texts.clear();
+    const QString working = ReadServerName();
+    dialog->Edit2->setText(QStringLiteral("postgres"));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts, (QStringList{QStringLiteral("系統登陸成功......"), QStringLiteral("系統登陸失敗......")}));
+    EXPECT_FALSE(dialog->BitBtn1->isEnabled());
+    EXPECT_FALSE(module->SysConnect.isConnected());
+    EXPECT_EQ(ReadServerName(), working);
+    delete dialog;
+}
+
+TEST_F(ShellStartup, StartMainBuildsTheFirstGroupsTopMenu)
+{
+    WriteServerName(shelltest::connectionString(db));
+    WriteLanguage(QStringLiteral("lgmudle"));
+    SetInstalledVersion(QString::fromStdString(db.scalar("select trim(version) from SysInf")));
+    RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate"), QStringLiteral("yyyy-mm-dd"));
+    RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sTimeFormat"), QStringLiteral("hh:mm:ss"));
+    const db::FormatSettings before = db::FormatSettings::current();
+
+    auto* main = createForm<Tmain>();
+    EXPECT_TRUE(main->StartMain());
+    EXPECT_EQ(main->caption(), QStringLiteral("Velmora進銷存管理系統"));
+    EXPECT_FALSE(main->cb->isVisibleTo(main));
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: 0"));
+
+    const std::string firstGroup = db.scalar("select mode from SysMenuGroup order by ord limit 1");
+    const std::string expected = db.scalar(
+        "select string_agg(trim(m.caption), ',' order by s.line) from Sysmenu m join Sysmodname s on s.menutag = m.tag "
+        "where s.mode = '" + firstGroup + "'");
+    ASSERT_FALSE(expected.empty());
+    QStringList captions;
+    for (TMenuItem* item : main->mm->items()->items()) {
+        captions << item->caption();
+        EXPECT_EQ(item->count(), 0);
+    }
+    EXPECT_EQ(captions.join(QLatin1Char(',')), QString::fromStdString(expected));
+
+    // the clock reads the user's regional formats on idle
+    TApplication::doIdle();
+    EXPECT_TRUE(main->panelText(Tmain::ClockPanel).startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    delete main;
+    db::FormatSettings::current() = before;
+}
+
+TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
+{
+    WriteServerName(shelltest::connectionString(db));
+    WriteLanguage(QStringLiteral("lgmudle"));
+    const QString version = QString::fromStdString(db.scalar("select trim(version) from SysInf"));
+    const QString marker = dirs.exe() + QStringLiteral("/update-ran");
+
+    // no Update beside the client: the next start tries again
+    {
+        auto* main = createForm<Tmain>();
+        EXPECT_FALSE(main->StartMain());
+        EXPECT_EQ(InstalledVersion(), QString());
+        delete main;
+    }
+
+    QFile update(dirs.exe() + QStringLiteral("/Update"));
+    ASSERT_TRUE(update.open(QIODevice::WriteOnly));
+    update.write(QByteArray("#!/bin/sh\ntouch '") + marker.toUtf8() + "'\n");
+    update.close();
+    update.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    auto* main = createForm<Tmain>();
+    EXPECT_FALSE(main->StartMain());
+    EXPECT_EQ(InstalledVersion(), version);
+    EXPECT_TRUE(main->mm->items()->items().isEmpty());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(marker) && waited.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marker));
+    delete main;
+}

@@ -1,0 +1,110 @@
+#include "shelltesting.h"
+#include "sysdatamodule.h"
+#include "sysfiles.h"
+#include "tempdirs.h"
+#include "testdatabase.h"
+#include "tf_sysmask.h"
+#include "tvqcolorbutton.h"
+
+#include "passwordhash.h"
+#include "protection.h"
+#include "tcheckbox.h"
+#include "tmaskedit.h"
+
+#include <gtest/gtest.h>
+
+using core::RegistryRoot;
+
+namespace {
+
+const QString kRetry = QStringLiteral("密碼輸入錯誤,請重新輸入......");
+const QString kRefused = QStringLiteral("你沒有系統管理員權限，不能運行此功能");
+
+class ShellSysMask : public ::testing::Test {
+protected:
+    void SetUp() override { module = shelltest::connectedModule(db); }
+
+    void setAdmin(const std::string& value) { db.exec("update SysInf set admin = " + value); }
+    QString userMask() const { return RegReadStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("UserMask")); }
+
+    // One administrator check answered by the entries, in order, with "記住密碼" as given.
+    bool ask(const QStringList& entries, bool remember = true)
+    {
+        shelltest::ModalScript script{[&](TForm* form) {
+            auto* dialog = static_cast<TF_sysMask*>(form);
+            dialog->CheckBox1->setChecked(remember);
+            for (const QString& entry : entries) {
+                if (!dialog->isShownModal() || dialog->modalResult() != ui::mrNone)
+                    break;
+                dialog->SysMe->setText(entry);
+                dialog->BtOk->click();
+            }
+            if (dialog->modalResult() == ui::mrNone)
+                dialog->BtCancel->click();
+        }};
+        return AskAdminPassword(module->SysConnect);
+    }
+
+    support::TempDirs dirs;
+    support::TestDatabase db;
+    std::unique_ptr<TSysDataModule> module;
+    shelltest::RecordingPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(ShellSysMask, WithoutAStoredPasswordAnEmptyEntryPasses)
+{
+    setAdmin("null");
+    EXPECT_FALSE(ask({QStringLiteral("x")}, false));
+    EXPECT_EQ(prompts.texts, QStringList{kRetry});
+    EXPECT_TRUE(ask({QString()}, false));
+
+    db.exec("delete from SysInf");
+    EXPECT_TRUE(ask({QString()}, false));
+}
+
+TEST_F(ShellSysMask, TheHashedPasswordIsTypedInUpperCase)
+{
+    setAdmin("'" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
+    EXPECT_TRUE(ask({QStringLiteral("admin")}, false));
+    EXPECT_TRUE(prompts.texts.isEmpty());
+    // a plain value of an earlier installation is compared in upper case too
+    setAdmin("'boss'");
+    EXPECT_TRUE(ask({QStringLiteral("Boss")}, false));
+}
+
+TEST_F(ShellSysMask, FourWrongEntriesAskAgainTheFifthEndsTheCheck)
+{
+    setAdmin("'" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
+    EXPECT_TRUE(ask({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("admin")}));
+    EXPECT_EQ(prompts.count(kRetry), 4);
+    EXPECT_EQ(prompts.count(kRefused), 0);
+
+    // each check counts from zero again
+    prompts.texts.clear();
+    EXPECT_FALSE(ask({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
+                      QStringLiteral("admin")}));
+    EXPECT_EQ(prompts.count(kRetry), 4);
+    EXPECT_EQ(prompts.texts.last(), kRefused);
+}
+
+TEST_F(ShellSysMask, TheRememberedPasswordIsStoredProtectedAndClearedOnRequest)
+{
+    setAdmin("'" + core::hashPassword(QStringLiteral("S3CRET")).toStdString() + "'");
+    EXPECT_TRUE(ask({QStringLiteral("s3cret")}, true));
+    EXPECT_TRUE(core::isProtected(userMask()));
+    EXPECT_EQ(core::unprotect(userMask()), QStringLiteral("S3CRET"));
+
+    // the next check starts with it
+    {
+        auto* dialog = createForm<TF_sysMask>(&module->SysConnect);
+        EXPECT_EQ(dialog->SysMe->text(), QStringLiteral("S3CRET"));
+        delete dialog;
+    }
+    EXPECT_TRUE(ask({QStringLiteral("S3CRET")}, false));
+    EXPECT_EQ(userMask(), QString());
+    auto* dialog = createForm<TF_sysMask>(&module->SysConnect);
+    EXPECT_EQ(dialog->SysMe->text(), QString());
+    delete dialog;
+}

@@ -1,0 +1,253 @@
+#include "language.h"
+#include "regional.h"
+#include "repository.h"
+#include "shelltesting.h"
+#include "sysdatamodule.h"
+#include "sysfiles.h"
+#include "tempdirs.h"
+#include "testdatabase.h"
+#include "tf_arear.h"
+#include "tf_flash.h"
+#include "tf_language.h"
+#include "tvqcolorbutton.h"
+
+#include "formatsettings.h"
+#include "tbitbtn.h"
+#include "tbutton.h"
+#include "tcheckbox.h"
+#include "tcombobox.h"
+#include "tedit.h"
+#include "tlabel.h"
+#include "tprogressbar.h"
+#include "tradiobutton.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using core::RegistryRoot;
+
+namespace {
+
+struct Group {
+    Group()
+    {
+        for (auto*& b : buttons) {
+            b = new TVqColorButton(&parent);
+            b->setGroupIndex(1);
+        }
+    }
+    QWidget parent;
+    TVqColorButton* buttons[3];
+};
+
+void clickAt(TVqColorButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+}
+
+int lightness(const QPixmap& face, int x, int y)
+{
+    return face.toImage().pixelColor(x, y).lightness();
+}
+
+} // namespace
+
+TEST(ShellColorButton, GroupButtonsStayDownAndReleaseEachOther)
+{
+    Group g;
+    clickAt(g.buttons[0]);
+    EXPECT_TRUE(g.buttons[0]->down());
+    clickAt(g.buttons[1]);
+    EXPECT_TRUE(g.buttons[1]->down());
+    EXPECT_FALSE(g.buttons[0]->down());
+    EXPECT_FALSE(g.buttons[0]->isPressed());
+    // a second click leaves it down without AllowAllUp ...
+    clickAt(g.buttons[1]);
+    EXPECT_TRUE(g.buttons[1]->down());
+    // ... and raises it with AllowAllUp
+    g.buttons[1]->setAllowAllUp(true);
+    clickAt(g.buttons[1]);
+    EXPECT_FALSE(g.buttons[1]->down());
+    // setting Down in code releases the others of the group, not those of another group
+    g.buttons[2]->setGroupIndex(2);
+    g.buttons[2]->setDown(true);
+    g.buttons[0]->setDown(true);
+    EXPECT_TRUE(g.buttons[2]->down());
+    g.buttons[1]->setDown(true);
+    EXPECT_FALSE(g.buttons[0]->down());
+    EXPECT_TRUE(g.buttons[1]->down());
+}
+
+TEST(ShellColorButton, WithoutAGroupItNeverStaysDownAndClicksOnlyWhenEnabled)
+{
+    TVqColorButton button;
+    QSignalSpy clicks(&button, &TVqColorButton::clicked);
+    clickAt(&button);
+    EXPECT_FALSE(button.down());
+    EXPECT_FALSE(button.isPressed());
+    button.setDown(true);
+    EXPECT_FALSE(button.down());
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(false);
+    clickAt(&button);
+    button.click();
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(true);
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(ShellColorButton, AShadedEllipseLitFromTheTopLeftAndPressedFromTheLowerRight)
+{
+    TVqColorButton button;
+    EXPECT_EQ(button.size(), QSize(100, 40));
+    EXPECT_EQ(button.color(), ui::clWhite);
+    EXPECT_EQ(TVqColorButton::darkColor(Qt::white), QColor(153, 153, 153));
+    EXPECT_EQ(TVqColorButton::darkColor(QColor(200, 100, 10)), QColor(120, 60, 6));
+    // 100 x 40: 54 rings, the last one at [54 * 102 / 65 + 153]
+    EXPECT_EQ(TVqColorButton::stepColor(QColor(153, 153, 153), 0, 54), QColor(153, 153, 153));
+    EXPECT_EQ(TVqColorButton::stepColor(QColor(153, 153, 153), 54, 54), QColor(238, 238, 238));
+
+    // only the ellipse takes the mouse and paints
+    EXPECT_FALSE(button.mask().contains(QPoint(0, 0)));
+    EXPECT_FALSE(button.mask().contains(QPoint(99, 39)));
+    EXPECT_TRUE(button.mask().contains(QPoint(50, 20)));
+    EXPECT_EQ(button.upFace().toImage().pixelColor(0, 0), QColor(153, 153, 153));
+    EXPECT_GT(lightness(button.upFace(), 20, 8), lightness(button.upFace(), 80, 32));
+    EXPECT_GT(lightness(button.upFace(), 30, 12), lightness(button.downFace(), 30, 12));
+    EXPECT_GT(lightness(button.downFace(), 74, 30), lightness(button.upFace(), 74, 30));
+
+    button.resize(120, 60);
+    button.show();
+    EXPECT_EQ(button.upFace().size(), QSize(120, 60));
+    EXPECT_TRUE(button.mask().contains(QPoint(60, 55)));
+}
+
+TEST(ShellColorButton, GlyphAndCaptionBlockAreCentredByLayout)
+{
+    TVqColorButton button;
+    button.resize(200, 80);
+    QPixmap glyph(16, 12);
+    glyph.fill(Qt::red);
+    button.setGlyph(glyph);
+    button.setCaption({QStringLiteral("修改"), QStringLiteral("密碼 password")});
+    const QFontMetrics metrics(button.font());
+    const int block = metrics.horizontalAdvance(QStringLiteral("密碼 password"));
+
+    TVqColorButton::Placement left = button.placement();
+    EXPECT_EQ(left.blockWidth, block);
+    EXPECT_EQ(left.glyph.x(), (200 - 16 - 4 - block) / 2);
+    EXPECT_EQ(left.text.x(), left.glyph.x() + 16 + 4);
+    EXPECT_EQ(left.glyph.y(), (80 - 12) / 2);
+    EXPECT_EQ(left.text.y(), (80 - 2 * metrics.height()) / 2);
+
+    button.setLayout(TVqColorButton::dxfGlyphBottom);
+    TVqColorButton::Placement bottom = button.placement();
+    EXPECT_EQ(bottom.text.x(), (200 - block) / 2);
+    EXPECT_EQ(bottom.glyph.y(), bottom.text.y() + 2 * metrics.height() + 4);
+    // painting works in every state
+    button.setDown(true);
+    button.setEnabled(false);
+    EXPECT_FALSE(button.grab().isNull());
+}
+
+TEST(ShellLanguageDialog, OkStoresTheChosenCodeAndCancelNothing)
+{
+    support::TempDirs dirs;
+    const std::pair<const char*, const char*> cases[] = {
+        {"RbSimp", "lgsimp"}, {"RbMudle", "lgmudle"}, {"RbEnglish", "lgenglish"}, {nullptr, ""},
+    };
+    for (const auto& [radio, code] : cases) {
+        SCOPED_TRACE(code);
+        WriteLanguage(QStringLiteral("before"));
+        auto* dialog = createForm<TF_Language>();
+        EXPECT_FALSE(dialog->RbSimp->isChecked() || dialog->RbMudle->isChecked() || dialog->RbEnglish->isChecked());
+        if (radio)
+            shelltest::part<TRadioButton>(dialog, radio)->setChecked(true);
+        dialog->bbtOk->click();
+        EXPECT_EQ(dialog->modalResult(), ui::mrOk);
+        EXPECT_EQ(ReadLanguage(), QString::fromUtf8(code));
+        delete dialog;
+    }
+    auto* dialog = createForm<TF_Language>();
+    dialog->RbEnglish->setChecked(true);
+    dialog->bbtCancel->click();
+    EXPECT_EQ(dialog->modalResult(), ui::mrCancel);
+    EXPECT_EQ(ReadLanguage(), QString());
+    delete dialog;
+}
+
+TEST(ShellRegionalDialog, OkWritesBothKeysAndSwitchesFormatsAndLanguageAtOnce)
+{
+    support::TempDirs dirs;
+    support::TestDatabase db;
+    auto module = shelltest::connectedModule(db);
+    const db::FormatSettings before = db::FormatSettings::current();
+    WriteLanguage(QStringLiteral("lgmudle"));
+    RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("cbuser"), QStringLiteral("Y"));
+
+    auto* dialog = createForm<Tf_Arear>();
+    EXPECT_EQ(dialog->caption(), QStringLiteral("區域變數設定"));
+    EXPECT_EQ(dialog->cmbSimDate->text(), QStringLiteral("yyyy/mm/dd"));
+    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("lgmudle"));
+    EXPECT_TRUE(dialog->cbUser->isChecked());
+    EXPECT_EQ(dialog->edtSimExp->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+
+    dialog->cmbLang->setItemIndex(2);
+    EXPECT_EQ(dialog->lablangDesc->caption(), QStringLiteral("系統語系:英文(lgEnglish)"));
+    dialog->cmbSimDate->setText(QStringLiteral("yyyy-mm-dd"));
+    dialog->cmbTime->setText(QStringLiteral("tt h:mm:ss"));
+    dialog->btnTestClick();
+    EXPECT_EQ(dialog->edtSimExp->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    dialog->cmbLang->setItemIndex(0);
+    dialog->cbUser->setChecked(false);
+    dialog->btnOk->click();
+    delete dialog;
+
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("s2359")), QStringLiteral("下午"));
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sTimeFormat")), QStringLiteral("tt h:mm:ss"));
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("cbuser")), QStringLiteral("N"));
+    EXPECT_EQ(ReadLanguage(), QStringLiteral("lgSimp"));
+    EXPECT_EQ(GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4")), QStringLiteral("当前记录数:"));
+    EXPECT_EQ(db::FormatSettings::current().formatDate(QDate(2024, 3, 5)), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(db::FormatSettings::current().formatTime(QTime(15, 4, 9)), QStringLiteral("下午 3:04:09"));
+
+    // the next opening starts from what was saved; 退出 writes nothing
+    dialog = createForm<Tf_Arear>();
+    EXPECT_EQ(dialog->cmbSimDate->text(), QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("lgSimp"));
+    dialog->cmbSimDate->setText(QStringLiteral("yyyy/m/d"));
+    dialog->btnExit->click();
+    delete dialog;
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate")), QStringLiteral("yyyy-mm-dd"));
+    db::FormatSettings::current() = before;
+}
+
+TEST(ShellSplash, TheProgressRunsAboutASecondToTheEnd)
+{
+    support::TempDirs dirs;
+    QElapsedTimer clock;
+    clock.start();
+    RunSplashProgress();
+    EXPECT_GE(clock.elapsed(), 1000);
+    TF_flash* splash = SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->caption(), QStringLiteral("歡迎使用Tarnis進銷存管理系統"));
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->ProgressBar->max(), 1290000);
+    EXPECT_EQ(splash->ProgressBar->step(), 30000);
+    EXPECT_EQ(splash->ProgressBar->position(), 1290000);
+    EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    // the second run reuses the window
+    RunSplashProgress();
+    EXPECT_EQ(SplashWindow(), splash);
+    HideSplash();
+    EXPECT_FALSE(splash->isVisible());
+    FreeSplash();
+    EXPECT_EQ(SplashWindow(), nullptr);
+}
