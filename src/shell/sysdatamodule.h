@@ -1,7 +1,7 @@
 #pragma once
 
 #include "connection.h"
-#include "datasource.h"
+#include "tdatasource.h"
 #include "query.h"
 
 #include <QObject>
@@ -25,9 +25,9 @@ public:
     // the logged-in user: name, department and one rights row per window; its field usercode is
     // the current user code
     db::Query Q_UserLib;
-    db::DataSource Ds_UserLib;
+    TDataSource Ds_UserLib;
     db::Query Q_SysFactory;
-    db::DataSource Ds_SysFactory;
+    TDataSource Ds_SysFactory;
     db::Query Q_MenuLimit;
     db::Query q_limit;
     db::Query q_form;

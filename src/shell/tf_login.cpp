@@ -4,6 +4,7 @@
 #include "sysdatamodule.h"
 #include "sysfiles.h"
 #include "tf_momask.h"
+#include "translateform.h"
 #include "tvqcolorbutton.h"
 
 #include "passwordhash.h"
@@ -31,7 +32,7 @@ TVqColorButton* colorButton(QWidget* parent, const char* name, const QString& ca
 TF_login::TF_login(TSysDataModule* module, QWidget* owner)
     : TForm(owner)
     , Q_log(&module->SysConnect)
-    , Ds_log(&Q_log)
+    , Ds_log(nullptr, &Q_log)
     , m_module(module)
 {
     setObjectName(QStringLiteral("F_login"));
@@ -42,17 +43,17 @@ TF_login::TF_login(TSysDataModule* module, QWidget* owner)
     resize(380, 190);
 
     QWidget* c = client();
-    Label1 = new TLabel(c);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("用戶代碼:"));
-    Label1->setGeometry(40, 27, 90, 20);
+    User = new TLabel(c);
+    User->setObjectName(QStringLiteral("User"));
+    User->setCaption(QStringLiteral("用戶代碼:"));
+    User->setGeometry(40, 27, 90, 20);
     cbcode = new TComboBox(c);
     cbcode->setObjectName(QStringLiteral("cbcode"));
     cbcode->setGeometry(130, 24, 200, 26);
-    Label2 = new TLabel(c);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setCaption(QStringLiteral("用戶密碼:"));
-    Label2->setGeometry(40, 67, 90, 20);
+    Password = new TLabel(c);
+    Password->setObjectName(QStringLiteral("Password"));
+    Password->setCaption(QStringLiteral("用戶密碼:"));
+    Password->setGeometry(40, 67, 90, 20);
     mask = new TEdit(c);
     mask->setObjectName(QStringLiteral("mask"));
     mask->setPasswordChar(QLatin1Char('*'));
@@ -74,6 +75,13 @@ TF_login::TF_login(TSysDataModule* module, QWidget* owner)
     connect(BtMoMask, &TVqColorButton::clicked, this, &TF_login::BtMoMaskClick);
 
     fillUsers();
+}
+
+void TF_login::doShow()
+{
+    TForm::doShow();
+    if (m_module->SysConnect.isConnected())
+        TranslateForm(this, objectName(), m_module->SysConnect);
 }
 
 void TF_login::fillUsers()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datasource.h"
+#include "tdatasource.h"
 #include "query.h"
 #include "tform.h"
 
@@ -18,8 +18,8 @@ class TF_login : public TForm {
 public:
     explicit TF_login(TSysDataModule* module, QWidget* owner = nullptr);
 
-    TLabel* Label1;
-    TLabel* Label2;
+    TLabel* User;
+    TLabel* Password;
     TComboBox* cbcode;
     TEdit* mask;
     TVqColorButton* Button1;  // 確定
@@ -27,7 +27,7 @@ public:
     TVqColorButton* BtMoMask; // 修改密碼
 
     db::Query Q_log;
-    db::DataSource Ds_log;
+    TDataSource Ds_log;
 
     // "true" after a successful login, else "false"
     QString loginResult() const { return m_result; }
@@ -36,6 +36,9 @@ public:
     void Button1Click();
     void Button2Click();
     void BtMoMaskClick();
+
+protected:
+    void doShow() override;
 
 private:
     // Moves Q_log to the user's row when the password matches it; false when there is none.

@@ -1,5 +1,6 @@
 #include "tf_momask.h"
 
+#include "translateform.h"
 #include "tvqcolorbutton.h"
 
 #include "passwordhash.h"
@@ -38,10 +39,10 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
         l->setGeometry(30, top + 3, 100, 20);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("用戶名稱:"), 20);
-    Label2 = label("Label2", QStringLiteral("用戶代碼:"), 56);
-    Label3 = label("Label3", QStringLiteral("新密碼:"), 92);
-    Label4 = label("Label4", QStringLiteral("確認新密碼:"), 128);
+    UserName = label("UserName", QStringLiteral("用戶名稱:"), 20);
+    UserCode = label("UserCode", QStringLiteral("用戶代碼:"), 56);
+    NewPassword = label("NewPassword", QStringLiteral("新密碼:"), 92);
+    ConfirmPassword = label("ConfirmPassword", QStringLiteral("確認新密碼:"), 128);
     EdUsername = new TEdit(c);
     EdUsername->setObjectName(QStringLiteral("EdUsername"));
     EdUsername->setReadOnly(true);
@@ -77,6 +78,13 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
 
     connect(BtOk, &TVqColorButton::clicked, this, &TF_MoMask::BtOkClick);
     connect(BtCancel, &TVqColorButton::clicked, this, &TF_MoMask::BtCancelClick);
+}
+
+void TF_MoMask::doShow()
+{
+    TForm::doShow();
+    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected())
+        TranslateForm(this, objectName(), *connection);
 }
 
 void TF_MoMask::Load()

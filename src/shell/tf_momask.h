@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "query.h"
 #include "tform.h"
 
@@ -20,10 +21,10 @@ public:
     // master: the login dialog's user list, whose current usercode the dialog follows
     TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget* owner = nullptr);
 
-    TLabel* Label1;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
+    TLabel* UserName;
+    TLabel* UserCode;
+    TLabel* NewPassword;
+    TLabel* ConfirmPassword;
     TEdit* EdUsername;
     TEdit* EdOldmask;
     TMaskEdit* MeNewmask;
@@ -37,4 +38,7 @@ public:
     void Load();
     void BtOkClick();
     void BtCancelClick();
+
+protected:
+    void doShow() override;
 };

@@ -2,6 +2,7 @@
 
 #include "shelllog.h"
 #include "sysfiles.h"
+#include "translateform.h"
 #include "tvqcolorbutton.h"
 
 #include "coreerror.h"
@@ -47,10 +48,10 @@ TF_sysMask::TF_sysMask(db::Connection* connection, QWidget* owner)
     resize(340, 170);
 
     QWidget* c = client();
-    Label1 = new TLabel(c);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("系統管理員密碼:"));
-    Label1->setGeometry(24, 27, 110, 20);
+    AdminPassword = new TLabel(c);
+    AdminPassword->setObjectName(QStringLiteral("AdminPassword"));
+    AdminPassword->setCaption(QStringLiteral("系統管理員密碼:"));
+    AdminPassword->setGeometry(24, 27, 110, 20);
     SysMe = new TMaskEdit(c);
     SysMe->setObjectName(QStringLiteral("SysMe"));
     SysMe->setCharCase(TEdit::ecUpperCase);
@@ -81,6 +82,13 @@ TF_sysMask::TF_sysMask(db::Connection* connection, QWidget* owner)
     connect(SysMe, &QLineEdit::returnPressed, this, [this] { BtOk->setFocus(); });
     connect(BtOk, &TVqColorButton::clicked, this, &TF_sysMask::BtOkClick);
     connect(BtCancel, &TVqColorButton::clicked, this, &TF_sysMask::BtCancelClick);
+}
+
+void TF_sysMask::doShow()
+{
+    TForm::doShow();
+    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected())
+        TranslateForm(this, objectName(), *connection);
 }
 
 void TF_sysMask::BtOkClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "query.h"
 #include "tform.h"
 
@@ -21,7 +22,7 @@ class TF_sysMask : public TForm {
 public:
     explicit TF_sysMask(db::Connection* connection, QWidget* owner = nullptr);
 
-    TLabel* Label1;
+    TLabel* AdminPassword;
     TMaskEdit* SysMe;
     TCheckBox* CheckBox1;
     TVqColorButton* BtOk;
@@ -33,6 +34,9 @@ public:
 
     void BtOkClick();
     void BtCancelClick();
+
+protected:
+    void doShow() override;
 
 private:
     int m_failures = 0;

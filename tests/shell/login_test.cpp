@@ -5,6 +5,8 @@
 #include "testdatabase.h"
 #include "tf_login.h"
 #include "tf_momask.h"
+#include "language.h"
+#include "tlabel.h"
 #include "tvqcolorbutton.h"
 
 #include "passwordhash.h"
@@ -201,4 +203,15 @@ TEST(ShellLoginOffline, WithoutAServerTheListStaysEmptyAndTheCheckFails)
     EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統俠登陸失敗,不能連接服務器,請聯系系統管員")});
     EXPECT_TRUE(login->cbcode->items().isEmpty());
     delete login;
+}
+
+TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
+{
+    WriteLanguage(QStringLiteral("lgsimp"));
+    login->show();
+    EXPECT_EQ(login->User->caption(), QStringLiteral("用户代码:"));
+    EXPECT_EQ(login->Password->caption(), QStringLiteral("用户密码:"));
+    // colour buttons are no button class of the translation
+    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("確定"));
+    login->hide();
 }

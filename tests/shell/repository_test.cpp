@@ -1,3 +1,4 @@
+#include "gridcolumns.h"
 #include "language.h"
 #include "repository.h"
 #include "shelltesting.h"
@@ -6,6 +7,10 @@
 #include "testdatabase.h"
 
 #include "query.h"
+#include "tcolor.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+#include "tdbgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +139,40 @@ TEST_F(ShellRepository, ApplyFieldCaptionsSetsLabelsFlagsAndReportsUnknownFields
     EXPECT_EQ(price->displayLabel(), QStringLiteral("price"));
     EXPECT_FALSE(price->isReadOnly());
     EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("字段名稱:nosuch錯誤......")});
+}
+
+TEST_F(ShellRepository, GridColumnsFollowTheUsersVisibilityAndReadOnlyFields)
+{
+    db.exec("create table tcap (code char10, qty integer, price integer, note char20)");
+    db.exec("insert into SysDbColVisible (formname, usercode, fieldname, visible) values "
+            "('ftest', 'amy', 'code', 'N'), ('ftest', 'amy', 'qty', 'Y'), ('ftest', 'amy', 'price', 'y'), "
+            "('ftest', 'amy', 'nosuch', 'Y'), ('ftest', 'ben', 'note', 'N'), ('fother', 'amy', 'note', 'N')");
+    module->Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("amy"));
+    module->Q_UserLib.open();
+    ASSERT_EQ(CurrentUserCode(), QStringLiteral("amy"));
+
+    db::Query query(&module->SysConnect);
+    query.setSql(QStringLiteral("select * from tcap"));
+    query.open();
+    TDataSource source(nullptr, &query);
+    TDBGrid grid;
+    grid.setDataSource(&source);
+    ASSERT_EQ(grid.columnCount(), 4);
+    grid.column(1)->setVisible(false);
+
+    EXPECT_EQ(FindGridColumn(grid, QStringLiteral("price")), 2);
+    EXPECT_EQ(FindGridColumn(grid, QStringLiteral("PRICE")), -1);
+    EXPECT_EQ(FindGridColumn(grid, QStringLiteral("nosuch")), -1);
+
+    ApplyColVisible(grid, QStringLiteral("ftest"));
+    EXPECT_FALSE(grid.column(0)->visible());
+    EXPECT_TRUE(grid.column(1)->visible());
+    // only an exact "Y" shows a column; columns without a row keep their state
+    EXPECT_FALSE(grid.column(2)->visible());
+    EXPECT_TRUE(grid.column(3)->visible());
+
+    query.fieldByName(QStringLiteral("qty"))->setReadOnly(true);
+    MarkReadOnlyColumns(grid, query);
+    EXPECT_EQ(grid.column(1)->color(), ui::clMoneyGreen);
+    EXPECT_FALSE(grid.column(0)->hasColor());
 }
