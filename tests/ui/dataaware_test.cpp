@@ -1,0 +1,212 @@
+#include "uidbfixture.h"
+
+#include "error.h"
+#include "tdbcheckbox.h"
+#include "tdbedit.h"
+#include "tdbimage.h"
+#include "tdbmemo.h"
+#include "tdbnavigator.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+class UiDataAware : public UiDbFixture {};
+
+TEST_F(UiDataAware, EditShowsTheRecordAndPostsWhatIsTyped)
+{
+    auto* name = new TDBEdit(form.client());
+    name->setDataSource(source);
+    name->setDataField(QStringLiteral("name"));
+    auto* other = new TDBEdit(form.client());
+    other->move(0, 40);
+    other->setDataSource(source);
+    other->setDataField(QStringLiteral("qty"));
+    query->open();
+    showForm();
+    EXPECT_EQ(name->text(), QStringLiteral("bolt"));
+    EXPECT_EQ(name->maxLength(), 20);
+
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("-M8"));
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(name->text(), QStringLiteral("bolt-M8")); // starting the edit kept what was typed
+    query->post();
+    EXPECT_EQ(field("name")->asString(), QStringLiteral("bolt-M8"));
+    query->updateBatch();
+    EXPECT_EQ(scalar("select name from item where id = 1"), "bolt-M8");
+
+    query->next();
+    EXPECT_EQ(name->text(), QStringLiteral("nut"));
+    EXPECT_EQ(other->text(), QStringLiteral("12"));
+
+    // leaving the box writes the field; Esc before that drops the typing
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("s"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(name->text(), QStringLiteral("nut"));
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("s"));
+    other->setFocus();
+    EXPECT_EQ(field("name")->asString(), QStringLiteral("nuts"));
+}
+
+TEST_F(UiDataAware, TextTheFieldRefusesStaysInTheBoxAndNothingIsWritten)
+{
+    auto* qty = new TDBEdit(form.client());
+    qty->setDataSource(source);
+    qty->setDataField(QStringLiteral("qty"));
+    query->open();
+    showForm();
+    qty->setFocus();
+    qty->end(false);
+    QTest::keyClicks(qty, QStringLiteral("x"));
+    EXPECT_THROW(query->post(), db::ConversionError);
+    EXPECT_EQ(qty->text(), QStringLiteral("5x"));
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(scalar("select qty from item where id = 1"), "5");
+
+    qty->setText(QStringLiteral("6"));
+    QTest::keyClicks(qty, QStringLiteral("0"));
+    query->post();
+    query->updateBatch();
+    EXPECT_EQ(scalar("select qty from item where id = 1"), "60");
+}
+
+TEST_F(UiDataAware, ReadOnlyFieldsAndControlsTakeNoTyping)
+{
+    auto* name = new TDBEdit(form.client());
+    name->setDataSource(source);
+    name->setDataField(QStringLiteral("name"));
+    query->open();
+    showForm();
+    field("name")->setReadOnly(true);
+    query->first(); // the control reads the field's settings again
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("zz"));
+    EXPECT_EQ(name->text(), QStringLiteral("bolt"));
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+
+    field("name")->setReadOnly(false);
+    name->setReadOnly(true);
+    QTest::keyClicks(name, QStringLiteral("zz"));
+    EXPECT_EQ(name->text(), QStringLiteral("bolt"));
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+}
+
+TEST_F(UiDataAware, CheckBoxAndMemoEditTheirFields)
+{
+    auto* active = new TDBCheckBox(form.client());
+    active->setDataSource(source);
+    active->setDataField(QStringLiteral("active"));
+    auto* flag = new TDBCheckBox(form.client());
+    flag->setDataSource(source);
+    flag->setDataField(QStringLiteral("name"));
+    flag->setValueChecked(QStringLiteral("nut;NUT2"));
+    flag->setValueUnchecked(QStringLiteral("bolt"));
+    auto* note = new TDBMemo(form.client());
+    note->move(0, 60);
+    note->setDataSource(source);
+    note->setDataField(QStringLiteral("note"));
+    query->open();
+    showForm();
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_FALSE(flag->isChecked());
+    EXPECT_EQ(note->text(), QStringLiteral("steel"));
+
+    active->click();
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_FALSE(field("active")->asBoolean());
+    flag->click();
+    EXPECT_EQ(field("name")->asString(), QStringLiteral("nut"));
+    note->setFocus();
+    note->moveCursor(QTextCursor::End);
+    QTest::keyClicks(note, QStringLiteral(" plate"));
+    query->post();
+    query->updateBatch();
+    EXPECT_EQ(scalar("select active::text || ',' || name || ',' || note from item where id = 1"), "false,nut,steel plate");
+
+    query->setRecNo(3); // a null boolean shows unchecked
+    EXPECT_FALSE(active->isChecked());
+    active->setReadOnly(true);
+    active->click();
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+}
+
+TEST_F(UiDataAware, PictureLoadsFromAFileIntoTheBlobAndSavesBack)
+{
+    QTemporaryDir dir;
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(png));
+    QFile bad(dir.filePath(QStringLiteral("bad.bmp")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no picture");
+    bad.close();
+
+    auto* pic = new TDBImage(form.client());
+    pic->resize(100, 100);
+    pic->setDataSource(source);
+    pic->setDataField(QStringLiteral("pic"));
+    query->open();
+    showForm();
+    EXPECT_TRUE(pic->picture().isNull());
+    EXPECT_THROW(pic->loadFromFile(bad.fileName()), db::Error);
+    EXPECT_TRUE(field("pic")->isNull());
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+
+    pic->loadFromFile(png);
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(pic->picture().size(), QSize(8, 6));
+    query->post();
+    query->updateBatch();
+    EXPECT_EQ(scalar("select substr(pic, 1, 2) = 'BM'::bytea from item where id = 1"), "t"); // kept as a bitmap
+
+    query->close();
+    query->open();
+    EXPECT_EQ(pic->picture().size(), QSize(8, 6));
+    const QString out = dir.filePath(QStringLiteral("out.bmp"));
+    pic->saveToFile(out);
+    QImage back(out);
+    EXPECT_EQ(back.size(), QSize(8, 6));
+    EXPECT_EQ(back.pixelColor(3, 3), QColor(Qt::red));
+
+    pic->setReadOnly(true);
+    EXPECT_THROW(pic->clearPicture(), db::Error);
+    pic->setReadOnly(false);
+    pic->clearPicture();
+    EXPECT_TRUE(field("pic")->isNull());
+}
+
+TEST_F(UiDataAware, NavigatorButtonsFollowThePositionAndDeleteAsks)
+{
+    TDBNavigator nav(form.client());
+    nav.setDataSource(source);
+    EXPECT_FALSE(nav.isButtonEnabled(TDBNavigator::nbNext));
+    query->open();
+    EXPECT_FALSE(nav.isButtonEnabled(TDBNavigator::nbFirst));
+    EXPECT_TRUE(nav.isButtonEnabled(TDBNavigator::nbNext));
+    EXPECT_FALSE(nav.isButtonEnabled(TDBNavigator::nbPost));
+    nav.btnClick(TDBNavigator::nbLast);
+    EXPECT_EQ(query->recNo(), 4);
+    EXPECT_FALSE(nav.isButtonEnabled(TDBNavigator::nbNext));
+    EXPECT_TRUE(nav.isButtonEnabled(TDBNavigator::nbPrior));
+    nav.btnClick(TDBNavigator::nbEdit);
+    EXPECT_TRUE(nav.isButtonEnabled(TDBNavigator::nbPost));
+    EXPECT_FALSE(nav.isButtonEnabled(TDBNavigator::nbEdit));
+    nav.btnClick(TDBNavigator::nbCancel);
+
+    prompts.answer(ui::mrCancel, QStringLiteral("Delete record?"));
+    nav.button(TDBNavigator::nbDelete)->click();
+    EXPECT_EQ(query->recordCount(), 4);
+    prompts.answer(ui::mrOk, QStringLiteral("Delete record?"));
+    nav.btnClick(TDBNavigator::nbDelete);
+    EXPECT_EQ(query->recordCount(), 3);
+    query->updateBatch();
+    EXPECT_EQ(scalar("select count(*) from item"), "3");
+}

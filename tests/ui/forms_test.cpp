@@ -1,0 +1,205 @@
+#include "taction.h"
+#include "tactionlist.h"
+#include "tapplication.h"
+#include "tedit.h"
+#include "tform.h"
+#include "thintwindow.h"
+#include "uievents.h"
+
+#include <QHelpEvent>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TForm* mdiChild(const QString& name)
+{
+    auto* f = createForm<TForm>();
+    f->setObjectName(name);
+    f->setCaption(name);
+    f->setFormStyle(TForm::fsMDIChild);
+    f->show();
+    return f;
+}
+
+class RecordingHint : public THintWindow {
+public:
+    QRect calcHintRect(int maxWidth, const QString& hint) const override
+    {
+        QRect r = THintWindow::calcHintRect(maxWidth, hint);
+        r.setWidth(r.width() + 60);
+        return r;
+    }
+};
+
+} // namespace
+
+class UiForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = createForm<TForm>();
+        frame->setObjectName(QStringLiteral("main"));
+        frame->setFormStyle(TForm::fsMDIForm);
+        frame->resize(900, 700);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        delete frame;
+        support::flushEvents();
+    }
+    TForm* frame = nullptr;
+};
+
+TEST_F(UiForms, MdiChildrenInFrameOrderAndBroughtForward)
+{
+    TForm* a = mdiChild(QStringLiteral("fa"));
+    TForm* b = mdiChild(QStringLiteral("dfb"));
+    ASSERT_TRUE(a->subWindow());
+    EXPECT_EQ(a->subWindow()->mdiArea(), frame->mdiArea());
+    EXPECT_EQ(frame->mdiChildCount(), 2);
+    EXPECT_EQ(frame->mdiChild(0), b); // the last shown is in front
+
+    a->bringToFront();
+    EXPECT_EQ(frame->activeMdiChild(), a);
+    EXPECT_EQ(frame->mdiChild(0), a);
+    a->setFormWindowState(TForm::wsMaximized);
+    EXPECT_EQ(a->formWindowState(), TForm::wsMaximized);
+
+    // the application's forms in creation order, so code can walk them from the last
+    const QList<TForm*> forms = TApplication::forms();
+    ASSERT_GE(forms.size(), 3);
+    EXPECT_EQ(forms.mid(forms.size() - 3), (QList<TForm*>{frame, a, b}));
+    EXPECT_EQ(TApplication::mdiFrame(), frame);
+}
+
+TEST_F(UiForms, FreedOnCloseAndCloseQuery)
+{
+    TForm* a = mdiChild(QStringLiteral("a"));
+    TForm* b = mdiChild(QStringLiteral("b"));
+    QPointer<TForm> gone = b;
+    QPointer<QMdiSubWindow> frameOfB = b->subWindow();
+    QStringList steps;
+    b->setOnCloseQuery([&](TForm*, bool& canClose) { steps << QStringLiteral("query"); canClose = true; });
+    b->setOnClose([&](TForm*, TForm::CloseAction& action) {
+        steps << QStringLiteral("close");
+        action = TForm::caFree;
+    });
+    b->setOnDestroy([&](TForm*) { steps << QStringLiteral("destroy"); });
+    EXPECT_TRUE(b->close());
+    support::flushEvents();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(frameOfB.isNull());
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("query"), QStringLiteral("close"), QStringLiteral("destroy")}));
+    EXPECT_FALSE(TApplication::forms().contains(gone.data()));
+    EXPECT_EQ(frame->mdiChildCount(), 1);
+
+    // an MDI child closes to minimised by default, and a refused close keeps it
+    a->close();
+    support::flushEvents();
+    EXPECT_EQ(a->formWindowState(), TForm::wsMinimized);
+    a->setFormWindowState(TForm::wsNormal);
+    a->setOnCloseQuery([](TForm*, bool& canClose) { canClose = false; });
+    EXPECT_FALSE(a->close());
+    EXPECT_TRUE(a->isVisible());
+
+    // the frame asks its children before it closes
+    EXPECT_FALSE(frame->close());
+}
+
+TEST_F(UiForms, KeyPreviewSeesTheControlsKeysFirst)
+{
+    TForm form;
+    form.setKeyPreview(true);
+    auto* edit = new TEdit(form.client());
+    QList<int> seen;
+    form.setOnKeyDown([&](TForm*, int& key, Qt::KeyboardModifiers) {
+        seen << key;
+        if (key == Qt::Key_X)
+            key = 0;
+    });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_X);
+    QTest::keyClick(edit, Qt::Key_Y);
+    EXPECT_EQ(seen, (QList<int>{Qt::Key_X, Qt::Key_Y}));
+    EXPECT_EQ(edit->text(), QStringLiteral("y"));
+
+    form.setKeyPreview(false);
+    seen.clear();
+    QTest::keyClick(edit, Qt::Key_X);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(edit->text(), QStringLiteral("yx"));
+}
+
+TEST(UiApplication, IdleRunsOnceTheQueueDrainsAndUpdatesActions)
+{
+    TActionList list;
+    auto* action = new TAction(&list);
+    int updates = 0;
+    action->setOnUpdate([&](TAction*) { ++updates; });
+    QStringList order;
+    QObject context;
+    TApplication::onIdle(&context, [&] { order << QStringLiteral("idle"); });
+
+    TApplication::doIdle();
+    EXPECT_EQ(updates, 1);
+    order.clear();
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(&context, [&order, i] { order << QString::number(i); }, Qt::QueuedConnection);
+    support::runEventLoop(50);
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"0", "1", "2", "idle"})); // after all three, not between
+    EXPECT_GE(updates, 2);
+
+    // with nothing to handle, idle does not run again
+    order.clear();
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_LE(order.count(QStringLiteral("idle")), 1);
+}
+
+TEST(UiApplication, HintWindowClassTakesEveryToolTip)
+{
+    QWidget w;
+    w.resize(100, 50);
+    w.setToolTip(QStringLiteral("窗體切換器"));
+    w.show();
+    TApplication::setHintWindowClass<RecordingHint>();
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&w, &tip);
+    THintWindow* hint = ui::AppEvents::instance()->hintWindow();
+    ASSERT_TRUE(hint);
+    EXPECT_STREQ(hint->metaObject()->className(), "THintWindow"); // RecordingHint has no Q_OBJECT of its own
+    EXPECT_TRUE(dynamic_cast<RecordingHint*>(hint));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->hint(), QStringLiteral("窗體切換器"));
+    EXPECT_EQ(hint->width(), hint->THintWindow::calcHintRect(600, hint->hint()).width() + 60);
+
+    hint->hide();
+    ui::setShowHint(&w, false);
+    QApplication::sendEvent(&w, &tip);
+    EXPECT_FALSE(hint->isVisible());
+    TApplication::clearHintWindowClass();
+}
+
+TEST(UiApplication, ScreenCursorAndTitle)
+{
+    TApplication::setTitle(QStringLiteral("Erp管理系統"));
+    EXPECT_EQ(TApplication::title(), QStringLiteral("Erp管理系統"));
+    {
+        ui::CursorGuard wait(TApplication::Cursor::SQLWait);
+        ASSERT_TRUE(QGuiApplication::overrideCursor());
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        TApplication::setScreenCursor(TApplication::Cursor::HourGlass);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(TApplication::screenCursor(), TApplication::Cursor::Default);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+}

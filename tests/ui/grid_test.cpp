@@ -1,0 +1,216 @@
+#include "uidbfixture.h"
+
+#include "datasetmodel.h"
+#include "ellipsiseditor.h"
+#include "error.h"
+#include "tcolumn.h"
+#include "tdbgrid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QToolButton>
+
+class UiGrid : public UiDbFixture {
+protected:
+    UiGrid()
+    {
+        grid = new TDBGrid(form.client());
+        grid->setGeometry(0, 0, 780, 500);
+        grid->setDataSource(source);
+    }
+
+    QRect cellRect(int row, int column) const { return grid->visualRect(grid->model()->index(row, column)); }
+    void clickRow(int row, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cellRect(row, 1).center());
+    }
+    QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
+
+    TDBGrid* grid = nullptr;
+};
+
+TEST_F(UiGrid, ColumnsFollowTheFieldsWithoutReadingRows)
+{
+    query->open();
+    showForm();
+    ASSERT_EQ(grid->columnCount(), 6);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("nut"));
+    EXPECT_EQ(cell(2, 4), QString()); // null boolean
+    EXPECT_EQ(cell(0, 4), QStringLiteral("True"));
+    const QFontMetrics fm(grid->font());
+    field("name")->setDisplayWidth(20);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), 20 * fm.horizontalAdvance(QLatin1Char('0')) + 4);
+
+    field("note")->setDisplayLabel(QStringLiteral("備註"));
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("備註"));
+    field("pic")->setVisible(false);
+    EXPECT_TRUE(grid->isColumnHidden(5));
+    grid->column(5)->setVisible(true); // the column's own setting wins
+    EXPECT_FALSE(grid->isColumnHidden(5));
+
+    // the grid's row is the data set's record, both ways
+    query->setRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    clickRow(1);
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(grid->selectedField(), field("name"));
+}
+
+TEST_F(UiGrid, TitleClickAndCellDrawingHooks)
+{
+    query->open();
+    QStringList clicked;
+    grid->setOnTitleClick([&](TColumn* c) { clicked << c->fieldName(); });
+    grid->setOnDrawColumnCell([&](TDBGrid* g, TDBGrid::DrawCell& cell) {
+        db::DataSet* ds = g->dataSet();
+        if (ds->value(cell.row, ds->fieldByName(QStringLiteral("qty"))->index()).toInt() > 10)
+            cell.background = QColor(Qt::yellow);
+    });
+    showForm();
+    const QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("qty")});
+
+    grid->clearFocus();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QPoint big = cellRect(1, 3).topLeft() + QPoint(2, 2);   // nut, 12
+    const QPoint small = cellRect(3, 3).topLeft() + QPoint(2, 2); // screw, 7
+    EXPECT_EQ(shot.pixelColor(big), QColor(Qt::yellow));
+    EXPECT_NE(shot.pixelColor(small), QColor(Qt::yellow));
+}
+
+TEST_F(UiGrid, MultiSelectGivesTheRowsAsBookmarks)
+{
+    grid->setOptions(grid->options() | TDBGrid::dgMultiSelect | TDBGrid::dgRowSelect);
+    query->open();
+    showForm();
+    clickRow(2);
+    clickRow(0, Qt::ControlModifier);
+    clickRow(3, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier); // off again
+    QList<db::Bookmark> rows = grid->selectedRows();
+    ASSERT_EQ(rows.size(), 2);
+    QStringList names;
+    for (const db::Bookmark& b : rows) {
+        ASSERT_TRUE(query->gotoBookmark(b));
+        names << field("name")->asString();
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("bolt"), QStringLiteral("screw")}));
+
+    // the selection is of records: it survives a sort
+    query->setSort(QStringLiteral("name ASC"));
+    EXPECT_EQ(grid->selectedRowCount(), 2);
+    EXPECT_TRUE(grid->isRowSelected(query->rowOf(rows.first())));
+    EXPECT_TRUE(grid->isRowSelected(query->rowOf(rows.last())));
+    clickRow(1);
+    EXPECT_EQ(grid->selectedRowCount(), 1);
+}
+
+TEST_F(UiGrid, EllipsisButtonAndPickListEditors)
+{
+    query->open();
+    TColumn* name = grid->column(1);
+    name->setButtonStyle(TColumn::cbsEllipsis);
+    grid->column(3)->setPickList({QStringLiteral("steel"), QStringLiteral("brass")});
+    int ellipsis = 0;
+    grid->setOnEditButtonClick([&](TDBGrid*) { ++ellipsis; });
+    showForm();
+
+    const QModelIndex nameCell = grid->model()->index(0, 1);
+    grid->setCurrentIndex(nameCell);
+    grid->edit(nameCell);
+    auto* editor = grid->findChild<ui::EllipsisEditor*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("bolt"));
+    editor->button()->click();
+    EXPECT_EQ(ellipsis, 1);
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(ellipsis, 2);
+
+    const QModelIndex noteCell = grid->model()->index(1, 3);
+    grid->setCurrentIndex(noteCell);
+    grid->edit(noteCell);
+    auto* combo = grid->findChild<QComboBox*>();
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(field("note")->asString(), QStringLiteral("brass"));
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+}
+
+TEST_F(UiGrid, EditingInTheGridPostsWhenTheRowChanges)
+{
+    query->open();
+    showForm();
+    grid->setFocus();
+    const QModelIndex qty = grid->model()->index(0, 2);
+    grid->setCurrentIndex(qty);
+    grid->edit(qty);
+    auto* line = grid->findChild<QLineEdit*>();
+    ASSERT_TRUE(line);
+    line->setText(QStringLiteral("99"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(query->state(), db::DataSetState::Edit);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("99"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(query->recNo(), 2);
+    query->updateBatch();
+    EXPECT_EQ(scalar("select qty from item where id = 1"), "99");
+
+    // text the field refuses: a message, the record as it was, the text offered again
+    const QModelIndex qty2 = grid->model()->index(1, 2);
+    grid->setCurrentIndex(qty2);
+    grid->edit(qty2);
+    line = grid->findChild<QLineEdit*>();
+    ASSERT_TRUE(line);
+    line->setText(QStringLiteral("lots"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("lots")));
+    EXPECT_EQ(field("qty")->asInteger(), 12);
+    support::flushEvents();
+    line = grid->findChild<QLineEdit*>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), QStringLiteral("lots"));
+    QTest::keyClick(line, Qt::Key_Escape);
+}
+
+TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)
+{
+    query->open();
+    showForm();
+    grid->setFocus();
+    clickRow(1);
+    prompts.answer(ui::mrCancel, QStringLiteral("Delete record?"));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(query->recordCount(), 4);
+    prompts.answer(ui::mrOk, QStringLiteral("Delete record?"));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(query->recordCount(), 3);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+
+    // a read-only grid, or a key hook that swallows the key, leaves the data alone
+    grid->setOnKeyDown([](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Insert)
+            key = 0;
+    });
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    grid->setReadOnly(true);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(query->recordCount(), 3);
+    EXPECT_EQ(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
