@@ -138,6 +138,7 @@ TEST_F(UiGrid, EllipsisButtonAndPickListEditors)
     EXPECT_EQ(combo->count(), 2);
     combo->setCurrentIndex(1);
     QTest::keyClick(combo, Qt::Key_Return);
+    support::flushEvents();
     EXPECT_EQ(query->recNo(), 2);
     EXPECT_EQ(field("note")->asString(), QStringLiteral("brass"));
     EXPECT_EQ(query->state(), db::DataSetState::Edit);
@@ -155,6 +156,7 @@ TEST_F(UiGrid, EditingInTheGridPostsWhenTheRowChanges)
     ASSERT_TRUE(line);
     line->setText(QStringLiteral("99"));
     QTest::keyClick(line, Qt::Key_Return);
+    support::flushEvents();
     EXPECT_EQ(query->state(), db::DataSetState::Edit);
     EXPECT_EQ(cell(0, 2), QStringLiteral("99"));
     QTest::keyClick(grid, Qt::Key_Down);
@@ -171,6 +173,7 @@ TEST_F(UiGrid, EditingInTheGridPostsWhenTheRowChanges)
     ASSERT_TRUE(line);
     line->setText(QStringLiteral("lots"));
     QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("lots")));
     EXPECT_EQ(field("qty")->asInteger(), 12);

@@ -29,7 +29,6 @@ bool isQuietEvent(QEvent::Type type)
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
     case QEvent::ChildPolished:
-    case QEvent::MetaCall:
     case QEvent::DynamicPropertyChange:
         return true;
     default:

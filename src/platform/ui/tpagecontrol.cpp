@@ -7,6 +7,13 @@ TPageControl::TPageControl(QWidget* parent)
 {
 }
 
+TPageControl::~TPageControl()
+{
+    // the pages go with the tab widget's children; they must not call back
+    for (TTabSheet* p : m_pages)
+        p->forgetPageControl();
+}
+
 int TPageControl::pageCount() const
 {
     return m_pages.size();

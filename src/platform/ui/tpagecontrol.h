@@ -11,6 +11,7 @@ class TPageControl : public QTabWidget, public ui::Control<TPageControl> {
     Q_OBJECT
 public:
     explicit TPageControl(QWidget* parent = nullptr);
+    ~TPageControl() override;
 
     int pageCount() const;
     TTabSheet* page(int index) const;

@@ -23,6 +23,8 @@ public:
     TPageControl* pageControl() const { return m_pageControl; }
     void setPageControl(TPageControl* pageControl);
     int pageIndex() const;
+    // called by a page control going away
+    void forgetPageControl() { m_pageControl = nullptr; }
 
 private:
     QString m_caption;
