@@ -5,6 +5,9 @@
 
 #include "tapplication.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
@@ -15,11 +18,24 @@ int main(int argc, char** argv)
     TApplication::setMainForm(main);
     TSysDataModule dataModule;
 
-    if (!main->StartMain()) {
+    bool started = false;
+    try {
+        started = main->StartMain();
+    } catch (const std::exception& error) {
+        // before the message loop: shown in an error box, and the program ends
+        FreeSplash();
+        TApplication::handleException(error);
+        delete main;
+        return 1;
+    }
+    if (!started) {
         FreeSplash();
         delete main;
         return 0;
     }
+    // the whole screen also where no window manager maximises
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->setFormWindowState(TForm::wsMaximized);
     auto* pic = createForm<Tpic>();
     pic->show();

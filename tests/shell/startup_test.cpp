@@ -7,13 +7,19 @@
 #include "testdatabase.h"
 #include "tf_failed.h"
 #include "tf_language.h"
+#include "tf_flash.h"
+#include "tf_login.h"
 #include "tmain.h"
+#include "tpic.h"
+#include "tvqcolorbutton.h"
 #include "versioncheck.h"
 
 #include "formatsettings.h"
 #include "protection.h"
 #include "tapplication.h"
+#include "passwordhash.h"
 #include "tbitbtn.h"
+#include "tcombobox.h"
 #include "tedit.h"
 #include "tmainmenu.h"
 #include "tmenuitem.h"
@@ -256,5 +262,46 @@ TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
     while (!QFile::exists(marker) && waited.elapsed() < 10000)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marker));
+    delete main;
+}
+
+TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
+{
+    db.exec("update zquser set usermask = '" + core::hashPassword(QStringLiteral("secret")).toStdString()
+            + "' where usercode = 'amy'");
+    WriteServerName(shelltest::connectionString(db));
+    WriteLanguage(QStringLiteral("lgmudle"));
+    SetInstalledVersion(QString::fromStdString(db.scalar("select trim(version) from SysInf")));
+    auto* main = createForm<Tmain>();
+    ASSERT_TRUE(main->StartMain());
+    main->show();
+
+    const auto answer = [](const char* code, const char* password, bool exit) {
+        return [=](TForm* form) {
+            auto* login = static_cast<TF_login*>(form);
+            login->cbcode->setText(QString::fromUtf8(code));
+            login->mask->setText(QString::fromUtf8(password));
+            (exit ? login->Button2 : login->Button1)->click();
+        };
+    };
+    {
+        // leaving the login ends the program before anything else is built
+        shelltest::ModalScript script{answer("amy", "secret", true)};
+        RunSplashProgress();
+        auto* pic = createForm<Tpic>(main);
+        EXPECT_FALSE(pic->FirstShow());
+        EXPECT_FALSE(pic->loggedIn());
+        EXPECT_EQ(SplashWindow(), nullptr);
+        EXPECT_EQ(main->panelText(Tmain::UserPanel), QStringLiteral("登陸人員:"));
+        delete pic;
+    }
+    shelltest::ModalScript script{answer("amy", "secret", false)};
+    RunSplashProgress();
+    auto* pic = createForm<Tpic>(main);
+    EXPECT_TRUE(pic->FirstShow());
+    EXPECT_TRUE(pic->loggedIn());
+    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("F_login")});
+    EXPECT_EQ(main->panelText(Tmain::UserPanel), QStringLiteral("登陸人員:  林美華"));
+    EXPECT_EQ(SplashWindow(), nullptr);
     delete main;
 }
