@@ -110,14 +110,6 @@ Tf_Arear::Tf_Arear(QWidget* owner)
     connect(cmbLang, &QComboBox::currentIndexChanged, this, &Tf_Arear::cmbLangChange);
 }
 
-Tf_Arear::~Tf_Arear()
-{
-    // the pages leave their page control while it is still whole
-    delete TabSheet3;
-    delete TabSheet2;
-    delete TabSheet1;
-}
-
 TComboBox* Tf_Arear::addCombo(TTabSheet* page, const char* name, const QString& label, const QStringList& items, int top)
 {
     auto* caption = new TLabel(page);

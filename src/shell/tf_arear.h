@@ -19,7 +19,6 @@ class Tf_Arear : public TForm {
     Q_OBJECT
 public:
     explicit Tf_Arear(QWidget* owner = nullptr);
-    ~Tf_Arear() override;
 
     TPageControl* PageControl1;
     TTabSheet* TabSheet1;

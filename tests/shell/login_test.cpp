@@ -1,3 +1,5 @@
+#include "modalscript.h"
+#include "scriptedprompts.h"
 #include "shelltesting.h"
 #include "sysdatamodule.h"
 #include "sysfiles.h"
@@ -48,7 +50,7 @@ protected:
     support::TempDirs dirs;
     support::TestDatabase db;
     std::unique_ptr<TSysDataModule> module;
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
     TF_login* login = nullptr;
 };
 
@@ -72,7 +74,7 @@ TEST_F(ShellLogin, AMatchingPasswordLogsInAndKeepsTheTypedNameWithItsBlanks)
     login->Button1Click();
     EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
     EXPECT_EQ(login->modalResult(), ui::mrOk);
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(ReadLoginName(), QStringLiteral(" admin "));
     // the user's rights rows are loaded
     ASSERT_TRUE(module->Q_UserLib.isActive());
@@ -94,13 +96,13 @@ TEST_F(ShellLogin, TheFourthWrongPasswordAsksAgainTheFifthCloses)
         login->Button1Click();
     EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
     EXPECT_EQ(login->modalResult(), ui::mrNone);
-    EXPECT_EQ(prompts.count(kWrong), 4);
-    EXPECT_EQ(prompts.count(kNoRight), 0);
+    EXPECT_EQ(prompts.texts().count(kWrong), 4);
+    EXPECT_EQ(prompts.texts().count(kNoRight), 0);
     // another user's password does not open this user either
     type(QStringLiteral("admin"), QStringLiteral("plainpw"));
     login->Button1Click();
-    EXPECT_EQ(prompts.count(kWrong), 5);
-    EXPECT_EQ(prompts.count(kNoRight), 1);
+    EXPECT_EQ(prompts.texts().count(kWrong), 5);
+    EXPECT_EQ(prompts.texts().count(kNoRight), 1);
     EXPECT_EQ(login->modalResult(), ui::mrCancel);
     EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
     EXPECT_EQ(ReadLoginName(), QStringLiteral("admin"));
@@ -116,11 +118,11 @@ TEST_F(ShellLogin, ExitLeavesTheResultFalse)
 
 TEST_F(ShellLogin, PasswordChangeNeedsTheCurrentPassword)
 {
-    shelltest::ModalScript script;
+    support::ModalScript script;
     type(QStringLiteral("admin"), QStringLiteral("wrong"));
     login->BtMoMaskClick();
-    EXPECT_EQ(prompts.texts, QStringList{kWrong});
-    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{kWrong});
+    EXPECT_TRUE(script.captions().isEmpty());
 }
 
 TEST_F(ShellLogin, PasswordChangeStoresAHashThatLogsInAtOnce)
@@ -131,18 +133,18 @@ TEST_F(ShellLogin, PasswordChangeStoresAHashThatLogsInAtOnce)
         dialog->MeNewSenMas->setText(two);
         dialog->BtOk->click();
     };
-    shelltest::ModalScript script{[&](TForm* form) {
+    support::ModalScript script;
+    script.then(shelltest::step([&](TForm* form) {
         auto* dialog = static_cast<TF_MoMask*>(form);
         EXPECT_EQ(dialog->EdUsername->text(), QStringLiteral("系統管理員"));
         EXPECT_EQ(dialog->EdOldmask->text(), QStringLiteral("admin"));
         enter(form, QStringLiteral("new1"), QStringLiteral("new2"));
         EXPECT_EQ(form->modalResult(), ui::mrNone); // stays open
         enter(form, QStringLiteral("n3w pass"), QStringLiteral("n3w pass"));
-    }};
+    }));
     type(QStringLiteral("admin"), QStringLiteral("secret"));
     login->BtMoMaskClick();
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(prompts.texts, (QStringList{QStringLiteral("錯誤,新密碼與確認新密碼的內容不一至,密碼不能修改......"),
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("錯誤,新密碼與確認新密碼的內容不一至,密碼不能修改......"),
                                           QStringLiteral("密碼修改成功......")}));
     const QString stored = QString::fromStdString(storedMask("admin"));
     EXPECT_TRUE(core::isPasswordHash(stored));
@@ -159,15 +161,16 @@ TEST_F(ShellLogin, PasswordChangeStoresAHashThatLogsInAtOnce)
 TEST_F(ShellLogin, ChangingToTheOldPasswordReportsSuccessWithoutWriting)
 {
     const std::string before = storedMask("admin");
-    shelltest::ModalScript script{[](TForm* form) {
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
         auto* dialog = static_cast<TF_MoMask*>(form);
         dialog->MeNewmask->setText(QStringLiteral("secret"));
         dialog->MeNewSenMas->setText(QStringLiteral("secret"));
         dialog->BtOk->click();
-    }};
+    }));
     type(QStringLiteral("admin"), QStringLiteral("secret"));
     login->BtMoMaskClick();
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("密碼修改成功......")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("密碼修改成功......")});
     EXPECT_EQ(storedMask("admin"), before);
 }
 
@@ -177,7 +180,8 @@ TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
             "$$ begin raise exception 'locked'; end $$; "
             "create trigger refuse before update on zquser for each row execute function refuse_change()");
     const std::string before = storedMask("amy");
-    shelltest::ModalScript script{[](TForm* form) {
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
         auto* dialog = static_cast<TF_MoMask*>(form);
         dialog->MeNewmask->setText(QStringLiteral("other"));
         dialog->MeNewSenMas->setText(QStringLiteral("other"));
@@ -185,22 +189,21 @@ TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
         EXPECT_EQ(form->modalResult(), ui::mrNone);
         EXPECT_EQ(dialog->MeNewmask->text(), QStringLiteral("other"));
         dialog->BtCancel->click();
-    }};
+    }));
     type(QStringLiteral("amy"), QStringLiteral("plainpw"));
     login->BtMoMaskClick();
-    EXPECT_TRUE(script.done());
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("密碼沒有被修改......")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("密碼沒有被修改......")});
     EXPECT_EQ(storedMask("amy"), before);
 }
 
 TEST(ShellLoginOffline, WithoutAServerTheListStaysEmptyAndTheCheckFails)
 {
     support::TempDirs dirs;
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
     TSysDataModule module;
     module.SysConnect.setConnectionString(QStringLiteral("Provider=PostgreSQL;Data Source=/nonexistent/socket;Initial Catalog=erp"));
     auto* login = createForm<TF_login>(&module);
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統俠登陸失敗,不能連接服務器,請聯系系統管員")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統俠登陸失敗,不能連接服務器,請聯系系統管員")});
     EXPECT_TRUE(login->cbcode->items().isEmpty());
     delete login;
 }

@@ -1,6 +1,7 @@
 #include "gridcolumns.h"
 #include "language.h"
 #include "repository.h"
+#include "scriptedprompts.h"
 #include "shelltesting.h"
 #include "sysdatamodule.h"
 #include "tempdirs.h"
@@ -121,7 +122,7 @@ TEST_F(ShellRepository, ApplyFieldCaptionsSetsLabelsFlagsAndReportsUnknownFields
             "('ftest', 'tcap', 'nosuch', '無', null, null), "
             "('ftest', 'other', 'price', '別的表', 'Y', 'Y'), "
             "('fother', 'tcap', 'price', '別的窗', 'Y', 'Y')");
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
     db::Query query(&module->SysConnect);
     query.setSql(QStringLiteral("Select * From TCap Where qty > 0"));
     query.open();
@@ -138,7 +139,7 @@ TEST_F(ShellRepository, ApplyFieldCaptionsSetsLabelsFlagsAndReportsUnknownFields
     const db::Field* price = query.fieldByName(QStringLiteral("price"));
     EXPECT_EQ(price->displayLabel(), QStringLiteral("price"));
     EXPECT_FALSE(price->isReadOnly());
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("字段名稱:nosuch錯誤......")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("字段名稱:nosuch錯誤......")});
 }
 
 TEST_F(ShellRepository, GridColumnsFollowTheUsersVisibilityAndReadOnlyFields)

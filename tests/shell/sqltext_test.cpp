@@ -1,4 +1,5 @@
 #include "repository.h"
+#include "scriptedprompts.h"
 #include "shelltesting.h"
 #include "sqltext.h"
 
@@ -23,23 +24,23 @@ TEST(ShellSqlText, SplitsAtTheFirstPrimLowerCasingLiterals)
         {"select unitprimcost from item prim itemno", "select unit", "cost from item prim itemno"},
         {"select a from t prim", "select a from t ", ""},
     };
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
     for (const PrimCase& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SqlBeforePrim(QString::fromUtf8(c.text)), QString::fromUtf8(c.before));
         EXPECT_EQ(SqlAfterPrim(QString::fromUtf8(c.text)), QString::fromUtf8(c.after));
     }
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST(ShellSqlText, WithoutPrimTheWholeTextRunsAndTheKeyListIsRefused)
 {
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
     const QString text = QStringLiteral("Select * From Item Where Kind='AB'");
     EXPECT_EQ(SqlBeforePrim(text), QStringLiteral("select * from item where kind='ab'"));
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(SqlAfterPrim(text), QString());
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("窗體參數錯誤,請檢查......")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("窗體參數錯誤,請檢查......")});
 }
 
 TEST(ShellSqlText, MainTableIsTheTextBetweenFromAndTheNextClause)

@@ -1,5 +1,7 @@
 #include "connectsettings.h"
 #include "language.h"
+#include "modalscript.h"
+#include "scriptedprompts.h"
 #include "shelltesting.h"
 #include "sysdatamodule.h"
 #include "sysfiles.h"
@@ -49,10 +51,10 @@ protected:
     }
 
     // answers the connection dialog with the test database's parameters, then OK
-    shelltest::ModalScript::Step replayGood()
+    support::ModalScript::Step replayGood()
     {
-        return [this](TForm* form) {
-            auto* dialog = static_cast<Tf_failed*>(form);
+        return [this](TForm& form) {
+            auto* dialog = static_cast<Tf_failed*>(&form);
             dialog->Edit1->setText(shelltest::dataSource(db));
             dialog->Edit2->setText(shelltest::catalog(db));
             dialog->BitBtn3->click();
@@ -60,12 +62,12 @@ protected:
             dialog->BitBtn1->click();
         };
     }
-    static void cancel(TForm* form) { form->setModalResult(ui::mrCancel); }
+    static void cancel(TForm& form) { form.setModalResult(ui::mrCancel); }
 
     support::TempDirs dirs;
     support::TestDatabase db;
     std::unique_ptr<TSysDataModule> module;
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
 };
 
 } // namespace
@@ -74,30 +76,29 @@ TEST_F(ShellStartup, StoredConnectionConnectsAndTheFirstStartAsksForALanguage)
 {
     WriteServerName(shelltest::connectionString(db));
     RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate"), QStringLiteral("yyyy-mm-dd"));
-    shelltest::ModalScript script{[](TForm* form) {
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
         EXPECT_EQ(form->objectName(), QStringLiteral("F_Language"));
         auto* dialog = static_cast<TF_Language*>(form);
         dialog->RbSimp->setChecked(true);
         dialog->bbtOk->click();
-    }};
+    }));
     EXPECT_TRUE(module->ConnectAtStart());
-    EXPECT_TRUE(script.done());
     EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
     EXPECT_TRUE(module->Q_SysInf.isActive());
     EXPECT_TRUE(module->q_menugroup.isActive());
     EXPECT_TRUE(module->Q_SysFactory.isActive());
     EXPECT_EQ(ReadLanguage(), QStringLiteral("lgsimp"));
     EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QStringLiteral("yyyy-mm-dd"));
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST_F(ShellStartup, AnEmptyServerNameLeavesTheDefaultInPlace)
 {
     WriteLanguage(QStringLiteral("lgmudle"));
     module->setDefaultConnectionString(shelltest::connectionString(db));
-    shelltest::ModalScript script;
+    support::ModalScript script;
     EXPECT_TRUE(module->ConnectAtStart());
-    EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
 }
 
@@ -113,10 +114,10 @@ TEST_F(ShellStartup, UnusableStoredValuesEndInTheConnectionDialog)
         SCOPED_TRACE(value.toStdString());
         RegWriteStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName"), value);
         module->setDefaultConnectionString(shelltest::connectionString(db));
-        shelltest::ModalScript script{replayGood()};
+        support::ModalScript script;
+        script.then(replayGood());
         EXPECT_TRUE(module->ConnectAtStart());
-        EXPECT_TRUE(script.done());
-        EXPECT_EQ(script.shown(), QStringList{QStringLiteral("f_failed")});
+        EXPECT_EQ(script.captions(), QStringList{QStringLiteral("INPUT CONNECT DATABASE PARAMETER")});
         EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
         EXPECT_TRUE(module->Q_SysInf.isActive());
         // the dialog's parameters are stored for the next start
@@ -128,21 +129,21 @@ TEST_F(ShellStartup, CancellingTheConnectionDialogEndsTheStart)
 {
     WriteServerName(kBadConnection);
     WriteLanguage(QStringLiteral("lgmudle"));
-    shelltest::ModalScript script{cancel};
+    support::ModalScript script;
+    script.then(cancel);
     EXPECT_FALSE(module->ConnectAtStart());
-    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("f_failed")});
-    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("INPUT CONNECT DATABASE PARAMETER")});
 }
 
 TEST_F(ShellStartup, AnEmptyConnectionStringAsksAtOnceAndSkipsLanguageAndRegionalSteps)
 {
     module->setDefaultConnectionString(QString());
     RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate"), QStringLiteral("yyyy-mm-dd"));
-    shelltest::ModalScript script{replayGood()};
+    support::ModalScript script;
+    script.then(replayGood());
     // the language is still empty, but no language dialog follows
     EXPECT_TRUE(module->ConnectAtStart());
-    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("f_failed")});
-    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("INPUT CONNECT DATABASE PARAMETER")});
     EXPECT_EQ(ReadLanguage(), QString());
     EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QString());
 }
@@ -160,19 +161,19 @@ TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
     dialog->Edit3->setText(QStringLiteral("nobody"));
     dialog->Edit4->setText(QStringLiteral("Pw\";Integrated Security=SSPI;x=\""));
     dialog->BitBtn3->click();
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統登陸失敗......")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統登陸失敗......")});
     EXPECT_FALSE(dialog->BitBtn1->isEnabled());
     EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName")), QString());
     EXPECT_FALSE(module->SysConnect.isConnected());
 
     // good parameters: tested, SysConnect moved over, stored protected
-    prompts.texts.clear();
+    prompts.clear();
     dialog->Edit1->setText(shelltest::dataSource(db));
     dialog->Edit2->setText(shelltest::catalog(db));
     dialog->Edit3->clear();
     dialog->Edit4->setText(QStringLiteral("Xy!9;pw"));
     dialog->BitBtn3->click();
-    EXPECT_EQ(prompts.texts, QStringList{QStringLiteral("系統登陸成功......")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統登陸成功......")});
     EXPECT_TRUE(dialog->BitBtn1->isEnabled());
     EXPECT_EQ(module->SysConnect.databaseName(), shelltest::catalog(db));
     EXPECT_TRUE(module->q_menugroup.isActive());
@@ -182,16 +183,16 @@ TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
     QFile registry(core::Registry(RegistryRoot::CurrentConfig).filePath());
     ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
     EXPECT_FALSE(registry.readAll().contains("Xy!9"));
-    for (const QString& text : prompts.texts)
+    for (const QString& text : prompts.texts())
         EXPECT_FALSE(text.contains(QStringLiteral("Xy!9")));
 
     // a database without the system's tables: the test connects, SysConnect cannot open its
     // queries, so OK is taken away again and the stored value stays the working one
-    prompts.texts.clear();
+    prompts.clear();
     const QString working = ReadServerName();
     dialog->Edit2->setText(QStringLiteral("postgres"));
     dialog->BitBtn3->click();
-    EXPECT_EQ(prompts.texts, (QStringList{QStringLiteral("系統登陸成功......"), QStringLiteral("系統登陸失敗......")}));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("系統登陸成功......"), QStringLiteral("系統登陸失敗......")}));
     EXPECT_FALSE(dialog->BitBtn1->isEnabled());
     EXPECT_FALSE(module->SysConnect.isConnected());
     EXPECT_EQ(ReadServerName(), working);
@@ -277,8 +278,8 @@ TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
     main->show();
 
     const auto answer = [](const char* code, const char* password, bool exit) {
-        return [=](TForm* form) {
-            auto* login = static_cast<TF_login*>(form);
+        return [=](TForm& form) {
+            auto* login = static_cast<TF_login*>(&form);
             login->cbcode->setText(QString::fromUtf8(code));
             login->mask->setText(QString::fromUtf8(password));
             (exit ? login->Button2 : login->Button1)->click();
@@ -286,7 +287,8 @@ TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
     };
     {
         // leaving the login ends the program before anything else is built
-        shelltest::ModalScript script{answer("amy", "secret", true)};
+        support::ModalScript script;
+        script.then(answer("amy", "secret", true));
         RunSplashProgress();
         auto* pic = createForm<Tpic>(main);
         EXPECT_FALSE(pic->FirstShow());
@@ -295,12 +297,13 @@ TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
         EXPECT_EQ(main->panelText(Tmain::UserPanel), QStringLiteral("登陸人員:"));
         delete pic;
     }
-    shelltest::ModalScript script{answer("amy", "secret", false)};
+    support::ModalScript script;
+    script.then(answer("amy", "secret", false));
     RunSplashProgress();
     auto* pic = createForm<Tpic>(main);
     EXPECT_TRUE(pic->FirstShow());
     EXPECT_TRUE(pic->loggedIn());
-    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("F_login")});
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("系統登陸")});
     EXPECT_EQ(main->panelText(Tmain::UserPanel), QStringLiteral("登陸人員:  林美華"));
     EXPECT_EQ(SplashWindow(), nullptr);
     delete main;

@@ -1,3 +1,5 @@
+#include "modalscript.h"
+#include "scriptedprompts.h"
 #include "shelltesting.h"
 #include "sysdatamodule.h"
 #include "sysfiles.h"
@@ -30,7 +32,8 @@ protected:
     // One administrator check answered by the entries, in order, with "記住密碼" as given.
     bool ask(const QStringList& entries, bool remember = true)
     {
-        shelltest::ModalScript script{[&](TForm* form) {
+        support::ModalScript script;
+        script.then(shelltest::step([&](TForm* form) {
             auto* dialog = static_cast<TF_sysMask*>(form);
             dialog->CheckBox1->setChecked(remember);
             for (const QString& entry : entries) {
@@ -41,14 +44,14 @@ protected:
             }
             if (dialog->modalResult() == ui::mrNone)
                 dialog->BtCancel->click();
-        }};
+        }));
         return AskAdminPassword(module->SysConnect);
     }
 
     support::TempDirs dirs;
     support::TestDatabase db;
     std::unique_ptr<TSysDataModule> module;
-    shelltest::RecordingPrompts prompts;
+    support::ScriptedPrompts prompts;
 };
 
 } // namespace
@@ -57,7 +60,7 @@ TEST_F(ShellSysMask, WithoutAStoredPasswordAnEmptyEntryPasses)
 {
     setAdmin("null");
     EXPECT_FALSE(ask({QStringLiteral("x")}, false));
-    EXPECT_EQ(prompts.texts, QStringList{kRetry});
+    EXPECT_EQ(prompts.texts(), QStringList{kRetry});
     EXPECT_TRUE(ask({QString()}, false));
 
     db.exec("delete from SysInf");
@@ -68,7 +71,7 @@ TEST_F(ShellSysMask, TheHashedPasswordIsTypedInUpperCase)
 {
     setAdmin("'" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
     EXPECT_TRUE(ask({QStringLiteral("admin")}, false));
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
     // a plain value of an earlier installation is compared in upper case too
     setAdmin("'boss'");
     EXPECT_TRUE(ask({QStringLiteral("Boss")}, false));
@@ -78,15 +81,15 @@ TEST_F(ShellSysMask, FourWrongEntriesAskAgainTheFifthEndsTheCheck)
 {
     setAdmin("'" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
     EXPECT_TRUE(ask({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("admin")}));
-    EXPECT_EQ(prompts.count(kRetry), 4);
-    EXPECT_EQ(prompts.count(kRefused), 0);
+    EXPECT_EQ(prompts.texts().count(kRetry), 4);
+    EXPECT_EQ(prompts.texts().count(kRefused), 0);
 
     // each check counts from zero again
-    prompts.texts.clear();
+    prompts.clear();
     EXPECT_FALSE(ask({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
                       QStringLiteral("admin")}));
-    EXPECT_EQ(prompts.count(kRetry), 4);
-    EXPECT_EQ(prompts.texts.last(), kRefused);
+    EXPECT_EQ(prompts.texts().count(kRetry), 4);
+    EXPECT_EQ(prompts.lastText(), kRefused);
 }
 
 TEST_F(ShellSysMask, TheRememberedPasswordIsStoredProtectedAndClearedOnRequest)

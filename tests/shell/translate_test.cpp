@@ -58,7 +58,7 @@ struct Window {
         add<TRadioButton>(c, "RadioButton1", QStringLiteral("radio"));
         add<TPanel>(c, "Panel1", QStringLiteral("panel"));
         auto* pages = new TPageControl(c);
-        sheet = add<TTabSheet>(pages, "TabSheet1", QStringLiteral("tab"));
+        add<TTabSheet>(pages, "TabSheet1", QStringLiteral("tab"));
         auto* bar = new TToolBar(c);
         add<TToolButton>(bar, "ToolButton1", QStringLiteral("tool"));
         add<TEdit>(c, "Edit1", QString());
@@ -68,9 +68,6 @@ struct Window {
         colour->setCaption({QStringLiteral("colour"), QStringLiteral("button")});
     }
 
-    // a page leaves its page control while that is still whole
-    ~Window() { delete sheet; }
-
     QString caption(const char* name) const
     {
         return ui::caption(ui::findComponent(&form, QString::fromLatin1(name)));
@@ -78,7 +75,6 @@ struct Window {
     QString hint(const char* name) const { return ui::hint(ui::findComponent(&form, QString::fromLatin1(name))); }
 
     TForm form;
-    TTabSheet* sheet = nullptr;
 };
 
 class ShellTranslate : public ::testing::Test {
