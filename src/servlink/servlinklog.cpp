@@ -1,0 +1,3 @@
+#include "servlinklog.h"
+
+Q_LOGGING_CATEGORY(lcServlink, "erp.servlink", QtWarningMsg)

@@ -1,0 +1,93 @@
+#include "servlinktesting.h"
+
+#include "testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <libpq-fe.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace servlinktest {
+
+namespace {
+
+std::string serverQuery(const std::string& dbname, const std::string& sql)
+{
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
+        PQconnectdb(support::serverConninfo(dbname).c_str()), &PQfinish);
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error(PQerrorMessage(conn.get()));
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn.get(), sql.c_str()), &PQclear);
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw std::runtime_error(PQerrorMessage(conn.get()));
+    if (status != PGRES_TUPLES_OK || PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0))
+        return {};
+    return PQgetvalue(r.get(), 0, 0);
+}
+
+std::string literal(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return ("'" + t + "'").toStdString();
+}
+
+} // namespace
+
+QString serverName()
+{
+    // the server of the test support: PGHOST (else the local socket folder) and PGPORT
+    const QByteArray host = qgetenv("PGHOST");
+    const QByteArray port = qgetenv("PGPORT");
+    QString name = host.isEmpty() ? QStringLiteral("/var/run/postgresql") : QString::fromLocal8Bit(host);
+    if (!port.isEmpty())
+        name += QLatin1Char(',') + QString::fromLocal8Bit(port);
+    return name;
+}
+
+ScratchDatabase::ScratchDatabase(const char* tag)
+    : m_name(QStringLiteral("erp_sl_%1_%2").arg(::getpid()).arg(QString::fromLatin1(tag)))
+{
+}
+
+ScratchDatabase::~ScratchDatabase()
+{
+    try {
+        QString ident = m_name;
+        ident.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        serverQuery("postgres", ("drop database if exists \"" + ident + "\" with (force)").toStdString());
+    } catch (const std::exception&) {
+    }
+}
+
+bool ScratchDatabase::exists() const
+{
+    return serverQuery("postgres", "select count(*) from pg_database where datname = " + literal(m_name)) == "1";
+}
+
+std::string ScratchDatabase::scalar(const std::string& sql) const
+{
+    return serverQuery(m_name.toStdString(), sql);
+}
+
+QString Scripts::write(const char* name, const QByteArray& text)
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + file.fileName().toStdString());
+    file.write(text);
+    return file.fileName();
+}
+
+QString Scripts::path(const char* name) const
+{
+    return QDir(m_dir.path()).filePath(QString::fromUtf8(name));
+}
+
+} // namespace servlinktest
