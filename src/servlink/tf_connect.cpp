@@ -38,7 +38,7 @@ Tf_connect::Tf_connect(QWidget* owner)
     setBorderStyle(bsDialog);
     setBorderIcons(biSystemMenu);
     setPosition(poScreenCenter);
-    resize(470, 330);
+    resize(470, 300);
 
     QWidget* c = client();
     Image1 = new TImage(c);

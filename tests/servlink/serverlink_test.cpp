@@ -164,9 +164,12 @@ TEST_F(ServlinkAttach, TheInstallationScriptsMakeAWorkingDatabase)
 
 TEST(ServlinkConnect, AWrongPasswordFailsWithTheServersMessage)
 {
+    // over TCP, where the server asks for a password
+    const QByteArray port = qgetenv("PGPORT");
+    const QString server = QStringLiteral("localhost,") + (port.isEmpty() ? QStringLiteral("5432") : QString::fromLatin1(port));
     servlink::ServerLink link;
     try {
-        link.connectTo(QStringLiteral("localhost,5432"), QStringLiteral("root"), QStringLiteral("wrong;User ID=postgres"));
+        link.connectTo(server, QStringLiteral("root"), QStringLiteral("wrong;User ID=postgres"));
         FAIL() << "connected with a wrong password";
     } catch (const db::Error& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("password authentication failed for user \"root\"")))
