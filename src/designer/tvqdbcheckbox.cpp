@@ -1,0 +1,6 @@
+#include "tvqdbcheckbox.h"
+
+TVqdbcheckBox::TVqdbcheckBox(QWidget* parent)
+    : TDBCheckBox(parent)
+{
+}

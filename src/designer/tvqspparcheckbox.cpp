@@ -1,0 +1,6 @@
+#include "tvqspparcheckbox.h"
+
+TVqSpParcheckbox::TVqSpParcheckbox(QWidget* parent)
+    : TCheckBox(parent)
+{
+}

@@ -1,0 +1,231 @@
+#include "tf_sql.h"
+
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "error.h"
+#include "field.h"
+#include "tbitbtn.h"
+#include "tcombobox.h"
+#include "tdatasource.h"
+#include "tedit.h"
+#include "tlabel.h"
+#include "tmemo.h"
+#include "tpagecontrol.h"
+#include "ttabsheet.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int kCommonOptions = TDBGrid::dgTitles | TDBGrid::dgIndicator | TDBGrid::dgColumnResize | TDBGrid::dgColLines
+    | TDBGrid::dgRowLines | TDBGrid::dgTabs | TDBGrid::dgConfirmDelete | TDBGrid::dgCancelOnExit;
+
+bool inside(QWidget* focus, QWidget* control)
+{
+    return focus && (focus == control || control->isAncestorOf(focus));
+}
+
+} // namespace
+
+TF_sql::TF_sql(QWidget* owner)
+    : Tf_CompBasic(owner)
+{
+    setObjectName(QStringLiteral("F_sql"));
+    setCaption(QStringLiteral("數據瀏覽器"));
+    setPosition(poScreenCenter);
+    QWidget* area = client();
+    resize(560, 420);
+
+    q_tmp = new TVqADOQuery(this);
+    q_tmp->setObjectName(QStringLiteral("q_tmp"));
+    ds_tmp = new TDataSource(this, q_tmp);
+    ds_tmp->setObjectName(QStringLiteral("ds_tmp"));
+    m_ownSource = new TDataSource(this);
+    m_ownSource->setObjectName(QStringLiteral("ds_param"));
+    m_paramSource = m_ownSource;
+
+    PageControl1 = new TPageControl(area);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new TTabSheet(PageControl1);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet1->setCaption(QStringLiteral("數據瀏覽"));
+    TabSheet2 = new TTabSheet(PageControl1);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet2->setCaption(QStringLiteral("查看Sql"));
+
+    auto* fieldLabel = new TLabel(TabSheet1);
+    fieldLabel->setObjectName(QStringLiteral("Label1"));
+    fieldLabel->setCaption(QStringLiteral("查詢字段："));
+    fieldLabel->setBounds(6, 9, 64, 17);
+    CbField = new TComboBox(TabSheet1);
+    CbField->setObjectName(QStringLiteral("CbField"));
+    CbField->setStyle(TComboBox::csDropDownList);
+    CbField->setBounds(72, 5, 150, 24);
+    auto* valueLabel = new TLabel(TabSheet1);
+    valueLabel->setObjectName(QStringLiteral("Label2"));
+    valueLabel->setCaption(QStringLiteral("查詢數值："));
+    valueLabel->setBounds(232, 9, 64, 17);
+    EdData = new TEdit(TabSheet1);
+    EdData->setObjectName(QStringLiteral("EdData"));
+    EdData->setBounds(298, 5, 220, 24);
+    dbgrid1 = new TVqdbgrid(TabSheet1);
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
+    dbgrid1->setDataSource(ds_tmp);
+    dbgrid1->setOptions(kCommonOptions | TDBGrid::dgRowSelect);
+
+    Memo1 = new TMemo(TabSheet2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+
+    BitBtn1 = new TBitBtn(area);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setCaption(QStringLiteral("確定"));
+    BitBtn2 = new TBitBtn(area);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setCaption(QStringLiteral("退出"));
+    BitBtn3 = new TBitBtn(area);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setCaption(QStringLiteral("replace"));
+    BitBtn3->setEnabled(false);
+
+    auto layoutControls = [this, area](TForm*) {
+        const int w = area->width();
+        const int h = area->height();
+        PageControl1->setGeometry(0, 0, w, qMax(0, h - 40));
+        dbgrid1->setGeometry(0, 34, TabSheet1->width(), qMax(0, TabSheet1->height() - 34));
+        Memo1->setGeometry(0, 0, TabSheet2->width(), TabSheet2->height());
+        BitBtn3->setGeometry(w - 270, h - 34, 80, 26);
+        BitBtn1->setGeometry(w - 180, h - 34, 80, 26);
+        BitBtn2->setGeometry(w - 90, h - 34, 80, 26);
+    };
+    setOnResize(layoutControls);
+    layoutControls(this);
+
+    connect(BitBtn1, &QAbstractButton::clicked, this, [this] { Confirm(); });
+    connect(BitBtn2, &QAbstractButton::clicked, this, [this] { setModalResult(ui::mrCancel); });
+    dbgrid1->setOnDblClick([this](TDBGrid*) { Confirm(); });
+    q_tmp->afterScroll = [this](db::DataSet&) { ShowChosenValue(); };
+}
+
+TF_sql::~TF_sql()
+{
+    // the grid goes before the query it shows; the pages before their page control, which
+    // does not let go of them itself
+    delete dbgrid1;
+    delete TabSheet1;
+    delete TabSheet2;
+    q_tmp->close();
+}
+
+void TF_sql::SetConnection(db::Connection* connection)
+{
+    m_connection = connection;
+}
+
+void TF_sql::SetParamSource(db::DataSource* source)
+{
+    m_paramSource = source ? source : m_ownSource;
+    db::DataSet* set = m_paramSource->dataSet();
+    if (auto* query = dynamic_cast<TVqADOQuery*>(set))
+        q_tmp->SetFontName(query->FontName());
+    if (set)
+        q_tmp->SetTableName(set->name());
+    q_tmp->setDataSource(m_paramSource);
+}
+
+void TF_sql::SetMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    dbgrid1->setOptions(on ? kCommonOptions | TDBGrid::dgEditing | TDBGrid::dgRowSelect | TDBGrid::dgAlwaysShowSelection
+                                 | TDBGrid::dgMultiSelect
+                           : kCommonOptions | TDBGrid::dgRowSelect);
+}
+
+void TF_sql::doShow()
+{
+    Tf_CompBasic::doShow();
+    RunStatement();
+}
+
+void TF_sql::RunStatement()
+{
+    q_tmp->setConnection(m_connection);
+    q_tmp->setDataSource(m_paramSource);
+    q_tmp->close();
+    q_tmp->SetCommandText(m_statement);
+    try {
+        if (m_connection)
+            q_tmp->open();
+    } catch (const db::Error&) {
+        // an empty grid: confirming copies nothing
+    }
+    Memo1->setLines({QStringLiteral("SqlId:"), QString::number(m_sqlId), QStringLiteral("Sql:"), q_tmp->CommandText()});
+    QStringList labels;
+    if (q_tmp->isActive())
+        for (int i = 0; i < q_tmp->fieldCount(); ++i)
+            labels << q_tmp->field(i)->displayLabel();
+    CbField->setItems(labels);
+    CbField->setItemIndex(labels.isEmpty() ? -1 : 0);
+    ShowChosenValue();
+}
+
+void TF_sql::ShowChosenValue()
+{
+    const int index = CbField->itemIndex();
+    if (CbField->count() == 0 || index < 0 || !q_tmp->isActive() || index >= q_tmp->fieldCount() || q_tmp->isEmpty())
+        return;
+    EdData->setText(q_tmp->field(index)->text());
+}
+
+void TF_sql::SearchAndConfirm()
+{
+    const int index = CbField->itemIndex();
+    if (q_tmp->isActive() && index >= 0 && index < q_tmp->fieldCount()) {
+        const QString name = q_tmp->field(index)->fieldName();
+        q_tmp->setSort(name);
+        bool found = false;
+        try {
+            found = q_tmp->locate(name, EdData->text().trimmed(), db::LocateCaseInsensitive | db::LocatePartialKey);
+        } catch (const db::Error&) {
+            found = false; // a text the field cannot hold matches no row
+        }
+        if (found)
+            dbgrid1->setFocus();
+    }
+    Confirm();
+}
+
+void TF_sql::Confirm()
+{
+    // the result stays as the user saw it while the opener copies from it, even when the
+    // parameter source is the very record being filled
+    q_tmp->setDataSource(nullptr);
+    setModalResult(ui::mrOk);
+}
+
+QList<db::Bookmark> TF_sql::ChosenRows() const
+{
+    QList<db::Bookmark> rows = dbgrid1->selectedRows();
+    if (rows.isEmpty() && q_tmp->isActive() && !q_tmp->isEmpty())
+        rows << q_tmp->bookmark();
+    return rows;
+}
+
+void TF_sql::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QWidget* focus = QApplication::focusWidget();
+        if (inside(focus, EdData)) {
+            key = 0;
+            SearchAndConfirm();
+            return;
+        }
+        if (inside(focus, dbgrid1)) {
+            key = 0;
+            Confirm();
+            return;
+        }
+    }
+    Tf_CompBasic::doKeyDown(key, modifiers);
+}

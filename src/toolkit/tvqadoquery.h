@@ -1,0 +1,199 @@
+#pragma once
+
+#include "query.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace db {
+class Connection;
+class Field;
+}
+
+// The data set of every data window: a command-text query that
+//  - before each open swaps in the user's default statement (SysDefSql, created when the
+//    database lacks it) and adds the user's computed columns (SysCustDefineField);
+//  - after each open gives its fields captions, widths, edit masks and visibility from SysFont
+//    in the current language, and keeps the SysFont read-only flags in a list that the grid and
+//    the record panel apply (the fields themselves stay writable);
+//  - cuts its command text into head, where, group and order clauses for windows that rebuild
+//    statements;
+//  - keeps an optional running line number in one column (MaxField) and deletes the current
+//    record on the server by its key columns.
+//
+// Both a QObject (its objectName is the component name windows look for, kept equal to the
+// data set's name) and a db::Query (command text = sql()).
+//
+// The SysFont statements take the form and table keys as parameters. Computed columns are
+// stored as "alias=expression" and enter the select list as "expression AS alias".
+class TVqADOQuery : public QObject, public db::Query {
+    Q_OBJECT
+    Q_PROPERTY(bool ShowProgressbar READ ShowProgressbar WRITE SetShowProgressbar)
+    Q_PROPERTY(QString FielterText READ FielterText WRITE SetFielterText)
+    Q_PROPERTY(QString MaxField READ MaxField WRITE SetMaxField)
+    Q_PROPERTY(QString FontName READ FontName WRITE SetFontName)
+    Q_PROPERTY(QString SqlId READ SqlId WRITE SetSqlId)
+    Q_PROPERTY(QString BeWhere READ BeWhere WRITE SetBeWhere)
+    Q_PROPERTY(QString DefWhere READ DefWhere WRITE SetDefWhere)
+    Q_PROPERTY(QString ImageField READ ImageField WRITE SetImageField)
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
+    Q_PROPERTY(QString NewFielterText READ NewFielterText WRITE SetNewFielterText)
+    Q_PROPERTY(bool IsNotDef READ IsNotDef WRITE SetIsNotDef)
+    Q_PROPERTY(QString Language READ Language WRITE SetLanguage)
+    Q_PROPERTY(QString DateTimeMaster READ DateTimeMaster WRITE SetDateTimeMaster)
+    Q_PROPERTY(QString dateMaster READ dateMaster WRITE SetdateMaster)
+    Q_PROPERTY(QString timeMaster READ timeMaster WRITE SettimeMaster)
+    Q_PROPERTY(QObject* DataBase READ DataBase WRITE SetDataBase)
+    Q_PROPERTY(QString keyFields READ keyFields WRITE SetkeyFields)
+    Q_PROPERTY(QString deleteTableName READ deleteTableName WRITE SetdeleteTableName)
+    Q_PROPERTY(QString LinkSql READ LinkSql WRITE SetLinkSql)
+    Q_PROPERTY(QString ExcelName READ ExcelName WRITE SetExcelName)
+
+public:
+    explicit TVqADOQuery(QObject* owner = nullptr, db::Connection* connection = nullptr);
+    ~TVqADOQuery() override;
+
+    // --- properties
+    bool ShowProgressbar() const { return m_showProgressbar; } // stored only
+    void SetShowProgressbar(bool value) { m_showProgressbar = value; }
+    const QString& FielterText() const { return m_fielterText; }
+    void SetFielterText(const QString& value) { m_fielterText = value; }
+    const QString& MaxField() const { return m_maxField; }
+    void SetMaxField(const QString& value) { m_maxField = value; }
+    const QString& FontName() const { return m_fontName; }
+    void SetFontName(const QString& value) { m_fontName = value; }
+    const QString& SqlId() const { return m_sqlId; }
+    void SetSqlId(const QString& value) { m_sqlId = value; }
+    const QString& BeWhere() const { return m_beWhere; }
+    void SetBeWhere(const QString& value) { m_beWhere = value; }
+    const QString& DefWhere() const { return m_defWhere; }
+    void SetDefWhere(const QString& value) { m_defWhere = value; }
+    const QString& ImageField() const { return m_imageField; }
+    void SetImageField(const QString& value) { m_imageField = value; }
+    const QString& TableName() const { return m_tableName; }
+    void SetTableName(const QString& value) { m_tableName = value; }
+    const QString& UserName() const { return m_userName; }
+    void SetUserName(const QString& value) { m_userName = value; }
+    const QString& NewFielterText() const { return m_newFielterText; }
+    void SetNewFielterText(const QString& value) { m_newFielterText = value; }
+    bool IsNotDef() const { return m_isNotDef; }
+    void SetIsNotDef(bool value) { m_isNotDef = value; }
+    const QString& Language() const { return m_language; }
+    void SetLanguage(const QString& value) { m_language = value; }
+    const QString& DateTimeMaster() const { return m_dateTimeMaster; }
+    void SetDateTimeMaster(const QString& value) { m_dateTimeMaster = value; }
+    const QString& dateMaster() const { return m_dateMaster; }
+    void SetdateMaster(const QString& value) { m_dateMaster = value; }
+    const QString& timeMaster() const { return m_timeMaster; }
+    void SettimeMaster(const QString& value) { m_timeMaster = value; }
+    QObject* DataBase() const { return m_dataBase; } // stored only, not owned
+    void SetDataBase(QObject* value) { m_dataBase = value; }
+    const QString& keyFields() const { return m_keyFields; }
+    void SetkeyFields(const QString& value) { m_keyFields = value; }
+    const QString& deleteTableName() const { return m_deleteTableName; }
+    void SetdeleteTableName(const QString& value) { m_deleteTableName = value; }
+    const QString& LinkSql() const { return m_linkSql; }
+    void SetLinkSql(const QString& value) { m_linkSql = value; }
+    const QString& ExcelName() const { return m_excelName; }
+    void SetExcelName(const QString& value) { m_excelName = value; }
+    // the user under which the filter builder and the custom-field editor save rows
+    const QString& CurUser() const { return m_curUser; }
+    void SetCurUser(const QString& value) { m_curUser = value; }
+
+    // The command text, as the windows call it.
+    const QString& CommandText() const { return sql(); }
+    void SetCommandText(const QString& text) { setSql(text); }
+
+    // When the query has no connection, one made on this text is used (owned by the query).
+    const QString& ConnectionString() const { return m_connectionString; }
+    void SetConnectionString(const QString& text);
+
+    // --- clause operations on the command text (lower-cased; the text is expected to end with
+    // a line break, whose characters are what the cuts drop)
+    QString GetHeadClause() const;
+    QString GetWhereClause() const;
+    QString GetGroupClause() const;
+    QString GetOrderClause() const;
+
+    // --- text operations on a given statement (letter case kept)
+    static QString GetSelectList(const QString& statement);
+    static QString GetFromPart(const QString& statement);
+    // "alias=expression" (as stored) -> "expression AS alias"; an item without "=" unchanged
+    static QString CustomSelectItem(const QString& aliasEqualsExpression);
+
+    // --- record operations
+    // "delete from <deleteTableName> where k1=:k1 and k2=:k2"; empty (after the message) when
+    // the key fields or the table are missing
+    QString BuildDeleteSql();
+    // Deletes the current record's row on the server by its key columns (the values as read
+    // from the server). The local record stays; returns the rows deleted.
+    int DeleteByKeyFields();
+    void RenumberMaxField();
+    // Captions, widths, masks and visibility from SysFont (run after every open).
+    void ApplyFieldSettings();
+
+    // --- lists
+    // "fieldname=readonly" lines of this query's SysFont rows (rebuilt at every open)
+    const QStringList& ReadOnlyList() const { return m_readOnlyList; }
+    // the SysFont read-only value of a field (names compare without regard to case)
+    QString ReadOnlyValue(const QString& fieldName) const;
+    bool IsReadOnlyField(const QString& fieldName) const { return ReadOnlyValue(fieldName) == QLatin1String("Y"); }
+    // the computed-column items "alias=expression" added at the last open
+    const QStringList& CustomFieldList() const { return m_customFieldList; }
+    QStringList CustomFieldNames() const;
+
+    // The statements of the open steps.
+    static QString SysDefSqlCreateStatement();
+    static QString FontStatement(const QString& language, bool withFormName);
+
+protected:
+    void doBeforeOpen() override;
+    void doAfterOpen() override;
+    void doOnNewRecord() override;
+    void doAfterDelete() override;
+
+private:
+    db::Connection* activeConnection();
+    bool hasTable(const QString& name) const;
+    void refreshTableNames();
+    void LoadReadOnlyList();
+    void CreateSysDefSqlWhenMissing();
+    void ApplyDefaultSql();
+    void ApplyCustomFields();
+    void ReadLanguageValue();
+    void applyFieldSettings(bool listTables);
+    db::Field* maxField() const;
+
+    bool m_showProgressbar = false;
+    QString m_fielterText;
+    QString m_maxField;
+    QString m_fontName;
+    QString m_sqlId;
+    QString m_beWhere;
+    QString m_defWhere;
+    QString m_imageField;
+    QString m_tableName;
+    QString m_userName;
+    QString m_newFielterText;
+    bool m_isNotDef = false;
+    QString m_language;
+    QString m_dateTimeMaster;
+    QString m_dateMaster;
+    QString m_timeMaster;
+    QObject* m_dataBase = nullptr;
+    QString m_keyFields;
+    QString m_deleteTableName;
+    QString m_linkSql;
+    QString m_excelName;
+    QString m_curUser;
+    QString m_connectionString;
+
+    std::unique_ptr<db::Connection> m_ownConnection;
+    QStringList m_tableNames;
+    QStringList m_readOnlyList;
+    QStringList m_customFieldList;
+};

@@ -1,0 +1,299 @@
+#include "tvqdbgrid.h"
+
+#include "lookupsql.h"
+#include "tf_loca.h"
+#include "tf_pickdate.h"
+#include "tf_sql.h"
+#include "tvqadoquery.h"
+
+#include "field.h"
+#include "formatsettings.h"
+#include "prompts.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+#include "tmenuitem.h"
+#include "tpopupmenu.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+#include <memory>
+
+namespace {
+
+TVqdbgrid::FilterBuilderOpener& filterBuilderOpener()
+{
+    static TVqdbgrid::FilterBuilderOpener opener;
+    return opener;
+}
+
+// The hourglass while a lookup runs, back to normal however it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+bool isDateType(db::FieldType type)
+{
+    return type == db::FieldType::Date || type == db::FieldType::DateTime;
+}
+
+bool isEditing(const db::DataSet& set)
+{
+    return set.state() == db::DataSetState::Edit || set.state() == db::DataSetState::Insert;
+}
+
+} // namespace
+
+TVqdbgrid::TVqdbgrid(QWidget* parent)
+    : TDBGrid(parent)
+{
+    setColor(ui::clInfoBk);
+    setOnTitleClick([this](TColumn* column) { SortByColumn(column); });
+
+    m_sys = new TPopupMenu(this);
+    m_sys->setObjectName(QStringLiteral("sys"));
+    m_locateItem = new TMenuItem(m_sys);
+    m_locateItem->setCaption(QStringLiteral("數據定位器"));
+    m_locateItem->setOnClick([this](TMenuItem*) { ShowLocator(); });
+    m_sys->items()->add(m_locateItem);
+    m_filterItem = new TMenuItem(m_sys);
+    m_filterItem->setCaption(QStringLiteral("數據過瀘器"));
+    m_filterItem->setOnClick([this](TMenuItem*) { ShowFilterBuilder(); });
+    m_sys->items()->add(m_filterItem);
+    connect(m_sys, &QMenu::aboutToShow, this, [this] { UpdatePopup(); });
+    TPopupMenu::assign(this, m_sys);
+    UpdatePopup();
+}
+
+TVqdbgrid::~TVqdbgrid() = default;
+
+void TVqdbgrid::SetFilterBuilderOpener(FilterBuilderOpener opener)
+{
+    filterBuilderOpener() = std::move(opener);
+}
+
+TVqADOQuery* TVqdbgrid::query() const
+{
+    return dynamic_cast<TVqADOQuery*>(dataSet());
+}
+
+void TVqdbgrid::UpdatePopup()
+{
+    const bool isQuery = query() != nullptr;
+    m_locateItem->setVisible(isQuery);
+    m_filterItem->setVisible(isQuery);
+    m_filterItem->setEnabled(bool(filterBuilderOpener()));
+}
+
+void TVqdbgrid::ShowLocator()
+{
+    TVqADOQuery* q = query();
+    if (!q)
+        return;
+    std::unique_ptr<TF_loca> locator(createForm<TF_loca>(window()));
+    locator->SetDataSet(q);
+    locator->showModal();
+}
+
+void TVqdbgrid::ShowFilterBuilder()
+{
+    TVqADOQuery* q = query();
+    if (q && filterBuilderOpener())
+        filterBuilderOpener()(*q, window());
+}
+
+// --- lookup list and columns
+
+void TVqdbgrid::SetLookupList(const QStringList& list)
+{
+    for (const QString& line : list)
+        m_lookupList << line;
+    MarkLookupColumns();
+}
+
+QString TVqdbgrid::LookupSqlOf(const QString& fieldName) const
+{
+    for (const QString& line : m_lookupList) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.left(eq).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void TVqdbgrid::MarkLookupColumns()
+{
+    for (const QString& line : m_lookupList) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (TColumn* column = columnByField(line.left(eq)))
+            column->setButtonStyle(TColumn::cbsEllipsis);
+    }
+}
+
+void TVqdbgrid::linkActive(bool active)
+{
+    TDBGrid::linkActive(active);
+    UpdatePopup();
+    if (!active)
+        return;
+    for (TColumn* column : columns()) {
+        db::Field* field = column->field();
+        if (!field)
+            continue;
+        if (field->dataType() == db::FieldType::Boolean) {
+            QStringList items = column->pickList();
+            for (const QString& item : {QStringLiteral("False"), QStringLiteral("True")})
+                if (!items.contains(item))
+                    items << item;
+            column->setPickList(items);
+        } else if (isDateType(field->dataType())) {
+            column->setButtonStyle(TColumn::cbsEllipsis);
+        }
+    }
+    // the default columns are made anew at every open
+    MarkLookupColumns();
+}
+
+void TVqdbgrid::ApplyReadOnlyColumns()
+{
+    TVqADOQuery* q = query();
+    if (!q)
+        return;
+    for (TColumn* column : columns()) {
+        const bool readOnly = q->IsReadOnlyField(column->fieldName());
+        column->setReadOnly(readOnly);
+        if (readOnly)
+            column->setColor(ui::clMoneyGreen);
+    }
+}
+
+int TVqdbgrid::FindGridColumn(const QString& fieldName) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (column(i)->fieldName() == fieldName)
+            return i;
+    return -1;
+}
+
+// --- sort
+
+void TVqdbgrid::SortByColumn(TColumn* column)
+{
+    TVqADOQuery* q = query();
+    if (!q || !column || !q->isActive())
+        return;
+    const db::Bookmark current = q->bookmark();
+    const QString f = column->fieldName();
+    const QString s = q->sort();
+    if (s == f + QLatin1String(" DESC"))
+        q->setSort(f + QLatin1String(" ASC"));
+    else if (s == f + QLatin1String(" ASC"))
+        q->setSort(f + QLatin1String(" DESC"));
+    else
+        q->setSort(f + QLatin1String(" ASC"));
+    if (current.isValid())
+        q->gotoBookmark(current);
+}
+
+// --- lookups
+
+void TVqdbgrid::editButtonClick()
+{
+    TDBGrid::editButtonClick();
+    RunLookup();
+}
+
+void TVqdbgrid::RunLookup()
+{
+    WaitCursor wait;
+    db::DataSet* set = dataSet();
+    if (readOnly() || !set || !set->isActive())
+        return;
+    db::Field* field = selectedField();
+    if (!field)
+        return;
+
+    if (isDateType(field->dataType())) {
+        std::unique_ptr<TF_pickdate> picker(createForm<TF_pickdate>(window()));
+        if (picker->showModal() == ui::mrOk) {
+            if (!isEditing(*set))
+                set->edit();
+            field->setText(db::FormatSettings::current().formatDate(picker->SelectedDate().date()));
+        }
+        return;
+    }
+
+    const LookupSql lookup = LookupSql::parse(LookupSqlOf(field->fieldName()));
+    if (lookup.select.isEmpty())
+        return;
+    std::unique_ptr<TF_sql> browser(createForm<TF_sql>(window()));
+    browser->SetMultiSelect(true);
+    browser->SetConnection(set->connection());
+    if (lookup.takesOwnRecord()) {
+        browser->SetParamSource(dataSource());
+    } else if (!lookup.hasParameters()) {
+        if (TVqADOQuery* q = query()) {
+            browser->q_tmp->SetFontName(q->FontName());
+            browser->q_tmp->SetTableName(q->objectName());
+        }
+    } else if (auto* detail = dynamic_cast<db::Query*>(set); detail && detail->dataSource()) {
+        browser->SetParamSource(detail->dataSource());
+    }
+    browser->SetStatement(lookup.selectForBrowser());
+    db::DataSource* params = browser->ParamSource();
+    if (params && params->dataSet() && isEditing(*set))
+        set->post();
+    if (browser->showModal() == ui::mrOk)
+        lookup.copyRows(*browser->q_tmp, browser->ChosenRows(), *set);
+}
+
+// --- keys
+
+void TVqdbgrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        key = 0;
+        return;
+    }
+    TDBGrid::doKeyDown(key, modifiers);
+    if (key == Qt::Key_Delete && mods == Qt::ShiftModifier) {
+        DeleteOnServer();
+    } else if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
+        RunLookup();
+    }
+}
+
+void TVqdbgrid::DeleteOnServer()
+{
+    if (readOnly() || !m_custDeleteRecord)
+        return;
+    TVqADOQuery* q = query();
+    // renumbering reopens the query: edits not yet saved would be dropped without a word
+    if (q && q->isActive() && (q->hasPendingChanges() || q->isModified())) {
+        ui::Prompts::showMessage(QStringLiteral("數據已經修改,請先保存......"));
+        return;
+    }
+    if (ui::Prompts::confirm(QStringLiteral("Delete record?")) != ui::mrYes)
+        return;
+    if (!q || q->isEmpty() || !q->canModify())
+        return;
+    q->DeleteByKeyFields();
+    q->RenumberMaxField();
+    ApplyReadOnlyColumns();
+}
+
+void TVqdbgrid::focusOutEvent(QFocusEvent* event)
+{
+    // A lookup dialog taking the focus is no exit from the grid: the record being inserted
+    // must survive it to take the chosen values.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        QTableView::focusOutEvent(event);
+        viewport()->update();
+        return;
+    }
+    TDBGrid::focusOutEvent(event);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tcolor.h"
+#include "tdbgrid.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class TMenuItem;
+class TPopupMenu;
+class TVqADOQuery;
+
+// The grid of every list and detail window, on a TVqADOQuery. Adds to TDBGrid:
+//  - a title click sorts the open result by the column, ascending, descending, ascending ...
+//    (client side; the statement is not changed);
+//  - the popup menu "sys" with the record locator and the filter builder;
+//  - lookups on the ellipsis button and F9: a date picker for date columns, otherwise the SQL
+//    browser on the column's lookup SQL, whose chosen rows are copied into the record by the
+//    statement's into pairs;
+//  - Shift+Delete deletes the current record on the server by its key fields (with
+//    CustDeleteRecord), renumbers and reopens; Ctrl+Delete does nothing;
+//  - read-only columns from the query's SysFont read-only list, painted ReadOnlyColor.
+// A window may replace the title-click handler and the popup menu with its own.
+class TVqdbgrid : public TDBGrid {
+    Q_OBJECT
+public:
+    explicit TVqdbgrid(QWidget* parent = nullptr);
+    ~TVqdbgrid() override;
+
+    ui::TColor ReadOnlyColor() const { return m_readOnlyColor; }
+    void SetReadOnlyColor(ui::TColor color) { m_readOnlyColor = color; }
+    bool CustDeleteRecord() const { return m_custDeleteRecord; }
+    void SetCustDeleteRecord(bool on) { m_custDeleteRecord = on; }
+
+    // Appends "field=lookup sql" lines; their columns get the ellipsis button.
+    void SetLookupList(const QStringList& list);
+    const QStringList& LookupList() const { return m_lookupList; }
+    // the lookup sql of a field, empty without one
+    QString LookupSqlOf(const QString& fieldName) const;
+
+    // Columns read-only exactly when the query's read-only list says "Y" for their field.
+    void ApplyReadOnlyColumns();
+    // Index of the first column whose field name is the given one (exact), -1 when none.
+    int FindGridColumn(const QString& fieldName) const;
+
+    // The sort step of a title click (the handler bound at creation).
+    void SortByColumn(TColumn* column);
+    // Runs the lookup of the current column, as the ellipsis button and F9 do.
+    void RunLookup();
+    // Shift+Delete: asks, then deletes the current record on the server and renumbers.
+    void DeleteOnServer();
+
+    TPopupMenu* SysPopup() const { return m_sys; }
+
+    // The filter builder lives with the query tools; it registers how the popup item opens it.
+    using FilterBuilderOpener = std::function<void(TVqADOQuery& query, QWidget* owner)>;
+    static void SetFilterBuilderOpener(FilterBuilderOpener opener);
+
+    // the platform's step, then the lookup
+    void editButtonClick() override;
+
+protected:
+    void linkActive(bool active) override;
+    void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    TVqADOQuery* query() const;
+    void ShowLocator();
+    void ShowFilterBuilder();
+    void UpdatePopup();
+    void MarkLookupColumns();
+
+    ui::TColor m_readOnlyColor = ui::clMoneyGreen;
+    bool m_custDeleteRecord = false;
+    QStringList m_lookupList;
+    TPopupMenu* m_sys;
+    TMenuItem* m_locateItem;
+    TMenuItem* m_filterItem;
+};

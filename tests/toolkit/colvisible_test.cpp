@@ -1,0 +1,183 @@
+#include "tcolpop.h"
+#include "tf_colvisible.h"
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "toolkitfixture.h"
+
+#include "field.h"
+#include "sysdatamodule.h"
+#include "tbitbtn.h"
+#include "tcheckbox.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ToolkitColumns : public toolkit_test::DatabaseFixture {
+protected:
+    // an open query of n integer columns f0 .. f(n-1)
+    std::unique_ptr<db::Query> columnsQuery(int n)
+    {
+        QStringList items;
+        for (int i = 0; i < n; ++i)
+            items << QStringLiteral("%1 as f%1").arg(i);
+        auto query = std::make_unique<db::Query>(&conn);
+        query->setSql(QStringLiteral("select ") + items.join(QLatin1Char(',')));
+        query->open();
+        return query;
+    }
+};
+
+TEST_F(ToolkitColumns, PanelLaysOutThirteenBoxesPerColumn)
+{
+    const struct {
+        int fields;
+        int width;
+        int height;
+    } cases[] = {{3, 120, 54}, {13, 120, 224}, {14, 220, 241}, {27, 320, 241}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        auto query = columnsQuery(c.fields);
+        TcolPop pop;
+        pop.SetDataSet(query.get());
+        EXPECT_EQ(pop.width(), c.width);
+        EXPECT_EQ(pop.height(), c.height);
+        ASSERT_EQ(pop.Boxes().size(), c.fields);
+        const TCheckBox* last = pop.Boxes().last();
+        const int i = c.fields - 1;
+        EXPECT_EQ(last->pos(), QPoint((i / 13) * 100 + 5, (i % 13) * 17 + 2));
+        EXPECT_EQ(last->objectName(), QStringLiteral("f%1").arg(i));
+    }
+}
+
+TEST_F(ToolkitColumns, HiddenFieldsShowAsUntickedDisabledBoxes)
+{
+    auto query = columnsQuery(3);
+    query->field(0)->setDisplayLabel(QStringLiteral("編號"));
+    query->field(1)->setVisible(false);
+    TcolPop pop;
+    pop.SetDataSet(query.get());
+    const QList<TCheckBox*>& boxes = pop.Boxes();
+    EXPECT_EQ(boxes[0]->caption(), QStringLiteral("編號"));
+    EXPECT_EQ(boxes[0]->hint(), QStringLiteral("編號"));
+    EXPECT_TRUE(boxes[0]->isChecked() && boxes[0]->isEnabled());
+    EXPECT_FALSE(boxes[1]->isChecked());
+    EXPECT_FALSE(boxes[1]->isEnabled());
+
+    pop.SetDataSet(columnsQuery(1).get()); // building again replaces the boxes
+    EXPECT_EQ(pop.Boxes().size(), 1);
+    EXPECT_EQ(pop.findChildren<TCheckBox*>().size(), 1);
+}
+
+class ToolkitColumnDialog : public ToolkitColumns {
+protected:
+    void SetUp() override
+    {
+        ToolkitColumns::SetUp();
+        db.exec("create table toolkit_item (code char10 primary key, name char30, qty integer, price numeric(12,2));"
+                "insert into toolkit_item values ('A1','Bolt',10,1.5);"
+                "insert into SysFont (formname,tablename,fieldname,fieldcaption,visible) values"
+                " ('ftk_item','Q_brow','price','單價','Y')");
+        module.SysConnect.setConnectionString(QString::fromStdString(db.adoConnectionString()));
+        module.SysConnect.open();
+        module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("amy"));
+        module.Q_UserLib.open();
+
+        query = new TVqADOQuery(&owner, &conn);
+        query->setObjectName(QStringLiteral("Q_brow"));
+        query->SetCommandText(QStringLiteral("select code,name,qty,price from toolkit_item"));
+        query->SetFontName(QStringLiteral("ftk_item"));
+        query->SetTableName(QStringLiteral("Q_brow"));
+        query->open();
+        source = new TDataSource(&owner, query);
+        grid = std::make_unique<TVqdbgrid>();
+        grid->setDataSource(source);
+        dialog = std::make_unique<Tf_colvisible>();
+        dialog->colPop()->SetDbGrid(grid.get());
+        dialog->colPop()->SetDataSet(query);
+        dialog->SetFormName(QStringLiteral("ftk_item"));
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        grid.reset();
+        ToolkitColumns::TearDown();
+    }
+
+    QList<bool> ticks() const
+    {
+        QList<bool> result;
+        for (const TCheckBox* box : dialog->colPop()->Boxes())
+            result << box->isChecked();
+        return result;
+    }
+
+    std::string savedRows() const
+    {
+        return db.scalar("select string_agg(trim(fieldname)||'='||visible, ',' order by fieldname) from SysDbColVisible"
+                         " where formname='ftk_item' and usercode='amy'");
+    }
+
+    TSysDataModule module;
+    QObject owner;
+    TVqADOQuery* query = nullptr;
+    TDataSource* source = nullptr;
+    std::unique_ptr<TVqdbgrid> grid;
+    std::unique_ptr<Tf_colvisible> dialog;
+};
+
+TEST_F(ToolkitColumnDialog, ShowsTheGridsColumnsAndAppliesTheTicksByPosition)
+{
+    grid->columnByField(QStringLiteral("name"))->setVisible(false);
+    QList<bool> onShow, afterSelectAll, afterClear;
+    toolkit_test::ModalScript script([&](TForm*) {
+        onShow = ticks();
+        dialog->BitBtn3->click(); // 全選
+        afterSelectAll = ticks();
+        dialog->BitBtn4->click(); // 清除
+        afterClear = ticks();
+        dialog->colPop()->Boxes()[1]->setChecked(true);
+        dialog->BitBtn1->click(); // 確定
+    });
+    EXPECT_EQ(dialog->showModal(), ui::mrOk);
+    EXPECT_EQ(dialog->caption(), QStringLiteral("列顯示屬性設置"));
+    EXPECT_EQ(onShow, (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(afterSelectAll, (QList<bool>{true, true, true, false})) << "the field hidden by SysFont stays off";
+    EXPECT_EQ(afterClear, (QList<bool>{false, false, false, false}));
+    QList<bool> visible;
+    for (TColumn* column : grid->columns())
+        visible << column->visible();
+    EXPECT_EQ(visible, (QList<bool>{false, true, false, false}));
+}
+
+TEST_F(ToolkitColumnDialog, PreviewSetsTheFieldsVisibility)
+{
+    dialog->colPop()->Boxes()[0]->setChecked(false);
+    dialog->Preview();
+    EXPECT_FALSE(query->fieldByName(QStringLiteral("code"))->isVisible());
+    EXPECT_TRUE(query->fieldByName(QStringLiteral("name"))->isVisible());
+    EXPECT_FALSE(query->fieldByName(QStringLiteral("price"))->isVisible());
+}
+
+TEST_F(ToolkitColumnDialog, SavesTheLoggedInUsersDefaultAndUpdatesItLater)
+{
+    ASSERT_EQ(dialog->UserCode(), QStringLiteral("amy"));
+    db.exec("insert into SysDbColVisible values ('ftk_item','ben','code','N')");
+    toolkit_test::ModalScript script([&](TForm*) {
+        dialog->BitBtn5->click();
+        EXPECT_TRUE(dialog->isVisible()) << "saving keeps the dialog open";
+        dialog->colPop()->Boxes()[0]->setChecked(false);
+        dialog->colPop()->Boxes()[2]->setChecked(false);
+        dialog->BitBtn5->click();
+        dialog->BitBtn2->click(); // 關閉
+    });
+    dialog->showModal();
+    EXPECT_EQ(savedRows(), "code=N,name=Y,price=N,qty=N");
+    EXPECT_EQ(db.scalar("select count(*) from SysDbColVisible"), "5");
+}
+
+} // namespace
