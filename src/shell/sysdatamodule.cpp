@@ -5,9 +5,9 @@
 #include "regional.h"
 #include "shelllog.h"
 #include "tf_failed.h"
+#include "tf_flash.h"
 #include "tf_language.h"
 
-#include "coreerror.h"
 #include "tform.h"
 
 namespace {
@@ -106,6 +106,8 @@ void TSysDataModule::SetMenuSql()
 
 bool TSysDataModule::connectionDialog(QWidget* parent)
 {
+    // the splash stays on top: it must not cover the dialog
+    HideSplash();
     auto* dialog = createForm<Tf_failed>(this, parent);
     const bool ok = dialog->showModal() == ui::mrOk;
     delete dialog;
@@ -125,8 +127,8 @@ bool TSysDataModule::ConnectAtStart(QWidget* parent)
     try {
         const QString stored = ReadServerName();
         SysConnect.setConnectionString(stored.isEmpty() ? m_defaultConnectionString : stored);
-    } catch (const core::Error& error) {
-        qCWarning(lcShell) << "ServerName cannot be read:" << error.message();
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "ServerName cannot be read:" << error.what();
         storedReadable = false;
     }
 
@@ -158,6 +160,7 @@ bool TSysDataModule::ConnectAtStart(QWidget* parent)
     }
 
     if (ReadLanguage().isEmpty()) {
+        HideSplash();
         auto* dialog = createForm<TF_Language>(parent);
         dialog->showModal();
         delete dialog;

@@ -109,6 +109,8 @@ TEST_F(ShellStartup, UnusableStoredValuesEndInTheConnectionDialog)
         core::protect(kBadConnection),
         // protected under another machine's key, or damaged: never replaced by the default silently
         QStringLiteral("enc1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+        // a plain value that is no connection string
+        QStringLiteral("Provider=PostgreSQL;Data Source=\"unterminated"),
     };
     for (const QString& value : stored) {
         SCOPED_TRACE(value.toStdString());
