@@ -7,6 +7,7 @@
 #include "uievents.h"
 
 #include <QHelpEvent>
+#include <QScreen>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTest>
@@ -202,4 +203,45 @@ TEST(UiApplication, ScreenCursorAndTitle)
     }
     EXPECT_EQ(TApplication::screenCursor(), TApplication::Cursor::Default);
     EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
+TEST(UiFormStyles, BorderIconsStylesAndPositionBecomeWindowSettings)
+{
+    const struct {
+        TForm::FormStyle style;
+        TForm::BorderStyle border;
+        int icons;
+        Qt::WindowFlags present;
+        Qt::WindowFlags absent;
+    } table[] = {
+        {TForm::fsNormal, TForm::bsSizeable, TForm::biSystemMenu | TForm::biMinimize | TForm::biMaximize,
+         Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint, Qt::WindowStaysOnTopHint},
+        {TForm::fsNormal, TForm::bsSizeable, 0, {}, Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint},
+        {TForm::fsStayOnTop, TForm::bsToolWindow, 0, Qt::WindowStaysOnTopHint | Qt::Tool, Qt::WindowCloseButtonHint},
+        {TForm::fsNormal, TForm::bsDialog, TForm::biSystemMenu | TForm::biMaximize, Qt::WindowCloseButtonHint,
+         Qt::WindowMaximizeButtonHint},
+        {TForm::fsNormal, TForm::bsNone, TForm::biSystemMenu, Qt::FramelessWindowHint, {}},
+    };
+    for (const auto& c : table) {
+        TForm form;
+        form.setFormStyle(c.style);
+        form.setBorderStyle(c.border);
+        form.setBorderIcons(c.icons);
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_EQ(flags & c.present, c.present) << int(c.border) << "/" << c.icons;
+        EXPECT_EQ(flags & c.absent, Qt::WindowFlags()) << int(c.border) << "/" << c.icons;
+    }
+
+    TForm centred;
+    centred.setPosition(TForm::poScreenCenter);
+    centred.resize(423, 251);
+    centred.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((centred.geometry().center() - screen.center()).manhattanLength(), 2);
+
+    TForm placed;
+    placed.setBounds(470, 39, 328, 495);
+    placed.show();
+    EXPECT_EQ(placed.left(), 470);
+    EXPECT_EQ(placed.formWidth(), 328);
 }

@@ -179,12 +179,13 @@ void TForm::applyPosition()
     if (area.isValid()) {
         QRect r = geometry();
         r.moveCenter(area.center());
-        move(r.topLeft());
+        setGeometry(r);
     }
 }
 
-int TForm::left() const { return m_subWindow ? m_subWindow->x() : x(); }
-int TForm::top() const { return m_subWindow ? m_subWindow->y() : y(); }
+// of the client area, as setBounds() places it
+int TForm::left() const { return m_subWindow ? m_subWindow->x() : geometry().x(); }
+int TForm::top() const { return m_subWindow ? m_subWindow->y() : geometry().y(); }
 int TForm::formWidth() const { return m_subWindow ? m_subWindow->width() : width(); }
 int TForm::formHeight() const { return m_subWindow ? m_subWindow->height() : height(); }
 
