@@ -67,8 +67,12 @@ TEST_F(DbBatch, OnlyChangedColumnsAreSetSoOtherChangesSurvive)
     q->post();
     q->updateBatch();
     EXPECT_EQ(scalar("select qty || ' ' || note from doc where code = 'D1'"), "11 changed elsewhere");
-    // the row as the server holds it now
-    EXPECT_EQ(q->fieldByName(QStringLiteral("note"))->asString(), QStringLiteral("changed elsewhere"));
+    // the column the other user changed is still compared when this user changes it too
+    q->edit();
+    q->fieldByName(QStringLiteral("note"))->setValue(QStringLiteral("mine"));
+    q->post();
+    EXPECT_THROW(q->updateBatch(), ConflictError);
+    EXPECT_EQ(scalar("select note from doc where code = 'D1'"), "changed elsewhere");
 }
 
 TEST_F(DbBatch, TwoUsersEditingTheSameRowTheSecondGetsAConflict)
@@ -260,4 +264,42 @@ TEST_F(DbBatch, MasterAndDetailSavedInOneTransaction)
     connection.commitTrans();
     EXPECT_EQ(scalar("select count(*) from line"), "3");
     EXPECT_EQ(scalar("select note from doc where id = 1"), "with lines");
+}
+
+TEST_F(DbBatch, AwkwardValuesSurviveTheGroupedWrite)
+{
+    exec("create table odd (k vc20 primary key, v vc20, n numeric(6,2), b bytea, d date);"
+         "insert into odd select 'k' || g || case g % 4 when 0 then '\"' when 1 then '\\' when 2 then ',{' else ' ' end,"
+         " 'v' || g, g, null, null from generate_series(1, 40) g");
+    auto q = query(QStringLiteral("select * from odd order by k"));
+    q->open();
+    const QStringList awkward = {QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("{e,f}"),
+                                 QStringLiteral("NULL"), QString(), QStringLiteral(" g "), QStringLiteral("中文")};
+    for (int row = 0; row < q->rowCount(); ++row) {
+        q->setCurrentRow(row);
+        const QString value = awkward.at(row % awkward.size());
+        if (value.isNull())
+            q->fieldByName(QStringLiteral("v"))->clear();
+        else
+            q->fieldByName(QStringLiteral("v"))->setValue(value);
+        q->fieldByName(QStringLiteral("b"))->setValue(QByteArray("\\\x00\"", 3));
+        q->fieldByName(QStringLiteral("d"))->setValue(QDate(2024, 1, 1).addDays(row));
+        q->post();
+    }
+    q->updateBatch();
+    EXPECT_EQ(scalar("select count(*) from odd where b = '\\x5c0022'::bytea"), "40");
+    EXPECT_EQ(scalar("select count(*) from odd where v is null"), std::to_string(40 / 7 + (40 % 7 > 4 ? 1 : 0)));
+    const QStringList local = column(*q, QStringLiteral("v"));
+    auto server = query(QStringLiteral("select * from odd order by k"));
+    server->open();
+    EXPECT_EQ(column(*server, QStringLiteral("v")), local);
+    EXPECT_EQ(column(*server, QStringLiteral("d")), column(*q, QStringLiteral("d")));
+    // the written values are the originals of the next round
+    for (int row = 0; row < q->rowCount(); row += 3) {
+        q->setCurrentRow(row);
+        q->fieldByName(QStringLiteral("n"))->setValue(row + 0.5);
+        q->deleteRecord();
+    }
+    q->updateBatch();
+    EXPECT_EQ(scalar("select count(*) from odd"), "30"); // every third of the shrinking list
 }

@@ -90,10 +90,11 @@ TEST_F(DbConnection, PasswordNamingAnotherServerConnectsToTheIntendedOne)
     other.open();
     EXPECT_TRUE(other.isConnected());
     EXPECT_EQ(other.databaseName().toStdString(), database.name());
-    if (intended.startsWith(QLatin1Char('/')))
+    if (intended.startsWith(QLatin1Char('/'))) {
         EXPECT_EQ(other.host(), intended);
-    else if (!intended.isEmpty())
+    } else if (!intended.isEmpty()) {
         EXPECT_EQ(other.host(), intended.section(QLatin1Char(','), 0, 0));
+    }
 }
 
 TEST_F(DbConnection, TransactionsAndTableNames)

@@ -25,10 +25,15 @@ struct TableGroup {
 struct Statement {
     QByteArray sql;
     std::vector<QByteArray> values;
-    int slot = -1;
+    std::vector<int> targets; // the records it writes
     const TableGroup* table = nullptr;
     bool isDelete = false;
+    bool indexed = false; // the first result column is the position in targets
+    std::vector<int> returned; // fields of the returned row; empty: all fields of the table
 };
+
+// records per statement of a group
+constexpr int kGroupRows = 1000;
 
 bool comparable(unsigned typeOid)
 {
@@ -109,6 +114,30 @@ private:
     DataSet::Private& m_d;
 };
 
+// one column of a group as an array literal: {"a","b",NULL}
+class ArrayColumn {
+public:
+    void add(const QByteArray& text)
+    {
+        m_text += m_text.isEmpty() ? "{" : ",";
+        if (text.isNull()) {
+            m_text += "NULL";
+            return;
+        }
+        m_text += '"';
+        for (char c : text) {
+            if (c == '"' || c == '\\')
+                m_text += '\\';
+            m_text += c;
+        }
+        m_text += '"';
+    }
+    QByteArray literal() const { return m_text.isEmpty() ? QByteArray("{}") : m_text + "}"; }
+
+private:
+    QByteArray m_text;
+};
+
 QByteArray encodeValue(const QVariant& value, FieldType type)
 {
     if (type == FieldType::DateTime && !value.isNull() && value.metaType().id() == QMetaType::QDateTime) {
@@ -170,81 +199,208 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
         }
     }
 
-    // statements: deletes, then updates, then inserts
+    // statements: deletes, then updates, then inserts. Deletes and updates of a table whose key
+    // is in the result go as one statement per table and set of changed columns, joined to
+    // arrays of the records' values (unnest), so the server parses and plans once; the rest as
+    // one statement per record.
     Builder builder(d);
     std::vector<Statement> statements;
-    for (int pass = 0; pass < 3; ++pass) {
+    auto keyed = [](const TableGroup& t) { return !t.keyFields.empty(); };
+    auto cast = [&](const TableGroup& t, int field) {
+        const TableInfo::Column* c = t.info->column(d.fields[size_t(field)]->tableColumn());
+        return c && !c->typeName.isEmpty() ? QByteArray("::") + c->typeName.toUtf8() : QByteArray();
+    };
+
+    // deletes: from the table of the first column that has one
+    {
+        const TableGroup& t = tables.front();
+        std::vector<int> group;
+        for (int slot : records) {
+            const RowSlot& s = d.records[size_t(slot)];
+            if (s.dead || s.change < 0 || d.changes[size_t(s.change)].status != UpdateStatus::Deleted)
+                continue;
+            if (!keyed(t)) {
+                Statement st;
+                st.targets = {slot};
+                st.table = &t;
+                st.isDelete = true;
+                st.sql = "delete from " + t.info->qualifiedName.toUtf8() + builder.where(t, slot, {}, st.values);
+                statements.push_back(std::move(st));
+            } else {
+                group.push_back(slot);
+            }
+        }
+        for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
+            Statement st;
+            st.table = &t;
+            st.isDelete = true;
+            st.indexed = true;
+            std::vector<ArrayColumn> arrays(1 + t.keyFields.size());
+            for (size_t n = from; n < std::min(group.size(), from + size_t(kGroupRows)); ++n) {
+                const int slot = group[n];
+                arrays[0].add(QByteArray::number(qulonglong(st.targets.size())));
+                for (size_t k = 0; k < t.keyFields.size(); ++k) {
+                    bool null = false;
+                    const QByteArray original = d.originalText(slot, t.keyFields[k], &null);
+                    arrays[k + 1].add(null ? QByteArray() : original);
+                }
+                st.targets.push_back(slot);
+            }
+            QByteArray unnest = "unnest(" + builder.param(arrays[0].literal(), st.values) + "::int[]";
+            QByteArray names = "i", on;
+            for (size_t k = 0; k < t.keyFields.size(); ++k) {
+                const QByteArray n = "k" + QByteArray::number(qulonglong(k));
+                unnest += ", " + builder.param(arrays[k + 1].literal(), st.values) + cast(t, t.keyFields[k]) + "[]";
+                names += ", " + n;
+                on += (k ? " and t." : "t.") + builder.columnName(t, t.keyFields[k]) + " = v." + n;
+            }
+            st.sql = "delete from " + t.info->qualifiedName.toUtf8() + " as t using " + unnest + ") as v(" + names
+                + ") where " + on + " returning v.i";
+            statements.push_back(std::move(st));
+        }
+    }
+
+    // updates
+    for (const TableGroup& t : tables) {
+        std::map<std::vector<int>, std::vector<int>> shapes; // changed fields -> records
+        std::vector<std::vector<int>> order;
         for (int slot : records) {
             const RowSlot& s = d.records[size_t(slot)];
             if (s.dead || s.change < 0)
                 continue;
             const RowChange& change = d.changes[size_t(s.change)];
-            if (pass == 0 && change.status == UpdateStatus::Deleted) {
-                const TableGroup& t = tables.front();
+            if (change.status != UpdateStatus::Modified)
+                continue;
+            std::vector<int> changed;
+            for (int f : t.fields)
+                if (change.changed[size_t(f)])
+                    changed.push_back(f);
+            if (changed.empty())
+                continue;
+            if (!keyed(t)) {
                 Statement st;
-                st.slot = slot;
+                st.targets = {slot};
                 st.table = &t;
-                st.isDelete = true;
-                st.sql = "delete from " + t.info->qualifiedName.toUtf8()
-                    + builder.where(t, slot, {}, st.values);
+                QByteArray set;
+                for (int f : changed) {
+                    if (!set.isEmpty())
+                        set += ", ";
+                    set += builder.columnName(t, f) + " = "
+                        + builder.param(encodeValue(change.values[size_t(f)], d.fields[size_t(f)]->dataType()),
+                                        st.values);
+                }
+                st.sql = "update " + t.info->qualifiedName.toUtf8() + " set " + set
+                    + builder.where(t, slot, changed, st.values) + builder.returning(t);
                 statements.push_back(std::move(st));
-            } else if (pass == 1 && change.status == UpdateStatus::Modified) {
-                for (const TableGroup& t : tables) {
-                    std::vector<int> changed;
-                    for (int f : t.fields)
-                        if (change.changed[size_t(f)])
-                            changed.push_back(f);
-                    if (changed.empty())
-                        continue;
-                    Statement st;
-                    st.slot = slot;
-                    st.table = &t;
-                    QByteArray set;
-                    for (int f : changed) {
-                        if (!set.isEmpty())
-                            set += ", ";
-                        set += builder.columnName(t, f) + " = "
-                            + builder.param(encodeValue(change.values[size_t(f)],
-                                                        d.fields[size_t(f)]->dataType()),
-                                            st.values);
-                    }
-                    st.sql = "update " + t.info->qualifiedName.toUtf8() + " set " + set;
-                    st.sql += builder.where(t, slot, changed, st.values) + builder.returning(t);
-                    statements.push_back(std::move(st));
-                }
-            } else if (pass == 2 && change.status == UpdateStatus::Inserted) {
-                for (size_t ti = 0; ti < tables.size(); ++ti) {
-                    const TableGroup& t = tables[ti];
-                    std::vector<int> given;
-                    for (int f : t.fields)
-                        if (change.changed[size_t(f)] && !change.values[size_t(f)].isNull())
-                            given.push_back(f);
-                    if (given.empty() && ti > 0)
-                        continue;
-                    Statement st;
-                    st.slot = slot;
-                    st.table = &t;
-                    st.sql = "insert into " + t.info->qualifiedName.toUtf8();
-                    if (given.empty()) {
-                        st.sql += " default values";
-                    } else {
-                        QByteArray names, params;
-                        for (int f : given) {
-                            if (!names.isEmpty()) {
-                                names += ", ";
-                                params += ", ";
-                            }
-                            names += builder.columnName(t, f);
-                            params += builder.param(encodeValue(change.values[size_t(f)],
-                                                                d.fields[size_t(f)]->dataType()),
-                                                    st.values);
-                        }
-                        st.sql += " (" + names + ") values (" + params + ")";
-                    }
-                    st.sql += builder.returning(t);
-                    statements.push_back(std::move(st));
-                }
+                continue;
             }
+            auto it = shapes.find(changed);
+            if (it == shapes.end()) {
+                order.push_back(changed);
+                it = shapes.emplace(changed, std::vector<int>()).first;
+            }
+            it->second.push_back(slot);
+        }
+        for (const std::vector<int>& changed : order) {
+            const std::vector<int>& group = shapes[changed];
+            std::vector<int> compared; // the changed columns that can be compared
+            for (int f : changed)
+                if (comparable(d.fields[size_t(f)]->typeOid()))
+                    compared.push_back(f);
+            for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
+                Statement st;
+                st.table = &t;
+                st.indexed = true;
+                const size_t keys = t.keyFields.size();
+                std::vector<ArrayColumn> arrays(1 + keys + changed.size() + compared.size());
+                for (size_t n = from; n < std::min(group.size(), from + size_t(kGroupRows)); ++n) {
+                    const int slot = group[n];
+                    const RowChange& change = d.changes[size_t(d.records[size_t(slot)].change)];
+                    size_t a = 0;
+                    arrays[a++].add(QByteArray::number(qulonglong(st.targets.size())));
+                    for (int f : t.keyFields) {
+                        bool null = false;
+                        const QByteArray original = d.originalText(slot, f, &null);
+                        arrays[a++].add(null ? QByteArray() : original);
+                    }
+                    for (int f : changed) {
+                        const QByteArray v = encodeValue(change.values[size_t(f)], d.fields[size_t(f)]->dataType());
+                        arrays[a++].add(v);
+                    }
+                    for (int f : compared) {
+                        bool null = false;
+                        const QByteArray original = d.originalText(slot, f, &null);
+                        arrays[a++].add(null ? QByteArray() : original);
+                    }
+                    st.targets.push_back(slot);
+                }
+                QByteArray unnest = "unnest(" + builder.param(arrays[0].literal(), st.values) + "::int[]";
+                QByteArray names = "i", set, on, ret = " returning v.i";
+                size_t a = 1;
+                for (size_t k = 0; k < keys; ++k, ++a) {
+                    const QByteArray n = "k" + QByteArray::number(qulonglong(k));
+                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + cast(t, t.keyFields[k]) + "[]";
+                    names += ", " + n;
+                    on += (k ? " and t." : "t.") + builder.columnName(t, t.keyFields[k]) + " = v." + n;
+                }
+                for (size_t k = 0; k < changed.size(); ++k, ++a) {
+                    const QByteArray n = "n" + QByteArray::number(qulonglong(k));
+                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + cast(t, changed[k]) + "[]";
+                    names += ", " + n;
+                    set += (k ? ", " : "") + builder.columnName(t, changed[k]) + " = v." + n;
+                    ret += ", t." + builder.columnName(t, changed[k]);
+                }
+                for (size_t k = 0; k < compared.size(); ++k, ++a) {
+                    const QByteArray n = "o" + QByteArray::number(qulonglong(k));
+                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + cast(t, compared[k]) + "[]";
+                    names += ", " + n;
+                    on += " and t." + builder.columnName(t, compared[k]) + " is not distinct from v." + n;
+                }
+                st.returned = changed;
+                st.sql = "update " + t.info->qualifiedName.toUtf8() + " as t set " + set + " from " + unnest
+                    + ") as v(" + names + ") where " + on + ret;
+                statements.push_back(std::move(st));
+            }
+        }
+    }
+
+    // inserts, one statement per record and table
+    for (int slot : records) {
+        const RowSlot& s = d.records[size_t(slot)];
+        if (s.dead || s.change < 0)
+            continue;
+        const RowChange& change = d.changes[size_t(s.change)];
+        if (change.status != UpdateStatus::Inserted)
+            continue;
+        for (size_t ti = 0; ti < tables.size(); ++ti) {
+            const TableGroup& t = tables[ti];
+            std::vector<int> given;
+            for (int f : t.fields)
+                if (change.changed[size_t(f)] && !change.values[size_t(f)].isNull())
+                    given.push_back(f);
+            if (given.empty() && ti > 0)
+                continue;
+            Statement st;
+            st.targets = {slot};
+            st.table = &t;
+            st.sql = "insert into " + t.info->qualifiedName.toUtf8();
+            if (given.empty()) {
+                st.sql += " default values";
+            } else {
+                QByteArray names, params;
+                for (int f : given) {
+                    if (!names.isEmpty()) {
+                        names += ", ";
+                        params += ", ";
+                    }
+                    names += builder.columnName(t, f);
+                    params += builder.param(encodeValue(change.values[size_t(f)], d.fields[size_t(f)]->dataType()),
+                                            st.values);
+                }
+                st.sql += " (" + names + ") values (" + params + ")";
+            }
+            st.sql += builder.returning(t);
+            statements.push_back(std::move(st));
         }
     }
     if (statements.empty())
@@ -304,7 +460,8 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
         }
         if (i == 0)
             continue;
-        if (status == PGRES_TUPLES_OK && PQntuples(r) != 1 && failedAt < 0 && !conflict) {
+        const int touched = status == PGRES_TUPLES_OK ? PQntuples(r) : QByteArray(PQcmdTuples(r)).toInt();
+        if (touched != int(statements[i - 1].targets.size()) && failedAt < 0 && !conflict) {
             conflict = true;
             failedAt = int(i) - 1;
         }
@@ -338,35 +495,42 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
     const size_t columns = d.fields.size();
     for (size_t i = 0; i < statements.size(); ++i) {
         const Statement& st = statements[i];
-        RowSlot& s = d.records[size_t(st.slot)];
-        RowChange& change = d.changes[size_t(s.change)];
-        if (!change.hasOriginal) {
-            change.original.resize(columns);
-            for (size_t c = 0; c < columns; ++c) {
-                bool null = false;
-                const QByteArray t = d.originalText(st.slot, int(c), &null);
-                change.original[c] = null ? QByteArray() : (t.isNull() ? QByteArray("") : t);
-            }
-            change.hasOriginal = true;
-        }
-        if (st.isDelete)
-            continue;
         const PGresult* r = results[i].get();
-        if (!r || PQntuples(r) < 1)
-            continue;
-        for (size_t k = 0; k < st.table->fields.size(); ++k) {
-            const int f = st.table->fields[k];
-            const FieldType type = d.fields[size_t(f)]->dataType();
-            if (PQgetisnull(r, 0, int(k))) {
-                change.values[size_t(f)] = ValueCodec::nullValue(type);
-                change.original[size_t(f)] = QByteArray();
-            } else {
-                const char* text = PQgetvalue(r, 0, int(k));
-                const int len = PQgetlength(r, 0, int(k));
-                change.values[size_t(f)] = ValueCodec::decode(type, text, len);
-                change.original[size_t(f)] = QByteArray(text, len);
-                if (change.original[size_t(f)].isNull())
-                    change.original[size_t(f)] = QByteArray("");
+        const bool indexed = st.indexed;
+        const int rows = r ? PQntuples(r) : 0;
+        for (int row = 0; row < std::max(rows, st.isDelete ? int(st.targets.size()) : 0); ++row) {
+            int slot = st.targets.front();
+            if (indexed && row < rows)
+                slot = st.targets[size_t(QByteArray(PQgetvalue(r, row, 0)).toInt())];
+            else if (indexed)
+                break;
+            RowChange& change = d.changes[size_t(d.records[size_t(slot)].change)];
+            if (!change.hasOriginal) {
+                change.original.resize(columns);
+                for (size_t c = 0; c < columns; ++c) {
+                    bool null = false;
+                    const QByteArray t = d.originalText(slot, int(c), &null);
+                    change.original[c] = null ? QByteArray() : (t.isNull() ? QByteArray("") : t);
+                }
+                change.hasOriginal = true;
+            }
+            if (st.isDelete || row >= rows)
+                continue;
+            const int offset = indexed ? 1 : 0;
+            const std::vector<int>& fields = st.returned.empty() ? st.table->fields : st.returned;
+            for (size_t k = 0; k < fields.size(); ++k) {
+                const int f = fields[k];
+                const int column = int(k) + offset;
+                const FieldType type = d.fields[size_t(f)]->dataType();
+                if (PQgetisnull(r, row, column)) {
+                    change.values[size_t(f)] = ValueCodec::nullValue(type);
+                    change.original[size_t(f)] = QByteArray();
+                } else {
+                    const char* text = PQgetvalue(r, row, column);
+                    const int len = PQgetlength(r, row, column);
+                    change.values[size_t(f)] = ValueCodec::decode(type, text, len);
+                    change.original[size_t(f)] = len ? QByteArray(text, len) : QByteArray("");
+                }
             }
         }
     }

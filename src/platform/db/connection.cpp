@@ -282,7 +282,8 @@ const TableInfo& Connection::tableInfo(unsigned tableOid)
         "(a.attidentity <> '' or a.atthasdef or a.attgenerated <> '') as generated, "
         "coalesce(a.attnum = any(i.indkey), false) as pk, "
         "(select string_agg(pg_catalog.pg_get_constraintdef(k.oid), ' ') "
-        "   from pg_catalog.pg_constraint k where k.contypid = a.atttypid and k.contype = 'c') "
+        "   from pg_catalog.pg_constraint k where k.contypid = a.atttypid and k.contype = 'c'), "
+        "pg_catalog.format_type(a.atttypid, a.atttypmod) "
         "from pg_catalog.pg_class c "
         "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
         "join pg_catalog.pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped "
@@ -313,6 +314,7 @@ const TableInfo& Connection::tableInfo(unsigned tableOid)
             if (m.hasMatch())
                 column.domainWidth = m.captured(2).toInt() - (m.captured(1) == QLatin1String("<") ? 1 : 0);
         }
+        column.typeName = QString::fromUtf8(PQgetvalue(r.get(), i, 8));
         info.columns.push_back(column);
     }
     return d->tables.emplace(tableOid, std::move(info)).first->second;

@@ -489,10 +489,12 @@ void checkBrowseMode(DataSet& ds, DataSet::Private& d)
 {
     if (d.state == DataSetState::Edit || d.state == DataSetState::Insert) {
         d.notifyUpdateData();
-        if (d.modified)
+        if (d.modified) {
+            d.dataUpdated = true;
             ds.post();
-        else
+        } else {
             ds.cancel();
+        }
     }
 }
 
@@ -922,7 +924,9 @@ void DataSet::post()
     d->checkActive();
     if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
         return;
-    d->notifyUpdateData();
+    if (!d->dataUpdated)
+        d->notifyUpdateData();
+    d->dataUpdated = false;
     doBeforePost();
     const int slot = d->editSlot;
     RowSlot& s = d->records[size_t(slot)];

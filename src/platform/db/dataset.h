@@ -145,8 +145,8 @@ public:
     // Writes every pending change to the base table of its columns, by primary key (or by all
     // original values when the table has none); an update sets only the changed columns and
     // also compares their original values. All statements go in one libpq pipeline, inside one
-    // transaction when the caller has none open; server-generated values (identity, defaults)
-    // come back into the rows. A statement touching no row raises ConflictError ("the row was
+    // transaction when the caller has none open; server-generated values of inserted rows
+    // (identity, defaults) come back into the rows. A statement touching no row raises ConflictError ("the row was
     // changed or deleted by another user"); on any failure nothing of the batch is written and
     // every change stays pending.
     void updateBatch();

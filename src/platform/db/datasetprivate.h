@@ -56,6 +56,7 @@ struct DataSet::Private {
     std::vector<bool> bufferChanged;
     bool modified = false;
     int editSlot = -1;
+    bool dataUpdated = false; // the controls have just written their pending text
 
     QString filterText;
     bool filtered = false;

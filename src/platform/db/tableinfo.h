@@ -17,6 +17,7 @@ struct TableInfo {
         bool notNull = false;
         bool generated = false; // identity, default or generated: the server fills it
         int domainWidth = 0;    // width of a domain's length check, 0 when none
+        QString typeName;       // the column's type as SQL (format_type), for casts
     };
 
     unsigned oid = 0;
