@@ -44,6 +44,15 @@ void ExecSysSql(const QString& sql);
 // The trimmed usercode of the logged-in user (Q_UserLib), empty before the login.
 QString CurrentUserCode();
 
+// Gives a query component (TVqADOQuery) the current user code and then the sqlid of the role
+// in the form-definition query.
+template <class VqQuery>
+void BindUserSqlId(const db::DataSet& query, VqQuery& vqquery, const QString& control)
+{
+    vqquery.SetCurUser(CurrentUserCode());
+    vqquery.SetSqlId(GetControlSqlId(query, control));
+}
+
 // The caption of one SysFont row in the current language, trimmed; empty without a row.
 QString GetFieldCaption(const QString& formname, const QString& fieldname);
 QString GetFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname);

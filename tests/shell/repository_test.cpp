@@ -71,6 +71,29 @@ TEST_F(ShellRepository, FormDefinitionRolesByNameAndType)
     EXPECT_EQ(FormDefQuery()->recordCount(), 0);
 }
 
+namespace {
+
+// what the query component takes from BindUserSqlId
+struct UserAndStatement {
+    void SetCurUser(const QString& value) { user = value; }
+    void SetSqlId(const QString& value) { sqlId = value; }
+    QString user;
+    QString sqlId;
+};
+
+} // namespace
+
+TEST_F(ShellRepository, BindUserSqlIdHandsOverTheUserAndTheRolesStatement)
+{
+    module->Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("ben"));
+    module->Q_UserLib.open();
+    OpenFormDef(QStringLiteral("ftest"), QStringLiteral("singinsert"));
+    UserAndStatement query;
+    BindUserSqlId(*FormDefQuery(), query, QStringLiteral("q_brow"));
+    EXPECT_EQ(query.user, QStringLiteral("ben"));
+    EXPECT_EQ(query.sqlId, QStringLiteral("9001"));
+}
+
 TEST_F(ShellRepository, FormControlQueryHoldsOnlyRolesWithAText)
 {
     std::unique_ptr<db::Query> controls = NewFormControlQuery(QStringLiteral("ftest"));
