@@ -50,6 +50,7 @@ TF_login::TF_login(TSysDataModule* module, QWidget* owner)
     cbcode = new TComboBox(c);
     cbcode->setObjectName(QStringLiteral("cbcode"));
     cbcode->setGeometry(130, 24, 200, 26);
+    cbcode->setInsertPolicy(QComboBox::NoInsert);
     Password = new TLabel(c);
     Password->setObjectName(QStringLiteral("Password"));
     Password->setCaption(QStringLiteral("用戶密碼:"));
