@@ -93,6 +93,21 @@ std::vector<QVariant> DataSet::Private::rowValues(int slot) const
     return values;
 }
 
+std::vector<int> DataSet::Private::pendingRecords() const
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const RowChange& c = changes[i];
+        if (c.status == UpdateStatus::Unmodified || c.record < 0)
+            continue;
+        const RowSlot& s = records[size_t(c.record)];
+        if (!s.dead && s.change == int(i)) // not an orphan left by a rolled-back post
+            out.push_back(c.record);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void DataSet::Private::checkActive() const
 {
     if (state == DataSetState::Inactive)
@@ -852,6 +867,7 @@ void beginInsert(const std::function<void()>& newRecord, DataSet::Private& d, bo
     for (const auto& f : d.fields)
         change.values.push_back(ValueCodec::nullValue(f->dataType()));
     change.changed.assign(d.fields.size(), false);
+    change.record = slot;
     d.changes.push_back(std::move(change));
     RowSlot s;
     s.source = -1;
@@ -942,6 +958,7 @@ void DataSet::post()
             RowChange change;
             change.status = UpdateStatus::Modified;
             change.changed.assign(d->fields.size(), false);
+            change.record = slot;
             d->changes.push_back(std::move(change));
             s.change = int(d->changes.size()) - 1;
         }
@@ -1045,6 +1062,7 @@ void DataSet::deleteRecord()
             RowChange change;
             change.changed.assign(d->fields.size(), false);
             change.values = d->rowValues(slot);
+            change.record = slot;
             d->changes.push_back(std::move(change));
             s.change = int(d->changes.size()) - 1;
         }
@@ -1154,11 +1172,7 @@ bool DataSet::hasPendingChanges() const
 
 int DataSet::pendingCount() const
 {
-    int n = 0;
-    for (const RowSlot& s : d->records)
-        if (!s.dead && s.change >= 0 && d->changes[size_t(s.change)].status != UpdateStatus::Unmodified)
-            ++n;
-    return n;
+    return int(d->pendingRecords().size());
 }
 
 UpdateStatus DataSet::updateStatus() const
@@ -1172,12 +1186,7 @@ void DataSet::updateBatch()
     d->checkActive();
     if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
         post();
-    std::vector<int> pending;
-    for (int slot = 0; slot < int(d->records.size()); ++slot) {
-        const RowSlot& s = d->records[size_t(slot)];
-        if (!s.dead && s.change >= 0 && d->changes[size_t(s.change)].status != UpdateStatus::Unmodified)
-            pending.push_back(slot);
-    }
+    const std::vector<int> pending = d->pendingRecords();
     if (pending.empty())
         return;
     BatchWriter::write(*this, pending);
@@ -1192,10 +1201,8 @@ void DataSet::cancelBatch()
         cancel();
     const int currentSlotBefore = d->currentSlot();
     bool any = false;
-    for (int slot = 0; slot < int(d->records.size()); ++slot) {
+    for (int slot : d->pendingRecords()) {
         RowSlot& s = d->records[size_t(slot)];
-        if (s.dead || s.change < 0)
-            continue;
         RowChange& change = d->changes[size_t(s.change)];
         if (change.status == UpdateStatus::Unmodified)
             continue;

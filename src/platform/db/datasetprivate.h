@@ -22,6 +22,7 @@ struct RowChange {
     std::vector<QByteArray> original; // server text of the values last read or written; empty:
                                       // the libpq result holds them
     bool hasOriginal = false;
+    int record = -1; // the record it belongs to
 };
 
 struct RowSlot {
@@ -115,6 +116,8 @@ struct DataSet::Private {
 
     void checkActive() const;
     void clear();
+    // records with pending changes, in storage order (a scan of the change cache only)
+    std::vector<int> pendingRecords() const;
 };
 
 // Gives the classes of this layer access to a data set's storage.
