@@ -105,8 +105,10 @@ public:
     // moves to the record; false (cursor unchanged) when it is gone or filtered out
     bool gotoBookmark(const Bookmark& bookmark);
     // fields separated by ";" (or ","), one value per field; LocatePartialKey: the strings
-    // begin with the values; LocateCaseInsensitive: strings ignore case (citext fields always
-    // do). Moves to the first match in the current order and returns true, else false.
+    // begin with the values. Strings always compare without regard to case, as ADO's Find and
+    // the server's citext do (LocateCaseInsensitive is accepted and changes nothing); char(n)
+    // without trailing blanks; other types after converting the value to the field's type.
+    // Moves to the first match in the current order and returns true, else false.
     bool locate(const QString& fieldNames, const QVariantList& values, unsigned options = 0);
     bool locate(const QString& fieldName, const QVariant& value, unsigned options = 0);
     // the same search without moving: the visible row, -1 when none
