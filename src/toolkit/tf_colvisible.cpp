@@ -1,8 +1,7 @@
 #include "tf_colvisible.h"
 
 #include "tcolpop.h"
-#include "tvqdbgrid.h"
-
+#include "gridcolumns.h"
 #include "repository.h"
 
 #include "error.h"
@@ -10,6 +9,7 @@
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tcolumn.h"
+#include "tdbgrid.h"
 
 Tf_colvisible::Tf_colvisible(QWidget* owner)
     : Tf_ShowModalBasic(owner)
@@ -88,14 +88,7 @@ void Tf_colvisible::doShow()
     if (!grid)
         return;
     for (TCheckBox* box : m_pop->Boxes()) {
-        int index = -1;
-        if (auto* vqGrid = qobject_cast<TVqdbgrid*>(grid)) {
-            index = vqGrid->FindGridColumn(box->objectName());
-        } else {
-            for (int i = 0; i < grid->columnCount() && index < 0; ++i)
-                if (grid->column(i)->fieldName() == box->objectName())
-                    index = i;
-        }
+        const int index = FindGridColumn(*grid, box->objectName());
         if (index >= 0)
             box->setChecked(grid->column(index)->visible());
     }

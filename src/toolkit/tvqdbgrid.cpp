@@ -170,14 +170,6 @@ void TVqdbgrid::ApplyReadOnlyColumns()
     }
 }
 
-int TVqdbgrid::FindGridColumn(const QString& fieldName) const
-{
-    for (int i = 0; i < columnCount(); ++i)
-        if (column(i)->fieldName() == fieldName)
-            return i;
-    return -1;
-}
-
 // --- sort
 
 void TVqdbgrid::SortByColumn(TColumn* column)

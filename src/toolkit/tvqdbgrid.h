@@ -41,8 +41,6 @@ public:
 
     // Columns read-only exactly when the query's read-only list says "Y" for their field.
     void ApplyReadOnlyColumns();
-    // Index of the first column whose field name is the given one (exact), -1 when none.
-    int FindGridColumn(const QString& fieldName) const;
 
     // The sort step of a title click (the handler bound at creation).
     void SortByColumn(TColumn* column);

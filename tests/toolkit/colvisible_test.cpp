@@ -134,7 +134,8 @@ TEST_F(ToolkitColumnDialog, ShowsTheGridsColumnsAndAppliesTheTicksByPosition)
 {
     grid->columnByField(QStringLiteral("name"))->setVisible(false);
     QList<bool> onShow, afterSelectAll, afterClear;
-    toolkit_test::ModalScript script([&](TForm*) {
+    support::ModalScript script;
+    script.then([&](TForm&) {
         onShow = ticks();
         dialog->BitBtn3->click(); // 全選
         afterSelectAll = ticks();
@@ -167,7 +168,8 @@ TEST_F(ToolkitColumnDialog, SavesTheLoggedInUsersDefaultAndUpdatesItLater)
 {
     ASSERT_EQ(dialog->UserCode(), QStringLiteral("amy"));
     db.exec("insert into SysDbColVisible values ('ftk_item','ben','code','N')");
-    toolkit_test::ModalScript script([&](TForm*) {
+    support::ModalScript script;
+    script.then([&](TForm&) {
         dialog->BitBtn5->click();
         EXPECT_TRUE(dialog->isVisible()) << "saving keeps the dialog open";
         dialog->colPop()->Boxes()[0]->setChecked(false);

@@ -68,13 +68,13 @@ TEST_F(ToolkitDialogs, LocatorFindsTheFirstMatchIgnoringCaseInTheChosenOrder)
         SCOPED_TRACE(c.name);
         list->setSort(QString());
         list->first();
-        prompts.texts.clear();
-        prompts.beeps = 0;
+        prompts.clear();
         std::unique_ptr<TF_loca> locator(createForm<TF_loca>());
         locator->SetDataSet(list);
         QString count;
         bool openAfterwards = false;
-        toolkit_test::ModalScript script([&](TForm*) {
+        support::ModalScript script;
+    script.then([&](TForm&) {
             count = locator->lbcount->caption();
             locator->cbname->setItemIndex(1);
             locator->cbvalue->setText(QString::fromLatin1(c.value));
@@ -82,6 +82,8 @@ TEST_F(ToolkitDialogs, LocatorFindsTheFirstMatchIgnoringCaseInTheChosenOrder)
             locator->rgSort->setItemIndex(c.direction);
             locator->BitBtn1->click();
             openAfterwards = locator->isVisible();
+            if (openAfterwards)
+                locator->BitBtn2->click();
         });
         locator->showModal();
         EXPECT_EQ(locator->cbname->items().value(1), QStringLiteral("客戶名稱"));
@@ -89,8 +91,8 @@ TEST_F(ToolkitDialogs, LocatorFindsTheFirstMatchIgnoringCaseInTheChosenOrder)
         EXPECT_EQ(list->sort(), QString::fromLatin1(c.sortText));
         EXPECT_EQ(code(*list), QString::fromLatin1(c.code));
         EXPECT_EQ(openAfterwards, !c.found);
-        EXPECT_EQ(prompts.beeps, c.found ? 1 : 0);
-        EXPECT_EQ(prompts.texts, c.found ? QStringList{QStringLiteral("已經成功的定位到你要的記錄......")} : QStringList());
+        EXPECT_EQ(prompts.beeps(), c.found ? 1 : 0);
+        EXPECT_EQ(prompts.texts(), c.found ? QStringList{QStringLiteral("已經成功的定位到你要的記錄......")} : QStringList());
     }
 }
 
@@ -104,7 +106,8 @@ TEST_F(ToolkitDialogs, BrowserPrefixSearchSortsGoesToTheFirstMatchAndConfirms)
     EXPECT_TRUE(browser->dbgrid1->hasOption(TDBGrid::dgEditing));
     QStringList fields;
     QString shownValue;
-    toolkit_test::ModalScript script([&](TForm*) {
+    support::ModalScript script;
+    script.then([&](TForm&) {
         fields = browser->CbField->items();
         browser->CbField->setItemIndex(1);
         browser->EdData->setText(QStringLiteral(" al "));
@@ -135,7 +138,8 @@ TEST_F(ToolkitDialogs, BrowserParametersComeFromTheSourceRecord)
     browser->SetStatement(QStringLiteral("select code,name from toolkit_cust where region=:region order by code"));
     int rows = -1;
     QString caption;
-    toolkit_test::ModalScript script([&](TForm*) {
+    support::ModalScript script;
+    script.then([&](TForm&) {
         rows = browser->q_tmp->recordCount();
         caption = browser->CbField->items().value(1);
         browser->BitBtn2->click();
@@ -151,12 +155,13 @@ TEST_F(ToolkitDialogs, BrowserWithABadStatementShowsAnEmptyGrid)
     std::unique_ptr<TF_sql> browser(createForm<TF_sql>());
     browser->SetConnection(&conn);
     browser->SetStatement(QStringLiteral("select nosuchcolumn from toolkit_cust"));
-    toolkit_test::ModalScript script([&](TForm*) { browser->BitBtn1->click(); });
+    support::ModalScript script;
+    script.then([&](TForm&) { browser->BitBtn1->click(); });
     EXPECT_EQ(browser->showModal(), ui::mrOk);
     EXPECT_FALSE(browser->q_tmp->isActive());
     EXPECT_TRUE(browser->CbField->items().isEmpty());
     EXPECT_TRUE(browser->ChosenRows().isEmpty());
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
@@ -164,7 +169,8 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
     const QDate today = QDate::currentDate();
     {
         std::unique_ptr<TF_pickdate> picker(createForm<TF_pickdate>());
-        toolkit_test::ModalScript script([&](TForm*) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
+        support::ModalScript script;
+    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
         EXPECT_EQ(picker->showModal(), ui::mrOk);
         EXPECT_EQ(picker->SelectedDate(), QDateTime(today, QTime(0, 0)));
         EXPECT_EQ(picker->caption(), QStringLiteral("系統日期"));
@@ -186,7 +192,8 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
         EXPECT_EQ(picker->findChild<TPanel*>(QStringLiteral("Panel1"))->caption(),
                   db::FormatSettings::current().formatDateTime(QDateTime(step.date, QTime(0, 0))));
     }
-    toolkit_test::ModalScript script([&](TForm*) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn2"))->click(); });
+    support::ModalScript script;
+    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn2"))->click(); });
     EXPECT_EQ(picker->showModal(), ui::mrCancel);
 }
 

@@ -145,7 +145,7 @@ TEST_F(ToolkitQuery, AppliesSysFontSettingsOfItsFormAndTableAfterOpen)
     EXPECT_FALSE(query->IsReadOnlyField(QStringLiteral("qty")));
     EXPECT_FALSE(query->ReadOnlyList().join(QLatin1Char(';')).contains(QStringLiteral("name=")));
     EXPECT_EQ(query->Language(), QStringLiteral("lgmudle"));
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // reopening rebuilds the list instead of piling up copies
     query->close();
@@ -297,7 +297,7 @@ TEST_F(ToolkitQuery, DeleteStatementFromKeyFieldsAndTable)
         query.SetdeleteTableName(QString::fromUtf8(c.table));
         EXPECT_EQ(query.BuildDeleteSql(), QString::fromUtf8(c.statement)) << c.keys;
     }
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     for (const auto& [keys, table] : {std::pair{"", "t"}, std::pair{"a", ""}}) {
         TVqADOQuery query;
@@ -306,7 +306,7 @@ TEST_F(ToolkitQuery, DeleteStatementFromKeyFieldsAndTable)
         EXPECT_EQ(query.BuildDeleteSql(), QString());
         EXPECT_EQ(query.DeleteByKeyFields(), 0);
     }
-    EXPECT_EQ(prompts.texts, QStringList(4, QStringLiteral("Delete Error:Form Parameters Is Error Pls Back-Check......")));
+    EXPECT_EQ(prompts.texts(), QStringList(4, QStringLiteral("Delete Error:Form Parameters Is Error Pls Back-Check......")));
 }
 
 TEST_F(ToolkitQuery, DeleteByKeyFieldsRemovesTheServerRowOfTheCurrentRecord)

@@ -6,6 +6,8 @@
 
 #include "toolkitfixture.h"
 
+#include "gridcolumns.h"
+
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
@@ -78,7 +80,7 @@ protected:
         QApplication::sendEvent(grid, &event);
     }
 
-    void selectColumn(const char* field) { grid->setSelectedIndex(grid->FindGridColumn(QString::fromLatin1(field))); }
+    void selectColumn(const char* field) { grid->setSelectedIndex(FindGridColumn(*grid, QString::fromLatin1(field))); }
 
     QString value(const char* field) const { return detail->fieldByName(QString::fromLatin1(field))->asString(); }
 
@@ -143,7 +145,9 @@ TEST_F(ToolkitGrid, OneChosenRowFillsTheCurrentRecordEvenReadOnlyTargets)
 
     int browserRows = -1;
     QString browserTable;
-    toolkit_test::ModalScript script([&](TForm* form) {
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
         auto* browser = qobject_cast<TF_sql*>(form);
         ASSERT_NE(browser, nullptr);
         browserRows = browser->q_tmp->recordCount();
@@ -153,7 +157,7 @@ TEST_F(ToolkitGrid, OneChosenRowFillsTheCurrentRecordEvenReadOnlyTargets)
     });
     grid->editButtonClick();
 
-    EXPECT_EQ(script.shown, QStringList{QStringLiteral("TF_sql")});
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("數據瀏覽器")});
     EXPECT_EQ(browserRows, 4);
     EXPECT_EQ(browserTable, QStringLiteral("q_d")) << "without parameters the browser shows the grid's captions";
     EXPECT_EQ(detail->state(), db::DataSetState::Edit);
@@ -167,7 +171,9 @@ TEST_F(ToolkitGrid, TwoChosenRowsFillTheRecordAndAppendOneForTheSecond)
     grid->SetLookupList({QStringLiteral("cust_code=select code,name from toolkit_cust order by code into cust_code=code,cust_name=name")});
     detail->fieldByName(QStringLiteral("cust_name"))->setReadOnly(true);
     selectColumn("cust_code");
-    toolkit_test::ModalScript script([&](TForm* form) {
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
         auto* browser = qobject_cast<TF_sql*>(form);
         ASSERT_NE(browser, nullptr);
         browser->dbgrid1->selectRow(0, true);
@@ -176,7 +182,7 @@ TEST_F(ToolkitGrid, TwoChosenRowsFillTheRecordAndAppendOneForTheSecond)
     });
     press(Qt::Key_F9);
 
-    ASSERT_EQ(script.shown.size(), 1);
+    ASSERT_EQ(script.captions().size(), 1);
     EXPECT_EQ(detail->state(), db::DataSetState::Insert);
     EXPECT_EQ(value("line"), QStringLiteral("3"));
     EXPECT_EQ(value("cust_code"), QStringLiteral("K03"));
@@ -194,7 +200,9 @@ TEST_F(ToolkitGrid, OwnRecordParameterAndConfirmingWithoutSelection)
     selectColumn("cust_code");
     QString statement;
     int rows = -1;
-    toolkit_test::ModalScript script([&](TForm* form) {
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
         auto* browser = qobject_cast<TF_sql*>(form);
         ASSERT_NE(browser, nullptr);
         statement = browser->q_tmp->CommandText();
@@ -212,7 +220,9 @@ TEST_F(ToolkitGrid, LookupNamingAMissingColumnChangesNothing)
 {
     grid->SetLookupList({QStringLiteral("cust_code=select code from toolkit_cust into cust_code=code,cust_name=name")});
     selectColumn("cust_code");
-    toolkit_test::ModalScript script([&](TForm* form) {
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
         qobject_cast<TF_sql*>(form)->BitBtn1->click();
     });
     EXPECT_THROW(grid->RunLookup(), db::Error);
@@ -225,7 +235,9 @@ TEST_F(ToolkitGrid, DateColumnsPickADate)
     EXPECT_EQ(grid->columnByField(QStringLiteral("made"))->buttonStyle(), TColumn::cbsEllipsis);
     EXPECT_EQ(grid->columnByField(QStringLiteral("done"))->pickList(), (QStringList{QStringLiteral("False"), QStringLiteral("True")}));
     selectColumn("made");
-    toolkit_test::ModalScript script([&](TForm* form) {
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
         auto* picker = qobject_cast<TF_pickdate*>(form);
         ASSERT_NE(picker, nullptr);
         picker->findChild<TSpeedButton*>(QStringLiteral("SpeedButton3"))->click(); // a month forward
@@ -250,10 +262,10 @@ TEST_F(ToolkitGrid, ReadOnlyGridOpensNoLookup)
     grid->SetLookupList({QStringLiteral("cust_code=select code from toolkit_cust into cust_code=code")});
     grid->setReadOnly(true);
     selectColumn("cust_code");
-    toolkit_test::ModalScript script([](TForm*) {});
+    support::ModalScript script;
     press(Qt::Key_F9);
     grid->editButtonClick();
-    EXPECT_TRUE(script.shown.isEmpty());
+    EXPECT_TRUE(script.captions().isEmpty());
 }
 
 TEST_F(ToolkitGrid, ReadOnlyColumnsFollowTheQueryList)
@@ -273,30 +285,30 @@ TEST_F(ToolkitGrid, DeleteKeys)
     // Ctrl+Delete does nothing; Shift+Delete needs CustDeleteRecord
     press(Qt::Key_Delete, Qt::ControlModifier);
     press(Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(detail->recordCount(), 2);
 
     grid->SetCustDeleteRecord(true);
-    prompts.answers = {ui::mrNo};
+    prompts.answer(ui::mrNo, QStringLiteral("Delete record?"));
     press(Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(serverLines(), "P1-1,P1-2,P2-1");
 
     detail->first();
-    prompts.answers = {ui::mrYes};
+    prompts.answer(ui::mrYes, QStringLiteral("Delete record?"));
     press(Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(prompts.texts, QStringList(2, QStringLiteral("Delete record?")));
+    EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("Delete record?")));
     EXPECT_EQ(serverLines(), "P1-1,P2-1") << "deleted and the next line renumbered";
     EXPECT_EQ(detail->recordCount(), 1);
     EXPECT_TRUE(grid->columnByField(QStringLiteral("line"))->readOnly());
 
     // unsaved edits are not thrown away by the reopen
-    prompts.texts.clear();
+    prompts.clear();
     detail->edit();
     detail->fieldByName(QStringLiteral("qty"))->setAsInteger(99);
     detail->post();
     press(Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(prompts.texts.size(), 1);
-    EXPECT_NE(prompts.texts.value(0), QStringLiteral("Delete record?"));
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_NE(prompts.texts().value(0), QStringLiteral("Delete record?"));
     EXPECT_EQ(serverLines(), "P1-1,P2-1");
     EXPECT_EQ(value("qty"), QStringLiteral("99"));
 }
@@ -310,12 +322,16 @@ TEST_F(ToolkitGrid, SysPopupOpensTheLocatorOnTheQuery)
     EXPECT_EQ(menu->items()->item(0)->caption(), QStringLiteral("數據定位器"));
     EXPECT_EQ(menu->items()->item(1)->caption(), QStringLiteral("數據過瀘器"));
     db::DataSet* located = nullptr;
-    toolkit_test::ModalScript script([&](TForm* form) {
-        if (auto* locator = qobject_cast<TF_loca*>(form))
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
+        if (auto* locator = qobject_cast<TF_loca*>(form)) {
             located = locator->DataSet();
+            locator->BitBtn2->click();
+        }
     });
     menu->items()->item(0)->click();
-    EXPECT_EQ(script.shown, QStringList{QStringLiteral("TF_loca")});
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("數據定位器")});
     EXPECT_EQ(located, detail);
 }
 
