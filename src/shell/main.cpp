@@ -1,20 +1,23 @@
 #include "sysdatamodule.h"
 #include "tf_flash.h"
+#include "tf_hintwindow.h"
 #include "tmain.h"
 #include "tpic.h"
 
 #include "tapplication.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    TApplication::setHintWindowClass<TF_HintWindow>();
     TApplication::setTitle(QStringLiteral("Velmora進銷存管理系統"));
 
     RunSplashProgress();
-    auto* main = createForm<Tmain>();
+    QPointer<Tmain> main = createForm<Tmain>();
     TApplication::setMainForm(main);
     TSysDataModule dataModule;
 
@@ -24,13 +27,14 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         // before the message loop: shown in an error box, and the program ends
         FreeSplash();
+        TApplication::setExceptionHandler(nullptr);
         TApplication::handleException(error);
-        delete main;
+        delete main.data();
         return 1;
     }
     if (!started) {
         FreeSplash();
-        delete main;
+        delete main.data();
         return 0;
     }
     // the whole screen also where no window manager maximises
@@ -40,6 +44,6 @@ int main(int argc, char** argv)
     auto* pic = createForm<Tpic>();
     pic->show();
     const int result = app.exec();
-    delete main;
+    delete main.data();
     return result;
 }

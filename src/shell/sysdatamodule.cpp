@@ -104,6 +104,26 @@ void TSysDataModule::SetMenuSql()
                                    "where mode=:mode order by s.line"));
 }
 
+void TSysDataModule::SetConBtnSql()
+{
+    QString caption;
+    switch (CurrentLanguage()) {
+    case Language::Mudle:
+        caption = QStringLiteral("menucaption");
+        break;
+    case Language::Simp:
+        caption = QStringLiteral("simpmcaption menucaption");
+        break;
+    case Language::English:
+        caption = QStringLiteral("menuname menucaption");
+        break;
+    }
+    Q_SysConBtn.setSql(QStringLiteral("select usercode,curindex,menuname,") + caption
+                       + QStringLiteral(",btnleft,btnright,btnpic,btnwide,btnheight,btnenabled from SysConBtn"
+                                        " where CurIndex=:CurIndex and usercode=:usercode"));
+    Q_SysConBtn.paramByName(QStringLiteral("CurIndex")).setDataType(db::FieldType::Integer);
+}
+
 bool TSysDataModule::connectionDialog(QWidget* parent)
 {
     // the splash stays on top: it must not cover the dialog

@@ -53,6 +53,9 @@ public:
     void OpenSysQueries();
     // Puts the statement of the current language into Q_menu (parameter mode).
     void SetMenuSql();
+    // Puts the statement of the current language into Q_SysConBtn (parameters CurIndex and
+    // usercode); the caption column comes back as menucaption in every language.
+    void SetConBtnSql();
 
 private:
     bool connectionDialog(QWidget* parent);

@@ -1,34 +1,95 @@
 #include "tmain.h"
 
+#include "formdispatcher.h"
+#include "menulookups.h"
+#include "preparewindow.h"
 #include "regional.h"
 #include "repository.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
 #include "sysfiles.h"
+#include "tf_arear.h"
+#include "tf_picdes.h"
+#include "tpic.h"
 #include "translateform.h"
+#include "tvqcolorbutton.h"
+#include "tvqcontrol.h"
 #include "versioncheck.h"
 
 #include "formatsettings.h"
 #include "prompts.h"
 #include "shellexec.h"
+#include "taction.h"
 #include "tapplication.h"
+#include "tcombobox.h"
+#include "timagelist.h"
 #include "tmainmenu.h"
 #include "tmenuitem.h"
 #include "tstatusbar.h"
 #include "tstatuspanel.h"
 #include "ttoolbar.h"
+#include "ttoolbutton.h"
 
 #include <QDateTime>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 
 namespace {
 
 QPointer<Tmain> g_main;
 
+bool keepsGroupBar(const QString& type)
+{
+    return type == QLatin1String("help") || type == QLatin1String("about") || type == QLatin1String("CalcPrice");
+}
+
+QString rightTrimmed(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The open window of a form: named by the form name or "d" + form name. Stay-on-top windows
+// met on the way, from the last created to the first, are closed.
+TForm* openWindowOf(const QString& formName)
+{
+    const QList<TForm*> forms = TApplication::forms();
+    QList<QPointer<TForm>> onTop;
+    TForm* found = nullptr;
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        TForm* form = *it;
+        if (form->formStyle() == TForm::fsStayOnTop)
+            onTop << form;
+        const QString name = form->objectName();
+        if (name.compare(formName, Qt::CaseInsensitive) == 0
+            || name.compare(QStringLiteral("d") + formName, Qt::CaseInsensitive) == 0) {
+            found = form;
+            break;
+        }
+    }
+    QPointer<TForm> result = found;
+    for (const QPointer<TForm>& form : onTop)
+        if (form && form != result)
+            form->close();
+    return result;
+}
+
+void shrinkControlPanel()
+{
+    Tpic* pic = Tpic::instance();
+    if (!pic)
+        return;
+    pic->setFormWindowState(TForm::wsNormal);
+    pic->setBounds(pic->left(), pic->top(), 0, 0);
+    pic->repaint();
+}
+
 } // namespace
 
 Tmain::Tmain(QWidget* owner)
-    : TForm(owner)
+    : Tf_basic(owner)
 {
     setObjectName(QStringLiteral("main"));
     setCaption(QStringLiteral("Velmora進銷存管理系統"));
@@ -36,6 +97,7 @@ Tmain::Tmain(QWidget* owner)
 
     mm = new TMainMenu(this);
     mm->setObjectName(QStringLiteral("mm"));
+    mm->setAutoHotkeys(false);
     setMenuBar(mm);
 
     cb = new TToolBar(this);
@@ -46,6 +108,13 @@ Tmain::Tmain(QWidget* owner)
     cb->setButtonWidth(106);
     addToolBar(Qt::TopToolBarArea, cb);
 
+    VqControl = new TVqControl(this);
+    VqControl->setMenu(mm);
+    VqControl->setControlBar(cb);
+    VqControl->setOnControlBarClick([this](QObject* sender) { CBOldClick(sender); });
+
+    buildToolBar();
+
     StatusBar = new TStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->addPanel(150, QStringLiteral("登陸人員:"));
@@ -55,6 +124,7 @@ Tmain::Tmain(QWidget* owner)
     setStatusBar(StatusBar);
 
     g_main = this;
+    becomeHandlerHome();
 }
 
 Tmain::~Tmain()
@@ -66,6 +136,79 @@ Tmain::~Tmain()
 Tmain* Tmain::instance()
 {
     return g_main.data();
+}
+
+void Tmain::buildToolBar()
+{
+    ToolBar1 = new TToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFlat(true);
+    ToolBar1->setButtonWidth(42);
+    addToolBar(Qt::BottomToolBarArea, ToolBar1);
+    const auto button = [this](const char* name) {
+        auto* b = new TToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setShowHint(true);
+        return b;
+    };
+    tbinter = button("tbinter");
+    tbcalc = button("tbcalc");
+    tbmemo = button("tbmemo");
+    ToolButton6 = button("ToolButton6");
+    ToolButton6->setImageIndex(27);
+    ToolButton2 = button("ToolButton2");
+    ToolButton9 = button("ToolButton9");
+    ToolButton9->setStyle(TToolButton::tbsSeparator);
+    ToolButton1 = button("ToolButton1");
+    ToolButton5 = button("ToolButton5");
+    ToolButton7 = button("ToolButton7");
+    ToolButton4 = button("ToolButton4");
+    ToolButton8 = button("ToolButton8");
+    ToolButton3 = button("ToolButton3");
+    ToolButton3->setImageIndex(28);
+    Tbhelp = button("Tbhelp");
+    Tbhelp->setImageIndex(29);
+    Tbhelp->setEnabled(false);
+
+    Lbform = new TComboBox(ToolBar1);
+    Lbform->setObjectName(QStringLiteral("Lbform"));
+    Lbform->setStyle(TComboBox::csDropDownList);
+    Lbform->setHint(QStringLiteral("窗體切換器"));
+    Lbform->setShowHint(true);
+    Lbform->setItems({QStringLiteral("系統控制面板")});
+    Lbform->setItemIndex(0);
+    Lbform->setMinimumWidth(180);
+    ToolBar1->addWidget(Lbform);
+
+    connect(ToolButton6, &QToolButton::clicked, this, &Tmain::ToolButton6Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &Tmain::ToolButton3Click);
+    connect(Lbform, &TComboBox::dropDown, this, &Tmain::LbformDropDown);
+    connect(Lbform, &TComboBox::change, this, &Tmain::LbformChange);
+}
+
+void Tmain::bindButton(TToolButton* button, TAction* action)
+{
+    // The button follows the action's state and runs it; its caption and hint stay those of
+    // fMain in the current language.
+    button->setImageIndex(action->imageIndex());
+    button->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    connect(button, &QToolButton::clicked, action, [action] { action->execute(); });
+}
+
+void Tmain::AttachControlPanel(Tpic* pic)
+{
+    ToolBar1->setImages(pic->imag);
+    mm->setImages(pic->imag);
+    bindButton(tbinter, pic->actInternat);
+    bindButton(tbcalc, pic->actCalc);
+    bindButton(tbmemo, pic->actMemo);
+    bindButton(ToolButton2, pic->acField);
+    bindButton(ToolButton1, pic->acFind);
+    bindButton(ToolButton5, pic->acFielter);
+    bindButton(ToolButton7, pic->ExportExcel);
+    bindButton(ToolButton4, pic->showDetailData);
+    bindButton(ToolButton8, pic->custDeffield);
 }
 
 void Tmain::setPanelText(Panel panel, const QString& text)
@@ -113,6 +256,7 @@ bool Tmain::StartMain()
     module->q_form.close();
     module->q_form.open();
     BuildTopMenu();
+    VqControl->setConnect(&module->SysConnect);
     if (!m_clock)
         m_clock = TApplication::onIdle(this, [this] { ShowClock(); });
     TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
@@ -134,11 +278,261 @@ void Tmain::BuildTopMenu()
     }
 }
 
+void Tmain::BuildMenus()
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    db::Query& menu = module->Q_menu;
+    mm->items()->clear();
+    if (!menu.isActive()) {
+        if (menu.sql().isEmpty())
+            module->SetMenuSql();
+        menu.paramByName(QStringLiteral("mode")).setValue(m_groupMode);
+        menu.open();
+    }
+    menu.first();
+    for (; !menu.eof(); menu.next()) {
+        auto* item = new TMenuItem(this);
+        item->setObjectName(menu.fieldByName(QStringLiteral("name"))->asString().trimmed());
+        const QString caption = menu.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+        item->setCaption(caption);
+        item->setHint(caption);
+        item->setBitmapData(menu.fieldByName(QStringLiteral("image"))->asBytes());
+        mm->items()->add(item);
+        BuildSubmenu(item);
+    }
+    mm->setStyleSheet(MenuStyleSheet());
+    for (TMenuItem* item : mm->items()->items())
+        applyMenuStyle(item);
+}
+
+void Tmain::BuildSubmenu(TMenuItem* item)
+{
+    QStringList path{item->objectName().toLower()};
+    buildSubmenu(item, path);
+}
+
+void Tmain::buildSubmenu(TMenuItem* item, QStringList& path)
+{
+    const QString usercode = CurrentUserCode();
+    std::unique_ptr<db::Query> query = NewSubmenuQuery();
+    query->paramByName(QStringLiteral("name")).setValue(item->objectName());
+    query->open();
+    if (query->isEmpty())
+        return;
+    // the rows first: the children's own queries run while these are walked
+    struct Row {
+        QString caption;
+        QByteArray image;
+        QVariant shortcut;
+        int tag;
+        QString name;
+        QString formname;
+        bool hasChild;
+    };
+    QList<Row> rows;
+    for (query->first(); !query->eof(); query->next()) {
+        const auto field = [&query](const char* name) { return query->fieldByName(QString::fromLatin1(name)); };
+        rows.append(Row{field("caption")->asString().trimmed(), field("image")->asBytes(), field("shortcut")->value(),
+                        field("tag")->asInteger(), field("name")->asString().trimmed(),
+                        field("formname")->asString().trimmed(), field("haschild")->asString().trimmed() == QLatin1String("1")});
+    }
+    query.reset();
+
+    for (const Row& row : rows) {
+        auto* child = new TMenuItem(this);
+        child->setCaption(row.caption);
+        child->setHint(row.caption);
+        child->setBitmapData(row.image);
+        if (!row.shortcut.isNull())
+            child->setShortCut(row.shortcut.toInt());
+        child->setTag(row.tag);
+        child->setObjectName(row.name);
+        item->add(child);
+        if (!row.hasChild) {
+            child->setEnabled(MenuAllowed(usercode, row.formname));
+            child->setOnClick([this](TMenuItem* clicked) { MenuItemClick(clicked); });
+            continue;
+        }
+        child->setSubmenu();
+        // an item that is its own ancestor would build without end
+        if (path.contains(row.name.toLower())) {
+            qCWarning(lcShell) << "menu item" << row.name << "is its own ancestor; its children are left out";
+            continue;
+        }
+        path.append(row.name.toLower());
+        buildSubmenu(child, path);
+        path.removeLast();
+    }
+}
+
+QString Tmain::MenuStyleSheet()
+{
+    // the flat menus: selection pale green framed in red with maroon text, disabled items
+    // blue, navy separators, a sky-blue band behind the pictures
+    return QStringLiteral(
+        "QMenuBar { background-color: palette(window); }"
+        "QMenuBar::item { padding: 3px 10px; background: transparent; }"
+        "QMenuBar::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
+        "QMenuBar::item:disabled { color: blue; }"
+        "QMenu { background-color: white; border: 1px solid rgb(128,128,128); }"
+        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; background-color: "
+        "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(166,202,240), stop:0.08 rgb(206,226,248), stop:0.0801 white, stop:1 white); }"
+        "QMenu::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
+        "QMenu::item:disabled { color: blue; }"
+        "QMenu::icon { padding-left: 6px; }"
+        "QMenu::icon:checked { background-color: palette(highlight); border: 1px solid palette(highlight); }"
+        "QMenu::indicator:checked { background-color: palette(highlight); }"
+        "QMenu::separator { height: 1px; background: navy; margin: 3px 6px 3px 30px; }");
+}
+
+void Tmain::applyMenuStyle(TMenuItem* item)
+{
+    if (QMenu* menu = item->menu())
+        menu->setStyleSheet(MenuStyleSheet());
+    for (TMenuItem* child : item->items())
+        applyMenuStyle(child);
+}
+
+void Tmain::SetGroupBarReady()
+{
+    cb->setStyleSheet(QStringLiteral("QToolBar#cb { background-color: white; }"));
+}
+
+void Tmain::restoreWhenNothingOpened(TForm* opened)
+{
+    if (opened && opened->isVisible())
+        return;
+    cb->show();
+    if (Tpic* pic = Tpic::instance())
+        pic->setFormWindowState(wsMaximized);
+}
+
+void Tmain::MenuItemClick(TMenuItem* item)
+{
+    if (!item)
+        return;
+    shrinkControlPanel();
+    const QString formName = GetMenuFormName(item->tag());
+    if (TForm* open = openWindowOf(formName)) {
+        open->setFormWindowState(wsMaximized);
+        open->bringToFront();
+        cb->hide();
+        return;
+    }
+    const QString caption = item->caption();
+    db::Query& forms = TSysDataModule::instance()->q_form;
+    if (!forms.isActive())
+        forms.open();
+    if (formName.isEmpty() || !forms.locate(QStringLiteral("name"), formName, db::LocateCaseInsensitive)) {
+        ui::Prompts::showMessage(QStringLiteral("not form type"));
+        cb->show();
+        restoreWhenNothingOpened(nullptr);
+        return;
+    }
+    const QString type = rightTrimmed(forms.fieldByName(QStringLiteral("type"))->asString());
+    if (keepsGroupBar(type)) {
+        if (TForm* active = mdiArea() ? activeMdiChild() : nullptr; active && active->objectName().toLower() != QLatin1String("pic"))
+            active->close();
+        cb->show();
+    } else {
+        cb->hide();
+    }
+    restoreWhenNothingOpened(OpenFormWindow(rightTrimmed(formName), type, caption, m_extraParam));
+}
+
+void Tmain::PanelButtonClick(TVqColorButton* button)
+{
+    if (!button)
+        return;
+    shrinkControlPanel();
+    const QString formName = QStringLiteral("f") + button->objectName();
+    if (TForm* open = openWindowOf(formName)) {
+        open->bringToFront();
+        cb->hide();
+        return;
+    }
+    const QString caption = button->captionText();
+    db::Query& forms = TSysDataModule::instance()->q_form;
+    if (!forms.isActive())
+        forms.open();
+    if (!forms.locate(QStringLiteral("name"), formName, db::LocateCaseInsensitive)) {
+        ui::Prompts::showMessage(QStringLiteral("not form type"));
+        cb->show();
+        restoreWhenNothingOpened(nullptr);
+        return;
+    }
+    const QString type = rightTrimmed(forms.fieldByName(QStringLiteral("type"))->asString());
+    cb->setVisible(keepsGroupBar(type));
+    restoreWhenNothingOpened(OpenFormWindow(rightTrimmed(formName), type, caption, m_extraParam));
+}
+
+void Tmain::CBOldClick(QObject* sender)
+{
+    PrepareWindowGuard prepare;
+    auto* button = qobject_cast<TToolButton*>(sender);
+    if (!button)
+        return;
+    TSysDataModule* module = TSysDataModule::instance();
+    module->SetMenuSql();
+    module->Q_menu.close();
+    module->Q_menu.paramByName(QStringLiteral("mode")).setValue(button->objectName());
+    module->Q_menu.open();
+    m_groupMode = button->objectName();
+    BuildMenus();
+    m_groupTag = button->tag();
+    if (Tpic* pic = Tpic::instance()) {
+        pic->BuildPanel(m_groupTag);
+        pic->setCaption(QStringLiteral("系統控制面板-----") + button->caption());
+    }
+}
+
+void Tmain::LbformDropDown()
+{
+    QStringList captions;
+    for (TForm* child : mdiChildren())
+        captions << child->caption();
+    Lbform->setItems(captions);
+    Lbform->setItemIndex(captions.isEmpty() ? -1 : 0);
+}
+
+void Tmain::LbformChange()
+{
+    CloseStayOnTopForms();
+    TForm* child = mdiChild(Lbform->itemIndex());
+    if (!child || child == activeMdiChild())
+        return;
+    cb->setVisible(child->objectName() == QLatin1String("pic"));
+    child->setFormWindowState(wsMaximized);
+    child->bringToFront();
+}
+
 void Tmain::ShowClock()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const db::FormatSettings& formats = db::FormatSettings::current();
     setPanelText(ClockPanel, formats.formatDate(now.date()) + QLatin1Char(' ') + formats.formatTime(now.time()));
+}
+
+void Tmain::ToolButton6Click()
+{
+    auto* dialog = createForm<Tf_Arear>(this);
+    dialog->showModal();
+    delete dialog;
+}
+
+void Tmain::ToolButton3Click()
+{
+    Tpic* pic = Tpic::instance();
+    if (!pic)
+        return;
+    // the panel is the design surface: it is never the window closed here
+    if (TForm* active = activeMdiChild(); active && active != pic)
+        active->close();
+    pic->setFormWindowState(wsMaximized);
+    auto* designer = createForm<TF_PicDes>(pic);
+    pic->setDesigner(designer);
+    designer->SetGroupTag(m_groupTag);
+    designer->show();
 }
 
 bool Tmain::closeQuery()
@@ -148,4 +542,36 @@ bool Tmain::closeQuery()
         != ui::mrOk)
         return false;
     return TForm::closeQuery();
+}
+
+void Tmain::doClose(CloseAction& action)
+{
+    FreePrepareWindow();
+    if (!Tpic::instance())
+        createForm<Tpic>();
+    Tf_basic::doClose(action);
+}
+
+void ShowRecordCount(int count)
+{
+    if (Tmain* main = Tmain::instance())
+        main->setPanelText(Tmain::RecordCountPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"))
+                                                        + QLatin1Char(' ') + QString::number(count));
+}
+
+void ShowGroupBar(bool visible)
+{
+    if (Tmain* main = Tmain::instance())
+        main->cb->setVisible(visible);
+}
+
+void CloseStayOnTopForms()
+{
+    QList<QPointer<TForm>> onTop;
+    for (TForm* form : TApplication::forms())
+        if (form->formStyle() == TForm::fsStayOnTop)
+            onTop << form;
+    for (const QPointer<TForm>& form : onTop)
+        if (form)
+            form->close();
 }

@@ -1,19 +1,35 @@
 #pragma once
 
-#include "tform.h"
+#include "tf_basic.h"
 
+class TComboBox;
 class TMainMenu;
+class TMenuItem;
 class TStatusBar;
 class TSysDataModule;
 class TToolBar;
+class TToolButton;
+class TVqColorButton;
+class TVqControl;
+class Tpic;
+class TAction;
 
-// The client's MDI frame, titled "Velmora進銷存管理系統". StartMain connects, checks the
-// database version (handing over to Update when it differs) and builds the flat top-level menu
-// of the first menu group.
+// The client's MDI frame, titled "Velmora進銷存管理系統".
 //
-// For now the frame carries the menu, the group bar (kept hidden) and the status bar with its
-// four panels: user, time label, clock and record count.
-class Tmain : public TForm {
+// StartMain connects, checks the database version (handing over to Update when it differs) and
+// builds the flat top-level menu of the first group. After the login the control panel builds
+// the group bar (VqControl) and the menus of the first group (BuildMenus): the main menu mm from
+// Sysmodname and Sysmenu in the current language, to any depth, each item enabled by the user's
+// zquserline row for its window. A group button (CBOldClick) switches menus and panel buttons.
+//
+// MenuItemClick and PanelButtonClick open a window: an open window of the form name (or "d" +
+// form name) is brought forward, otherwise the form's type from table form goes to the
+// dispatcher (OpenFormWindow).
+//
+// The tool bar at the bottom (ToolBar1) runs the control panel's actions and ends in the window
+// switcher Lbform; the status bar shows the user, the clock (on idle) and the record count that
+// the data windows write.
+class Tmain : public Tf_basic {
     Q_OBJECT
 public:
     explicit Tmain(QWidget* owner = nullptr);
@@ -24,6 +40,22 @@ public:
 
     TMainMenu* mm;
     TToolBar* cb;
+    TVqControl* VqControl;
+    TToolBar* ToolBar1;
+    TToolButton* tbinter;
+    TToolButton* tbcalc;
+    TToolButton* tbmemo;
+    TToolButton* ToolButton6;
+    TToolButton* ToolButton2;
+    TToolButton* ToolButton9; // separator
+    TToolButton* ToolButton1;
+    TToolButton* ToolButton5;
+    TToolButton* ToolButton7;
+    TToolButton* ToolButton4;
+    TToolButton* ToolButton8;
+    TToolButton* ToolButton3;
+    TToolButton* Tbhelp;
+    TComboBox* Lbform;
     TStatusBar* StatusBar;
 
     // The start-up: true when the client goes on (the control panel is created next), false
@@ -31,8 +63,35 @@ public:
     bool StartMain();
     // The top-level items of Q_menu, from its current row on, without click handlers.
     void BuildTopMenu();
+    // The whole menu of Q_menu's group: top-level items and their submenus.
+    void BuildMenus();
+    // The children of an item, recursively; an item whose haschild is "1" always gets a submenu.
+    void BuildSubmenu(TMenuItem* item);
+    void MenuItemClick(TMenuItem* item);
+    void PanelButtonClick(TVqColorButton* button);
+    // The group bar's click: the menus and panel buttons of the sender's group.
+    void CBOldClick(QObject* sender);
+    void LbformDropDown();
+    void LbformChange();
     // The clock panel shows the current date and time in the regional formats.
     void ShowClock();
+    // The regional settings dialog.
+    void ToolButton6Click();
+    // Opens a new control-panel designer for the current group.
+    void ToolButton3Click();
+
+    QString currentGroupMode() const { return m_groupMode; }
+    void setCurrentGroupMode(const QString& mode) { m_groupMode = mode; }
+    int currentGroupTag() const { return m_groupTag; }
+    // passed to the dispatcher; nothing assigns it
+    QString extraParam() const { return m_extraParam; }
+
+    // Binds the tool bar to the control panel's actions and the menus to its pictures.
+    void AttachControlPanel(Tpic* pic);
+    // The group bar's look once the first build after the login is done.
+    void SetGroupBarReady();
+    // The style sheet that gives the menus their flat look.
+    static QString MenuStyleSheet();
 
     // The status panels, by position.
     enum Panel { UserPanel = 0, TimeLabelPanel = 1, ClockPanel = 2, RecordCountPanel = 3 };
@@ -41,7 +100,24 @@ public:
 
 protected:
     bool closeQuery() override;
+    void doClose(CloseAction& action) override;
 
 private:
+    void buildToolBar();
+    void bindButton(TToolButton* button, TAction* action);
+    void applyMenuStyle(TMenuItem* item);
+    void buildSubmenu(TMenuItem* item, QStringList& path);
+    // After a click that opened no window that stays: the panel and the group bar come back.
+    void restoreWhenNothingOpened(TForm* opened);
+
     QMetaObject::Connection m_clock;
+    QString m_groupMode;
+    int m_groupTag = 0;
+    QString m_extraParam;
 };
+
+// For the data windows: the record-count panel shows the fmain/panel4 text, a blank and the
+// count; the group bar shown or hidden; every stay-on-top window closed.
+void ShowRecordCount(int count);
+void ShowGroupBar(bool visible);
+void CloseStayOnTopForms();

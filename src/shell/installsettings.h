@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Settings of the installation, read from the environment, each with a default:
+//
+//   ERP_CALCULATOR   the calculator of actCalc (default: the first of gnome-calculator, kcalc,
+//                    galculator, xcalc found on the PATH)
+//   ERP_EDITOR       the text editor of actMemo (default: the first of gnome-text-editor, gedit,
+//                    kate, mousepad, xed, xedit found on the PATH)
+//   ERP_HOME_PAGE    the web page of actInternat (default https://www.velmora.example/)
+//   ERP_CONTACT_MAIL the address of the About box's mail link (default service@velmora.example)
+//
+// A program setting is a command line: the program and its arguments, quoted as in a shell.
+
+QString CalculatorCommand();
+QString EditorCommand();
+QString HomePage();
+QString ContactMail();
+
+// Starts a command line on its own; false when it is empty or cannot be started.
+bool StartCommand(const QString& commandLine);

@@ -1,0 +1,146 @@
+#include "tf_basic.h"
+
+#include "repository.h"
+#include "shelllog.h"
+#include "sysdatamodule.h"
+#include "tf_err.h"
+#include "tmain.h"
+#include "tpic.h"
+#include "translateform.h"
+
+#include "prompts.h"
+#include "tapplication.h"
+#include "tedit.h"
+#include "tmemo.h"
+#include "ttoolbar.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+QPointer<Tf_basic> g_owner;
+QPointer<Tf_basic> g_home;
+
+void installHandler()
+{
+    TApplication::setExceptionHandler([](const std::exception& error) {
+        Tf_basic* owner = g_owner ? g_owner.data() : g_home.data();
+        if (owner)
+            owner->LogAndShowError(error);
+        else
+            ui::AppEvents::defaultExceptionHandler(error);
+    });
+}
+
+QString userField(const char* name)
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module || !module->Q_UserLib.isActive() || module->Q_UserLib.isEmpty())
+        return QString();
+    const db::Field* field = module->Q_UserLib.findField(QString::fromLatin1(name));
+    return field ? field->asString().trimmed() : QString();
+}
+
+} // namespace
+
+Tf_basic::Tf_basic(QWidget* owner)
+    : TForm(owner)
+{
+    setObjectName(QStringLiteral("f_basic"));
+    Q_sysError.setName(QStringLiteral("Q_sysError"));
+    Q_sysError.setSql(QStringLiteral("Select * From SysError Where 1=0"));
+}
+
+Tf_basic::~Tf_basic()
+{
+    if (g_owner == this)
+        g_owner = g_home != this ? g_home : nullptr;
+    if (g_home == this) {
+        g_home = nullptr;
+        if (!g_owner)
+            TApplication::setExceptionHandler(nullptr);
+    }
+}
+
+Tf_basic* Tf_basic::errorHandlerOwner()
+{
+    return g_owner ? g_owner.data() : g_home.data();
+}
+
+void Tf_basic::takeErrorHandler()
+{
+    g_owner = this;
+    installHandler();
+}
+
+void Tf_basic::becomeHandlerHome()
+{
+    g_home = this;
+    takeErrorHandler();
+}
+
+void Tf_basic::doCreate()
+{
+    TForm::doCreate();
+    takeErrorHandler();
+}
+
+void Tf_basic::doClose(CloseAction& action)
+{
+    TForm::doClose(action);
+    action = caFree;
+    if (Tmain* main = Tmain::instance())
+        main->cb->show();
+    if (Tpic* pic = Tpic::instance())
+        pic->setFormWindowState(wsMaximized);
+}
+
+void Tf_basic::Translate(const QString& formname)
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module)
+        return;
+    TranslateForm(this, formname, module->SysConnect);
+}
+
+void Tf_basic::LogAndShowError(const std::exception& error)
+{
+    TApplication::setScreenCursor(TApplication::Cursor::Default);
+    const QString message = QString::fromUtf8(error.what());
+    const QString code = userField("usercode");
+    const QString name = userField("username");
+    try {
+        TSysDataModule* module = TSysDataModule::instance();
+        if (!module)
+            throw std::runtime_error("the system data module does not exist");
+        if (Q_sysError.connection() != &module->SysConnect)
+            Q_sysError.setConnection(&module->SysConnect);
+        Q_sysError.close();
+        Q_sysError.open();
+        Q_sysError.append();
+        // the columns' widths: a long window caption must not cost the row
+        Q_sysError.fieldByName(QStringLiteral("Error_FormName"))->setAsString((objectName() + QLatin1Char(':') + caption()).left(200));
+        Q_sysError.fieldByName(QStringLiteral("ErrorMsg"))->setAsString(message);
+        Q_sysError.fieldByName(QStringLiteral("operator"))->setAsString((code + QLatin1Char(':') + name).left(100));
+        Q_sysError.post();
+    } catch (const std::exception& logError) {
+        // the user sees nothing more, but the message must not be lost twice
+        try {
+            Q_sysError.close();
+        } catch (const std::exception&) {
+        }
+        qCWarning(lcShell).noquote() << "error in" << objectName() << "not logged (" << logError.what() << "):" << message;
+        return;
+    }
+
+    auto* dialog = createForm<TF_err>(this);
+    dialog->Edformname->setText(objectName() + QStringLiteral("     ") + caption());
+    dialog->Eduser->setText(code + QStringLiteral("      ") + name);
+    dialog->MeError->setText(message);
+    ui::Prompts::current().beep();
+    const int result = dialog->showModal();
+    delete dialog;
+    if (result == TF_err::mrExitSystem)
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,44 @@
+#include "tf_hintwindow.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+TF_HintWindow::TF_HintWindow(QWidget* parent)
+    : THintWindow(parent)
+{
+    setObjectName(QStringLiteral("F_HintWindow"));
+    // measured in the font it is painted in
+    QFont hintFont = font();
+    hintFont.setPointSize(13);
+    hintFont.setBold(true);
+    setFont(hintFont);
+}
+
+TF_HintWindow::~TF_HintWindow()
+{
+    clearMask();
+}
+
+void TF_HintWindow::activateHint(const QRect& rect, const QString& hint)
+{
+    QRect bounds = rect;
+    bounds.setWidth(rect.width() + fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + kExtraWidth);
+    bounds.setHeight(rect.height() + kExtraHeight);
+    setGeometry(bounds);
+    clearMask();
+    m_region = QRegion(0, 0, bounds.width(), bounds.height(), QRegion::Ellipse);
+    setMask(m_region);
+    THintWindow::activateHint(bounds, hint);
+}
+
+void TF_HintWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 255, 255));
+    p.setPen(QColor(255, 0, 0));
+    p.setFont(font());
+    // The text block starts 18 pixels down: centred across, and from there downwards, since a
+    // wrapped text has no vertical centre of its own.
+    const QRect text = rect().translated(0, kTextTop);
+    p.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hint());
+}
