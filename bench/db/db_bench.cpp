@@ -1,10 +1,8 @@
 // The data-access layer against hand-written baselines, measured in one run on a 200,000-row,
 // 8-column table of a database of its own. Prints each ratio with its target.
 
-#include "connection.h"
+#include "benchsetup.h"
 #include "field.h"
-#include "query.h"
-#include "testdatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -17,18 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 200000;
+using bench::kRows;
 constexpr int kBatchRows = 1000;
 const char* const kSelect = "select id, code, name, qty, price, made, flag, note from bench order by id";
 
-support::TestDatabase* g_database = nullptr;
 db::Connection* g_connection = nullptr;
 PGconn* g_raw = nullptr;
 
@@ -68,13 +64,7 @@ void BM_RawOpen(benchmark::State& state)
 
 void BM_DataSetOpen(benchmark::State& state)
 {
-    db::Query q(g_connection);
-    q.setSql(QString::fromLatin1(kSelect));
-    for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-        q.close();
-    }
+    bench::openAndClose(state, *g_connection, kSelect);
 }
 
 // --- sort
@@ -240,35 +230,12 @@ int roundTripsOfBatch(int rows)
     return count;
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     support::TestDatabase database(support::TestDatabase::Empty);
-    g_database = &database;
-    database.exec(
-        "create domain vc20 as citext check (length(value) <= 20);"
-        "create domain vc40 as citext check (length(value) <= 40);"
-        "create table bench (id int primary key, code vc20 not null, name vc40, qty int, price numeric(10,2),"
-        " made date, flag boolean, note text);"
-        "insert into bench select i, 'C' || lpad(i::text, 7, '0'),"
-        " initcap(substr(md5(i::text), 1, 6) || ' ' || substr(md5((i * 7)::text), 1, 8)),"
-        " (i * 7919) % 1000, ((i * 31) % 100000) / 100.0, date '2020-01-01' + i % 1500,"
-        " i % 3 = 0, case when i % 5 = 0 then null else 'note ' || i end"
-        " from generate_series(1, 200000) i;"
-        "analyze bench");
+    bench::createBenchTable(database);
 
     db::Connection connection(QString::fromStdString(database.adoConnectionString()));
     connection.open();
@@ -283,10 +250,7 @@ int main(int argc, char** argv)
     double memoryRatio = 0;
     size_t resultSize = 0;
     {
-        db::Query warm(&connection);
-        warm.setSql(QString::fromLatin1(kSelect));
-        warm.open(); // reads the table's metadata once, as every later opening on this connection
-        warm.close();
+        bench::warmUp(connection, kSelect);
         malloc_trim(0);
         const size_t before = heapInUse();
         db::Query q(&connection);
@@ -307,21 +271,17 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("UpdateBatch", BM_UpdateBatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
 
     const int tripsSmall = roundTripsOfBatch(10);
     const int tripsLarge = roundTripsOfBatch(kBatchRows);
 
-    auto ratio = [&](const char* a, const char* b) {
-        const double x = collector.times[a], y = collector.times[b];
-        return y > 0 ? x / y : 0.0;
-    };
-    const double open = ratio("DataSetOpen", "RawOpen");
-    const double sort = ratio("ClientSort", "StableSortBaseline");
-    const double filter = ratio("ClientFilter", "FilterBaseline");
-    const double batch = ratio("OneStatementPerRoundTrip", "UpdateBatch");
-    auto verdict = [](bool ok) { return ok ? "meets" : "MISSES"; };
+    const double open = collector.ratio("DataSetOpen", "RawOpen");
+    const double sort = collector.ratio("ClientSort", "StableSortBaseline");
+    const double filter = collector.ratio("ClientFilter", "FilterBaseline");
+    const double batch = collector.ratio("OneStatementPerRoundTrip", "UpdateBatch");
+    using bench::verdict;
     std::printf("\ndata-access layer, %d rows x 8 columns (ratios of this run)\n", kRows);
     std::printf("  open of a data set / raw libpq loop touching every cell: %.2f (target <= 1.2, %s)\n",
                 open, verdict(open <= 1.2));

@@ -3,14 +3,9 @@
 // and allocates per call, and scrolling from the first to the last page against the same on a
 // 2,000-row data set. Prints each figure with its target.
 
-#include "datasetmodel.h"
-#include "connection.h"
-#include "query.h"
+#include "benchsetup.h"
 #include "tdatasource.h"
 #include "tdbgrid.h"
-#include "testdatabase.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -18,9 +13,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +59,7 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace {
 
-constexpr int kRows = 200000;
+using bench::kRows;
 constexpr int kSmallRows = 2000;
 const char* const kSelect = "select id, code, name, qty, price, flag, note from bench order by id";
 const char* const kSelectSmall = "select id, code, name, qty, price, flag, note from bench where id <= 2000 order by id";
@@ -74,13 +68,7 @@ db::Connection* g_connection = nullptr;
 
 void BM_DataSetOpen(benchmark::State& state)
 {
-    db::Query q(g_connection);
-    q.setSql(QString::fromLatin1(kSelect));
-    for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-        q.close();
-    }
+    bench::openAndClose(state, *g_connection, kSelect);
 }
 
 // the same open with a grid shown on the data set: it rebuilds its columns and model and paints
@@ -119,26 +107,34 @@ void BM_ShowGrid(benchmark::State& state)
     }
 }
 
-// data() of every cell of the first 1,000 rows
+// a grid's model over the open data set, and the cells of its first 1,000 rows
+struct ModelCells {
+    db::Query query{g_connection};
+    TDataSource source{nullptr, &query};
+    TDBGrid grid;
+    QAbstractItemModel* model = nullptr;
+    std::vector<QModelIndex> cells;
+
+    ModelCells()
+    {
+        query.setSql(QString::fromLatin1(kSelect));
+        query.open();
+        grid.setDataSource(&source);
+        model = grid.model();
+        for (int r = 0; r < 1000; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells.push_back(model->index(r, c));
+    }
+};
+
 void BM_ModelData(benchmark::State& state)
 {
-    db::Query q(g_connection);
-    q.setSql(QString::fromLatin1(kSelect));
-    q.open();
-    TDataSource source(nullptr, &q);
-    TDBGrid grid;
-    grid.setDataSource(&source);
-    QAbstractItemModel* model = grid.model();
-    const int columns = model->columnCount();
-    std::vector<QModelIndex> cells;
-    for (int r = 0; r < 1000; ++r)
-        for (int c = 0; c < columns; ++c)
-            cells.push_back(model->index(r, c));
+    const ModelCells m;
     for (auto _ : state) {
-        for (const QModelIndex& i : cells)
-            benchmark::DoNotOptimize(model->data(i, Qt::DisplayRole));
+        for (const QModelIndex& i : m.cells)
+            benchmark::DoNotOptimize(m.model->data(i, Qt::DisplayRole));
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(cells.size()));
+    state.SetItemsProcessed(state.iterations() * int64_t(m.cells.size()));
 }
 
 void scrollFirstToLast(benchmark::State& state, const char* sql)
@@ -171,33 +167,10 @@ void BM_ScrollSmall(benchmark::State& state)
     scrollFirstToLast(state, kSelectSmall);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 // allocations of data() per call, over every cell of the first rows
 double allocationsPerDataCall()
 {
-    db::Query q(g_connection);
-    q.setSql(QString::fromLatin1(kSelect));
-    q.open();
-    TDataSource source(nullptr, &q);
-    TDBGrid grid;
-    grid.setDataSource(&source);
-    QAbstractItemModel* model = grid.model();
-    const int columns = model->columnCount();
-    std::vector<QModelIndex> cells;
-    for (int r = 0; r < 1000; ++r)
-        for (int c = 0; c < columns; ++c)
-            cells.push_back(model->index(r, c));
+    const ModelCells m;
     // the counter itself must see an allocation
     g_allocations = 0;
     g_counting = true;
@@ -209,12 +182,12 @@ double allocationsPerDataCall()
     }
     g_allocations = 0;
     g_counting = true;
-    for (const QModelIndex& i : cells) {
-        QVariant v = model->data(i, Qt::DisplayRole);
+    for (const QModelIndex& i : m.cells) {
+        QVariant v = m.model->data(i, Qt::DisplayRole);
         benchmark::DoNotOptimize(v);
     }
     g_counting = false;
-    return double(g_allocations.load()) / double(cells.size());
+    return double(g_allocations.load()) / double(m.cells.size());
 }
 
 } // namespace
@@ -224,25 +197,11 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     support::TestDatabase database(support::TestDatabase::Empty);
-    database.exec(
-        "create domain vc20 as citext check (length(value) <= 20);"
-        "create domain vc40 as citext check (length(value) <= 40);"
-        "create table bench (id int primary key, code vc20 not null, name vc40, qty int, price numeric(10,2),"
-        " flag boolean, note text);"
-        "insert into bench select i, 'C' || lpad(i::text, 7, '0'),"
-        " initcap(substr(md5(i::text), 1, 6) || ' ' || substr(md5((i * 7)::text), 1, 8)),"
-        " (i * 7919) % 1000, ((i * 31) % 100000) / 100.0, i % 3 = 0,"
-        " case when i % 5 = 0 then null else 'note ' || i end"
-        " from generate_series(1, 200000) i;"
-        "analyze bench");
+    bench::createBenchTable(database);
     db::Connection connection(QString::fromStdString(database.adoConnectionString()));
     connection.open();
     g_connection = &connection;
-    {
-        db::Query warm(&connection); // the table's metadata is read once per connection
-        warm.setSql(QString::fromLatin1(kSelect));
-        warm.open();
-    }
+    bench::warmUp(connection, kSelect);
 
     benchmark::RegisterBenchmark("DataSetOpen", BM_DataSetOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     benchmark::RegisterBenchmark("DataSetOpenWithGrid", BM_DataSetOpenWithGrid)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -252,12 +211,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ScrollSmall", BM_ScrollSmall)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
     benchmark::Initialize(&argc, argv);
-    Collector collector;
+    bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     const double perCall = allocationsPerDataCall();
 
-    auto t = [&](const char* name) { return collector.times[name]; };
-    auto verdict = [](bool ok) { return ok ? "meets" : "MISSES"; };
+    auto t = [&](const char* name) { return collector.time(name); };
+    using bench::verdict;
     const double open = t("DataSetOpen");
     const double withGrid = t("DataSetOpenWithGrid");
     const double added = withGrid - open; // both in ms

@@ -7,6 +7,7 @@
 #include "tdbmemo.h"
 #include "tdbnavigator.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -181,6 +182,29 @@ TEST_F(UiDataAware, PictureLoadsFromAFileIntoTheBlobAndSavesBack)
     pic->setReadOnly(false);
     pic->clearPicture();
     EXPECT_TRUE(field("pic")->isNull());
+}
+
+TEST_F(UiDataAware, AControlWhoseEditWasRefusedStillFollowsTheRecord)
+{
+    auto* pic = new TDBImage(form.client());
+    pic->setDataSource(source);
+    pic->setDataField(QStringLiteral("pic"));
+    query->open();
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    query->beforeEdit = [](db::DataSet&) { throw db::Error(QStringLiteral("the record is locked")); };
+    EXPECT_THROW(pic->loadPicture(QPixmap::fromImage(red)), db::Error);
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(pic->picture().isNull());
+
+    query->beforeEdit = nullptr;
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "BMP");
+    query->setRecNo(2);
+    field("pic")->setValue(bmp);
+    EXPECT_EQ(pic->picture().size(), QSize(8, 6));
 }
 
 TEST_F(UiDataAware, NavigatorButtonsFollowThePositionAndDeleteAsks)

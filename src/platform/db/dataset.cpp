@@ -190,55 +190,96 @@ void DataSet::Private::rebuildView(bool keepCurrent)
 
 // --- Private: notifications
 
-void DataSet::Private::notifyActive()
+template <typename Call>
+void DataSet::Private::eachSource(Call call)
 {
-    if (disableCount > 0) {
-        changedWhileDisabled = true;
-        return;
-    }
+    // a source may detach itself while it is told
     const std::vector<DataSource*> copy = sources;
     for (DataSource* s : copy)
-        s->notifyActive();
+        call(s);
+}
+
+bool DataSet::Private::holdWhileDisabled()
+{
+    if (disableCount == 0)
+        return false;
+    changedWhileDisabled = true;
+    return true;
+}
+
+void DataSet::Private::notifyActive()
+{
+    if (!holdWhileDisabled())
+        eachSource([](DataSource* s) { s->notifyActive(); });
 }
 
 void DataSet::Private::notifyState()
 {
-    if (disableCount > 0) {
-        changedWhileDisabled = true;
-        return;
-    }
-    const std::vector<DataSource*> copy = sources;
-    for (DataSource* s : copy)
-        s->notifyState();
+    if (!holdWhileDisabled())
+        eachSource([](DataSource* s) { s->notifyState(); });
 }
 
 void DataSet::Private::notifyRecord(const Field* field)
 {
-    if (disableCount > 0) {
-        changedWhileDisabled = true;
-        return;
-    }
-    const std::vector<DataSource*> copy = sources;
-    for (DataSource* s : copy)
-        s->notifyRecord(field);
+    if (!holdWhileDisabled())
+        eachSource([field](DataSource* s) { s->notifyRecord(field); });
 }
 
 void DataSet::Private::notifyDataSet()
 {
-    if (disableCount > 0) {
-        changedWhileDisabled = true;
-        return;
-    }
-    const std::vector<DataSource*> copy = sources;
-    for (DataSource* s : copy)
-        s->notifyDataSet();
+    if (!holdWhileDisabled())
+        eachSource([](DataSource* s) { s->notifyDataSet(); });
 }
 
 void DataSet::Private::notifyUpdateData()
 {
-    const std::vector<DataSource*> copy = sources;
-    for (DataSource* s : copy)
-        s->notifyUpdateData();
+    eachSource([](DataSource* s) { s->notifyUpdateData(); });
+}
+
+// --- Private: editing
+
+void DataSet::Private::removeVisible(int slot)
+{
+    const auto it = std::find(visible.begin(), visible.end(), slot);
+    if (it != visible.end())
+        visible.erase(it);
+    if (current >= int(visible.size()))
+        current = int(visible.size()) - 1;
+    bof = current <= 0;
+    eof = visible.empty();
+}
+
+void DataSet::Private::endEdit()
+{
+    state = DataSetState::Browse;
+    editSlot = -1;
+    modified = false;
+    buffer.clear();
+    bufferChanged.clear();
+}
+
+void DataSet::Private::dropInserted(int slot)
+{
+    RowSlot& s = records[size_t(slot)];
+    s.dead = true;
+    changes[size_t(s.change)].status = UpdateStatus::Unmodified;
+    natural.erase(std::find(natural.begin(), natural.end(), slot));
+    removeVisible(slot);
+}
+
+void DataSet::Private::revertChange(int slot)
+{
+    RowSlot& s = records[size_t(slot)];
+    RowChange& change = changes[size_t(s.change)];
+    if (!change.hasOriginal) {
+        s.change = -1;
+        return;
+    }
+    // an applied change stays as the overlay of what the server now holds
+    for (size_t c = 0; c < fields.size(); ++c)
+        change.values[c] = originalValue(slot, int(c));
+    change.status = UpdateStatus::Unmodified;
+    change.changed.assign(fields.size(), false);
 }
 
 // --- DataSet
@@ -251,9 +292,7 @@ DataSet::DataSet(Connection* connection) : d(std::make_unique<Private>())
 
 DataSet::~DataSet()
 {
-    const std::vector<DataSource*> copy = d->sources;
-    for (DataSource* s : copy)
-        s->dataSetDestroyed();
+    d->eachSource([](DataSource* s) { s->dataSetDestroyed(); });
 }
 
 Connection* DataSet::connection() const
@@ -286,19 +325,8 @@ PGresult* DataSet::fetchResult()
 
 void DataSet::open()
 {
-    if (d->state != DataSetState::Inactive)
-        return;
-    doBeforeOpen();
-    PGresult* r = fetchResult();
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        d->rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
-        PQclear(r);
+    if (!openOrExecuteResult())
         throw NoRowSetError(QStringLiteral("The statement returns no row set"));
-    }
-    openWithResult(r);
-    doAfterOpen();
-    if (!isEmpty())
-        doAfterScroll();
 }
 
 bool DataSet::openOrExecuteResult()
@@ -630,9 +658,13 @@ void DataSet::setRecNo(int recNo)
 
 Bookmark DataSet::bookmark() const
 {
+    return d->state == DataSetState::Inactive ? Bookmark() : bookmarkOf(d->currentSlot());
+}
+
+Bookmark DataSet::bookmarkOf(int slot) const
+{
     Bookmark b;
-    const int slot = d->currentSlot();
-    if (d->state == DataSetState::Inactive || slot < 0)
+    if (slot < 0)
         return b;
     b.m_slot = slot;
     b.m_generation = d->generation;
@@ -892,18 +924,8 @@ void beginInsert(const std::function<void()>& newRecord, DataSet::Private& d, bo
         newRecord();
     } catch (...) {
         // a failing new-record handler takes the new record away again
-        d.records[size_t(slot)].dead = true;
-        d.changes.back().status = UpdateStatus::Unmodified;
-        d.natural.erase(std::find(d.natural.begin(), d.natural.end(), slot));
-        d.visible.erase(std::find(d.visible.begin(), d.visible.end(), slot));
-        if (d.current >= int(d.visible.size()))
-            d.current = int(d.visible.size()) - 1;
-        d.state = DataSetState::Browse;
-        d.editSlot = -1;
-        d.buffer.clear();
-        d.bufferChanged.clear();
-        d.bof = d.current <= 0;
-        d.eof = d.visible.empty();
+        d.endEdit();
+        d.dropInserted(slot);
         throw;
     }
     d.modified = false;
@@ -915,22 +937,21 @@ void beginInsert(const std::function<void()>& newRecord, DataSet::Private& d, bo
 
 void DataSet::insert()
 {
-    checkCanModify(*this);
-    checkBrowseMode(*this, *d);
-    doBeforeInsert();
-    doBeforeScroll();
-    beginInsert([this] { doOnNewRecord(); }, *d, false);
-    doAfterInsert();
-    doAfterScroll();
+    insertRecord(false);
 }
 
 void DataSet::append()
+{
+    insertRecord(true);
+}
+
+void DataSet::insertRecord(bool atEnd)
 {
     checkCanModify(*this);
     checkBrowseMode(*this, *d);
     doBeforeInsert();
     doBeforeScroll();
-    beginInsert([this] { doOnNewRecord(); }, *d, true);
+    beginInsert([this] { doOnNewRecord(); }, *d, atEnd);
     doAfterInsert();
     doAfterScroll();
 }
@@ -1005,22 +1026,9 @@ void DataSet::cancel()
     doBeforeCancel();
     const int slot = d->editSlot;
     const bool inserting = d->state == DataSetState::Insert;
-    d->state = DataSetState::Browse;
-    d->editSlot = -1;
-    d->modified = false;
-    d->buffer.clear();
-    d->bufferChanged.clear();
+    d->endEdit();
     if (inserting) {
-        d->records[size_t(slot)].dead = true;
-        d->changes[size_t(d->records[size_t(slot)].change)].status = UpdateStatus::Unmodified;
-        d->natural.erase(std::find(d->natural.begin(), d->natural.end(), slot));
-        const auto it = std::find(d->visible.begin(), d->visible.end(), slot);
-        if (it != d->visible.end())
-            d->visible.erase(it);
-        if (d->current >= int(d->visible.size()))
-            d->current = int(d->visible.size()) - 1;
-        d->bof = d->current <= 0;
-        d->eof = d->visible.empty();
+        d->dropInserted(slot);
         d->notifyDataSet();
     } else {
         d->notifyRecord(nullptr);
@@ -1041,13 +1049,8 @@ void DataSet::deleteRecord()
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     doBeforeDelete();
     doBeforeScroll();
-    if (d->state == DataSetState::Edit) {
-        d->state = DataSetState::Browse;
-        d->editSlot = -1;
-        d->modified = false;
-        d->buffer.clear();
-        d->bufferChanged.clear();
-    }
+    if (d->state == DataSetState::Edit)
+        d->endEdit();
     const int slot = d->currentSlot();
     RowSlot& s = d->records[size_t(slot)];
     if (s.source < 0 && s.change >= 0
@@ -1079,13 +1082,7 @@ void DataSet::deleteRecord()
             }
         }
     }
-    const auto it = std::find(d->visible.begin(), d->visible.end(), slot);
-    if (it != d->visible.end())
-        d->visible.erase(it);
-    if (d->current >= int(d->visible.size()))
-        d->current = int(d->visible.size()) - 1;
-    d->bof = d->current <= 0;
-    d->eof = d->visible.empty() || d->current == int(d->visible.size()) - 1 ? d->visible.empty() : false;
+    d->removeVisible(slot);
     d->notifyDataSet();
     doAfterDelete();
     doAfterScroll();
@@ -1199,32 +1196,16 @@ void DataSet::cancelBatch()
         return;
     if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
         cancel();
-    const int currentSlotBefore = d->currentSlot();
-    bool any = false;
-    for (int slot : d->pendingRecords()) {
-        RowSlot& s = d->records[size_t(slot)];
-        RowChange& change = d->changes[size_t(s.change)];
-        if (change.status == UpdateStatus::Unmodified)
-            continue;
-        any = true;
-        if (change.status == UpdateStatus::Inserted) {
-            s.dead = true;
-            change.status = UpdateStatus::Unmodified;
-            d->natural.erase(std::find(d->natural.begin(), d->natural.end(), slot));
-            continue;
-        }
-        if (change.hasOriginal) {
-            // back to the values last written
-            for (size_t c = 0; c < d->fields.size(); ++c)
-                change.values[c] = d->originalValue(slot, int(c));
-            change.status = UpdateStatus::Unmodified;
-            change.changed.assign(d->fields.size(), false);
-        } else {
-            s.change = -1;
-        }
-    }
-    if (!any)
+    const std::vector<int> pending = d->pendingRecords();
+    if (pending.empty())
         return;
+    const int currentSlotBefore = d->currentSlot();
+    for (int slot : pending) {
+        if (d->changes[size_t(d->records[size_t(slot)].change)].status == UpdateStatus::Inserted)
+            d->dropInserted(slot);
+        else
+            d->revertChange(slot);
+    }
     d->rebuildView(false);
     if (currentSlotBefore >= 0) {
         const auto it = std::find(d->visible.begin(), d->visible.end(), currentSlotBefore);
@@ -1243,28 +1224,15 @@ void DataSet::cancelUpdates()
     const int slot = d->currentSlot();
     if (slot < 0)
         return;
-    RowSlot& s = d->records[size_t(slot)];
-    if (s.change < 0)
+    const int change = d->records[size_t(slot)].change;
+    if (change < 0)
         return;
-    RowChange& change = d->changes[size_t(s.change)];
-    if (change.status == UpdateStatus::Inserted) {
-        s.dead = true;
-        change.status = UpdateStatus::Unmodified;
-        d->natural.erase(std::find(d->natural.begin(), d->natural.end(), slot));
-        d->visible.erase(d->visible.begin() + d->current);
-        if (d->current >= int(d->visible.size()))
-            d->current = int(d->visible.size()) - 1;
+    if (d->changes[size_t(change)].status == UpdateStatus::Inserted) {
+        d->dropInserted(slot);
         d->notifyDataSet();
         return;
     }
-    if (change.hasOriginal) {
-        for (size_t c = 0; c < d->fields.size(); ++c)
-            change.values[c] = d->originalValue(slot, int(c));
-        change.status = UpdateStatus::Unmodified;
-        change.changed.assign(d->fields.size(), false);
-    } else {
-        s.change = -1;
-    }
+    d->revertChange(slot);
     d->notifyRecord(nullptr);
 }
 
@@ -1370,15 +1338,7 @@ UpdateStatus DataSet::rowStatus(int row) const
 
 Bookmark DataSet::bookmarkAt(int row) const
 {
-    Bookmark b;
-    if (row < 0 || row >= int(d->visible.size()))
-        return b;
-    const int slot = d->visible[size_t(row)];
-    b.m_slot = slot;
-    b.m_generation = d->generation;
-    for (size_t c = 0; c < d->fields.size(); ++c)
-        b.m_key << d->cell(slot, int(c));
-    return b;
+    return row < 0 || row >= int(d->visible.size()) ? Bookmark() : bookmarkOf(d->visible[size_t(row)]);
 }
 
 const PGresult* DataSet::result() const

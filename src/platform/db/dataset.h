@@ -224,6 +224,8 @@ private:
     friend class Field;
     friend class DataSource;
     friend class DataSetAccess;
+    void insertRecord(bool atEnd);
+    Bookmark bookmarkOf(int slot) const;
     std::unique_ptr<Private> d;
 };
 

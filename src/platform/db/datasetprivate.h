@@ -106,6 +106,15 @@ struct DataSet::Private {
     void rebuildView(bool keepCurrent);
     bool accepts(int slot);
     void sortVisible();
+    // takes a slot out of the visible rows; the cursor stays at its position, or the last row
+    void removeVisible(int slot);
+
+    // --- editing
+    void endEdit(); // back to browsing, the edit buffer dropped
+    // forgets a record inserted in the client and never written
+    void dropInserted(int slot);
+    // the pending change of a record dropped: back to the values last read or written
+    void revertChange(int slot);
 
     // --- notifications
     void notifyActive();
@@ -113,6 +122,10 @@ struct DataSet::Private {
     void notifyRecord(const Field* field);
     void notifyDataSet();
     void notifyUpdateData();
+    // true (and remembered for enableControls) while the controls are disabled
+    bool holdWhileDisabled();
+    template <typename Call>
+    void eachSource(Call call);
 
     void checkActive() const;
     void clear();

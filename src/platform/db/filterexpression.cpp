@@ -1,5 +1,6 @@
 #include "filterexpression.h"
 
+#include "asciicase.h"
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
@@ -19,19 +20,6 @@ namespace db {
 namespace {
 
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
-
-inline char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-}
-
-bool isAscii(const char* s, int len)
-{
-    for (int i = 0; i < len; ++i)
-        if (s[i] & 0x80)
-            return false;
-    return true;
-}
 
 // folded (lower-case) UTF-8 of a cell, into out
 void fold(const char* s, int len, std::string& out)

@@ -1,5 +1,6 @@
 #include "rowsorter.h"
 
+#include "asciicase.h"
 #include "error.h"
 #include "valuecodec.h"
 
@@ -14,11 +15,6 @@
 namespace db {
 
 namespace {
-
-inline unsigned char lowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
 
 struct KeyCell {
     quint64 prefix = 0;
@@ -51,25 +47,17 @@ quint64 textPrefix(const char* s, int len)
     for (int i = 0; i < 8; ++i) {
         p <<= 8;
         if (i < len)
-            p |= lowerAscii(static_cast<unsigned char>(s[i]));
+            p |= static_cast<unsigned char>(lowerAscii(s[i]));
     }
     return p;
-}
-
-bool isAscii(const char* s, int len)
-{
-    for (int i = 0; i < len; ++i)
-        if (s[i] & 0x80)
-            return false;
-    return true;
 }
 
 int compareFolded(const KeyCell& a, const KeyCell& b, int from)
 {
     const int n = std::min(a.length, b.length);
     for (int i = from; i < n; ++i) {
-        const unsigned char ca = lowerAscii(static_cast<unsigned char>(a.text[i]));
-        const unsigned char cb = lowerAscii(static_cast<unsigned char>(b.text[i]));
+        const unsigned char ca = static_cast<unsigned char>(lowerAscii(a.text[i]));
+        const unsigned char cb = static_cast<unsigned char>(lowerAscii(b.text[i]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

@@ -3,6 +3,8 @@
 #include "dataset.h"
 #include "field.h"
 
+#include <QScopedValueRollback>
+
 namespace ui {
 
 FieldDataLink::FieldDataLink() = default;
@@ -19,11 +21,7 @@ void FieldDataLink::setDataSource(TDataSource* source)
     detach();
     m_source = source;
     attach();
-    resolve();
-    if (onActiveChange)
-        onActiveChange();
-    if (onDataChange)
-        onDataChange();
+    refresh();
 }
 
 void FieldDataLink::setFieldName(const QString& name)
@@ -32,8 +30,7 @@ void FieldDataLink::setFieldName(const QString& name)
         return;
     m_fieldName = name;
     resolve();
-    if (onDataChange)
-        onDataChange();
+    dataChanged();
 }
 
 void FieldDataLink::attach()
@@ -41,39 +38,26 @@ void FieldDataLink::attach()
     if (!m_source)
         return;
     db::DataSource::Listener l;
-    l.activeChanged = [this] {
-        resolve();
-        if (onActiveChange)
-            onActiveChange();
-        if (onDataChange)
-            onDataChange();
-    };
+    l.activeChanged = [this] { refresh(); };
     l.stateChanged = [this] {
         if (onEditingChange)
             onEditingChange();
     };
     l.recordChanged = [this](const db::Field* f) {
-        if ((!f || f == m_field) && onDataChange)
-            onDataChange();
+        if (!f || f == m_field)
+            dataChanged();
     };
     l.dataSetChanged = [this] {
         resolve();
-        if (onDataChange)
-            onDataChange();
+        dataChanged();
     };
     l.updateData = [this] {
         if (onUpdateData)
             onUpdateData();
     };
-    l.destroyed = [this] {
-        m_listener = 0;
-        m_field = nullptr;
-    };
+    l.destroyed = [this] { forget(); };
     m_listener = m_source->addListener(std::move(l));
-    m_destroyed = QObject::connect(m_source, &QObject::destroyed, [this] {
-        m_listener = 0;
-        m_field = nullptr;
-    });
+    m_destroyed = QObject::connect(m_source, &QObject::destroyed, [this] { forget(); });
 }
 
 void FieldDataLink::detach()
@@ -81,6 +65,11 @@ void FieldDataLink::detach()
     if (m_source && m_listener)
         m_source->removeListener(m_listener);
     QObject::disconnect(m_destroyed);
+    forget();
+}
+
+void FieldDataLink::forget()
+{
     m_listener = 0;
     m_field = nullptr;
 }
@@ -89,6 +78,20 @@ void FieldDataLink::resolve()
 {
     db::DataSet* ds = dataSet();
     m_field = ds && ds->isActive() && !m_fieldName.isEmpty() ? ds->findField(m_fieldName) : nullptr;
+}
+
+void FieldDataLink::refresh()
+{
+    resolve();
+    if (onActiveChange)
+        onActiveChange();
+    dataChanged();
+}
+
+void FieldDataLink::dataChanged()
+{
+    if (!m_startingEdit && onDataChange)
+        onDataChange();
 }
 
 db::DataSet* FieldDataLink::dataSet() const
@@ -124,8 +127,10 @@ bool FieldDataLink::edit()
 {
     if (!canModify())
         return false;
-    if (!editing() && m_source->autoEdit())
+    if (!editing() && m_source->autoEdit()) {
+        const QScopedValueRollback starting(m_startingEdit, true);
         m_source->edit();
+    }
     return editing();
 }
 

@@ -38,6 +38,7 @@ public:
     // the data set takes edits and the field is not read-only
     bool canModify() const;
     // Puts the data set into edit state when it may (the source's autoEdit); answers editing().
+    // The control is not sent onDataChange meanwhile, so it keeps what the user has just typed.
     bool edit();
 
     std::function<void()> onDataChange;
@@ -49,11 +50,15 @@ private:
     void attach();
     void detach();
     void resolve();
+    void refresh();
+    void dataChanged();
+    void forget();
 
     QPointer<TDataSource> m_source;
     QString m_fieldName;
     db::Field* m_field = nullptr;
     int m_listener = 0;
+    bool m_startingEdit = false;
     QMetaObject::Connection m_destroyed;
 };
 

@@ -20,10 +20,7 @@ bool matches(const QString& list, const QString& value)
 TDBCheckBox::TDBCheckBox(QWidget* parent)
     : QCheckBox(parent)
 {
-    m_link.onDataChange = [this] {
-        if (!m_entering)
-            showField();
-    };
+    m_link.onDataChange = [this] { showField(); };
 }
 
 void TDBCheckBox::showField()
@@ -45,10 +42,7 @@ void TDBCheckBox::nextCheckState()
     db::Field* f = m_link.field();
     if (m_readOnly || !f)
         return;
-    m_entering = true;
-    const bool editing = m_link.edit();
-    m_entering = false;
-    if (!editing) {
+    if (!m_link.edit()) {
         showField();
         return;
     }
@@ -62,13 +56,8 @@ void TDBCheckBox::nextCheckState()
 
 void TDBCheckBox::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    if (m_onKeyDown)
-        m_onKeyDown(this, key, event->modifiers());
-    if (key == 0) {
-        event->accept();
+    if (keyDown(this, event) == 0)
         return;
-    }
     QCheckBox::keyPressEvent(event);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "control.h"
-#include "dataawarecontrol.h"
-#include "fielddatalink.h"
+#include "fieldcontrol.h"
 
 #include <QCheckBox>
 
@@ -10,7 +9,7 @@
 // valueChecked / valueUnchecked (texts compared without regard to case; several values may be
 // given separated by ";", the first is the one written). A null field shows unchecked.
 // Clicking puts the data set into edit state and sets the field at once.
-class TDBCheckBox : public QCheckBox, public ui::Control<TDBCheckBox>, public ui::DataAwareControl {
+class TDBCheckBox : public QCheckBox, public ui::Control<TDBCheckBox>, public ui::FieldControl {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
@@ -18,11 +17,6 @@ public:
 
     QString caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
-    TDataSource* dataSource() const override { return m_link.dataSource(); }
-    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    db::Field* field() const { return m_link.field(); }
 
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
@@ -30,8 +24,6 @@ public:
     void setValueChecked(const QString& value) { m_valueChecked = value; showField(); }
     QString valueUnchecked() const { return m_valueUnchecked; }
     void setValueUnchecked(const QString& value) { m_valueUnchecked = value; showField(); }
-
-    void setOnKeyDown(ui::KeyHandler handler) { m_onKeyDown = std::move(handler); }
 
 signals:
     void entered();
@@ -45,10 +37,8 @@ protected:
 
 private:
     void showField();
-    ui::FieldDataLink m_link;
+
     bool m_readOnly = false;
-    bool m_entering = false;
     QString m_valueChecked = QStringLiteral("True");
     QString m_valueUnchecked = QStringLiteral("False");
-    ui::KeyHandler m_onKeyDown;
 };

@@ -9,11 +9,8 @@
 TDBEdit::TDBEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    m_link.onDataChange = [this] {
-        if (!m_entering)
-            showField();
-    };
-    m_link.onEditingChange = [this] { QLineEdit::setReadOnly(m_readOnly || !m_link.canModify()); };
+    m_link.onDataChange = [this] { showField(); };
+    m_link.onEditingChange = [this] { applyReadOnly(); };
     m_link.onUpdateData = [this] { updateRecord(); };
     m_link.onActiveChange = [this] { applyFieldSettings(); };
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -22,10 +19,7 @@ TDBEdit::TDBEdit(QWidget* parent)
         // starting the edit re-reads the record: keep what the user typed
         const QString typed = text();
         const int pos = cursorPosition();
-        m_entering = true;
-        const bool editing = m_link.edit();
-        m_entering = false;
-        if (!editing) {
+        if (!m_link.edit()) {
             showField();
             return;
         }
@@ -43,7 +37,12 @@ TDBEdit::TDBEdit(QWidget* parent)
 void TDBEdit::setReadOnly(bool on)
 {
     m_readOnly = on;
-    QLineEdit::setReadOnly(on || !m_link.canModify());
+    applyReadOnly();
+}
+
+void TDBEdit::applyReadOnly()
+{
+    QLineEdit::setReadOnly(m_readOnly || !m_link.canModify());
 }
 
 void TDBEdit::setPasswordChar(QChar c)
@@ -62,7 +61,7 @@ void TDBEdit::applyFieldSettings()
         setInputMask(m_mask.inputMask());
     }
     setMaxLength(f && f->size() > 0 && db::isStringType(f->dataType()) ? f->size() : 32767);
-    QLineEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    applyReadOnly();
 }
 
 void TDBEdit::showField()
@@ -96,13 +95,9 @@ void TDBEdit::reset()
 
 void TDBEdit::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    if (m_onKeyDown)
-        m_onKeyDown(this, key, event->modifiers());
-    if (key == 0) {
-        event->accept();
+    const int key = keyDown(this, event);
+    if (key == 0)
         return;
-    }
     if (key == Qt::Key_Escape && m_modified) {
         reset();
         event->accept();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "control.h"
-#include "dataawarecontrol.h"
 #include "editmask.h"
-#include "fielddatalink.h"
+#include "fieldcontrol.h"
 
 #include <QLineEdit>
 
@@ -12,16 +11,10 @@
 // field when the box loses focus or the data set posts. Esc drops what was typed. The field's
 // edit mask and size apply. Text the field cannot take raises the data layer's conversion error
 // and stays in the box.
-class TDBEdit : public QLineEdit, public ui::Control<TDBEdit>, public ui::DataAwareControl {
+class TDBEdit : public QLineEdit, public ui::Control<TDBEdit>, public ui::FieldControl {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
-
-    TDataSource* dataSource() const override { return m_link.dataSource(); }
-    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    db::Field* field() const { return m_link.field(); }
 
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
@@ -33,8 +26,6 @@ public:
     void updateRecord();
     // Shows the field again, dropping what was typed.
     void reset();
-
-    void setOnKeyDown(ui::KeyHandler handler) { m_onKeyDown = std::move(handler); }
 
 signals:
     void entered();
@@ -48,14 +39,12 @@ protected:
 private:
     void showField();
     void applyFieldSettings();
+    void applyReadOnly();
 
-    ui::FieldDataLink m_link;
     ui::EditMask m_mask;
     QString m_maskText;
     bool m_readOnly = false;
     bool m_modified = false;
     bool m_showing = false;
-    bool m_entering = false;
     QChar m_passwordChar;
-    ui::KeyHandler m_onKeyDown;
 };

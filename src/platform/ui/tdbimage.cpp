@@ -14,10 +14,7 @@ TDBImage::TDBImage(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    m_link.onDataChange = [this] {
-        if (!m_entering)
-            showField();
-    };
+    m_link.onDataChange = [this] { showField(); };
 }
 
 void TDBImage::setStretch(bool on)
@@ -50,10 +47,7 @@ void TDBImage::requireEditing()
 {
     if (m_readOnly)
         throw db::Error(QStringLiteral("The picture is read-only"));
-    m_entering = true;
-    const bool editing = m_link.edit();
-    m_entering = false;
-    if (!editing)
+    if (!m_link.edit())
         throw db::Error(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
@@ -110,12 +104,7 @@ void TDBImage::paintEvent(QPaintEvent*)
 
 void TDBImage::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    if (m_onKeyDown)
-        m_onKeyDown(this, key, event->modifiers());
-    if (key == 0) {
-        event->accept();
+    if (keyDown(this, event) == 0)
         return;
-    }
     QWidget::keyPressEvent(event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "control.h"
-#include "dataawarecontrol.h"
-#include "fielddatalink.h"
+#include "fieldcontrol.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -11,16 +10,10 @@
 // shown. stretch fills the control, otherwise the picture keeps its size (centred with center).
 // loadFromFile() puts the data set into edit state and stores the picture in the field;
 // saveToFile() writes the picture shown as a bitmap file.
-class TDBImage : public QWidget, public ui::Control<TDBImage>, public ui::DataAwareControl {
+class TDBImage : public QWidget, public ui::Control<TDBImage>, public ui::FieldControl {
     Q_OBJECT
 public:
     explicit TDBImage(QWidget* parent = nullptr);
-
-    TDataSource* dataSource() const override { return m_link.dataSource(); }
-    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    db::Field* field() const { return m_link.field(); }
 
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
@@ -39,8 +32,6 @@ public:
     // Empties the field (edit state as for loading).
     void clearPicture();
 
-    void setOnKeyDown(ui::KeyHandler handler) { m_onKeyDown = std::move(handler); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,11 +39,9 @@ protected:
 private:
     void showField();
     void requireEditing();
-    ui::FieldDataLink m_link;
+
     QPixmap m_picture;
     bool m_readOnly = false;
     bool m_stretch = false;
     bool m_center = true;
-    bool m_entering = false;
-    ui::KeyHandler m_onKeyDown;
 };

@@ -8,21 +8,15 @@
 TDBMemo::TDBMemo(QWidget* parent)
     : QPlainTextEdit(parent)
 {
-    m_link.onDataChange = [this] {
-        if (!m_entering)
-            showField();
-    };
-    m_link.onEditingChange = [this] { QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify()); };
-    m_link.onActiveChange = [this] { QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify()); };
+    m_link.onDataChange = [this] { showField(); };
+    m_link.onEditingChange = [this] { applyReadOnly(); };
+    m_link.onActiveChange = [this] { applyReadOnly(); };
     m_link.onUpdateData = [this] { updateRecord(); };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showing)
             return;
         const QString typed = toPlainText();
-        m_entering = true;
-        const bool editing = m_link.edit();
-        m_entering = false;
-        if (!editing) {
+        if (!m_link.edit()) {
             showField();
             return;
         }
@@ -39,12 +33,17 @@ TDBMemo::TDBMemo(QWidget* parent)
 void TDBMemo::setReadOnly(bool on)
 {
     m_readOnly = on;
-    QPlainTextEdit::setReadOnly(on || !m_link.canModify());
+    applyReadOnly();
+}
+
+void TDBMemo::applyReadOnly()
+{
+    QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify());
 }
 
 void TDBMemo::showField()
 {
-    QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    applyReadOnly();
     m_showing = true;
     db::Field* f = m_link.field();
     const QString text = f ? f->asString() : QString();
@@ -71,13 +70,9 @@ void TDBMemo::reset()
 
 void TDBMemo::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
-    if (m_onKeyDown)
-        m_onKeyDown(this, key, event->modifiers());
-    if (key == 0) {
-        event->accept();
+    const int key = keyDown(this, event);
+    if (key == 0)
         return;
-    }
     if (key == Qt::Key_Escape && m_modified) {
         reset();
         event->accept();

@@ -28,61 +28,45 @@ ScriptedPrompts::~ScriptedPrompts()
                       << (p.expected.isEmpty() ? std::string() : " (\"" + p.expected.toStdString() + "\")");
 }
 
+ScriptedPrompts& ScriptedPrompts::plan(Planned planned)
+{
+    m_plan.push_back(std::move(planned));
+    return *this;
+}
+
 ScriptedPrompts& ScriptedPrompts::answer(ui::ModalResult result, const QString& expected)
 {
-    Planned p{Type::Question};
-    p.result = result;
-    p.expected = expected;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::Question, .result = result, .expected = expected});
 }
 
 ScriptedPrompts& ScriptedPrompts::openFileAnswer(const QString& path)
 {
-    Planned p{Type::OpenFile};
-    p.path = path;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::OpenFile, .path = path});
 }
 
 ScriptedPrompts& ScriptedPrompts::saveFileAnswer(const QString& path)
 {
-    Planned p{Type::SaveFile};
-    p.path = path;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::SaveFile, .path = path});
 }
 
 ScriptedPrompts& ScriptedPrompts::folderAnswer(const QString& path)
 {
-    Planned p{Type::Folder};
-    p.path = path;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::Folder, .path = path});
 }
 
 ScriptedPrompts& ScriptedPrompts::colorAnswer(const QColor& color)
 {
-    Planned p{Type::Color};
-    p.color = color;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::Color, .color = color});
 }
 
 ScriptedPrompts& ScriptedPrompts::fontAnswer(const QFont& font)
 {
-    Planned p{Type::Font};
-    p.font = font;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::Font, .font = font});
 }
 
 ScriptedPrompts& ScriptedPrompts::cancelChooser()
 {
-    Planned p{Type::AnyChooser};
-    p.cancel = true;
-    m_plan.push_back(p);
-    return *this;
+    return plan({.type = Type::AnyChooser, .cancel = true});
 }
 
 QStringList ScriptedPrompts::texts() const
@@ -126,49 +110,43 @@ ui::ModalResult ScriptedPrompts::message(Kind kind, const QString& caption, cons
     return p.result;
 }
 
-std::optional<QString> ScriptedPrompts::openFile(const QString& caption, const QString&, const QString&)
+std::optional<ScriptedPrompts::Planned> ScriptedPrompts::choose(Type type, const QString& caption)
 {
     m_choosers << caption;
     Planned p;
-    if (!take(Type::OpenFile, caption, p) || p.cancel)
+    if (!take(type, caption, p) || p.cancel)
         return std::nullopt;
-    return p.path;
+    return p;
+}
+
+std::optional<QString> ScriptedPrompts::openFile(const QString& caption, const QString&, const QString&)
+{
+    const std::optional<Planned> p = choose(Type::OpenFile, caption);
+    return p ? std::optional(p->path) : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::saveFile(const QString& caption, const QString&, const QString&)
 {
-    m_choosers << caption;
-    Planned p;
-    if (!take(Type::SaveFile, caption, p) || p.cancel)
-        return std::nullopt;
-    return p.path;
+    const std::optional<Planned> p = choose(Type::SaveFile, caption);
+    return p ? std::optional(p->path) : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::folder(const QString& caption, const QString&)
 {
-    m_choosers << caption;
-    Planned p;
-    if (!take(Type::Folder, caption, p) || p.cancel)
-        return std::nullopt;
-    return p.path;
+    const std::optional<Planned> p = choose(Type::Folder, caption);
+    return p ? std::optional(p->path) : std::nullopt;
 }
 
 std::optional<QColor> ScriptedPrompts::color(const QColor&)
 {
-    m_choosers << QStringLiteral("color");
-    Planned p;
-    if (!take(Type::Color, QStringLiteral("color"), p) || p.cancel)
-        return std::nullopt;
-    return p.color;
+    const std::optional<Planned> p = choose(Type::Color, QStringLiteral("color"));
+    return p ? std::optional(p->color) : std::nullopt;
 }
 
 std::optional<QFont> ScriptedPrompts::font(const QFont&)
 {
-    m_choosers << QStringLiteral("font");
-    Planned p;
-    if (!take(Type::Font, QStringLiteral("font"), p) || p.cancel)
-        return std::nullopt;
-    return p.font;
+    const std::optional<Planned> p = choose(Type::Font, QStringLiteral("font"));
+    return p ? std::optional(p->font) : std::nullopt;
 }
 
 } // namespace support

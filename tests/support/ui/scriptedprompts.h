@@ -61,13 +61,16 @@ private:
     struct Planned {
         Type type;
         ui::ModalResult result = ui::mrNone;
-        QString expected;
-        QString path;
-        QColor color;
-        QFont font;
+        QString expected = {};
+        QString path = {};
+        QColor color = {};
+        QFont font = {};
         bool cancel = false;
     };
+    ScriptedPrompts& plan(Planned planned);
     bool take(Type type, const QString& what, Planned& out);
+    // a chooser recorded by its caption and answered from the plan; nothing when cancelled
+    std::optional<Planned> choose(Type type, const QString& caption);
 
     ui::Prompts* m_previous;
     std::deque<Planned> m_plan;

@@ -1,0 +1,94 @@
+#pragma once
+
+// What the benchmarks of the platform layers share: the 200,000-row table they measure on, the
+// open of a data set over it, and the reporter that keeps each benchmark's time for the ratios
+// printed at the end.
+
+#include "connection.h"
+#include "query.h"
+#include "testdatabase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+constexpr int kRows = 200000;
+
+// Table bench (id, code, name, qty, price, made, flag, note): code and name are citext through
+// domains of 20 and 40 characters, note is null in every fifth row.
+inline void createBenchTable(support::TestDatabase& database)
+{
+    database.exec(
+        "create domain vc20 as citext check (length(value) <= 20);"
+        "create domain vc40 as citext check (length(value) <= 40);"
+        "create table bench (id int primary key, code vc20 not null, name vc40, qty int, price numeric(10,2),"
+        " made date, flag boolean, note text);"
+        "insert into bench select i, 'C' || lpad(i::text, 7, '0'),"
+        " initcap(substr(md5(i::text), 1, 6) || ' ' || substr(md5((i * 7)::text), 1, 8)),"
+        " (i * 7919) % 1000, ((i * 31) % 100000) / 100.0, date '2020-01-01' + i % 1500,"
+        " i % 3 = 0, case when i % 5 = 0 then null else 'note ' || i end"
+        " from generate_series(1, 200000) i;"
+        "analyze bench");
+}
+
+// Opens the statement once, so the table's metadata (read once per connection) is not part of
+// any measured open.
+inline void warmUp(db::Connection& connection, const char* sql)
+{
+    db::Query warm(&connection);
+    warm.setSql(QString::fromLatin1(sql));
+    warm.open();
+}
+
+// open and close of a data set over the statement, the figure the other benchmarks compare with
+inline void openAndClose(benchmark::State& state, db::Connection& connection, const char* sql)
+{
+    db::Query q(&connection);
+    q.setSql(QString::fromLatin1(sql));
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+        q.close();
+    }
+}
+
+// The console reporter that also keeps the real time of each benchmark (of its median when it
+// is repeated), by name.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+
+    double time(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+    // a / b, 0 when b did not run
+    double ratio(const std::string& a, const std::string& b) const
+    {
+        const double y = time(b);
+        return y > 0 ? time(a) / y : 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+inline const char* verdict(bool ok)
+{
+    return ok ? "meets" : "MISSES";
+}
+
+} // namespace bench

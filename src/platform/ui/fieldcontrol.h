@@ -1,0 +1,35 @@
+#pragma once
+
+#include "control.h"
+#include "dataawarecontrol.h"
+#include "fielddatalink.h"
+
+class QKeyEvent;
+
+namespace ui {
+
+// What the controls bound to one field of a data source share: the link to (data source,
+// field) with its accessors, and the key hook that may swallow a key before the control sees it.
+class FieldControl : public DataAwareControl {
+public:
+    TDataSource* dataSource() const override { return m_link.dataSource(); }
+    void setDataSource(TDataSource* source) { m_link.setDataSource(source); }
+    QString dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    db::Field* field() const { return m_link.field(); }
+
+    void setOnKeyDown(KeyHandler handler) { m_onKeyDown = std::move(handler); }
+
+protected:
+    ~FieldControl() = default;
+    // Runs the key hook for a key press and answers the key it leaves; 0 when the hook
+    // swallowed it (the event is then accepted).
+    int keyDown(QObject* sender, QKeyEvent* event) const;
+
+    FieldDataLink m_link;
+
+private:
+    KeyHandler m_onKeyDown;
+};
+
+} // namespace ui
