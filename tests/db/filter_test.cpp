@@ -120,6 +120,43 @@ TEST_F(DbFilter, MalformedExpressionsFailWhereTheyBreakAndChangeNothing)
     }
 }
 
+TEST_F(DbFilter, AFilterThatNoLongerFitsAfterAReopenIsSwitchedOffAndReported)
+{
+    const QString text = QStringLiteral("qty > 5 and code like 'a*'");
+    q->setFilter(text);
+    q->setFiltered(true);
+    ASSERT_EQ(ids(), QStringLiteral("1,2"));
+    int afterOpen = 0;
+    q->afterOpen = [&](DataSet&) { ++afterOpen; };
+
+    q->setSql(QStringLiteral("select id, code, name from stock order by id"));
+    try {
+        q->open();
+        ADD_FAILURE() << "opened as if filtered";
+    } catch (const FilterError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("unknown field 'qty'"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(q->isActive());
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_FALSE(q->isFiltered());
+    EXPECT_EQ(q->filter(), text);
+    EXPECT_EQ(ids(), QStringLiteral("1,2,3,4,5"));
+    EXPECT_THROW(q->setFiltered(true), FilterError);
+    EXPECT_FALSE(q->isFiltered());
+
+    // a refresh after the column went from the table
+    q->setSql(QStringLiteral("select * from stock order by id"));
+    q->open();
+    q->setFiltered(true);
+    ASSERT_EQ(ids(), QStringLiteral("1,2"));
+    exec("alter table stock drop column qty");
+    EXPECT_THROW(q->requery(), FilterError);
+    EXPECT_TRUE(q->isActive());
+    EXPECT_FALSE(q->controlsDisabled());
+    EXPECT_FALSE(q->isFiltered());
+    EXPECT_EQ(ids(), QStringLiteral("1,2,3,4,5"));
+}
+
 TEST_F(DbFilter, FilterRecordEventAndEditedRows)
 {
     q->edit();

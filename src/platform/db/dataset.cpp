@@ -13,6 +13,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace db {
 
@@ -340,10 +341,19 @@ bool DataSet::openOrExecuteResult()
         PQclear(r);
         return false;
     }
-    openWithResult(r);
+    std::exception_ptr filterFailure;
+    try {
+        openWithResult(r);
+    } catch (const FilterError&) {
+        if (!isActive())
+            throw;
+        filterFailure = std::current_exception();
+    }
     doAfterOpen();
     if (!isEmpty())
         doAfterScroll();
+    if (filterFailure)
+        std::rethrow_exception(filterFailure);
     return true;
 }
 
@@ -391,11 +401,14 @@ void DataSet::openWithResult(PGresult* r)
         d->natural[size_t(i)] = i;
     }
     d->state = DataSetState::Browse;
+    std::exception_ptr filterFailure;
     if (d->filtered && !d->filterText.trimmed().isEmpty()) {
         try {
             d->filter = FilterExpression::parse(d->filterText, d->fields);
         } catch (const FilterError&) {
-            d->filter.reset();
+            // the text names a field these rows lack: every row is shown, so the caller is told
+            d->filtered = false;
+            filterFailure = std::current_exception();
         }
     }
     if (!d->sortText.trimmed().isEmpty()) {
@@ -407,6 +420,8 @@ void DataSet::openWithResult(PGresult* r)
     }
     d->rebuildView(false);
     d->notifyActive();
+    if (filterFailure)
+        std::rethrow_exception(filterFailure);
 }
 
 void DataSet::close()
@@ -437,9 +452,16 @@ void DataSet::requery()
 {
     const Bookmark mark = isActive() ? bookmark() : Bookmark();
     disableControls();
+    std::exception_ptr filterFailure;
     try {
         close();
         open();
+    } catch (const FilterError&) {
+        if (!isActive()) {
+            enableControls();
+            throw;
+        }
+        filterFailure = std::current_exception();
     } catch (...) {
         enableControls();
         throw;
@@ -447,6 +469,8 @@ void DataSet::requery()
     if (mark.isValid())
         gotoBookmark(mark);
     enableControls();
+    if (filterFailure)
+        std::rethrow_exception(filterFailure);
 }
 
 DataSetState DataSet::state() const

@@ -64,6 +64,10 @@ public:
     void setName(const QString& name);
 
     // --- opening
+    // A filter text that names a field the new rows lack does not stop the opening: the data
+    // set opens unfiltered (isFiltered() false, filter() kept), runs its after-open events, and
+    // then raises FilterError naming the field. requery() raises it too, once it has gone back
+    // to its record (when it can) and enabled the controls again.
     void open();
     void close();
     bool isActive() const;
@@ -130,7 +134,8 @@ public:
     // NOT IN (...), IS [NOT] NULL; values in single quotes (doubled quote inside), numbers,
     // #dates#; AND, OR, NOT, parentheses; * and % wildcards. A quoted value is compared by the
     // field's type; strings ignore case. A malformed text raises FilterError and leaves the
-    // data set as it was. Applied while filtered() is true.
+    // data set as it was. Applied while filtered() is true; see open() for a text that no
+    // longer fits the fields after a reopen.
     QString filter() const;
     void setFilter(const QString& expression);
     bool isFiltered() const;
@@ -212,7 +217,8 @@ protected:
     virtual void doOnNewRecord();
 
     // Installs an already fetched result as the open data set (used by subclasses that run
-    // their statement themselves); runs no before-open event.
+    // their statement themselves); runs no before-open event. Raises FilterError once the data
+    // set is open when its filter no longer fits the fields (see open()).
     void openWithResult(PGresult* result);
     // open() for a statement that may return no row set: false when it ran without one
     bool openOrExecuteResult();
