@@ -255,7 +255,7 @@ void TVqdbgrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Delete && mods == Qt::ShiftModifier) {
         DeleteOnServer();
     } else if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
-        RunLookup();
+        editButtonClick();
     }
 }
 
