@@ -28,7 +28,7 @@ test: build
 
 bench: build
 	@ERP_BUILD_DIR=$(abspath $(BUILD)) scripts/localdb --server
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)/bench/*_bench; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
 clean:
 	rm -rf $(BUILD)
