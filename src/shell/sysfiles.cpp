@@ -15,9 +15,10 @@ core::IniFile readmeIni()
 QString RegReadStr(core::RegistryRoot root, const QString& key, const QString& value)
 {
     core::Registry registry(root);
-    if (!registry.keyExists(key))
-        registry.createKey(key);
-    return registry.readString(key, value);
+    if (const auto text = registry.value(key, value))
+        return *text;
+    registry.createKey(key);
+    return QString();
 }
 
 void RegWriteStr(core::RegistryRoot root, const QString& key, const QString& value, const QString& text)

@@ -163,6 +163,8 @@ bool Registry::keyExists(const QString& key) const
 
 void Registry::createKey(const QString& key)
 {
+    if (keyExists(key))
+        return;
     modifyStore(m_folder, m_path, [&](QJsonObject& keys) {
         if (!findName(keys, key).isEmpty())
             return false;
