@@ -30,12 +30,6 @@ class DesignerToolWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // the window's rows, unless the installation carries them already
-        if (database.scalar("select count(*) from form where name='ftkgrid'") == "0") {
-            QFile rows(QStringLiteral(ERP_TOOLWINDOW_ROWS));
-            ASSERT_TRUE(rows.open(QIODevice::ReadOnly)) << rows.fileName().toStdString();
-            database.exec(rows.readAll().toStdString());
-        }
         module.SysConnect.setConnectionString(QString::fromStdString(database.adoConnectionString()));
         module.SysConnect.open();
         module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("admin"));
