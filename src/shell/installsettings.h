@@ -12,7 +12,8 @@
 //   ERP_HOME_PAGE    the web page of actInternat (default https://www.velmora.example/)
 //   ERP_CONTACT_MAIL the address of the About box's mail link (default service@velmora.example)
 //
-// A program setting is a command line: the program and its arguments, quoted as in a shell.
+// A program setting is a command line: the program and its arguments, an argument with blanks in
+// double quotes.
 
 QString CalculatorCommand();
 QString EditorCommand();

@@ -32,6 +32,7 @@
 
 #include <QDateTime>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 
@@ -81,9 +82,14 @@ void shrinkControlPanel()
     Tpic* pic = Tpic::instance();
     if (!pic)
         return;
+    // out of the way, without becoming the active window
+    QMdiArea* area = pic->subWindow() ? pic->subWindow()->mdiArea() : nullptr;
+    QPointer<QMdiSubWindow> active = area ? area->activeSubWindow() : nullptr;
     pic->setFormWindowState(TForm::wsNormal);
     pic->setBounds(pic->left(), pic->top(), 0, 0);
     pic->repaint();
+    if (area && active && active != pic->subWindow())
+        area->setActiveSubWindow(active);
 }
 
 } // namespace
@@ -411,6 +417,8 @@ void Tmain::MenuItemClick(TMenuItem* item)
 {
     if (!item)
         return;
+    // the window the user was in: shrinking the panel must not change it
+    QPointer<TForm> active = mdiArea() ? activeMdiChild() : nullptr;
     shrinkControlPanel();
     const QString formName = GetMenuFormName(item->tag());
     if (TForm* open = openWindowOf(formName)) {
@@ -431,7 +439,7 @@ void Tmain::MenuItemClick(TMenuItem* item)
     }
     const QString type = rightTrimmed(forms.fieldByName(QStringLiteral("type"))->asString());
     if (keepsGroupBar(type)) {
-        if (TForm* active = mdiArea() ? activeMdiChild() : nullptr; active && active->objectName().toLower() != QLatin1String("pic"))
+        if (active && active->objectName().toLower() != QLatin1String("pic"))
             active->close();
         cb->show();
     } else {

@@ -242,6 +242,10 @@ void Tpic::doShow()
 bool Tpic::FirstShow()
 {
     m_shown = true;
+    // the login's modal loop may run the call the first showing scheduled
+    if (m_started)
+        return m_loggedIn;
+    m_started = true;
     TSysDataModule* module = TSysDataModule::instance();
     Tmain* main = Tmain::instance();
     if (main) {

@@ -68,7 +68,7 @@ public:
     TAction* custDeffield;
 
     // The login of the first showing, then the first build; false when the user was not let in
-    // (the application has then been asked to quit).
+    // (the application has then been asked to quit). Runs once: later calls answer the result.
     bool FirstShow();
     bool loggedIn() const { return m_loggedIn; }
 
@@ -104,6 +104,7 @@ private:
     void startProgram(const QString& commandLine);
 
     bool m_shown = false;
+    bool m_started = false;
     bool m_loggedIn = false;
     QPointer<TF_PicDes> m_designer;
     QPointer<QWidget> m_lastDropped;

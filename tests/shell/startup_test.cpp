@@ -13,6 +13,7 @@
 #include "tf_login.h"
 #include "tmain.h"
 #include "tpic.h"
+#include "tvqcontrol.h"
 #include "tvqcolorbutton.h"
 #include "versioncheck.h"
 
@@ -297,6 +298,10 @@ TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
         EXPECT_FALSE(pic->loggedIn());
         EXPECT_EQ(SplashWindow(), nullptr);
         EXPECT_EQ(main->panelText(Tmain::UserPanel), QStringLiteral("登陸人員:"));
+        // no menu built: only the flat top level of the start, and no panel buttons
+        for (TMenuItem* item : main->mm->items()->items())
+            EXPECT_EQ(item->count(), 0);
+        EXPECT_TRUE(pic->panelButtons().isEmpty());
         delete pic;
     }
     support::ModalScript script;
@@ -308,5 +313,22 @@ TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
     EXPECT_EQ(script.captions(), QStringList{QStringLiteral("系統登陸")});
     EXPECT_EQ(main->panelText(Tmain::UserPanel), QStringLiteral("登陸人員:  林美華"));
     EXPECT_EQ(SplashWindow(), nullptr);
+
+    // the group bar, the menus of the first group to their leaves, the start page's buttons
+    EXPECT_TRUE(main->cb->isVisibleTo(main));
+    EXPECT_EQ(main->cb->buttons().size(), std::stoi(db.scalar("select count(*) from SysMenuGroup")));
+    EXPECT_TRUE(main->cb->styleSheet().contains(QStringLiteral("white")));
+    const std::string firstGroup = db.scalar("select trim(mode) from SysMenuGroup order by ord limit 1");
+    EXPECT_EQ(main->currentGroupMode().toStdString(), firstGroup);
+    ASSERT_GT(main->mm->items()->count(), 0);
+    EXPECT_GT(main->mm->items()->item(0)->count(), 0);
+    QStringList buttons;
+    for (TVqColorButton* button : pic->panelButtons())
+        buttons << button->objectName();
+    buttons.sort();
+    EXPECT_EQ(buttons.join(QLatin1Char(',')).toStdString(),
+              db.scalar("select string_agg(trim(menuname), ',' order by trim(menuname) collate \"C\") from SysConBtn "
+                        "where usercode = 'amy' and curindex = 0"));
+    delete pic;
     delete main;
 }

@@ -1,0 +1,167 @@
+#include "mainwindowfixture.h"
+
+#include "formdispatcher.h"
+#include "repository.h"
+#include "tf_about.h"
+
+#include "modalscript.h"
+#include "query.h"
+#include "tapplication.h"
+#include "tbitbtn.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Stands for the windows of the later libraries: a form with the buttons the table hides.
+class FakeWindow : public TForm {
+public:
+    FakeWindow()
+    {
+        setObjectName(QStringLiteral("FakeWindow"));
+        for (const char* name : {"Tbinsert", "ebdelete"}) {
+            auto* button = new QWidget(client());
+            button->setObjectName(QString::fromLatin1(name));
+        }
+    }
+    bool shown(const char* name) const { return !findChild<QWidget*>(QString::fromLatin1(name))->isHidden(); }
+    FormRequest request;
+    QString listSql;
+};
+
+class ShellDispatcher : public shelltest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        loginAs("admin");
+        for (const char* name : {"TF_insert", "Tf_initstock"})
+            RegisterFormWindowClass(QString::fromLatin1(name), fake());
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"TF_insert", "Tf_initstock"})
+            UnregisterFormWindowClass(QString::fromLatin1(name));
+        for (QPointer<TForm> form : opened)
+            delete form.data();
+        MainWindowTest::TearDown();
+    }
+
+    FormWindowClass fake()
+    {
+        return FormWindowClass{[this](const FormRequest&) -> TForm* {
+                                   auto* form = createForm<FakeWindow>();
+                                   opened << form;
+                                   return form;
+                               },
+                               [this](TForm* form, const FormRequest& request) {
+                                   auto* window = static_cast<FakeWindow*>(form);
+                                   window->request = request;
+                                   // the window reads its roles from the definition just loaded
+                                   window->listSql = GetControlSql(*FormDefQuery(), QStringLiteral("q_brow"));
+                                   if (failPrepare)
+                                       throw std::runtime_error("the list cannot open");
+                               }};
+    }
+
+    QList<QPointer<TForm>> opened;
+    bool failPrepare = false;
+};
+
+} // namespace
+
+TEST_F(ShellDispatcher, TheTableOpensHidesAndShowsByTheExactType)
+{
+    struct Case {
+        const char* type;
+        bool opens;
+        bool tbinsert;
+        bool ebdelete;
+    } cases[] = {
+        {"singinsert", true, true, true},  {"image", true, true, true},
+        {"moduleinsert", true, true, true}, {"f_threequ", true, true, true},
+        {"singedit", true, false, true},   {"moduleedit", true, false, true},
+        {"manyinsert", true, true, false},
+        // exact comparison: a capital letter matches no row
+        {"Manyinsert", false, true, true}, {"Singinsert", false, true, true},
+        // no window: nothing at all, and no message
+        {"help", false, true, true},       {"CalcPrice", false, true, true},
+        {"nosuchkind", false, true, true}, {"", false, true, true},
+        // a kind whose window class this client does not have yet
+        {"formsp", false, true, true},     {"bomrpt", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int before = opened.size();
+        TForm* form = OpenFormWindow(QStringLiteral("fpo"), QString::fromLatin1(c.type), QStringLiteral("採購訂單"), QString());
+        // the definition rows are loaded for every type
+        ASSERT_NE(FormDefQuery(), nullptr);
+        EXPECT_TRUE(FormDefQuery()->isActive());
+        EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("type")).value().toString(), QString::fromLatin1(c.type));
+        EXPECT_EQ(form != nullptr, c.opens);
+        EXPECT_EQ(opened.size() - before, c.opens ? 1 : 0);
+        if (!form)
+            continue;
+        auto* window = static_cast<FakeWindow*>(form);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->shown("Tbinsert"), c.tbinsert);
+        EXPECT_EQ(window->shown("ebdelete"), c.ebdelete);
+        EXPECT_EQ(window->request.formName, QStringLiteral("fpo"));
+        EXPECT_EQ(window->request.type, QString::fromLatin1(c.type));
+        EXPECT_EQ(window->request.caption, QStringLiteral("採購訂單"));
+        EXPECT_EQ(window->request.extra, QString());
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(FormKindTypes().size(), 15);
+}
+
+TEST_F(ShellDispatcher, TheWindowReadsTheRolesOfTheFormAlsoWithoutTheirStatement)
+{
+    db.exec("insert into form (name, type, control, conid, sqlid) values "
+            "('ftest', 'singinsert', 'q_brow', '', 9999), ('ftest', 'singinsert', 'qbtablename', 'item', 0)");
+    auto* window = static_cast<FakeWindow*>(OpenFormWindow(QStringLiteral("ftest"), QStringLiteral("singinsert"), QStringLiteral("測試"), QString()));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FormDefQuery()->recordCount(), 2);
+    EXPECT_EQ(window->listSql, QString());
+    EXPECT_EQ(GetControlConid(*FormDefQuery(), QStringLiteral("qbtablename")), QStringLiteral("item"));
+
+    // the real rows of a list window
+    window = static_cast<FakeWindow*>(OpenFormWindow(QStringLiteral("fsupplier"), QStringLiteral("singinsert"), QStringLiteral("供應商資料"), QString()));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->listSql.isEmpty());
+}
+
+TEST_F(ShellDispatcher, AFailedPreparationLeavesTheWindowOpenAndRaises)
+{
+    failPrepare = true;
+    EXPECT_THROW(OpenFormWindow(QStringLiteral("fpo"), QStringLiteral("moduleinsert"), QStringLiteral("採購訂單"), QString()),
+                 std::runtime_error);
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_FALSE(opened.first().isNull());
+    EXPECT_TRUE(opened.first()->isVisible());
+}
+
+TEST_F(ShellDispatcher, ModalKindsAreFreedOrKeptAsTheTableSays)
+{
+    support::ModalScript script;
+    script.then([](TForm& form) { static_cast<Tf_about&>(form).exit->click(); });
+    script.then([](TForm& form) { form.setModalResult(ui::mrOk); });
+    EXPECT_EQ(OpenFormWindow(QStringLiteral("fabout"), QStringLiteral("about"), QStringLiteral("關於"), QString()), nullptr);
+    for (TForm* form : TApplication::forms())
+        EXPECT_NE(form->objectName(), QStringLiteral("f_about"));
+
+    TForm* stock = OpenFormWindow(QStringLiteral("finitstock"), QStringLiteral("initstock"), QStringLiteral("庫存初始化"), QString());
+    ASSERT_NE(stock, nullptr);
+    EXPECT_FALSE(stock->isVisible());
+    EXPECT_TRUE(TApplication::forms().contains(stock));
+    EXPECT_EQ(script.captions(), (QStringList{QStringLiteral("關於"), QString()}));
+}
+
+TEST_F(ShellDispatcher, LaterLibrariesAddAndReplaceKinds)
+{
+    RegisterFormKind({QStringLiteral("newkind"), QStringLiteral("TF_insert"), FormKind::Show::Show, QStringLiteral("ebdelete"), {}});
+    TForm* form = OpenFormWindow(QStringLiteral("fpo"), QStringLiteral("newkind"), QStringLiteral("x"), QString());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(static_cast<FakeWindow*>(form)->shown("ebdelete"));
+    EXPECT_TRUE(FormKindTypes().contains(QStringLiteral("newkind")));
+}

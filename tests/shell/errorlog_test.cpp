@@ -1,0 +1,127 @@
+#include "mainwindowfixture.h"
+
+#include "tf_basic.h"
+#include "tf_err.h"
+
+#include "modalscript.h"
+#include "tapplication.h"
+#include "tbitbtn.h"
+#include "tedit.h"
+#include "tmemo.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+class ShellErrorLog : public shelltest::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        loginAs("amy");
+    }
+
+    Tf_basic* window(const char* name, const QString& caption)
+    {
+        auto* form = createForm<Tf_basic>();
+        form->setObjectName(QString::fromLatin1(name));
+        form->setCaption(caption);
+        return form;
+    }
+
+    std::string lastRow()
+    {
+        return db.scalar("select trim(Error_FormName) || '|' || ErrorMsg || '|' || trim(operator) from SysError "
+                         "order by error_id desc limit 1");
+    }
+
+    // answers the error dialog with one of its buttons, checking what it shows
+    support::ModalScript::Step answer(bool exitSystem, QString* formName = nullptr, QString* user = nullptr, QString* text = nullptr)
+    {
+        return [=](TForm& form) {
+            auto& dialog = static_cast<TF_err&>(form);
+            if (formName)
+                *formName = dialog.Edformname->text();
+            if (user)
+                *user = dialog.Eduser->text();
+            if (text)
+                *text = dialog.MeError->text();
+            EXPECT_TRUE(dialog.Edformname->isReadOnly());
+            (exitSystem ? dialog.ExitSystem : dialog.CloseDialog)->click();
+        };
+    }
+};
+
+QStringList g_log;
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log << message;
+}
+
+} // namespace
+
+TEST_F(ShellErrorLog, AnUnhandledErrorIsLoggedAndShownForTheNewestWindow)
+{
+    QPointer<Tf_basic> older = window("fpo", QStringLiteral("採購訂單"));
+    QPointer<Tf_basic> newer = window("fso", QStringLiteral("銷售訂單"));
+    EXPECT_EQ(Tf_basic::errorHandlerOwner(), newer.data());
+    TApplication::setScreenCursor(TApplication::Cursor::HourGlass);
+
+    QString formName, user, text;
+    support::ModalScript script;
+    script.then(answer(false, &formName, &user, &text));
+    TApplication::handleException(std::runtime_error("division by zero"));
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("系統錯誤")});
+    EXPECT_EQ(formName, QStringLiteral("fso     銷售訂單"));
+    EXPECT_EQ(user, QStringLiteral("amy      林美華"));
+    EXPECT_EQ(text, QStringLiteral("division by zero"));
+    EXPECT_EQ(prompts.beeps(), 1);
+    EXPECT_EQ(TApplication::screenCursor(), TApplication::Cursor::Default);
+    EXPECT_EQ(lastRow(), "fso:銷售訂單|division by zero|amy:林美華");
+
+    // the owner goes: the main window takes the handler back, not the older window
+    delete newer.data();
+    EXPECT_EQ(Tf_basic::errorHandlerOwner(), main.data());
+    script.then(answer(false));
+    TApplication::handleException(std::runtime_error("second"));
+    EXPECT_EQ(lastRow(), "main:Velmora進銷存管理系統|second|amy:林美華");
+    EXPECT_EQ(db.scalar("select count(*) from SysError"), "2");
+    delete older.data();
+}
+
+TEST_F(ShellErrorLog, ARowThatCannotBeWrittenEndsSilentlyButReachesTheProgramsLog)
+{
+    db.exec("alter table SysError add constraint no_more_rows check (false) not valid");
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    {
+        support::ModalScript script; // no dialog may come up
+        TApplication::handleException(std::runtime_error("disk full on the server"));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(db.scalar("select count(*) from SysError"), "0");
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(g_log.join(QLatin1Char('\n')).contains(QStringLiteral("disk full on the server")));
+
+    // the next error is logged again once the table takes rows
+    db.exec("alter table SysError drop constraint no_more_rows");
+    support::ModalScript script;
+    script.then(answer(false));
+    TApplication::handleException(std::runtime_error("next"));
+    EXPECT_EQ(lastRow(), "main:Velmora進銷存管理系統|next|amy:林美華");
+}
+
+TEST_F(ShellErrorLog, ExitSystemEndsTheProgram)
+{
+    support::ModalScript script;
+    script.then(answer(true));
+    QTimer::singleShot(0, [] { TApplication::handleException(std::runtime_error("fatal")); });
+    // a stuck dialog would end the loop with 99
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(lastRow(), "main:Velmora進銷存管理系統|fatal|amy:林美華");
+}

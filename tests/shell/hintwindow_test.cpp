@@ -1,0 +1,66 @@
+#include "tf_hintwindow.h"
+
+#include "tapplication.h"
+#include "tbutton.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(ShellHintWindow, TheEllipseIsWiderAndTallerThanTheTextAndReplacedByTheNextHint)
+{
+    TF_HintWindow hint;
+    EXPECT_TRUE(hint.appliedRegion().isEmpty());
+    EXPECT_TRUE(hint.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(hint.font().pointSize(), 13);
+    EXPECT_TRUE(hint.font().bold());
+
+    const QString text = QStringLiteral("採購訂單");
+    const QRect needed = hint.calcHintRect(600, text).translated(100, 200);
+    hint.activateHint(needed, text);
+    const int www = QFontMetrics(hint.font()).horizontalAdvance(QStringLiteral("WWW"));
+    EXPECT_EQ(hint.geometry(), QRect(100, 200, needed.width() + www + 60, needed.height() + 35));
+    EXPECT_EQ(hint.appliedRegion(), QRegion(0, 0, hint.width(), hint.height(), QRegion::Ellipse));
+    EXPECT_EQ(hint.mask(), hint.appliedRegion());
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.hint(), text);
+
+    // painted cyan with red text that the ellipse does not clip
+    const QImage face = hint.grab().toImage();
+    EXPECT_EQ(face.pixelColor(hint.width() / 2, 4), QColor(0, 255, 255));
+    bool red = false;
+    for (int y = TF_HintWindow::kTextTop; y < hint.height() && !red; ++y)
+        for (int x = 0; x < hint.width() && !red; ++x) {
+            const QColor c = face.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_TRUE(red);
+
+    const QRegion first = hint.mask();
+    const QString longer = QStringLiteral("聯  查  單  據 (Ctrl+B)");
+    const QRect second = hint.calcHintRect(600, longer).translated(10, 20);
+    hint.activateHint(second, longer);
+    EXPECT_EQ(hint.size(), QSize(second.width() + www + 60, second.height() + 35));
+    EXPECT_EQ(hint.mask(), QRegion(0, 0, hint.width(), hint.height(), QRegion::Ellipse));
+    EXPECT_NE(hint.mask(), first);
+}
+
+TEST(ShellHintWindow, InstalledAsTheHintWindowClassItShowsEveryToolTip)
+{
+    TApplication::setHintWindowClass<TF_HintWindow>();
+    QWidget window;
+    auto* button = new TButton(&window);
+    button->setHint(QStringLiteral("確定"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(button, &event);
+    auto* shown = qobject_cast<TF_HintWindow*>(ui::AppEvents::instance()->hintWindow());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->hint(), QStringLiteral("確定"));
+    TApplication::clearHintWindowClass();
+}
