@@ -112,7 +112,8 @@ TEST_F(DbDataSet, ReadsAndConvertsValues)
             ADD_FAILURE() << "accepted";
         } catch (const ConversionError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(r.text)));
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(r.field)));
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral(" value for field ") + QString::fromLatin1(r.field)))
+                << e.message().toStdString();
         }
     }
     q->cancel();

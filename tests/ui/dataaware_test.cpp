@@ -207,6 +207,23 @@ TEST_F(UiDataAware, AControlWhoseEditWasRefusedStillFollowsTheRecord)
     EXPECT_EQ(pic->picture().size(), QSize(8, 6));
 }
 
+TEST_F(UiDataAware, AControlOutlivesItsDataSource)
+{
+    auto* other = new TDataSource(&form, query.get());
+    auto* name = new TDBEdit(form.client());
+    name->setDataSource(other);
+    name->setDataField(QStringLiteral("name"));
+    query->open();
+    EXPECT_EQ(name->text(), QStringLiteral("bolt"));
+    delete other;
+    EXPECT_EQ(name->dataSource(), nullptr);
+    EXPECT_EQ(name->field(), nullptr);
+    query->next();
+    EXPECT_EQ(name->text(), QStringLiteral("bolt"));
+    name->setDataSource(source);
+    EXPECT_EQ(name->text(), QStringLiteral("nut"));
+}
+
 TEST_F(UiDataAware, NavigatorButtonsFollowThePositionAndDeleteAsks)
 {
     TDBNavigator nav(form.client());

@@ -337,7 +337,6 @@ bool DataSet::openOrExecuteResult()
     doBeforeOpen();
     PGresult* r = fetchResult();
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        d->rowsAffected = QByteArray(PQcmdTuples(r)).toInt();
         PQclear(r);
         return false;
     }
@@ -1303,11 +1302,10 @@ int DataSet::currentRow() const
 void DataSet::setCurrentRow(int row)
 {
     d->checkActive();
-    if (row < 0 || row >= int(d->visible.size()) || row == d->current) {
-        if (row == d->current)
-            return;
+    if (row == d->current)
+        return;
+    if (row < 0 || row >= int(d->visible.size()))
         throw Error(QStringLiteral("Row %1 out of range").arg(row));
-    }
     moveBy(row - d->current);
     d->bof = false;
     d->eof = false;

@@ -76,8 +76,6 @@ struct DataSet::Private {
     std::vector<int> keyColumns; // resolved lazily for bookmarks
     bool keyColumnsResolved = false;
 
-    int rowsAffected = 0;
-
     // --- storage
     int currentSlot() const
     {
@@ -105,7 +103,6 @@ struct DataSet::Private {
     // --- view
     void rebuildView(bool keepCurrent);
     bool accepts(int slot);
-    void sortVisible();
     // takes a slot out of the visible rows; the cursor stays at its position, or the last row
     void removeVisible(int slot);
 

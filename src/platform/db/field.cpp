@@ -81,7 +81,7 @@ void Field::setValue(const QVariant& value)
         throw Error(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
     if (d.filterSlot >= 0)
         throw Error(QStringLiteral("Field '%1' cannot be modified while filtering").arg(m_name));
-    const QVariant converted = ValueCodec::convert(value, m_type, QStringLiteral("field ") + m_name);
+    const QVariant converted = ValueCodec::convert(value, m_type, u"field ", m_name);
     if (d.state == DataSetState::Browse)
         m_dataSet->edit();
     if (d.state != DataSetState::Edit && d.state != DataSetState::Insert)
@@ -123,7 +123,7 @@ void Field::setAsString(const QString& text)
         setValue(text);
         return;
     }
-    setValue(ValueCodec::parseText(text, m_type, QStringLiteral("field ") + m_name));
+    setValue(ValueCodec::parseText(text, m_type, u"field ", m_name));
 }
 
 int Field::asInteger() const
@@ -131,7 +131,7 @@ int Field::asInteger() const
     const QVariant v = value();
     if (v.isNull())
         return 0;
-    return ValueCodec::convert(v, FieldType::Integer, QStringLiteral("field ") + m_name).toInt();
+    return ValueCodec::convert(v, FieldType::Integer, u"field ", m_name).toInt();
 }
 
 void Field::setAsInteger(int value)
@@ -144,7 +144,7 @@ qlonglong Field::asLargeInt() const
     const QVariant v = value();
     if (v.isNull())
         return 0;
-    return ValueCodec::convert(v, FieldType::LargeInt, QStringLiteral("field ") + m_name).toLongLong();
+    return ValueCodec::convert(v, FieldType::LargeInt, u"field ", m_name).toLongLong();
 }
 
 double Field::asFloat() const
@@ -152,7 +152,7 @@ double Field::asFloat() const
     const QVariant v = value();
     if (v.isNull())
         return 0;
-    return ValueCodec::convert(v, FieldType::Float, QStringLiteral("field ") + m_name).toDouble();
+    return ValueCodec::convert(v, FieldType::Float, u"field ", m_name).toDouble();
 }
 
 void Field::setAsFloat(double value)
@@ -165,7 +165,7 @@ bool Field::asBoolean() const
     const QVariant v = value();
     if (v.isNull())
         return false;
-    return ValueCodec::convert(v, FieldType::Boolean, QStringLiteral("field ") + m_name).toBool();
+    return ValueCodec::convert(v, FieldType::Boolean, u"field ", m_name).toBool();
 }
 
 void Field::setAsBoolean(bool value)
@@ -178,7 +178,7 @@ QDate Field::asDate() const
     const QVariant v = value();
     if (v.isNull())
         return QDate();
-    return ValueCodec::convert(v, FieldType::Date, QStringLiteral("field ") + m_name).toDate();
+    return ValueCodec::convert(v, FieldType::Date, u"field ", m_name).toDate();
 }
 
 QTime Field::asTime() const
@@ -186,7 +186,7 @@ QTime Field::asTime() const
     const QVariant v = value();
     if (v.isNull())
         return QTime();
-    return ValueCodec::convert(v, FieldType::Time, QStringLiteral("field ") + m_name).toTime();
+    return ValueCodec::convert(v, FieldType::Time, u"field ", m_name).toTime();
 }
 
 QDateTime Field::asDateTime() const
@@ -194,7 +194,7 @@ QDateTime Field::asDateTime() const
     const QVariant v = value();
     if (v.isNull())
         return QDateTime();
-    return ValueCodec::convert(v, FieldType::DateTime, QStringLiteral("field ") + m_name).toDateTime();
+    return ValueCodec::convert(v, FieldType::DateTime, u"field ", m_name).toDateTime();
 }
 
 void Field::setAsDateTime(const QDateTime& value)
@@ -219,7 +219,7 @@ QString Field::text() const
 
 void Field::setText(const QString& text)
 {
-    setValue(ValueCodec::parseText(text, m_type, QStringLiteral("field ") + m_name));
+    setValue(ValueCodec::parseText(text, m_type, u"field ", m_name));
 }
 
 } // namespace db

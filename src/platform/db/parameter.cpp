@@ -14,7 +14,7 @@ void Parameter::setValue(const QVariant& value)
     if (m_type == FieldType::Unknown || !value.isValid() || value.isNull())
         m_value = value;
     else
-        m_value = ValueCodec::convert(value, m_type, QStringLiteral("parameter ") + m_name);
+        m_value = ValueCodec::convert(value, m_type, u"parameter ", m_name);
 }
 
 bool Parameter::isNull() const
@@ -27,7 +27,7 @@ void Parameter::setText(const QString& text)
     if (m_type == FieldType::Unknown)
         m_value = text;
     else
-        m_value = ValueCodec::parseText(text, m_type, QStringLiteral("parameter ") + m_name);
+        m_value = ValueCodec::parseText(text, m_type, u"parameter ", m_name);
 }
 
 QString Parameter::text() const

@@ -17,7 +17,7 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void conversionFailed(const QVariant& value, FieldType type, const QString& what)
+[[noreturn]] void conversionFailed(const QVariant& value, FieldType type, QStringView what, QStringView name)
 {
     QString kind;
     switch (type) {
@@ -36,8 +36,7 @@ namespace {
     QString shown = value.toString();
     if (shown.size() > 40)
         shown = shown.left(40) + QStringLiteral("...");
-    throw ConversionError(QStringLiteral("'%1' is not a valid %2 value for %3")
-                              .arg(shown, kind, what));
+    throw ConversionError(QStringLiteral("'%1' is not a valid %2 value for %3%4").arg(shown, kind, what, name));
 }
 
 int hexValue(char c)
@@ -336,7 +335,7 @@ QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
     return value.toString().toUtf8();
 }
 
-QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QString& what)
+QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView what, QStringView name)
 {
     if (!value.isValid() || value.isNull())
         return nullValue(type);
@@ -352,7 +351,7 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
         if (id == QMetaType::Double || id == QMetaType::Float) {
             const double d = value.toDouble();
             if (std::floor(d) != d)
-                conversionFailed(value, type, what);
+                conversionFailed(value, type, what, name);
             v = qlonglong(d);
             ok = true;
         } else if (id == QMetaType::Bool) {
@@ -370,11 +369,11 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
             v = value.toLongLong(&ok);
         }
         if (!ok)
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         if (type == FieldType::SmallInt && (v < -32768 || v > 32767))
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         if (type == FieldType::Integer && (v < INT_MIN || v > INT_MAX))
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return type == FieldType::LargeInt ? QVariant(v) : QVariant(int(v));
     }
     case FieldType::Float:
@@ -393,7 +392,7 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
             d = value.toDouble(&ok);
         }
         if (!ok)
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return QVariant(d);
     }
     case FieldType::Boolean: {
@@ -404,7 +403,7 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
         bool ok = false;
         const bool b = textToBool(value.toString(), &ok);
         if (!ok)
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return QVariant(b);
     }
     case FieldType::Date: {
@@ -416,7 +415,7 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
         else if (id == QMetaType::QString || id == QMetaType::QByteArray)
             d = FormatSettings::current().parseDate(value.toString());
         if (!d.isValid())
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return QVariant(d);
     }
     case FieldType::Time: {
@@ -428,7 +427,7 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
         else if (id == QMetaType::QString || id == QMetaType::QByteArray)
             t = FormatSettings::current().parseTime(value.toString());
         if (!t.isValid())
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return QVariant(t);
     }
     case FieldType::DateTime: {
@@ -440,7 +439,7 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
         else if (id == QMetaType::QString || id == QMetaType::QByteArray)
             dt = FormatSettings::current().parseDateTime(value.toString());
         if (!dt.isValid())
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return QVariant(dt);
     }
     case FieldType::Blob:
@@ -464,19 +463,19 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, const QStrin
         if (id == QMetaType::QByteArray)
             return QVariant(QString::fromUtf8(value.toByteArray()));
         if (!value.canConvert<QString>())
-            conversionFailed(value, type, what);
+            conversionFailed(value, type, what, name);
         return QVariant(value.toString());
     }
     }
 }
 
-QVariant ValueCodec::parseText(const QString& text, FieldType type, const QString& what)
+QVariant ValueCodec::parseText(const QString& text, FieldType type, QStringView what, QStringView name)
 {
     if (isStringType(type) || type == FieldType::Unknown)
         return QVariant(text);
     if (text.trimmed().isEmpty())
         return nullValue(type);
-    return convert(QVariant(text), type, what);
+    return convert(QVariant(text), type, what, name);
 }
 
 QString ValueCodec::displayText(const QVariant& value, FieldType type)

@@ -16,10 +16,11 @@ public:
     static QVariant decode(FieldType type, const char* text, int length);
     // a value -> the server's text form for a libpq parameter (null QByteArray for null)
     static QByteArray encode(const QVariant& value, FieldType type);
-    // any value -> a value of the field type; "what" names the target in the message
-    static QVariant convert(const QVariant& value, FieldType type, const QString& what);
+    // any value -> a value of the field type; what + name names the target in the message
+    // ("field " and "qty"), joined only when the conversion fails
+    static QVariant convert(const QVariant& value, FieldType type, QStringView what, QStringView name = {});
     // text typed by a user -> value of the field type (client formats for dates)
-    static QVariant parseText(const QString& text, FieldType type, const QString& what);
+    static QVariant parseText(const QString& text, FieldType type, QStringView what, QStringView name = {});
     // value -> display text with the client's formats
     static QString displayText(const QVariant& value, FieldType type);
     static QMetaType metaType(FieldType type);

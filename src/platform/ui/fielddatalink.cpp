@@ -57,14 +57,12 @@ void FieldDataLink::attach()
     };
     l.destroyed = [this] { forget(); };
     m_listener = m_source->addListener(std::move(l));
-    m_destroyed = QObject::connect(m_source, &QObject::destroyed, [this] { forget(); });
 }
 
 void FieldDataLink::detach()
 {
     if (m_source && m_listener)
         m_source->removeListener(m_listener);
-    QObject::disconnect(m_destroyed);
     forget();
 }
 

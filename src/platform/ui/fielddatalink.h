@@ -59,7 +59,6 @@ private:
     db::Field* m_field = nullptr;
     int m_listener = 0;
     bool m_startingEdit = false;
-    QMetaObject::Connection m_destroyed;
 };
 
 } // namespace ui
