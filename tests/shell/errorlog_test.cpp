@@ -125,3 +125,19 @@ TEST_F(ShellErrorLog, ExitSystemEndsTheProgram)
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(lastRow(), "main:Velmora進銷存管理系統|fatal|amy:林美華");
 }
+
+TEST_F(ShellErrorLog, TheDialogFollowsTheLanguage)
+{
+    WriteLanguage(QStringLiteral("lgsimp"));
+    QString exitCaption, closeCaption;
+    support::ModalScript script;
+    script.then([&](TForm& form) {
+        auto& dialog = static_cast<TF_err&>(form);
+        exitCaption = dialog.ExitSystem->caption();
+        closeCaption = dialog.CloseDialog->caption();
+        dialog.CloseDialog->click();
+    });
+    TApplication::handleException(std::runtime_error("x"));
+    EXPECT_EQ(exitCaption, QStringLiteral("退出系统"));
+    EXPECT_EQ(closeCaption, QStringLiteral("关闭"));
+}
