@@ -71,6 +71,15 @@ void BM_DataSetOpen(benchmark::State& state)
     bench::openAndClose(state, *g_connection, kSelect);
 }
 
+// a 1000 x 700 grid on the source, shown and laid out
+void showGrid(TDBGrid& grid, TDataSource& source)
+{
+    grid.resize(1000, 700);
+    grid.setDataSource(&source);
+    grid.show();
+    QCoreApplication::processEvents();
+}
+
 // the same open with a grid shown on the data set: it rebuilds its columns and model and paints
 void BM_DataSetOpenWithGrid(benchmark::State& state)
 {
@@ -78,10 +87,7 @@ void BM_DataSetOpenWithGrid(benchmark::State& state)
     q.setSql(QString::fromLatin1(kSelect));
     TDataSource source(nullptr, &q);
     TDBGrid grid;
-    grid.resize(1000, 700);
-    grid.setDataSource(&source);
-    grid.show();
-    QCoreApplication::processEvents();
+    showGrid(grid, source);
     for (auto _ : state) {
         q.open();
         grid.viewport()->repaint();
@@ -144,10 +150,7 @@ void scrollFirstToLast(benchmark::State& state, const char* sql)
     q.open();
     TDataSource source(nullptr, &q);
     TDBGrid grid;
-    grid.resize(1000, 700);
-    grid.setDataSource(&source);
-    grid.show();
-    QCoreApplication::processEvents();
+    showGrid(grid, source);
     QScrollBar* bar = grid.verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->minimum());
