@@ -21,6 +21,8 @@ namespace {
 
 QPointer<Tf_basic> g_owner;
 QPointer<Tf_basic> g_home;
+// an error while the dialog is up (an idle update failing again and again) is logged only
+bool g_dialogShown = false;
 
 void installHandler()
 {
@@ -88,8 +90,10 @@ void Tf_basic::doCreate()
 
 void Tf_basic::doClose(CloseAction& action)
 {
-    TForm::doClose(action);
     action = caFree;
+    TForm::doClose(action);
+    if (action == caNone)
+        return;
     if (Tmain* main = Tmain::instance())
         main->cb->show();
     if (Tpic* pic = Tpic::instance())
@@ -134,6 +138,12 @@ void Tf_basic::LogAndShowError(const std::exception& error)
         return;
     }
 
+    if (g_dialogShown)
+        return;
+    g_dialogShown = true;
+    struct Reset {
+        ~Reset() { g_dialogShown = false; }
+    } reset;
     auto* dialog = createForm<TF_err>(this);
     dialog->Edformname->setText(objectName() + QStringLiteral("     ") + caption());
     dialog->Eduser->setText(code + QStringLiteral("      ") + name);

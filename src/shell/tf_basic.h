@@ -11,7 +11,8 @@
 // is the one named in the error log; when it goes, the main window takes the handler back.
 // LogAndShowError appends a SysError row (window, message, operator) and shows TF_err; when the
 // row cannot be written the handler ends without the dialog and leaves the message in the
-// program's log (erp.shell).
+// program's log (erp.shell). An error raised while the dialog is up is logged without a second
+// dialog.
 //
 // Closing frees the window, shows the main window's group bar and maximises the control panel.
 // Translate() is the caption hook: TranslateForm on this window under a form name, reading

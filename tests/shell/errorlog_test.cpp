@@ -141,3 +141,20 @@ TEST_F(ShellErrorLog, TheDialogFollowsTheLanguage)
     EXPECT_EQ(exitCaption, QStringLiteral("退出系统"));
     EXPECT_EQ(closeCaption, QStringLiteral("关闭"));
 }
+
+TEST_F(ShellErrorLog, AnErrorWhileTheDialogIsUpIsLoggedWithoutASecondDialog)
+{
+    support::ModalScript script;
+    script.then([this](TForm& form) {
+        TApplication::handleException(std::runtime_error("again"));
+        static_cast<TF_err&>(form).CloseDialog->click();
+    });
+    TApplication::handleException(std::runtime_error("first"));
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("系統錯誤")});
+    EXPECT_EQ(db.scalar("select string_agg(ErrorMsg, ',' order by error_id) from SysError"), "first,again");
+
+    // afterwards the dialog comes up again
+    script.then(answer(false));
+    TApplication::handleException(std::runtime_error("third"));
+    EXPECT_EQ(script.captions().size(), 2);
+}

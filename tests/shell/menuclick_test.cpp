@@ -157,6 +157,15 @@ TEST_F(ShellMenuClick, ClosingADataWindowFreesItAndBringsBackBarAndPanel)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(main->cb->isVisibleTo(main));
     EXPECT_EQ(pic->formWindowState(), TForm::wsMaximized);
+
+    // a window that refuses in its close handler stays, and so does the look
+    QPointer<Tf_basic> stubborn = openWindow(QStringLiteral("fso"), QStringLiteral("銷售訂單"));
+    stubborn->setOnClose([](TForm*, TForm::CloseAction& action) { action = TForm::caNone; });
+    main->cb->hide();
+    stubborn->close();
+    support::flushEvents();
+    EXPECT_FALSE(stubborn.isNull());
+    EXPECT_FALSE(main->cb->isVisibleTo(main));
 }
 
 TEST_F(ShellMenuClick, TheSwitcherListsTheWindowsAndShowsTheBarOnlyForThePanel)
