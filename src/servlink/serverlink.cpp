@@ -2,6 +2,7 @@
 
 #include "servlinklog.h"
 
+#include "connectionstring.h"
 #include "error.h"
 
 #include <QFile>
@@ -11,17 +12,6 @@
 
 namespace servlink {
 
-namespace {
-
-QString quoted(const QString& value)
-{
-    QString text = value;
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-} // namespace
-
 QString maintenanceDatabase()
 {
     return QStringLiteral("postgres");
@@ -30,6 +20,7 @@ QString maintenanceDatabase()
 QString connectionString(const QString& server, const QString& login, const QString& password,
                          const QString& catalog)
 {
+    const auto quoted = &db::ConnectionString::quoted;
     return QStringLiteral("Provider=") + quoted(QStringLiteral("PostgreSQL")) + QLatin1Char(';')
         + QStringLiteral("Password=") + quoted(password) + QLatin1Char(';')
         + QStringLiteral("Persist Security Info=") + quoted(QStringLiteral("True")) + QLatin1Char(';')

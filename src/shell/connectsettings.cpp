@@ -1,18 +1,12 @@
 #include "connectsettings.h"
 
+#include "connectionstring.h"
 #include "protection.h"
 #include "sysfiles.h"
 
 namespace {
 
 const QString kServerName = QStringLiteral("ServerName");
-
-QString quoted(const QString& value)
-{
-    QString text = value;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 } // namespace
 
@@ -37,6 +31,7 @@ void WriteServerName(const QString& connectionString)
 QString BuildConnectionString(const QString& server, const QString& database, const QString& login,
                               const QString& password)
 {
+    const auto quoted = &db::ConnectionString::quoted;
     return QStringLiteral("Provider=PostgreSQL;") + QStringLiteral("Password=") + quoted(password)
         + QStringLiteral(";") + QStringLiteral("Persist Security Info=True;") + QStringLiteral("User ID=")
         + quoted(login) + QStringLiteral(";Initial Catalog=") + quoted(database)

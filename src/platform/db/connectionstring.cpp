@@ -126,11 +126,14 @@ QString ConnectionString::quoteValue(const QString& value)
     const bool needs = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"'))
         || value.contains(QLatin1Char('\'')) || value.contains(QLatin1Char('='))
         || (!value.isEmpty() && (value.at(0).isSpace() || value.back().isSpace()));
-    if (!needs)
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return needs ? quoted(value) : value;
+}
+
+QString ConnectionString::quoted(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 QString ConnectionString::toString() const

@@ -33,6 +33,8 @@ public:
     // the text again, with values quoted where needed
     QString toString() const;
     static QString quoteValue(const QString& value);
+    // the value always in double quotes (quotes doubled inside), for texts typed by a user
+    static QString quoted(const QString& value);
 
     // The libpq keyword/value pairs for PQconnectdbParams (never a libpq conninfo text, so no
     // value can add or change a parameter).
