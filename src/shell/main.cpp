@@ -5,6 +5,7 @@
 #include "tpic.h"
 
 #include "tapplication.h"
+#include "tftkgrid.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     TApplication::setHintWindowClass<TF_HintWindow>();
     TApplication::setTitle(QStringLiteral("Velmora進銷存管理系統"));
+    // the window kinds of the libraries above the shell join the dispatcher's table
+    Tftkgrid::Register();
 
     RunSplashProgress();
     QPointer<Tmain> main = createForm<Tmain>();

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -132,8 +133,15 @@ void TForm::attachToFrame()
     m_attaching = false;
     m_subWindow->setObjectName(objectName() + QStringLiteral("_frame"));
     m_subWindow->installEventFilter(this);
-    if (!m_pendingBounds.isNull())
+    if (!m_pendingBounds.isNull()) {
         m_subWindow->setGeometry(m_pendingBounds);
+    } else if (testAttribute(Qt::WA_Resized)) {
+        // a size given before the form went into the frame is the size of its client area
+        const QStyle* style = m_subWindow->style();
+        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_subWindow);
+        const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_subWindow);
+        m_subWindow->resize(width() + 2 * border, height() + title + border);
+    }
 }
 
 void TForm::setVisible(bool visible)
