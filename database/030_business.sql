@@ -27,7 +27,7 @@ create table item (
     item_code   char20 primary key,
     item_name   char40 not null,
     item_ename  char60,
-    spec        char60,
+    specs        char60,
     unit_code   char10 references unit (unit_code) on update cascade,
     item_type   char1,            -- P purchased, M made here
     price       numeric(14,4),    -- sales price

@@ -101,7 +101,7 @@ create table bomexplode (
     parent_code  char20 not null,   -- the item this component goes into
     item_code    char20 not null,
     item_name    char40,
-    spec         char60,
+    specs         char60,
     unit_code    char10,
     item_type    char1,
     qty          numeric(14,4),     -- per unit of parent_code
@@ -120,7 +120,7 @@ begin
         or b.spid not in (select a.pid from pg_stat_activity a where a.pid is not null);
 
     insert into bomexplode (spid, seq, lvl, cprn_code, parent_code, item_code, item_name,
-                            spec, unit_code, item_type, qty, total_qty)
+                            specs, unit_code, item_type, qty, total_qty)
     with recursive tree (lvl, parent_code, item_code, qty, total_qty, sortkey, visited) as (
         select 1, b.cprn_code, b.item_code, b.qty,
                (b.qty * (1 + isnull(b.scrap, 0) / 100))::numeric(18,4),
@@ -138,7 +138,7 @@ begin
     )
     select pg_backend_pid(), row_number() over (order by t.sortkey), t.lvl,
            PrGetChItem.item_code, t.parent_code, t.item_code, i.item_name,
-           i.spec, i.unit_code, i.item_type, t.qty, t.total_qty
+           i.specs, i.unit_code, i.item_type, t.qty, t.total_qty
       from tree t left join item i on i.item_code = t.item_code;
     get diagnostics n = row_count;
     return n;
@@ -158,7 +158,7 @@ begin
       from item i where i.item_code ~ '^G[0-9]{8}$';
     select array_agg(u.unit_code::text order by u.unit_code) into units from unit u;
 
-    insert into item (item_code, item_name, item_ename, spec, unit_code, item_type,
+    insert into item (item_code, item_name, item_ename, specs, unit_code, item_type,
                       price, cost, safe_qty, imageno, remark, operator, createdate)
     select 'G' || lpad(g::text, 8, '0'),
            '測試物料' || g,

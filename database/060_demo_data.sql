@@ -13,7 +13,7 @@ insert into unit (unit_code, unit_name, unit_ename) values
     ('PR', '雙', 'pair'),
     ('ROLL', '卷', 'roll');
 
-insert into item (item_code, item_name, item_ename, spec, unit_code, item_type,
+insert into item (item_code, item_name, item_ename, specs, unit_code, item_type,
                   price, cost, safe_qty, imageno, operator, createdate) values
     ('FG-DR100', '台式鑽床', 'Bench drill DR-100', '13mm 350W', 'SET', 'M', 8600, null, 5, 'FG-DR100', 'admin', '2025-01-02 09:00'),
     ('FG-DR200', '台式鑽床', 'Bench drill DR-200', '16mm 550W', 'SET', 'M', 11800, null, 5, 'FG-DR200', 'admin', '2025-01-02 09:00'),

@@ -8,7 +8,7 @@
 insert into sql (id, sql) values
     (901, 'select o.so_no,o.so_date,o.cust_code,c.cust_name,o.deli_date,o.status,o.operator from so o left join customer c on c.cust_code=o.cust_code order by o.so_no prim so_no'),
     (902, 'select * from soline where so_no=:so_no order by line_no prim so_no,line_no'),
-    (903, 'select item_code,item_name,spec,price from item into item_code=item_code,price=price'),
+    (903, 'select item_code,item_name,specs,price from item into item_code=item_code,price=price'),
     (904, 'select cust_code,cust_name,contact,tel from customer order by cust_code');
 
 insert into form (name, type, control, conid, sqlid) values
