@@ -273,15 +273,20 @@ void Tmain::BuildTopMenu()
 {
     db::Query& menu = TSysDataModule::instance()->Q_menu;
     mm->items()->clear();
-    for (; !menu.eof(); menu.next()) {
-        auto* item = new TMenuItem(this);
-        item->setObjectName(menu.fieldByName(QStringLiteral("name"))->asString().trimmed());
-        const QString caption = menu.fieldByName(QStringLiteral("caption"))->asString().trimmed();
-        item->setCaption(caption);
-        item->setHint(caption);
-        item->setBitmapData(menu.fieldByName(QStringLiteral("image"))->asBytes());
-        mm->items()->add(item);
-    }
+    for (; !menu.eof(); menu.next())
+        addTopItem(menu);
+}
+
+TMenuItem* Tmain::addTopItem(db::Query& menu)
+{
+    auto* item = new TMenuItem(this);
+    item->setObjectName(menu.fieldByName(QStringLiteral("name"))->asString().trimmed());
+    const QString caption = menu.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+    item->setCaption(caption);
+    item->setHint(caption);
+    item->setBitmapData(menu.fieldByName(QStringLiteral("image"))->asBytes());
+    mm->items()->add(item);
+    return item;
 }
 
 void Tmain::BuildMenus()
@@ -296,16 +301,8 @@ void Tmain::BuildMenus()
         menu.open();
     }
     menu.first();
-    for (; !menu.eof(); menu.next()) {
-        auto* item = new TMenuItem(this);
-        item->setObjectName(menu.fieldByName(QStringLiteral("name"))->asString().trimmed());
-        const QString caption = menu.fieldByName(QStringLiteral("caption"))->asString().trimmed();
-        item->setCaption(caption);
-        item->setHint(caption);
-        item->setBitmapData(menu.fieldByName(QStringLiteral("image"))->asBytes());
-        mm->items()->add(item);
-        BuildSubmenu(item);
-    }
+    for (; !menu.eof(); menu.next())
+        BuildSubmenu(addTopItem(menu));
     mm->setStyleSheet(MenuStyleSheet());
     for (TMenuItem* item : mm->items()->items())
         applyMenuStyle(item);

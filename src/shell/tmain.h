@@ -2,6 +2,10 @@
 
 #include "tf_basic.h"
 
+namespace db {
+class Query;
+}
+
 class TComboBox;
 class TMainMenu;
 class TMenuItem;
@@ -106,6 +110,8 @@ private:
     void buildToolBar();
     void bindButton(TToolButton* button, TAction* action);
     void applyMenuStyle(TMenuItem* item);
+    // a top-level item for the current row of the menu query
+    TMenuItem* addTopItem(db::Query& menu);
     void buildSubmenu(TMenuItem* item, QStringList& path);
     // After a click that opened no window that stays: the panel and the group bar come back.
     void restoreWhenNothingOpened(TForm* opened);
