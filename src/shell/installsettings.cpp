@@ -1,11 +1,14 @@
 #include "installsettings.h"
 
 #include "shellexec.h"
+#include "sysfiles.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace {
+
+QString g_helpFile;
 
 QString setting(const char* name)
 {
@@ -46,6 +49,22 @@ QString ContactMail()
 {
     const QString value = setting("ERP_CONTACT_MAIL");
     return value.isEmpty() ? QStringLiteral("service@velmora.example") : value;
+}
+
+QString HelpFile()
+{
+    const QString value = setting("ERP_HELP_FILE");
+    return value.isEmpty() ? ExeDir() + QStringLiteral("/Help/HELP.HLP") : value;
+}
+
+void SetApplicationHelpFile(const QString& path)
+{
+    g_helpFile = path;
+}
+
+QString ApplicationHelpFile()
+{
+    return g_helpFile;
 }
 
 bool StartCommand(const QString& commandLine)

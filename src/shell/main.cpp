@@ -1,6 +1,7 @@
+#include "programentry.h"
 #include "sysdatamodule.h"
+#include "tf_desreport.h"
 #include "tf_flash.h"
-#include "tf_hintwindow.h"
 #include "tmain.h"
 #include "tpic.h"
 
@@ -11,11 +12,12 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    TApplication::setHintWindowClass<TF_HintWindow>();
-    TApplication::setTitle(QStringLiteral("Velmora進銷存管理系統"));
+    PrepareApplication();
     // the window kinds of the libraries above the shell join the dispatcher's table
     Tftkgrid::Register();
 
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     QPointer<Tmain> main = createForm<Tmain>();
     TApplication::setMainForm(main);
     TSysDataModule dataModule;
+    // the report designer's holder, never shown
+    const std::unique_ptr<TF_DesReport> reportHolder(createForm<TF_DesReport>());
 
     bool started = false;
     try {

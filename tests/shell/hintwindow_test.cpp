@@ -1,3 +1,4 @@
+#include "programentry.h"
 #include "tf_hintwindow.h"
 
 #include "tapplication.h"
@@ -50,7 +51,8 @@ TEST(ShellHintWindow, TheEllipseIsWiderAndTallerThanTheTextAndReplacedByTheNextH
 
 TEST(ShellHintWindow, InstalledAsTheHintWindowClassItShowsEveryToolTip)
 {
-    TApplication::setHintWindowClass<TF_HintWindow>();
+    // as program entry installs it
+    PrepareApplication();
     QWidget window;
     auto* button = new TButton(&window);
     button->setHint(QStringLiteral("確定"));

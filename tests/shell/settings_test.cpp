@@ -1,5 +1,7 @@
 #include "connectsettings.h"
+#include "installsettings.h"
 #include "language.h"
+#include "programentry.h"
 #include "regional.h"
 #include "sysfiles.h"
 #include "tempdirs.h"
@@ -8,6 +10,7 @@
 #include "connectionstring.h"
 #include "formatsettings.h"
 #include "protection.h"
+#include "tapplication.h"
 
 #include <QFile>
 
@@ -121,6 +124,25 @@ TEST(ShellSettings, DefaultConnectionIsTheInstallationSetting)
         qputenv("ERP_CONNECTION", saved);
     else
         qunsetenv("ERP_CONNECTION");
+}
+
+TEST(ShellSettings, ProgramEntrySetsTheTitleAndTheInstallationsHelpFile)
+{
+    const QByteArray saved = qgetenv("ERP_HELP_FILE");
+    const bool had = qEnvironmentVariableIsSet("ERP_HELP_FILE");
+    qunsetenv("ERP_HELP_FILE");
+    PrepareApplication();
+    EXPECT_EQ(TApplication::title(), QStringLiteral("Velmora進銷存管理系統"));
+    // the help file beside the program, in its folder Help
+    EXPECT_EQ(ApplicationHelpFile(), ExeDir() + QStringLiteral("/Help/HELP.HLP"));
+    qputenv("ERP_HELP_FILE", "/opt/erp/doc/help.html");
+    PrepareApplication();
+    EXPECT_EQ(ApplicationHelpFile(), QStringLiteral("/opt/erp/doc/help.html"));
+    TApplication::clearHintWindowClass();
+    if (had)
+        qputenv("ERP_HELP_FILE", saved);
+    else
+        qunsetenv("ERP_HELP_FILE");
 }
 
 TEST(ShellSettings, RegionalValuesAreCopiedWhenSetAndDriveTheClientsFormats)
