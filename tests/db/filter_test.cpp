@@ -215,3 +215,51 @@ TEST_F(DbSort, MatchesTheServersOrderOfCitext)
     q->setSort(QStringLiteral("code"));
     EXPECT_EQ(column(*q, QStringLiteral("id")), column(*server, QStringLiteral("id")));
 }
+
+TEST_F(DbSort, ASortThatNoLongerFitsAfterAReopenOpensUnsortedAndIsReported)
+{
+    const QString text = QStringLiteral("qty desc, id");
+    q->setSort(text);
+    ASSERT_EQ(ids(), QStringLiteral("2,5,1,3,4"));
+    int afterOpen = 0;
+    q->afterOpen = [&](DataSet&) { ++afterOpen; };
+
+    q->setSql(QStringLiteral("select id, code from stock order by id desc"));
+    try {
+        q->open();
+        ADD_FAILURE() << "opened as if sorted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("unknown field 'qty'"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(q->isActive());
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(q->sort(), text);
+    EXPECT_EQ(ids(), QStringLiteral("5,4,3,2,1")); // the server's order, not a half-applied sort
+    EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->asInteger(), 5);
+
+    // the same text fits again once the field is back
+    q->setSql(QStringLiteral("select * from stock order by id"));
+    q->open();
+    EXPECT_EQ(ids(), QStringLiteral("2,5,1,3,4"));
+
+    // a refresh after the column went from the table
+    exec("alter table stock drop column qty");
+    EXPECT_THROW(q->requery(), FilterError);
+    EXPECT_TRUE(q->isActive());
+    EXPECT_FALSE(q->controlsDisabled());
+    EXPECT_EQ(q->sort(), text);
+    EXPECT_EQ(ids(), QStringLiteral("1,2,3,4,5"));
+
+    // a filter and a sort that both lost their field: the data set opens plain, both texts kept
+    exec("alter table stock add column qty int");
+    q->requery();
+    q->setFilter(QStringLiteral("qty is null"));
+    q->setFiltered(true);
+    ASSERT_EQ(ids(), QStringLiteral("1,2,3,4,5"));
+    exec("alter table stock drop column qty");
+    EXPECT_THROW(q->requery(), FilterError);
+    EXPECT_FALSE(q->isFiltered());
+    EXPECT_EQ(q->filter(), QStringLiteral("qty is null"));
+    EXPECT_EQ(q->sort(), text);
+    EXPECT_EQ(ids(), QStringLiteral("1,2,3,4,5"));
+}

@@ -414,7 +414,11 @@ void DataSet::openWithResult(PGresult* r)
         try {
             d->sortKeys = RowSorter::parse(d->sortText, d->fields);
         } catch (const FilterError&) {
+            // likewise: the rows stay in the server's order and the caller is told (the filter's
+            // error first when both no longer fit)
             d->sortKeys.clear();
+            if (!filterFailure)
+                filterFailure = std::current_exception();
         }
     }
     d->rebuildView(false);

@@ -66,8 +66,10 @@ public:
     // --- opening
     // A filter text that names a field the new rows lack does not stop the opening: the data
     // set opens unfiltered (isFiltered() false, filter() kept), runs its after-open events, and
-    // then raises FilterError naming the field. requery() raises it too, once it has gone back
-    // to its record (when it can) and enabled the controls again.
+    // then raises FilterError naming the field. A sort text that names such a field is handled
+    // alike: the rows come in the server's order, sort() keeps the text, FilterError names the
+    // field (the filter's error is the one raised when both fail). requery() raises it too, once
+    // it has gone back to its record (when it can) and enabled the controls again.
     void open();
     void close();
     bool isActive() const;
@@ -141,7 +143,8 @@ public:
     bool isFiltered() const;
     void setFiltered(bool filtered);
     // "f1 ASC, f2 DESC": stable, nulls first ascending, strings without regard to case. An empty
-    // text restores the server's order. The current record stays current.
+    // text restores the server's order. The current record stays current. See open() for a text
+    // that no longer fits the fields after a reopen.
     QString sort() const;
     void setSort(const QString& sortText);
 
