@@ -5,6 +5,7 @@
 #include "error.h"
 #include "tcolumn.h"
 #include "tdbgrid.h"
+#include "tedit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -216,4 +217,96 @@ TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(query->recordCount(), 3);
     EXPECT_EQ(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+TEST_F(UiGrid, CancelOnExitDropsAnUntouchedInsertWhenFocusLeavesTheGrid)
+{
+    auto* other = new TEdit(form.client());
+    other->setGeometry(0, 510, 200, 24);
+    query->open();
+    showForm();
+    const struct {
+        const char* name;
+        bool option;
+        bool typed;
+        bool inEditor; // focus leaves from the open cell editor rather than the grid itself
+        bool otherWindow; // the focus goes to another window (a dialog opened from the grid)
+        bool inserting;
+    } cases[] = {
+        {"untouched insert, focus from the grid", true, false, false, false, false},
+        {"untouched insert, focus from the cell editor", true, false, true, false, false},
+        {"a value typed into the new row", true, true, true, false, true},
+        {"focus to another window", true, false, true, true, true},
+        {"option off", false, false, false, false, true},
+    };
+    QWidget dialog;
+    auto* dialogEdit = new TEdit(&dialog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setOption(TDBGrid::dgCancelOnExit, c.option);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        ASSERT_EQ(query->state(), db::DataSetState::Insert);
+        if (c.inEditor || c.typed) {
+            const QModelIndex name = grid->model()->index(grid->currentIndex().row(), 1);
+            grid->setCurrentIndex(name);
+            grid->edit(name);
+            auto* line = grid->findChild<QLineEdit*>();
+            ASSERT_TRUE(line);
+            line->setFocus();
+            if (c.typed)
+                QTest::keyClicks(line, QStringLiteral("bracket"));
+            ASSERT_FALSE(grid->hasFocus());
+        }
+        if (c.otherWindow) {
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            dialogEdit->setFocus();
+        } else {
+            other->setFocus();
+        }
+        support::flushEvents();
+        EXPECT_EQ(query->state() == db::DataSetState::Insert, c.inserting);
+        EXPECT_EQ(grid->model()->rowCount(), c.inserting ? 5 : 4);
+        if (query->state() == db::DataSetState::Insert)
+            query->cancel();
+        if (c.otherWindow) {
+            dialog.hide();
+            showForm();
+        }
+    }
+    EXPECT_EQ(query->recordCount(), 4);
+    EXPECT_FALSE(query->hasPendingChanges());
+}
+
+TEST_F(UiGrid, AlwaysShowSelectionKeepsTheRowMarkedWithoutFocus)
+{
+    auto* other = new TEdit(form.client());
+    other->setGeometry(0, 510, 200, 24);
+    grid->setOption(TDBGrid::dgRowSelect, true);
+    QList<int> marked;
+    grid->setOnDrawColumnCell([&](TDBGrid*, TDBGrid::DrawCell& cell) {
+        if (cell.selected && cell.dataCol == 1)
+            marked << cell.row;
+    });
+    query->open();
+    showForm();
+    grid->setFocus();
+    clickRow(2);
+    const auto paintedMarks = [&] {
+        marked.clear();
+        grid->viewport()->grab();
+        return marked;
+    };
+    EXPECT_EQ(paintedMarks(), QList<int>{2});
+    other->setFocus();
+    support::flushEvents();
+    ASSERT_FALSE(grid->hasFocus());
+    EXPECT_EQ(paintedMarks(), QList<int>{});
+    grid->setOption(TDBGrid::dgAlwaysShowSelection, true);
+    EXPECT_EQ(paintedMarks(), QList<int>{2});
+    const QImage shot = grid->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(cellRect(2, 1).topLeft() + QPoint(2, 2)),
+              grid->palette().color(QPalette::Active, QPalette::Highlight));
 }

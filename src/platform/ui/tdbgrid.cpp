@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPainter>
 
 TDBGrid::TDBGrid(QWidget* parent)
@@ -51,6 +52,13 @@ TDBGrid::TDBGrid(QWidget* parent)
         layoutColumns();
         restoreSelection();
         syncCurrentFromDataSet();
+    });
+    // The grid is left when the focus goes from it, or from its cell editor, to another control
+    // of the same form; the editor has committed its text by then.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && (old == this || isAncestorOf(old)) && now && now != this && !isAncestorOf(now)
+            && formOf(now) == formOf(this))
+            exitGrid();
     });
     applyOptions();
 }
@@ -609,10 +617,18 @@ void TDBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
     viewport()->update();
+}
+
+QWidget* TDBGrid::formOf(QWidget* widget)
+{
+    while (widget && !widget->isWindow() && !qobject_cast<QMdiSubWindow*>(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+void TDBGrid::exitGrid()
+{
     if (!hasOption(dgCancelOnExit))
-        return;
-    QWidget* now = QApplication::focusWidget();
-    if (now && isAncestorOf(now))
         return;
     db::DataSet* ds = dataSet();
     if (ds && ds->isActive() && ds->state() == db::DataSetState::Insert && !ds->isModified())

@@ -172,6 +172,9 @@ private:
     void applyOptions();
     bool canModifyData() const;
     void deleteCurrent();
+    // dgCancelOnExit: an insert nobody typed into is cancelled when the focus leaves the grid
+    void exitGrid();
+    static QWidget* formOf(QWidget* widget); // the window or MDI child holding the widget
 
     QPointer<TDataSource> m_source;
     int m_listener = 0;
