@@ -3,6 +3,7 @@
 #include "tf_pickdate.h"
 #include "tf_sql.h"
 #include "tvqadoquery.h"
+#include "tvqdbgrid.h"
 
 #include "sysdatamodule.h"
 
@@ -90,7 +91,9 @@ void TDsFieldpanel::Lookup()
     if (m_sqlText.isEmpty())
         return;
     std::unique_ptr<TF_sql> browser(createForm<TF_sql>(window()));
+    // one row at a time; the grid's other options as the browser's own, editing included
     browser->SetMultiSelect(false);
+    browser->dbgrid1->setOption(TDBGrid::dgEditing, true);
     browser->SetConnection(Connection());
     browser->SetParamSource(m_dataSource);
     browser->SetStatement(m_sqlText);

@@ -92,6 +92,10 @@ TEST_F(DesignerFieldPanel, LookupTakesTheKeyFieldOfTheChosenRow)
         auto* browser = qobject_cast<TF_sql*>(form);
         ASSERT_NE(browser, nullptr);
         EXPECT_FALSE(browser->dbgrid1->hasOption(TDBGrid::dgMultiSelect));
+        for (const auto option : {TDBGrid::dgEditing, TDBGrid::dgTitles, TDBGrid::dgIndicator, TDBGrid::dgColumnResize,
+                                  TDBGrid::dgColLines, TDBGrid::dgRowLines, TDBGrid::dgTabs, TDBGrid::dgRowSelect,
+                                  TDBGrid::dgConfirmDelete, TDBGrid::dgCancelOnExit})
+            EXPECT_TRUE(browser->dbgrid1->hasOption(option)) << int(option);
         browser->q_tmp->locate(QStringLiteral("name"), QStringLiteral("motor"), db::LocateCaseInsensitive);
         browser->BitBtn1->click();
     });

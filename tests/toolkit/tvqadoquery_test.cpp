@@ -102,6 +102,27 @@ protected:
     QObject owner;
 };
 
+TEST_F(ToolkitQuery, NewQueryTakesTheUsersDatePatternsAndPublishesItsProperties)
+{
+    const QString international = QStringLiteral("Control Panel\\International");
+    core::Registry user(core::RegistryRoot::CurrentUser);
+    user.writeString(international, QStringLiteral("sShortDate"), QStringLiteral("yyyy/MM/dd"));
+    user.writeString(international, QStringLiteral("sTimeFormat"), QStringLiteral("HH:mm:ss"));
+    TVqADOQuery query;
+    EXPECT_EQ(query.dateMaster(), QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(query.timeMaster(), QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(query.DateTimeMaster(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    EXPECT_FALSE(query.IsNotDef()) << "a new query applies the default SQL";
+    EXPECT_FALSE(query.ShowProgressbar());
+    for (const char* name : {"FielterText", "MaxField", "FontName", "SqlId", "BeWhere", "DefWhere", "ImageField", "TableName",
+                             "UserName", "NewFielterText", "keyFields", "deleteTableName", "LinkSql", "ExcelName"}) {
+        SCOPED_TRACE(name);
+        const QVariant value = query.property(name);
+        ASSERT_TRUE(value.isValid()) << "published";
+        EXPECT_TRUE(value.toString().isEmpty());
+    }
+}
+
 TEST_F(ToolkitQuery, AppliesSysFontSettingsOfItsFormAndTableAfterOpen)
 {
     TVqADOQuery* query = itemQuery();

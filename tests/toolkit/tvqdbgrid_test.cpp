@@ -216,6 +216,75 @@ TEST_F(ToolkitGrid, OwnRecordParameterAndConfirmingWithoutSelection)
     EXPECT_EQ(value("cust_code"), QStringLiteral("K03"));
 }
 
+TEST_F(ToolkitGrid, MasterParameterAndTheEditedRecordPostedFirst)
+{
+    grid->SetLookupList({QStringLiteral("cust_code=select code,name from toolkit_cust where :order_no::citext='P1' order by code into cust_code=code")});
+    selectColumn("cust_code");
+    detail->edit();
+    detail->fieldByName(QStringLiteral("qty"))->setAsInteger(50);
+    int rows = -1;
+    db::DataSetState stateWhileBrowsing = db::DataSetState::Inactive;
+    QString tableName;
+    support::ModalScript script;
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
+        auto* browser = qobject_cast<TF_sql*>(form);
+        ASSERT_NE(browser, nullptr);
+        rows = browser->q_tmp->recordCount();
+        stateWhileBrowsing = detail->state();
+        tableName = browser->q_tmp->TableName();
+        browser->q_tmp->setRecNo(2);
+        browser->BitBtn1->click();
+    });
+    press(Qt::Key_F9);
+    EXPECT_EQ(rows, 4) << "order_no came from the master's current record";
+    EXPECT_EQ(tableName, QStringLiteral("q_m"));
+    EXPECT_EQ(stateWhileBrowsing, db::DataSetState::Browse) << "the record being edited is posted first";
+    EXPECT_EQ(value("qty"), QStringLiteral("50"));
+    EXPECT_EQ(value("cust_code"), QStringLiteral("K02"));
+
+    // on the master's second order the statement finds nothing: confirming copies nothing
+    detail->post();
+    master->last();
+    selectColumn("cust_code");
+    script.then([&](TForm& modal) {
+        TForm* form = &modal;
+        auto* browser = qobject_cast<TF_sql*>(form);
+        ASSERT_NE(browser, nullptr);
+        rows = browser->q_tmp->recordCount();
+        browser->BitBtn1->click();
+    });
+    press(Qt::Key_F9);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(detail->state(), db::DataSetState::Browse);
+}
+
+TEST_F(ToolkitGrid, DefaultsAndThePopupOnlyForTheQuery)
+{
+    TVqdbgrid fresh;
+    EXPECT_EQ(fresh.color(), ui::clInfoBk);
+    EXPECT_EQ(fresh.ReadOnlyColor(), ui::TColor(12639424));
+    EXPECT_FALSE(fresh.CustDeleteRecord());
+    EXPECT_EQ(TPopupMenu::assigned(&fresh), fresh.SysPopup());
+
+    db::Query plain(&conn);
+    plain.setSql(QStringLiteral("select * from toolkit_cust"));
+    plain.open();
+    TDataSource plainSource(&owner, &plain);
+    fresh.setDataSource(&plainSource);
+    TPopupMenu* menu = fresh.SysPopup();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(menu->items()->item(0)->isVisible());
+    EXPECT_FALSE(menu->items()->item(1)->isVisible());
+    // a title click on a plain data set does not sort
+    fresh.titleClick(fresh.columnByField(QStringLiteral("name")));
+    EXPECT_TRUE(plain.sort().isEmpty());
+    fresh.setDataSource(detailSource);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->items()->item(0)->isVisible());
+    fresh.setDataSource(nullptr);
+}
+
 TEST_F(ToolkitGrid, LookupNamingAMissingColumnChangesNothing)
 {
     grid->SetLookupList({QStringLiteral("cust_code=select code from toolkit_cust into cust_code=code,cust_name=name")});
