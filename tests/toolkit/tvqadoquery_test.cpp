@@ -185,6 +185,7 @@ TEST_F(ToolkitQuery, CaptionColumnFollowsTheLanguageValue)
         {"lgmudle", QStringLiteral("編號")},
         {"lgSimp", QStringLiteral("编号")},
         {"LGENGLISH", QStringLiteral("code")},
+        {"lgfrench", QStringLiteral("code")}, // no caption column for it: the labels stay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language ? c.language : "missing");
@@ -196,6 +197,7 @@ TEST_F(ToolkitQuery, CaptionColumnFollowsTheLanguageValue)
         query->open();
         EXPECT_EQ(query->fieldByName(QStringLiteral("code"))->displayLabel(), c.codeLabel);
         EXPECT_EQ(query->Language(), c.language ? QString::fromLatin1(c.language) : QStringLiteral("lgmudle"));
+        EXPECT_TRUE(query->IsReadOnlyField(QStringLiteral("code"))) << "the read-only list does not depend on the language";
         delete query;
     }
 }
