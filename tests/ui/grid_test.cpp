@@ -5,6 +5,7 @@
 #include "error.h"
 #include "tcolumn.h"
 #include "tdbgrid.h"
+#include "tapplication.h"
 #include "tedit.h"
 
 #include <QComboBox>
@@ -278,6 +279,22 @@ TEST_F(UiGrid, CancelOnExitDropsAnUntouchedInsertWhenFocusLeavesTheGrid)
     }
     EXPECT_EQ(query->recordCount(), 4);
     EXPECT_FALSE(query->hasPendingChanges());
+
+    // a cancel the data set refuses reaches the application's handler; the new row stays
+    QStringList handled;
+    TApplication::setExceptionHandler([&](const std::exception& e) { handled << QString::fromUtf8(e.what()); });
+    query->beforeCancel = [](db::DataSet&) { throw db::Error(QStringLiteral("not now")); };
+    grid->setOption(TDBGrid::dgCancelOnExit, true);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    other->setFocus();
+    support::flushEvents();
+    TApplication::setExceptionHandler({});
+    EXPECT_EQ(handled.size(), 1);
+    EXPECT_TRUE(handled.value(0).contains(QStringLiteral("not now"))) << handled.value(0).toStdString();
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    query->beforeCancel = nullptr;
+    query->cancel();
 }
 
 TEST_F(UiGrid, AlwaysShowSelectionKeepsTheRowMarkedWithoutFocus)

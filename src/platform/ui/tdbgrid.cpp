@@ -57,8 +57,14 @@ TDBGrid::TDBGrid(QWidget* parent)
     // of the same form; the editor has committed its text by then.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old && (old == this || isAncestorOf(old)) && now && now != this && !isAncestorOf(now)
-            && formOf(now) == formOf(this))
-            exitGrid();
+            && formOf(now) == formOf(this)) {
+            // a signal, not an event: what the cancel raises goes to the application's handler here
+            try {
+                exitGrid();
+            } catch (const std::exception& error) {
+                TApplication::handleException(error);
+            }
+        }
     });
     applyOptions();
 }
