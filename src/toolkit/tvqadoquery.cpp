@@ -419,7 +419,10 @@ void TVqADOQuery::doAfterDelete()
     if (!number || isEmpty())
         return;
     const db::Bookmark current = bookmark();
-    {
+    // a line number shown read-only is still the query's to rewrite
+    const bool readOnly = number->isReadOnly();
+    number->setReadOnly(false);
+    try {
         ControlsGuard guard(*this);
         while (!eof()) {
             const QString text = QString::number(recNo());
@@ -430,7 +433,11 @@ void TVqADOQuery::doAfterDelete()
             }
             next();
         }
+    } catch (...) {
+        number->setReadOnly(readOnly);
+        throw;
     }
+    number->setReadOnly(readOnly);
     gotoBookmark(current);
 }
 

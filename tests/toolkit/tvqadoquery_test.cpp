@@ -391,6 +391,24 @@ TEST_F(ToolkitQuery, LineNumbersFollowDeletesAndRenumbering)
     EXPECT_EQ(query->recNo(), 1);
 }
 
+TEST_F(ToolkitQuery, DeleteRenumbersAReadOnlyLineFieldAndKeepsItReadOnly)
+{
+    TVqADOQuery* query = itemQuery();
+    query->SetMaxField(QStringLiteral("line"));
+    query->setLockType(db::LockType::BatchOptimistic);
+    query->open();
+    db::Field* line = query->fieldByName(QStringLiteral("line"));
+    line->setReadOnly(true); // a window that shows the line number without letting it be typed over
+    query->setRecNo(2);
+    ASSERT_NO_THROW(query->deleteRecord());
+    QStringList lines;
+    for (query->first(); !query->eof(); query->next())
+        lines << query->fieldByName(QStringLiteral("code"))->asString() + line->asString();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("A11"), QStringLiteral("C32"), QStringLiteral("D43")}));
+    EXPECT_TRUE(line->isReadOnly());
+    EXPECT_THROW(line->setAsString(QStringLiteral("7")), db::Error) << "still closed to typing";
+}
+
 TEST_F(ToolkitQuery, NewDetailRecordPostsTheMasterAndTakesTheNextLineNumber)
 {
     db.exec("create table toolkit_order (order_no char10 primary key, memo char30);"
