@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -235,6 +236,8 @@ void Tpic::doShow()
     if (m_shown)
         return;
     m_shown = true;
+    // the panel is a maximised window: so it stands behind the login dialog already
+    setFormWindowState(wsMaximized);
     // after the show has finished, so the login dialog stands in front of a painted frame
     QTimer::singleShot(0, this, [this] { FirstShow(); });
 }
@@ -260,7 +263,10 @@ bool Tpic::FirstShow()
     if (!m_loggedIn) {
         delete login;
         FreeSplash();
-        QCoreApplication::quit();
+        // ends the program as it stands: quit() would ask the main window's exit question; and
+        // only a running message loop is ended, so that no later loop returns at once
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
         return false;
     }
     RunSplashProgress();

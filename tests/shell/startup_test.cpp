@@ -32,7 +32,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -330,5 +332,38 @@ TEST_F(ShellStartup, TheControlPanelsFirstShowingRunsTheLogin)
               db.scalar("select string_agg(trim(menuname), ',' order by trim(menuname) collate \"C\") from SysConBtn "
                         "where usercode = 'amy' and curindex = 0"));
     delete pic;
+    delete main;
+}
+
+TEST_F(ShellStartup, LeavingTheLoginEndsTheProgramWithoutTheExitQuestion)
+{
+    WriteServerName(shelltest::connectionString(db));
+    WriteLanguage(QStringLiteral("lgmudle"));
+    SetInstalledVersion(QString::fromStdString(db.scalar("select trim(version) from SysInf")));
+    auto* main = createForm<Tmain>();
+    ASSERT_TRUE(main->StartMain());
+    main->show();
+
+    support::ModalScript script;
+    QPointer<Tpic> pic = createForm<Tpic>(main);
+    TForm::WindowState behindLogin = TForm::wsNormal;
+    script.then([&](TForm& form) {
+        behindLogin = pic->formWindowState();
+        static_cast<TF_login*>(&form)->Button2->click();
+    });
+    // the first showing runs the login once the message loop runs, as at program entry
+    pic->show();
+    // a question left unanswered would keep the loop running: it ends with 99 then
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    // the maximised panel stands behind the login dialog
+    EXPECT_EQ(behindLogin, TForm::wsMaximized);
+    EXPECT_FALSE(pic->loggedIn());
+    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("確定要退出本系統嗎?")));
+    EXPECT_TRUE(main->mm->items()->items().isEmpty() || main->mm->items()->item(0)->count() == 0);
+    delete pic.data();
     delete main;
 }
