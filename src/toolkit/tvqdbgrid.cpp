@@ -247,7 +247,8 @@ void TVqdbgrid::RunLookup()
 void TVqdbgrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+    // with Ctrl held (Shift or not) the platform's record deletion must not run
+    if (key == Qt::Key_Delete && mods.testFlag(Qt::ControlModifier)) {
         key = 0;
         return;
     }

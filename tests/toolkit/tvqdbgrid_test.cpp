@@ -382,6 +382,16 @@ TEST_F(ToolkitGrid, DeleteKeys)
     EXPECT_EQ(value("qty"), QStringLiteral("99"));
 }
 
+TEST_F(ToolkitGrid, CtrlDeleteWithShiftDeletesNothingEither)
+{
+    grid->SetCustDeleteRecord(true);
+    press(Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(detail->recordCount(), 2);
+    EXPECT_FALSE(detail->hasPendingChanges());
+    EXPECT_EQ(db.scalar("select count(*) from toolkit_line"), "3");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ToolkitGrid, SysPopupOpensTheLocatorOnTheQuery)
 {
     TPopupMenu* menu = grid->SysPopup();
