@@ -251,3 +251,54 @@ TEST_F(UiDataAware, NavigatorButtonsFollowThePositionAndDeleteAsks)
     query->updateBatch();
     EXPECT_EQ(scalar("select count(*) from item"), "3");
 }
+
+TEST_F(UiDataAware, KeyHooksSeeEnterAndF9FirstAndMaySwallowThem)
+{
+    auto* name = new TDBEdit(form.client());
+    name->setDataField(QStringLiteral("name"));
+    auto* note = new TDBMemo(form.client());
+    note->setDataField(QStringLiteral("note"));
+    auto* active = new TDBCheckBox(form.client());
+    active->setDataField(QStringLiteral("active"));
+    auto* pic = new TDBImage(form.client());
+    pic->setDataField(QStringLiteral("pic"));
+    pic->setFocusPolicy(Qt::StrongFocus);
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        ui::FieldControl* control;
+        Qt::Key acting; // a key the control itself would act on
+    } cases[] = {
+        {"edit", name, name, Qt::Key_X},
+        {"memo", note, note, Qt::Key_X},
+        {"check box", active, active, Qt::Key_Space},
+        {"image", pic, pic, Qt::Key_X},
+    };
+    for (const Case& c : cases) {
+        c.control->setDataSource(source);
+        c.widget->hide();
+    }
+    query->open();
+    showForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.widget->show();
+        c.widget->setFocus();
+        QList<int> seen;
+        c.control->setOnKeyDown([&](QObject* sender, int& key, Qt::KeyboardModifiers) {
+            EXPECT_EQ(sender, c.widget);
+            seen << key;
+            key = 0; // the windows take Enter and F9 for themselves
+        });
+        QTest::keyClick(c.widget, Qt::Key_Return);
+        QTest::keyClick(c.widget, Qt::Key_F9);
+        QTest::keyClick(c.widget, c.acting);
+        EXPECT_EQ(seen, (QList<int>{Qt::Key_Return, Qt::Key_F9, c.acting}));
+        EXPECT_EQ(query->state(), db::DataSetState::Browse) << "a swallowed key changed the record";
+        c.control->setOnKeyDown({});
+        c.widget->hide();
+    }
+    EXPECT_FALSE(query->hasPendingChanges());
+    EXPECT_EQ(name->text(), QStringLiteral("bolt"));
+    EXPECT_TRUE(active->isChecked());
+}
