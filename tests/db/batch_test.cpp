@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <libpq-fe.h>
+
 using namespace db;
 
 class DbBatch : public DbFixture {
@@ -302,4 +304,26 @@ TEST_F(DbBatch, AwkwardValuesSurviveTheGroupedWrite)
     }
     q->updateBatch();
     EXPECT_EQ(scalar("select count(*) from odd"), "30"); // every third of the shrinking list
+}
+
+TEST_F(DbBatch, ALostConnectionKeepsTheEditsForTheNextSave)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(70);
+    q->post();
+    q->append();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D4"));
+    q->post();
+    const QString pid = QString::number(PQbackendPID(connection.rawHandle()));
+    exec("select pg_terminate_backend(" + pid.toStdString() + ")");
+    EXPECT_THROW(q->updateBatch(), LostConnectionError);
+    EXPECT_EQ(rows(), "D1:1:one D2:2:two D3:3:three");
+    EXPECT_EQ(q->pendingCount(), 2);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("code"))->asString(), QStringLiteral("D4"));
+    // the next save reconnects and writes the same changes once
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D1:70:one D2:2:two D3:3:three D4:-:-");
+    EXPECT_EQ(q->pendingCount(), 0);
 }
