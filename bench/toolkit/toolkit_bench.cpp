@@ -1,6 +1,8 @@
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
+#include "benchsetup.h"
+
 #include "tempdirs.h"
 #include "testdatabase.h"
 
@@ -61,7 +63,7 @@ void BM_PlainDataSetOpen(benchmark::State& state)
         query.close();
     }
 }
-BENCHMARK(BM_PlainDataSetOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainDataSetOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 void BM_VqQueryOpenWithCaptions(benchmark::State& state)
 {
@@ -82,7 +84,7 @@ void BM_VqQueryOpenWithCaptions(benchmark::State& state)
     if (query.fieldByName(QStringLiteral("code"))->displayLabel() != QStringLiteral("編號"))
         state.SkipWithError("captions were not applied");
 }
-BENCHMARK(BM_VqQueryOpenWithCaptions)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VqQueryOpenWithCaptions)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // The fixed cost of the open steps, on a statement of one row.
 void BM_PlainOpenOneRow(benchmark::State& state)
@@ -157,27 +159,6 @@ void BM_GridTitleClickSort(benchmark::State& state)
 }
 BENCHMARK(BM_GridTitleClickSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the mean time of every benchmark and prints the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                const std::string name = run.benchmark_name();
-                times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-            }
-    }
-    double ratio(const std::string& measured, const std::string& baseline) const
-    {
-        const auto m = times.find(measured);
-        const auto b = times.find(baseline);
-        return m == times.end() || b == times.end() || b->second == 0 ? -1 : m->second / b->second;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,14 +168,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Setup shared;
     setup = &shared;
-    RatioReporter reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double open = reporter.ratio("BM_VqQueryOpenWithCaptions", "BM_PlainDataSetOpen");
     const double sort = reporter.ratio("BM_GridTitleClickSort", "BM_StableSortOfTheColumn");
-    std::printf("\nTVqADOQuery open / plain data set open (%d rows): %.3f (target <= 1.1)\n", kRows, open);
+    std::printf("\nTVqADOQuery open / plain data set open (%d rows, medians of 5 runs): %.3f (target <= 1.1)\n", kRows, open);
     std::printf("fixed cost of the open steps: %.0f us (one-row open %.0f us against %.0f us)\n",
-                reporter.times["BM_VqOpenOneRow"] - reporter.times["BM_PlainOpenOneRow"], reporter.times["BM_VqOpenOneRow"],
-                reporter.times["BM_PlainOpenOneRow"]);
+                reporter.time("BM_VqOpenOneRow") - reporter.time("BM_PlainOpenOneRow"), reporter.time("BM_VqOpenOneRow"),
+                reporter.time("BM_PlainOpenOneRow"));
     std::printf("grid title-click sort / std::stable_sort of the column: %.3f (target <= 2)\n", sort);
     benchmark::Shutdown();
     setup = nullptr;
