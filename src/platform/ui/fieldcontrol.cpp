@@ -14,4 +14,18 @@ int FieldControl::keyDown(QObject* sender, QKeyEvent* event) const
     return key;
 }
 
+bool FieldControl::textKeyHandled(QObject* sender, QKeyEvent* event, bool modified,
+                                  const std::function<void()>& reset) const
+{
+    const int key = keyDown(sender, event);
+    if (key == 0)
+        return true;
+    if (key == Qt::Key_Escape && modified) {
+        reset();
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
 } // namespace ui

@@ -4,6 +4,8 @@
 #include "dataawarecontrol.h"
 #include "fielddatalink.h"
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace ui {
@@ -25,6 +27,10 @@ protected:
     // Runs the key hook for a key press and answers the key it leaves; 0 when the hook
     // swallowed it (the event is then accepted).
     int keyDown(QObject* sender, QKeyEvent* event) const;
+    // The key press of a control that edits the field's text: the key hook first, then Esc
+    // with an unsaved change puts the field's value back (reset). True when the key was
+    // handled here and the control's own handling must not run.
+    bool textKeyHandled(QObject* sender, QKeyEvent* event, bool modified, const std::function<void()>& reset) const;
 
     FieldDataLink m_link;
 

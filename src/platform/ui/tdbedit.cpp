@@ -95,15 +95,8 @@ void TDBEdit::reset()
 
 void TDBEdit::keyPressEvent(QKeyEvent* event)
 {
-    const int key = keyDown(this, event);
-    if (key == 0)
-        return;
-    if (key == Qt::Key_Escape && m_modified) {
-        reset();
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!textKeyHandled(this, event, m_modified, [this] { reset(); }))
+        QLineEdit::keyPressEvent(event);
 }
 
 void TDBEdit::focusInEvent(QFocusEvent* event)

@@ -70,15 +70,8 @@ void TDBMemo::reset()
 
 void TDBMemo::keyPressEvent(QKeyEvent* event)
 {
-    const int key = keyDown(this, event);
-    if (key == 0)
-        return;
-    if (key == Qt::Key_Escape && m_modified) {
-        reset();
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    if (!textKeyHandled(this, event, m_modified, [this] { reset(); }))
+        QPlainTextEdit::keyPressEvent(event);
 }
 
 void TDBMemo::focusInEvent(QFocusEvent* event)
