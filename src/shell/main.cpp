@@ -5,8 +5,8 @@
 #include "tmain.h"
 #include "tpic.h"
 
+#include "documentwindows.h"
 #include "tapplication.h"
-#include "tftkgrid.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     PrepareApplication();
     // the window kinds of the libraries above the shell join the dispatcher's table
-    Tftkgrid::Register();
+    RegisterDocumentWindows();
 
     RunSplashProgress();
     QPointer<Tmain> main = createForm<Tmain>();

@@ -1,0 +1,8 @@
+#include "documentwindows.h"
+
+#include "tftkgrid.h"
+
+void RegisterDocumentWindows()
+{
+    Tftkgrid::Register();
+}
