@@ -490,6 +490,24 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
     }
     ConnectionAccess::execSimple(*connection, own ? QStringLiteral("commit")
                                                   : QStringLiteral("release savepoint erp_batch"));
+    if (!own) {
+        // final only at the caller's commit: a rollback makes these records pending again
+        std::vector<WrittenRecord> written;
+        bool deletes = false;
+        for (int slot : records) {
+            const RowSlot& s = d.records[size_t(slot)];
+            if (s.dead || s.change < 0 || d.changes[size_t(s.change)].status == UpdateStatus::Unmodified)
+                continue;
+            written.push_back({slot, d.changes[size_t(s.change)]});
+            deletes = deletes || written.back().before.status == UpdateStatus::Deleted;
+        }
+        DataSet::Private* target = &d;
+        ConnectionAccess::enlist(*connection, d.life,
+                                 [target, generation = d.generation, written = std::move(written),
+                                  natural = deletes ? d.natural : std::vector<int>()] {
+                                     target->restoreWritten(generation, written, natural);
+                                 });
+    }
 
     // the rows as the server now holds them
     const size_t columns = d.fields.size();
