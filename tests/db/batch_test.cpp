@@ -458,3 +458,23 @@ TEST_F(DbBatchInTransaction, ARolledBackTransactionLeavesEveryWrittenChangePendi
     // a transaction that commits leaves nothing to restore
     EXPECT_EQ(column(*q, QStringLiteral("code")), QStringList({"D1", "D3", "D4"}));
 }
+
+TEST_F(DbBatch, ALetterCaseChangeByAnotherUserIsAConflict)
+{
+    exec("create table loose (code vc20, qty int); insert into loose values ('a', 1)");
+    auto keyed = query(QStringLiteral("select * from doc order by id"));
+    auto keyless = query(QStringLiteral("select * from loose"));
+    keyed->open();
+    keyless->open();
+    exec("update doc set code = 'd1' where id = 1; update loose set code = 'A'");
+    keyed->edit();
+    keyed->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("X1"));
+    keyed->post();
+    EXPECT_THROW(keyed->updateBatch(), ConflictError);
+    keyless->edit();
+    keyless->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("b"));
+    keyless->post();
+    EXPECT_THROW(keyless->updateBatch(), ConflictError);
+    EXPECT_EQ(scalar("select code from doc where id = 1"), "d1");
+    EXPECT_EQ(scalar("select code from loose"), "A");
+}

@@ -73,8 +73,8 @@ public:
             const QByteArray original = m_d.originalText(slot, f, &null);
             if (null)
                 out += columnName(t, f) + " is null";
-            else
-                out += columnName(t, f) + " = " + param(original, values);
+            else // exactly as read: a letter-case change of a citext value is a change
+                out += columnName(t, f) + "::text = " + param(original, values);
         }
         return out;
     }
@@ -352,9 +352,10 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 }
                 for (size_t k = 0; k < compared.size(); ++k, ++a) {
                     const QByteArray n = "o" + QByteArray::number(qulonglong(k));
-                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + cast(t, compared[k]) + "[]";
+                    // the server's text as read: exact, where the column's type may ignore case
+                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + "::text[]";
                     names += ", " + n;
-                    on += " and t." + builder.columnName(t, compared[k]) + " is not distinct from v." + n;
+                    on += " and t." + builder.columnName(t, compared[k]) + "::text is not distinct from v." + n;
                 }
                 st.returned = changed;
                 st.sql = "update " + t.info->qualifiedName.toUtf8() + " as t set " + set + " from " + unnest
