@@ -478,3 +478,25 @@ TEST_F(DbBatch, ALetterCaseChangeByAnotherUserIsAConflict)
     EXPECT_EQ(scalar("select code from doc where id = 1"), "d1");
     EXPECT_EQ(scalar("select code from loose"), "A");
 }
+
+TEST_F(DbBatch, DeletingARowAnotherUserChangedIsAConflict)
+{
+    auto q = query(QStringLiteral("select id, code, qty, note from doc order by id"));
+    q->open();
+    exec("update doc set qty = 20 where code = 'D2'; update doc set code = 'd3' where code = 'D3'");
+    for (int row : {1, 2}) {
+        q->cancelBatch();
+        q->setCurrentRow(row);
+        q->deleteRecord();
+        EXPECT_THROW(q->updateBatch(), ConflictError) << row;
+        EXPECT_EQ(q->pendingCount(), 1);
+    }
+    EXPECT_EQ(rows(), "D1:1:one D2:20:two d3:3:three");
+    // a row nobody touched is deleted; one changed only in a column not read is too
+    exec("update doc set modified = 5 where code = 'D1'");
+    q->cancelBatch();
+    q->first();
+    q->deleteRecord();
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D2:20:two d3:3:three");
+}

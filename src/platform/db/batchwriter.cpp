@@ -230,19 +230,31 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 group.push_back(slot);
             }
         }
+        // a row another user changed since it was read is not deleted: every column read that
+        // can be compared must still hold its original value
+        std::vector<int> compared;
+        for (int f : t.fields)
+            if (comparable(d.fields[size_t(f)]->typeOid()))
+                compared.push_back(f);
+        const size_t keys = t.keyFields.size();
         for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
             Statement st;
             st.table = &t;
             st.isDelete = true;
             st.indexed = true;
-            std::vector<ArrayColumn> arrays(1 + t.keyFields.size());
+            std::vector<ArrayColumn> arrays(1 + keys + compared.size());
             for (size_t n = from; n < std::min(group.size(), from + size_t(kGroupRows)); ++n) {
                 const int slot = group[n];
                 arrays[0].add(QByteArray::number(qulonglong(st.targets.size())));
-                for (size_t k = 0; k < t.keyFields.size(); ++k) {
+                for (size_t k = 0; k < keys; ++k) {
                     bool null = false;
                     const QByteArray original = d.originalText(slot, t.keyFields[k], &null);
                     arrays[k + 1].add(null ? QByteArray() : original);
+                }
+                for (size_t k = 0; k < compared.size(); ++k) {
+                    bool null = false;
+                    const QByteArray original = d.originalText(slot, compared[k], &null);
+                    arrays[1 + keys + k].add(null ? QByteArray() : original);
                 }
                 st.targets.push_back(slot);
             }
@@ -253,6 +265,12 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 unnest += ", " + builder.param(arrays[k + 1].literal(), st.values) + cast(t, t.keyFields[k]) + "[]";
                 names += ", " + n;
                 on += (k ? " and t." : "t.") + builder.columnName(t, t.keyFields[k]) + " = v." + n;
+            }
+            for (size_t k = 0; k < compared.size(); ++k) {
+                const QByteArray n = "o" + QByteArray::number(qulonglong(k));
+                unnest += ", " + builder.param(arrays[1 + keys + k].literal(), st.values) + "::text[]";
+                names += ", " + n;
+                on += " and t." + builder.columnName(t, compared[k]) + "::text is not distinct from v." + n;
             }
             st.sql = "delete from " + t.info->qualifiedName.toUtf8() + " as t using " + unnest + ") as v(" + names
                 + ") where " + on + " returning v.i";
