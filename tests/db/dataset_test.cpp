@@ -1,5 +1,7 @@
 #include "dbfixture.h"
 
+#include <limits>
+
 #include "error.h"
 #include "formatsettings.h"
 
@@ -104,7 +106,10 @@ TEST_F(DbDataSet, ReadsAndConvertsValues)
         const char* field;
         const char* text;
     } refused[] = {{"qty", "abc"}, {"qty", "1.5"}, {"qty", "70000"}, {"made", "2023/13/45"},
-                   {"ok", "maybe"}, {"price", "12,x"}, {"stamp", "tomorrow"}};
+                   {"ok", "maybe"}, {"price", "12,x"}, {"stamp", "tomorrow"},
+                   // beyond the 64-bit range
+                   {"big", "9223372036854775808"}, {"big", "-9223372036854775809"}, {"big", "1e19"},
+                   {"big", "inf"}, {"big", "-inf"}, {"big", "nan"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.text);
         try {
@@ -116,6 +121,14 @@ TEST_F(DbDataSet, ReadsAndConvertsValues)
                 << e.message().toStdString();
         }
     }
+    EXPECT_THROW(f("big")->setValue(1e19), ConversionError);
+    EXPECT_THROW(f("big")->setValue(std::numeric_limits<double>::infinity()), ConversionError);
+    f("big")->setText(QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(f("big")->asLargeInt(), std::numeric_limits<qint64>::max());
+    f("big")->setText(QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(f("big")->asLargeInt(), std::numeric_limits<qint64>::min());
+    f("big")->setText(QStringLiteral("1e18"));
+    EXPECT_EQ(f("big")->asLargeInt(), 1000000000000000000LL);
     q->cancel();
     FormatSettings::current() = saved;
 }

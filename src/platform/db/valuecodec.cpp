@@ -9,9 +9,11 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace db {
 
@@ -92,6 +94,15 @@ QString numberText(double value)
     return text;
 }
 
+// a whole number of the 64-bit range; false for a fraction, infinity, NaN or out of range
+bool wholeNumber(double d, qlonglong* out)
+{
+    if (!std::isfinite(d) || std::floor(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        return false;
+    *out = qlonglong(d);
+    return true;
+}
+
 bool textToBool(const QString& text, bool* ok)
 {
     const QString t = text.trimmed().toLower();
@@ -118,14 +129,20 @@ bool ValueCodec::parseInteger(const char* text, int length, qint64* out)
     }
     if (i >= length)
         return false;
+    // accumulated as a negative number, which reaches the most negative value too
     qint64 value = 0;
     for (; i < length; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
             return false;
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return false;
+        value = value * 10 - digit;
     }
-    *out = negative ? -value : value;
+    if (!negative && value == std::numeric_limits<qint64>::min())
+        return false;
+    *out = negative ? value : -value;
     return true;
 }
 
@@ -349,10 +366,8 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         bool ok = false;
         qlonglong v = 0;
         if (id == QMetaType::Double || id == QMetaType::Float) {
-            const double d = value.toDouble();
-            if (std::floor(d) != d)
+            if (!wholeNumber(value.toDouble(), &v))
                 conversionFailed(value, type, what, name);
-            v = qlonglong(d);
             ok = true;
         } else if (id == QMetaType::Bool) {
             v = value.toBool() ? 1 : 0;
@@ -360,10 +375,13 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         } else if (id == QMetaType::QString || id == QMetaType::QByteArray) {
             const QString t = value.toString().trimmed();
             v = t.toLongLong(&ok);
-            if (!ok) {
+            const bool digitsOnly = !t.isEmpty()
+                && std::all_of(t.begin() + (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0),
+                               t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+            if (!ok && !digitsOnly) {
+                // "1e3", "12.0"; never a value beyond the 64-bit range
                 const double d = t.toDouble(&ok);
-                ok = ok && std::floor(d) == d;
-                v = qlonglong(d);
+                ok = ok && wholeNumber(d, &v);
             }
         } else {
             v = value.toLongLong(&ok);
