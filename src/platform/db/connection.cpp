@@ -422,7 +422,14 @@ ConnectionAccess::Bound ConnectionAccess::bind(const QStringList& names, const P
             bound.formats.push_back(1);
             continue;
         }
-        QByteArray text = ValueCodec::encode(v, type);
+        QByteArray text;
+        try {
+            text = ValueCodec::encode(v, type);
+        } catch (const ConversionError&) {
+            throw ConversionError(
+                QStringLiteral("The value for parameter %1 holds a NUL character, which the server cannot store")
+                    .arg(name));
+        }
         if (!p->isNull() && text.isNull())
             text = QByteArray("");
         bound.values.push_back(text);
@@ -456,9 +463,25 @@ ResultPtr ConnectionAccess::execParsed(Connection& connection, const QString& sq
     return execRaw(connection, parsed.sql().toUtf8(), bind(parsed.names(), parameters), sql);
 }
 
+namespace {
+
+// libpq sends text up to its first NUL: refused rather than cut short
+void checkNoNul(const QByteArray& sql, const QString& statement)
+{
+    if (sql.contains('\0'))
+        throw Error(QStringLiteral("The statement holds a NUL character"), QString(), statement);
+}
+
+} // namespace
+
 ResultPtr ConnectionAccess::execRaw(Connection& connection, const QByteArray& sql,
                                     const Bound& bound, const QString& statement)
 {
+    checkNoNul(sql, statement);
+    for (size_t i = 0; i < bound.values.size(); ++i)
+        if (bound.formats[i] == 0 && bound.values[i].contains('\0'))
+            throw ConversionError(QStringLiteral("A text value holds a NUL character, which the server cannot store"),
+                                  QString(), statement);
     PGconn* conn = connection.handle();
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -477,8 +500,10 @@ ResultPtr ConnectionAccess::execRaw(Connection& connection, const QByteArray& sq
 
 ResultPtr ConnectionAccess::execSimple(Connection& connection, const QString& sql)
 {
+    const QByteArray text = sql.toUtf8();
+    checkNoNul(text, sql);
     PGconn* conn = connection.handle();
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    PGresult* r = PQexec(conn, text.constData());
     check(connection, r, sql);
     return ResultPtr(r);
 }

@@ -103,6 +103,14 @@ bool wholeNumber(double d, qlonglong* out)
     return true;
 }
 
+[[noreturn]] void nulRefused(QStringView what, QStringView name)
+{
+    throw ConversionError(what.isEmpty() && name.isEmpty()
+                              ? QStringLiteral("A text value holds a NUL character, which the server cannot store")
+                              : QStringLiteral("The value for %1%2 holds a NUL character, which the server cannot store")
+                                    .arg(what, name));
+}
+
 bool textToBool(const QString& text, bool* ok)
 {
     const QString t = text.trimmed().toLower();
@@ -337,6 +345,8 @@ QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
     case QMetaType::QByteArray:
         if (type == FieldType::Blob || type == FieldType::Unknown)
             return QByteArrayLiteral("\\x") + value.toByteArray().toHex();
+        if (value.toByteArray().contains('\0'))
+            nulRefused({}, {});
         return value.toByteArray();
     case QMetaType::QUuid:
         return value.toUuid().toString(QUuid::WithoutBraces).toLatin1();
@@ -349,7 +359,11 @@ QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
         if (ok)
             return b ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
     }
-    return value.toString().toUtf8();
+    QByteArray text = value.toString().toUtf8();
+    // the server's text cannot hold NUL, and libpq would cut the value there
+    if (text.contains('\0'))
+        nulRefused({}, {});
+    return text;
 }
 
 QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView what, QStringView name)
@@ -466,8 +480,11 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         return QVariant(value.toByteArray());
     default: {
         // strings
-        if (id == QMetaType::QString)
+        if (id == QMetaType::QString) {
+            if (value.toString().contains(QChar(0)))
+                nulRefused(what, name);
             return value;
+        }
         if (id == QMetaType::QDate)
             return QVariant(FormatSettings::current().formatDate(value.toDate()));
         if (id == QMetaType::QDateTime)
@@ -478,8 +495,11 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
             return QVariant(numberText(value.toDouble()));
         if (id == QMetaType::Bool)
             return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-        if (id == QMetaType::QByteArray)
+        if (id == QMetaType::QByteArray) {
+            if (value.toByteArray().contains('\0'))
+                nulRefused(what, name);
             return QVariant(QString::fromUtf8(value.toByteArray()));
+        }
         if (!value.canConvert<QString>())
             conversionFailed(value, type, what, name);
         return QVariant(value.toString());
