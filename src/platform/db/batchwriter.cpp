@@ -140,16 +140,8 @@ private:
 
 QByteArray encodeValue(const QVariant& value, FieldType type)
 {
-    if (type == FieldType::DateTime && !value.isNull() && value.metaType().id() == QMetaType::QDateTime) {
-        // with the offset, so a timestamptz column gets the right instant; timestamp ignores it
-        const QDateTime dt = value.toDateTime();
-        const int offset = dt.offsetFromUtc();
-        const QString zone = QStringLiteral("%1%2:%3")
-                                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                                 .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg((qAbs(offset) % 3600) / 60, 2, 10, QLatin1Char('0'));
-        return (dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + zone).toLatin1();
-    }
+    if (type == FieldType::DateTime && !value.isNull() && value.metaType().id() == QMetaType::QDateTime)
+        return ValueCodec::timestampText(value.toDateTime(), true);
     return ValueCodec::encode(value, type);
 }
 

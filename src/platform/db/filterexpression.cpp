@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace db {
@@ -70,18 +71,18 @@ bool dateTimeKey(const char* s, int len, long long* out)
     for (int i = 19; i < len; ++i)
         if (s[i] == '+' || s[i] == '-')
             zone = true;
-    if (!zone) {
+    const bool plain = len == 10 || (len > 10 && s[10] == ' ');
+    if (!zone && plain && jd != std::numeric_limits<int>::max() && jd != std::numeric_limits<int>::min()) {
         *out = jd * 86400000LL + (len > 11 ? timeMsecs(s + 11, len - 11) : 0);
         return true;
     }
-    const QDateTime dt = ValueCodec::decode(FieldType::DateTime, s, len).toDateTime();
-    *out = dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay();
+    *out = ValueCodec::timestampKey(ValueCodec::decode(FieldType::DateTime, s, len).toDateTime());
     return true;
 }
 
 long long dateTimeKey(const QDateTime& dt)
 {
-    return dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay();
+    return ValueCodec::timestampKey(dt);
 }
 
 } // namespace
