@@ -123,6 +123,7 @@ TVqscrollbox::TVqscrollbox(QWidget* owner)
     , m_controlPopup(new TPopupMenu(this))
     , m_picturePopup(new TPopupMenu(this))
 {
+    setColor(m_savedColor);
     buildPopups();
 }
 
@@ -467,6 +468,13 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
         ui::setColor(control, colour);
     if (toInt(row.fontcolor, colour))
         ui::setFontColor(control, colour);
+    // the read-only colour wins over the stored one
+    if (readOnly) {
+        if (auto* edit = qobject_cast<TVqdbedit*>(control))
+            edit->setColor(edit->readOnlycolor());
+        else if (auto* check = qobject_cast<TVqdbcheckBox*>(control))
+            check->setColor(check->ReadOnlyColor());
+    }
     control->show();
     return control;
 }
@@ -579,7 +587,7 @@ void TVqscrollbox::WriteLayoutRows()
                 set("fieldname", dataFieldOf(child));
                 // the table keeps "no password character" as an empty text
                 if (auto* edit = qobject_cast<TVqdbedit*>(child))
-                    set("password", edit->passwordChar().isNull() ? QString() : QString(edit->passwordChar()));
+                    set("password", edit->passwordChar().isNull() ? QStringLiteral("") : QString(edit->passwordChar()));
             }
             q.post();
         }
