@@ -35,6 +35,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -284,13 +285,17 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     switch (field->dataType()) {
     case db::FieldType::Memo: {
         auto* memo = new TVqdbmemo(client());
+        // one line must fit: a narrow margin (set while unbound: it counts as a change of the
+        // text), and more height only where the font needs it
+        memo->document()->setDocumentMargin(1);
         bind(memo, QStringLiteral("dm"));
         memo->setReadOnly(readOnly);
         if (readOnly)
             memo->setColor(memo->readonlycolor());
         memo->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
         heightForRow = memo->height();
-        memo->setBounds(left, label->y(), 140, labelHeight + 6);
+        const int oneLine = memo->fontMetrics().lineSpacing() + 2 + 2 * memo->frameWidth();
+        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLine));
         control = memo;
         break;
     }

@@ -52,6 +52,7 @@ protected:
                 "insert into rp_item (code,name,active,unit,unitname) values ('A1','Bolt',true,'U01','Piece');"
                 "insert into SysFont (formname,tablename,fieldname,fieldcaption,readonly,visible) values"
                 " ('dsitem','q_m','code','料號','N','N'),('dsitem','q_m','name','品名','Y','N'),"
+                " ('dsitem','q_m','active','啟用','Y','N'),"
                 " ('dsitem','q_m','unitname','單位名稱','N','Y')");
         window.setObjectName(QStringLiteral("dsitem"));
         q_m = new TVqADOQuery(&window, &conn);
@@ -182,6 +183,10 @@ TEST_F(DesignerRecordPanel, AutomaticLayoutPutsSevenFieldsInThreeColumns)
     EXPECT_TRUE(name->readOnly());
     EXPECT_EQ(name->color(), ui::clMoneyGreen);
     EXPECT_FALSE(q_m->fieldByName(QStringLiteral("name"))->isReadOnly());
+    auto* active = child<TVqdbcheckBox>(QStringLiteral("cbactive"));
+    EXPECT_TRUE(active->readOnly());
+    EXPECT_EQ(active->color(), ui::clMoneyGreen);
+    EXPECT_TRUE(active->caption().isEmpty());
     EXPECT_FALSE(child<TVqdbedit>(QStringLiteral("decode"))->readOnly());
     EXPECT_EQ(child<TVqdbedit>(QStringLiteral("decode"))->color(), ui::clInfoBk);
 
@@ -189,7 +194,7 @@ TEST_F(DesignerRecordPanel, AutomaticLayoutPutsSevenFieldsInThreeColumns)
     EXPECT_TRUE(photo->readOnly());
     EXPECT_EQ(TPopupMenu::assigned(photo), panel->PicturePopup());
     EXPECT_EQ(photo->height(), labelHeight + 6);
-    EXPECT_EQ(child(QStringLiteral("dmnote"))->height(), labelHeight + 6);
+    EXPECT_GE(child(QStringLiteral("dmnote"))->height(), labelHeight + 6);
     EXPECT_EQ(panel->height(), panel->RunningHeight() + 10);
 
     // active on a panel that has children builds nothing more
@@ -522,6 +527,7 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
 {
     openAutomatic();
+    EXPECT_EQ(q_m->state(), db::DataSetState::Browse); // building touches no record
     auto* photo = child<TVqdbimage>(QStringLiteral("diphoto"));
     rightPress(photo);
     const QString bmp = QDir(dirs.exe()).filePath(QStringLiteral("in.bmp"));
