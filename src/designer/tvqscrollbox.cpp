@@ -607,6 +607,8 @@ void TVqscrollbox::WriteLayoutRows()
 
 void TVqscrollbox::ExportLayoutFile()
 {
+    if (m_fileneme.isEmpty())
+        return;
     db::Query q(m_connect);
     q.setSql(QStringLiteral("Select * From SysCustForm where Formname=:FormName order by line"));
     q.paramByName(QStringLiteral("FormName")).setValue(m_formname);

@@ -100,7 +100,7 @@ public:
     // design mode and the error reaches the caller.
     void WriteLayoutRows();
     // Writes every SysCustForm row of formname() (all panels of the form) to fileneme(),
-    // replacing the file; the folder is created when missing.
+    // replacing the file; the folder is created when missing. Nothing without a file name.
     void ExportLayoutFile();
     // the automatic layout; nothing unless the data set is open
     void BuildDefaultLayout();

@@ -20,6 +20,8 @@
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
+#include "dragmanager.h"
+#include "uievents.h"
 #include "paths.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
@@ -399,7 +401,7 @@ TEST_F(DesignerRecordPanel, TheBrowserTakesTheRecordsValuesForParameters)
     EXPECT_EQ(value("unit"), QStringLiteral("U02"));
 }
 
-TEST_F(DesignerRecordPanel, LookupConditionsGoAfterTheFirstWhere)
+TEST(DesignerLookupCondition, GoesRightAfterTheFirstWhere)
 {
     const std::pair<const char*, const char*> probes[] = {
         {"select a,b from t", "select a,b from t where 1=0 "},
@@ -563,6 +565,42 @@ TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
     EXPECT_TRUE(q_m->fieldByName(QStringLiteral("photo"))->isNull());
     // an empty picture asks nothing
     panel->PictureDelete();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerRecordPanel, InDesignModeControlsDockWhereTheyAreDropped)
+{
+    openAutomatic();
+    window.show();
+    support::runEventLoop();
+    auto* edit = child(QStringLiteral("decode"));
+    ui::DragManager::instance()->beginDrag(edit, {}, ui::DragManager::Kind::Dock);
+    ui::DragManager::instance()->endDrag(panel->client()->mapToGlobal(QPoint(300, 120)));
+    // outside design mode the panel takes nothing: the control floats
+    EXPECT_NE(edit->parentWidget(), panel->client());
+    ui::DragManager::manualDock(edit, panel, QPoint(91, 5));
+
+    enterDesign();
+    EXPECT_TRUE(ui::DragManager::isAutomatic(edit));
+    ui::DragManager::instance()->beginDrag(edit, {}, ui::DragManager::Kind::Dock);
+    ui::DragManager::instance()->endDrag(panel->client()->mapToGlobal(QPoint(300, 120)));
+    EXPECT_EQ(edit->parentWidget(), panel->client());
+    EXPECT_EQ(edit->pos(), QPoint(300, 120));
+
+    // the control popup's Design takes the selected control out into a window of its own
+    rightPress(edit);
+    panel->FloatSelected();
+    EXPECT_NE(ui::DragManager::floatingWindow(edit), nullptr);
+    ui::DragManager::manualDock(edit, panel, QPoint(10, 10));
+    EXPECT_EQ(edit->parentWidget(), panel->client());
+
+    panel->SaveLayout(); // without a file name only the rows are written
+    EXPECT_EQ(db.scalar("select ctleft || ',' || cttop from SysCustForm where controlname='decode'"), "10,10");
+    EXPECT_FALSE(ui::DragManager::isAutomatic(edit));
+    EXPECT_FALSE(ui::DragManager::isDockSite(panel));
 }
 
 } // namespace
