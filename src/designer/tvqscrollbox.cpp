@@ -467,6 +467,10 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
     toInt(row.top, top);
     toInt(row.width, w);
     toInt(row.height, h);
+    // a layout designed under a smaller font keeps its places; a control grows to one line of
+    // the font in use
+    if (qobject_cast<TVqLabel*>(control) || qobject_cast<TVqdbedit*>(control))
+        h = qMax(h, control->minimumSizeHint().height());
     control->setGeometry(left, top, w, h);
     int colour = 0;
     if (!qobject_cast<TVqbitBtn*>(control) && toInt(row.color, colour))

@@ -234,7 +234,7 @@ TEST_F(DesignerRecordPanel, StoredLayoutSkipsUnknownClassesAndKeepsNamesOfMissin
             " ('dsitem','dbgm','decode','TVqdbedit','code',90,40,100,24,'16777215','0','*'),"
             " ('dsitem','dbgm','dename','TVqdbedit','name',90,70,100,24,'16777215','0',''),"
             " ('dsitem','dbgm','xxcode','TVqGauge','code',300,40,50,50,'0','0',null),"
-            " ('dsitem','dbgm','Lbgone','TVqLabel','gone',10,100,70,18,'-2147483633','0',null),"
+            " ('dsitem','dbgm','Lbgone','TVqLabel','gone',10,100,70,4,'-2147483633','0',null),"
             " ('dsitem','dbgm','btnmade','tvqbitbtn','made',200,100,17,22,'0','0',null),"
             " ('dsitem','dbgm','cbactive','TVqdbcheckBox','active',90,130,20,20,'0','0',null),"
             " ('dsitem','other','deunit','TVqdbedit','unit',0,0,100,24,'0','0',null)");
@@ -252,7 +252,11 @@ TEST_F(DesignerRecordPanel, StoredLayoutSkipsUnknownClassesAndKeepsNamesOfMissin
     EXPECT_EQ(label->caption(), QStringLiteral("料號"));
     EXPECT_EQ(label->color(), ui::clBtnFace);
     EXPECT_EQ(label->fontColor(), ui::clRed);
-    EXPECT_EQ(child<TVqLabel>(QStringLiteral("Lbgone"))->caption(), QStringLiteral("Lbgone"));
+    auto* gone = child<TVqLabel>(QStringLiteral("Lbgone"));
+    EXPECT_EQ(gone->caption(), QStringLiteral("Lbgone"));
+    // too low for its font: the label grows to one line, in its place
+    EXPECT_EQ(gone->geometry().topLeft(), QPoint(10, 100));
+    EXPECT_GE(gone->height(), gone->fontMetrics().height());
     auto* code = child<TVqdbedit>(QStringLiteral("decode"));
     EXPECT_EQ(code->geometry(), QRect(90, 40, 100, 24));
     EXPECT_EQ(code->passwordChar(), QLatin1Char('*'));
