@@ -5,9 +5,15 @@
 
 namespace {
 
+// beside the program, or in the user's data folder when the installation is read-only
 core::IniFile readmeIni()
 {
-    return core::IniFile(ExeDir() + QStringLiteral("/sysfile/readme.ini"));
+    return core::IniFile(core::readableFile(QStringLiteral("sysfile"), QStringLiteral("readme.ini")));
+}
+
+core::IniFile writableReadmeIni()
+{
+    return core::IniFile(core::writableFolder(QStringLiteral("sysfile")) + QStringLiteral("/readme.ini"));
 }
 
 } // namespace
@@ -38,5 +44,5 @@ QString ReadLoginName()
 
 void WriteLoginName(const QString& name)
 {
-    readmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
+    writableReadmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
 }
