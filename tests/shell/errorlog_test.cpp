@@ -66,8 +66,8 @@ void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
 
 TEST_F(ShellErrorLog, AnUnhandledErrorIsLoggedAndShownForTheNewestWindow)
 {
-    QPointer<Tf_basic> older = window("fpo", QStringLiteral("採購訂單"));
-    QPointer<Tf_basic> newer = window("fso", QStringLiteral("銷售訂單"));
+    QPointer<Tf_basic> older = window("fPurchaseOrders", QStringLiteral("採購訂單"));
+    QPointer<Tf_basic> newer = window("fSalesOrders", QStringLiteral("銷售訂單"));
     EXPECT_EQ(Tf_basic::errorHandlerOwner(), newer.data());
     TApplication::setScreenCursor(TApplication::Cursor::HourGlass);
 
@@ -76,12 +76,12 @@ TEST_F(ShellErrorLog, AnUnhandledErrorIsLoggedAndShownForTheNewestWindow)
     script.then(answer(false, &formName, &user, &text));
     TApplication::handleException(std::runtime_error("division by zero"));
     EXPECT_EQ(script.captions(), QStringList{QStringLiteral("系統錯誤")});
-    EXPECT_EQ(formName, QStringLiteral("fso     銷售訂單"));
+    EXPECT_EQ(formName, QStringLiteral("fSalesOrders     銷售訂單"));
     EXPECT_EQ(user, QStringLiteral("amy      林美華"));
     EXPECT_EQ(text, QStringLiteral("division by zero"));
     EXPECT_EQ(prompts.beeps(), 1);
     EXPECT_EQ(TApplication::screenCursor(), TApplication::Cursor::Default);
-    EXPECT_EQ(lastRow(), "fso:銷售訂單|division by zero|amy:林美華");
+    EXPECT_EQ(lastRow(), "fSalesOrders:銷售訂單|division by zero|amy:林美華");
 
     // the owner goes: the main window takes the handler back, not the older window
     delete newer.data();
