@@ -127,3 +127,8 @@ begin
 end $$;
 create trigger loca_init_guard before update on loca
     for each row execute function loca_init_guard();
+
+-- The explosion's recursive statement is estimated dear enough for the server
+-- to compile it to machine code on each of its first calls in a session,
+-- which costs several times the explosion itself; the report runs without.
+alter function PrGetChItem(char20) set jit = off;

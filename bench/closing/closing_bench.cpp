@@ -41,6 +41,8 @@ struct Setup {
         database.exec(
             "alter table po disable trigger user; alter table poline disable trigger user;"
             "alter table so disable trigger user; alter table soline disable trigger user;"
+            );
+        database.exec(
             "insert into po (po_no,po_date,supp_code,loca_code,status,operator)"
             " select 'BP'||lpad(i::text,8,'0'), timestamp '2025-07-01' + (i % 30) * interval '1 day', 'S001','W02','NA','admin'"
             " from generate_series(1,10000) i;"
@@ -51,6 +53,8 @@ struct Setup {
             " from generate_series(1,5000) i;"
             "insert into soline (so_no,line_no,item_code,qty,price)"
             " select 'BS'||lpad(i::text,8,'0'), l, 'FG-DR100', l, 8600 from generate_series(1,5000) i, generate_series(1,10) l;"
+            );
+        database.exec(
             "alter table po enable trigger user; alter table poline enable trigger user;"
             "alter table so enable trigger user; alter table soline enable trigger user;"
             // the bill
@@ -60,15 +64,18 @@ struct Setup {
             " from generate_series(1,5) v, generate_series(1,1000) n;"
             "insert into bom (cprn_code,bom_name) values ('BOM-ROOT','root');"
             "insert into bom (cprn_code,bom_name) select 'B'||v||'-0001', 'level '||v from generate_series(1,4) v;"
-            "alter table bomline disable trigger bomline_no_loop;"
+            "alter table bomline disable trigger bomline_no_loop;");
+        database.exec(
             "insert into bomline (cprn_code,line_no,item_code,qty,scrap)"
             " select case when v=1 then 'BOM-ROOT' else 'B'||(v-1)||'-0001' end, n, 'B'||v||'-'||lpad(n::text,4,'0'),"
             "        1 + n % 3, (n % 5)::numeric"
-            " from generate_series(1,5) v, generate_series(1,1000) n;"
-            "alter table bomline enable trigger bomline_no_loop;"
-            "analyze");
+            " from generate_series(1,5) v, generate_series(1,1000) n;");
+        database.exec("alter table bomline enable trigger bomline_no_loop; analyze");
         connection.setConnectionString(QString::fromStdString(database.adoConnectionString()));
         connection.open();
+        // what is compared is the work of the statements, not the server compiling a one-off
+        // statement to machine code (PrGetChItem runs without it)
+        connection.execute(QStringLiteral("set jit = off"));
     }
 };
 
