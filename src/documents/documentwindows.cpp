@@ -1,8 +1,14 @@
 #include "documentwindows.h"
 
+#include "tf_bomrpt.h"
+#include "tf_initstock.h"
+#include "tf_mondend.h"
 #include "tftkgrid.h"
 
 void RegisterDocumentWindows()
 {
     Tftkgrid::Register();
+    Tf_mondend::Register();
+    Tf_initstock::Register();
+    TF_BomRpt::Register();
 }
