@@ -145,6 +145,11 @@ void ReportPreview::setPrinterChooser(PrinterChooser c)
     chooser() = std::move(c);
 }
 
+bool ReportPreview::choosePrinter(QPrinter& printer, QWidget* parent)
+{
+    return chooser()(printer, parent);
+}
+
 void ReportPreview::showPage(int page)
 {
     page = std::clamp(page, 1, std::max(1, pageCount()));
@@ -228,7 +233,7 @@ void ReportPreview::exportPdf()
 void ReportPreview::printPages()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!chooser()(printer, this))
+    if (!choosePrinter(printer, this))
         return;
     m_renderer.print(printer);
 }

@@ -56,6 +56,7 @@ public:
     // How a printer is chosen; the default runs Qt's print dialog. Answers false on cancel.
     using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
     static void setPrinterChooser(PrinterChooser chooser);
+    static bool choosePrinter(QPrinter& printer, QWidget* parent);
 
 private:
     void updateControls();
