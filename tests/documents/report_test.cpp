@@ -222,3 +222,50 @@ TEST(PrepareWindow, OneWindowShownAndHiddenWithItsAnimation)
     Tf_repare::FreePrepareWindow();
     EXPECT_EQ(Tf_repare::instance(), nullptr);
 }
+
+TEST_F(ReportManager, TheInstallationsTemplatesPrintTheirWindowsData)
+{
+    const struct {
+        const char* file;
+        const char* master; // empty: none
+        const char* detail; // may follow the master's current row
+        const char* expected; // a value the pages show
+    } cases[] = {
+        {"purchaseorder.rtm", "select * from po where po_no = (select min(po_no) from po)",
+         "select * from poline where po_no = :po_no order by line_no", "select min(po_no) from po"},
+        {"salesorder.rtm", "select * from so where so_no = (select min(so_no) from so)",
+         "select * from soline where so_no = :so_no order by line_no", "select min(so_no) from so"},
+        {"itemlist.rtm", "select item_code,item_name,specs,unit_code,item_type,price,cost,safe_qty,imageno from item order by item_code",
+         "", "select max(item_code) from item"},
+        {"stocklist.rtm", "",
+         "select s.item_code,i.item_name,i.specs,i.unit_code,s.loca_code,l.loca_name,s.qty,i.safe_qty from stock s "
+         "join item i on i.item_code=s.item_code join loca l on l.loca_code=s.loca_code order by s.item_code,s.loca_code",
+         "select min(item_code) from stock"},
+    };
+    const QString folder = qEnvironmentVariable("ERP_SOURCE_DIR") + QStringLiteral("/src/documents/reports/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        db::Query master(&module->SysConnect);
+        db::DataSource masterSource(&master);
+        db::Query detail(&module->SysConnect);
+        if (*c.master) {
+            master.setSql(QString::fromUtf8(c.master));
+            master.open();
+            detail.setDataSource(&masterSource);
+        }
+        if (*c.detail) {
+            detail.setSql(QString::fromUtf8(c.detail));
+            detail.open();
+        }
+        holder->SetMaster(*c.master ? &master : nullptr);
+        holder->SetDetail(*c.detail ? &detail : &master);
+        const report::ReportTemplate tpl = report::loadTemplate(folder + QLatin1String(c.file));
+        report::ReportRenderer renderer(tpl, holder->Pipelines());
+        QStringList texts;
+        for (const report::Page& page : renderer.pages())
+            for (const report::PageItem& item : page.items)
+                texts << item.text;
+        EXPECT_TRUE(texts.contains(QString::fromStdString(db.scalar(c.expected)))) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromStdString(db.scalar("select fac_name from sysfactory"))));
+    }
+}
