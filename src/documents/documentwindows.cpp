@@ -3,6 +3,7 @@
 #include "tf_bomrpt.h"
 #include "tf_initstock.h"
 #include "tf_mondend.h"
+#include "tf_repare.h"
 #include "tftkgrid.h"
 
 void RegisterDocumentWindows()
@@ -11,4 +12,5 @@ void RegisterDocumentWindows()
     Tf_mondend::Register();
     Tf_initstock::Register();
     TF_BomRpt::Register();
+    Tf_repare::Register();
 }
