@@ -501,6 +501,33 @@ TEST_F(DbBatch, DeletingARowAnotherUserChangedIsAConflict)
     EXPECT_EQ(rows(), "D2:20:two d3:3:three");
 }
 
+TEST_F(DbBatchInTransaction, AnAttemptThatFailsLeavesTheTransactionUsableAndUndoesItsSaves)
+{
+    connection.beginTrans();
+    try {
+        connection.attempt([&] { connection.execute(QStringLiteral("select nosuchcolumn from doc")); });
+        ADD_FAILURE() << "no error";
+    } catch (const Error&) {
+        // swallowed, as a fall-back does
+    }
+    EXPECT_TRUE(connection.inTransaction());
+    header->updateBatch();
+    // a save inside an attempt that fails later is undone with the savepoint
+    EXPECT_THROW(connection.attempt([&] {
+        lines->updateBatch();
+        connection.execute(QStringLiteral("select 1/0"));
+    }),
+                 ConversionError);
+    EXPECT_EQ(lines->pendingCount(), 3);
+    EXPECT_EQ(header->pendingCount(), 0);
+    connection.commitTrans();
+    EXPECT_EQ(scalar("select note from doc where id = 1"), "with lines");
+    EXPECT_EQ(scalar("select count(*) from line"), "0");
+    // without a transaction the work just runs
+    connection.attempt([&] { lines->updateBatch(); });
+    EXPECT_EQ(scalar("select count(*) from line"), "3");
+}
+
 TEST_F(DbBatch, EveryKindOfColumnMatchesItsOriginalWhenNobodyChangedIt)
 {
     exec("create table kinds (id int primary key, b boolean, c char(4), f float8, n numeric(8,3), ts timestamptz,"
