@@ -22,6 +22,7 @@
 #include "formatsettings.h"
 #include "dragmanager.h"
 #include "uievents.h"
+#include "passwordhash.h"
 #include "paths.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
@@ -106,14 +107,15 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
-    // DESIGN answered with the (empty) administrator password of the test database
+    // DESIGN answered with the administrator password stored for the test
     void enterDesign()
     {
+        db.exec("update SysInf set admin = '" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
         support::ModalScript script;
         script.then([](TForm& form) {
             auto& mask = static_cast<TF_sysMask&>(form);
             mask.CheckBox1->setChecked(false);
-            mask.SysMe->setText(QString());
+            mask.SysMe->setText(QStringLiteral("ADMIN"));
             mask.BtOk->click();
         });
         panel->EnterDesign();
