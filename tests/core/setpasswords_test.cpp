@@ -112,8 +112,8 @@ TEST(SetPasswords, StoresNothingUnlessEveryPasswordIsGiven)
     }
 }
 
-// The script on a terminal of its own: answers each prompt in turn and returns all the terminal
-// showed, and the exit status.
+// The script on a terminal of its own: answers each prompt in turn once it shows (after the
+// answer before) and returns all the terminal showed, and the exit status.
 std::pair<std::string, int> onTerminal(const std::vector<std::string>& args,
                                        const std::vector<std::pair<std::string, std::string>>& dialogue)
 {
@@ -132,10 +132,12 @@ std::pair<std::string, int> onTerminal(const std::vector<std::string>& args,
     EXPECT_GT(child, 0);
     std::string shown;
     size_t next = 0;
+    size_t from = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (next < dialogue.size() && shown.find(dialogue[next].first) != std::string::npos) {
-            shown += "|";
+        const size_t prompt = next < dialogue.size() ? shown.find(dialogue[next].first, from) : std::string::npos;
+        if (prompt != std::string::npos) {
+            from = prompt + dialogue[next].first.size();
             const std::string answer = dialogue[next++].second + "\n";
             EXPECT_EQ(write(terminal, answer.data(), answer.size()), ssize_t(answer.size()));
         }
@@ -160,12 +162,14 @@ TEST(SetPasswords, OnATerminalAsksEachPasswordTwiceWithoutEcho)
     const auto [shown, exitCode] = onTerminal({db.conninfo(), "amy", "--admin"},
                                               {{"Password of user amy: ", "first-try"},
                                                {"The same again: ", "other"},
-                                               {"The two entries differ.", ""},
-                                               {"A password may not be empty.", "s3cret"},
+                                               {"Password of user amy: ", ""},
+                                               {"Password of user amy: ", "s3cret"},
                                                {"The same again: ", "s3cret"},
                                                {"Password of the administrator check: ", "b0ss"},
                                                {"The same again: ", "b0ss"}});
     EXPECT_EQ(exitCode, 0) << shown;
+    EXPECT_NE(shown.find("The two entries differ."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("A password may not be empty."), std::string::npos) << shown;
     for (const char* typed : {"first-try", "other", "s3cret", "b0ss"})
         EXPECT_EQ(shown.find(typed), std::string::npos) << typed << " was shown: " << shown;
     EXPECT_TRUE(core::passwordMatches(QStringLiteral("s3cret"), mask(db, "amy")));
