@@ -16,6 +16,8 @@
 #include "tedit.h"
 #include "tmaskedit.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,4 +308,30 @@ TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
     // colour buttons are no button class of the translation
     EXPECT_EQ(login->Button1->captionText(), QStringLiteral("確定"));
     login->hide();
+}
+
+TEST_F(ShellLogin, ADamagedIniFileCostsOnlyTheRememberedName)
+{
+    // a name with a line break is not remembered, and the file stays readable
+    WriteLoginName(QStringLiteral("amy"));
+    type(QStringLiteral("admin\n[x]"), QStringLiteral("secret"));
+    login->cbcode->setText(QStringLiteral("admin"));
+    WriteLoginName(QStringLiteral("admin\r\n[x]\r\ny"));
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("amy"));
+
+    // a file damaged otherwise: the window still lists the users and logs in
+    QFile file(dirs.exe() + QStringLiteral("/sysfile/readme.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[vorl]\r\nloginname=amy\r\ngarbage\r\n");
+    file.close();
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("admin"));
+    auto* again = createForm<TF_login>(module.get());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(again->cbcode->items().size(), 3);
+    EXPECT_EQ(again->cbcode->text(), QStringLiteral("admin"));
+    again->mask->setText(QStringLiteral("secret"));
+    again->Button1Click();
+    EXPECT_EQ(again->loginResult(), QStringLiteral("true"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    delete again;
 }
