@@ -1,8 +1,7 @@
 #include "tf_colvisible.h"
 
+#include "programdatamodule.h"
 #include "tcolpop.h"
-#include "gridcolumns.h"
-#include "repository.h"
 
 #include "error.h"
 #include "field.h"
@@ -74,7 +73,7 @@ Tf_colvisible::Tf_colvisible(QWidget* owner)
 
 QString Tf_colvisible::UserCode() const
 {
-    return m_userCode.isEmpty() ? CurrentUserCode() : m_userCode;
+    return m_userCode.isEmpty() ? ProgramUserCode() : m_userCode;
 }
 
 db::Connection* Tf_colvisible::connection() const
@@ -94,9 +93,11 @@ void Tf_colvisible::doShow()
     if (!grid)
         return;
     for (TCheckBox* box : m_pop->Boxes()) {
-        const int index = FindGridColumn(*grid, box->objectName());
-        if (index >= 0)
-            box->setChecked(grid->column(index)->visible());
+        for (int index = 0; index < grid->columnCount(); ++index)
+            if (grid->column(index)->fieldName() == box->objectName()) {
+                box->setChecked(grid->column(index)->visible());
+                break;
+            }
     }
 }
 

@@ -6,7 +6,6 @@
 #include "toolkitfixture.h"
 
 #include "field.h"
-#include "sysdatamodule.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tcolumn.h"
@@ -94,10 +93,8 @@ protected:
                 "insert into toolkit_item values ('A1','Bolt',10,1.5);"
                 "insert into SysFont (formname,tablename,fieldname,fieldcaption,visible) values"
                 " ('ftk_item','Q_brow','price','單價','Y')");
-        module.SysConnect.setConnectionString(QString::fromStdString(db.adoConnectionString()));
-        module.SysConnect.open();
-        module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("amy"));
-        module.Q_UserLib.open();
+        module.connection = &conn;
+        module.user = QStringLiteral("amy");
 
         query = new TVqADOQuery(&owner, &conn);
         query->setObjectName(QStringLiteral("Q_brow"));
@@ -135,7 +132,7 @@ protected:
                          " where formname='ftk_item' and usercode='amy'");
     }
 
-    TSysDataModule module;
+    toolkit_test::TestDataModule module;
     QObject owner;
     TVqADOQuery* query = nullptr;
     TDataSource* source = nullptr;

@@ -6,7 +6,6 @@
 
 #include "toolkitfixture.h"
 
-#include "gridcolumns.h"
 
 #include "error.h"
 #include "field.h"
@@ -80,7 +79,7 @@ protected:
         QApplication::sendEvent(grid, &event);
     }
 
-    void selectColumn(const char* field) { grid->setSelectedIndex(FindGridColumn(*grid, QString::fromLatin1(field))); }
+    void selectColumn(const char* field) { grid->setSelectedIndex(grid->columnByField(QString::fromLatin1(field))->index()); }
 
     QString value(const char* field) const { return detail->fieldByName(QString::fromLatin1(field))->asString(); }
 

@@ -1,6 +1,6 @@
 #include "translateform.h"
 
-#include "language.h"
+#include "programdatamodule.h"
 
 #include "control.h"
 #include "query.h"
@@ -30,18 +30,13 @@ Kind kindOf(const QObject* component)
 
 QString TranslateFormSql(const QString& languageCode)
 {
-    QString caption;
-    switch (LanguageOf(languageCode)) {
-    case Language::Mudle:
-        caption = QStringLiteral("FieldCaption");
-        break;
-    case Language::Simp:
+    // the codes compare as the client's language does: blanks around and letter case ignored
+    const QString code = languageCode.trimmed().toLower();
+    QString caption = QStringLiteral("FieldCaption");
+    if (code == QLatin1String("lgsimp"))
         caption = QStringLiteral("SimpCap as FieldCaption");
-        break;
-    case Language::English:
+    else if (code == QLatin1String("lgenglish"))
         caption = QStringLiteral("FieldName as FieldCaption");
-        break;
-    }
     return QStringLiteral("Select FormName,TableName,FieldName,") + caption
         + QStringLiteral(",ReadOnly,Visible From Sysfont where formname=:formname");
 }
@@ -51,7 +46,7 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
     if (!form)
         return;
     db::Query query(&connection);
-    query.setSql(TranslateFormSql(ReadLanguage()));
+    query.setSql(TranslateFormSql(ProgramLanguageCode()));
     query.paramByName(QStringLiteral("formname")).setValue(formname);
     query.open();
     const int formCol = query.fieldByName(QStringLiteral("FormName"))->index();

@@ -1,0 +1,57 @@
+#include "programdatamodule.h"
+
+#include "connection.h"
+#include "registry.h"
+
+namespace {
+
+ProgramDataModule* g_current = nullptr;
+
+const QString kLanguageKey = QStringLiteral("System\\CurrentControlSet\\SERVICES\\Language");
+
+} // namespace
+
+ProgramDataModule::~ProgramDataModule()
+{
+    release(this);
+}
+
+ProgramDataModule* ProgramDataModule::current()
+{
+    return g_current;
+}
+
+void ProgramDataModule::setCurrent(ProgramDataModule* module)
+{
+    g_current = module;
+}
+
+void ProgramDataModule::release(ProgramDataModule* module)
+{
+    if (g_current == module)
+        g_current = nullptr;
+}
+
+db::Connection* ProgramConnection()
+{
+    ProgramDataModule* module = ProgramDataModule::current();
+    db::Connection* connection = module ? module->programConnection() : nullptr;
+    return connection && connection->isConnected() ? connection : nullptr;
+}
+
+QString ProgramLanguageCode()
+{
+    if (ProgramDataModule* module = ProgramDataModule::current())
+        return module->languageCode();
+    core::Registry registry(core::RegistryRoot::CurrentConfig);
+    if (const auto text = registry.value(kLanguageKey, QStringLiteral("Language")))
+        return *text;
+    registry.createKey(kLanguageKey);
+    return QString();
+}
+
+QString ProgramUserCode()
+{
+    ProgramDataModule* module = ProgramDataModule::current();
+    return module ? module->userCode() : QString();
+}
