@@ -36,7 +36,8 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
         auto* l = new TLabel(c);
         l->setObjectName(QString::fromLatin1(name));
         l->setCaption(caption);
-        l->setGeometry(30, top + 3, 100, 20);
+        // up to the boxes beside them (the English names are longer than the Chinese texts)
+        l->setGeometry(30, top + 3, 108, 20);
         return l;
     };
     UserName = label("UserName", QStringLiteral("用戶名稱:"), 20);

@@ -153,8 +153,10 @@ void TVqdbgrid::linkActive(bool active)
             column->setButtonStyle(TColumn::cbsEllipsis);
         }
     }
-    // the default columns are made anew at every open
+    // the default columns are made anew at every open: the lookups and the query's read-only
+    // list apply to each new set (a detail query reopens at every move of its master)
     MarkLookupColumns();
+    ApplyReadOnlyColumns();
 }
 
 void TVqdbgrid::ApplyReadOnlyColumns()
