@@ -99,6 +99,20 @@ bool toInt(const QVariant& value, int& out)
     return ok;
 }
 
+// A memo of a panel: a narrow text margin, so that a line fits in the low memos of the layouts.
+// The margin is set before the memo is bound: changing it counts as a change of the text.
+TVqdbmemo* newMemo(QWidget* parent)
+{
+    auto* memo = new TVqdbmemo(parent);
+    memo->document()->setDocumentMargin(1);
+    return memo;
+}
+
+int oneLineHeight(const TVqdbmemo* memo)
+{
+    return memo->fontMetrics().lineSpacing() + 2 + 2 * memo->frameWidth();
+}
+
 // Turns a picture box's read-only flag off while the popup writes its field.
 struct WritablePicture {
     explicit WritablePicture(TVqdbimage* p) : picture(p), was(p->readOnly()) { picture->setReadOnly(false); }
@@ -284,18 +298,14 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     };
     switch (field->dataType()) {
     case db::FieldType::Memo: {
-        auto* memo = new TVqdbmemo(client());
-        // one line must fit: a narrow margin (set while unbound: it counts as a change of the
-        // text), and more height only where the font needs it
-        memo->document()->setDocumentMargin(1);
+        auto* memo = newMemo(client());
         bind(memo, QStringLiteral("dm"));
         memo->setReadOnly(readOnly);
         if (readOnly)
             memo->setColor(memo->readonlycolor());
         memo->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
         heightForRow = memo->height();
-        const int oneLine = memo->fontMetrics().lineSpacing() + 2 + 2 * memo->frameWidth();
-        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLine));
+        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLineHeight(memo)));
         control = memo;
         break;
     }
@@ -428,7 +438,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
         }
         control = check;
     } else if (row.classname == QLatin1String("tvqdbmemo")) {
-        auto* memo = new TVqdbmemo(client());
+        auto* memo = newMemo(client());
         bind(memo);
         if (field)
             memo->setReadOnly(readOnly);
@@ -471,6 +481,8 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
     // the font in use
     if (qobject_cast<TVqLabel*>(control) || qobject_cast<TVqdbedit*>(control))
         h = qMax(h, control->minimumSizeHint().height());
+    else if (auto* memo = qobject_cast<TVqdbmemo*>(control))
+        h = qMax(h, oneLineHeight(memo));
     control->setGeometry(left, top, w, h);
     int colour = 0;
     if (!qobject_cast<TVqbitBtn*>(control) && toInt(row.color, colour))
