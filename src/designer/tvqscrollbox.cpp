@@ -234,13 +234,7 @@ void TVqscrollbox::ClearControls()
     m_runningHeight = 0;
 }
 
-void TVqscrollbox::watch(QWidget* control, bool picture)
-{
-    // right-button presses reach eventFilter through the scroll box's own filter on its children
-    if (picture)
-        TPopupMenu::assign(control, m_picturePopup);
-}
-
+// Right-button presses on the children reach this through the scroll box's own filter on them.
 bool TVqscrollbox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
@@ -284,7 +278,6 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     const int col = index % m_cols;
     const int labelWidth = 85;
     label->setBounds(col * (labelWidth + 144) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
-    watch(label);
 
     const int left = label->x() + labelWidth + 1;
     QWidget* control = nullptr;
@@ -312,7 +305,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     case db::FieldType::Blob: {
         auto* picture = new TVqdbimage(client());
         bind(picture, QStringLiteral("di"));
-        watch(picture, true);
+        TPopupMenu::assign(picture, m_picturePopup);
         picture->setFocusPolicy(Qt::ClickFocus);
         picture->setReadOnly(true);
         picture->setBounds(left, label->y(), 140, labelHeight + 6);
@@ -450,7 +443,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
         picture->setReadOnly(true);
         if (field)
             picture->setReadOnly(readOnly);
-        watch(picture, true);
+        TPopupMenu::assign(picture, m_picturePopup);
         showHintText(picture, kPictureHint);
         control = picture;
     } else if (row.classname == QLatin1String("tvqbitbtn")) {

@@ -29,6 +29,11 @@ class Field;
 //    SysCustForm columns and rows of one form name, as ExportLayoutFile() writes it;
 //  - BuildDefaultLayout() (also Setactive(true) on an empty panel): automatically from the
 //    visible fields of the data set, Cols() columns 229 pixels apart.
+// A host builds it with its data set open: the layout file when it exists, else the stored rows,
+// else the automatic layout:
+//   panel->Setfileneme(path);
+//   if (!(QFile::exists(path) && panel->LoadLayoutFile(path)) && !panel->LoadLayout(false))
+//       panel->Setactive(true);
 // Children are named by a prefix and the bound field ("Lb"/"lb", "de", "cb", "dm", "di", "btn")
 // and find one another by those names (compared without regard to case).
 //
@@ -159,7 +164,6 @@ private:
     struct Row;
     void buildPopups();
     TMenuItem* addItem(TPopupMenu* menu, const QString& caption, void (TVqscrollbox::*command)());
-    void watch(QWidget* control, bool picture = false);
     bool fieldReadOnly(const QString& fieldName) const;
     int labelHeight() const;
     void addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight);

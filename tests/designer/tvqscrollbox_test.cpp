@@ -364,6 +364,22 @@ TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
     EXPECT_EQ(value("unitname"), QStringLiteral("Drum"));
     EXPECT_EQ(q_m->state(), db::DataSetState::Edit);
 
+    // a found key moves on to the next edit; a wrong one stays for correcting
+    QApplication::setActiveWindow(&window); // the browser had it
+    auto* unit = child<TVqdbedit>(QStringLiteral("deunit"));
+    unit->setFocus();
+    unit->selectAll();
+    type(unit, QStringLiteral("u09"));
+    press(unit, Qt::Key_Return);
+    EXPECT_EQ(prompts.lastText(), kNotFound);
+    EXPECT_TRUE(unit->hasFocus());
+    unit->selectAll();
+    type(unit, QStringLiteral("u01"));
+    press(unit, Qt::Key_Return);
+    EXPECT_EQ(value("unit"), QStringLiteral("U01"));
+    EXPECT_EQ(value("unitname"), QStringLiteral("Piece"));
+    EXPECT_TRUE(child(QStringLiteral("demade"))->hasFocus());
+
     // the date button stores the picked date as short date text
     script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
     child<TVqbitBtn>(QStringLiteral("btnmade"))->click();
