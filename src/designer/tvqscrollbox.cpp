@@ -657,7 +657,8 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
     key = 0;
     WaitCursor wait;
     auto* edit = qobject_cast<TVqdbedit*>(control);
-    const QString lookupText = edit ? LookupSqlOf(edit->dataField()) : QString();
+    // a read-only edit takes nothing from Enter: its text cannot have been typed
+    const QString lookupText = edit && !edit->readOnly() ? LookupSqlOf(edit->dataField()) : QString();
     if (lookupText.isEmpty()) {
         focusNextFrom(control, false);
         return;

@@ -39,9 +39,10 @@ class Field;
 //
 // Lookups: a field with an entry in the lookup list (SetLookupList, "field=lookup sql") gets a
 // "..." button; date and date-time fields get a date button ("23"). In the data controls Enter
-// runs EnterLookup (the typed text looked up in the first column of the lookup's select, as a
-// query parameter) and F9 clicks the field's button, which runs RunLookup (the SQL browser or
-// the date picker). Lookup statements are "select ... [into target=source, ...]".
+// runs EnterLookup (in an edit that is not read-only, the typed text looked up in the first
+// column of the lookup's select, as a query parameter; otherwise the focus moves on) and F9
+// clicks the field's button, which runs RunLookup (the SQL browser or the date picker). Lookup
+// statements are "select ... [into target=source, ...]".
 //
 // Picture boxes carry the picture popup outside design mode: "Import", "Export", "Delete",
 // "Reset".

@@ -338,14 +338,21 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
 
 TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
 {
-    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit into unit=unitno,unitname=unitname");
+    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit into unit=unitno,unitname=unitname")
+            << QStringLiteral("name=select name,unit from rp_item into unit=unit");
     openAutomatic();
     window.show();
     QApplication::setActiveWindow(&window);
     auto* code = child<TVqdbedit>(QStringLiteral("decode"));
     code->setFocus();
     press(code, Qt::Key_Return);
-    EXPECT_TRUE(child(QStringLiteral("dename"))->hasFocus());
+    auto* name = child<TVqdbedit>(QStringLiteral("dename"));
+    EXPECT_TRUE(name->hasFocus());
+    // the read-only name looks nothing up and leaves the record as it is
+    press(name, Qt::Key_Return);
+    EXPECT_TRUE(child(QStringLiteral("cbactive"))->hasFocus());
+    EXPECT_EQ(q_m->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // F9 in an edit without a button does nothing
     support::ModalScript script;
