@@ -533,7 +533,7 @@ TEST_F(DesignerRecordPanel, AFailedWriteKeepsTheStoredRowsAndTheDesign)
     EXPECT_EQ(db.scalar("select string_agg(controlname, ',') from SysCustForm"), "old");
 }
 
-TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
+TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
 {
     lookups << QStringLiteral("unit=select unitno from rp_unit into unit=unitno");
     openAutomatic();
@@ -551,6 +551,21 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
     for (const char* name : {"Lbmade", "demade", "btnmade"})
         EXPECT_EQ(child(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(child(QStringLiteral("decode")), nullptr);
+
+    // INPUTSYSVALUE builds the automatic layout again; its controls wait for the next DESIGN
+    panel->RebuildDefaultLayout();
+    ASSERT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    EXPECT_FALSE(ui::DragManager::isAutomatic(child(QStringLiteral("Lbunit"))));
+    EXPECT_TRUE(panel->IsDesigning());
+
+    // RESET after a stored layout was loaded reloads it
+    db.exec("insert into SysCustForm (formname,parentname,controlname,classname,fieldname,ctleft,cttop,ctwidth,"
+            "ctheight) values ('dsitem','dbgm','decode','TVqdbedit','code',5,5,100,24)");
+    panel->LoadLayout(false);
+    child(QStringLiteral("decode"))->move(50, 50);
+    panel->ResetLayout();
+    EXPECT_EQ(panel->controlCount(), 1);
+    EXPECT_EQ(child(QStringLiteral("decode"))->pos(), QPoint(5, 5));
 }
 
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
