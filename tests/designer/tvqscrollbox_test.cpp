@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean);"
-                "insert into rp_unit values ('U01','Piece',true),('U02','Box',true),('U03','Drum',false);"
+        db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean, pack integer);"
+                "insert into rp_unit values ('U01','Piece',true,1),('U02','Box',true,12),('U03','Drum',false,1);"
                 "create table rp_item (code char10 primary key, name char30, active boolean, note text,"
                 " unit char10, made date, photo bytea, unitname char30);"
                 "insert into rp_item (code,name,active,unit,unitname) values ('A1','Bolt',true,'U01','Piece');"
@@ -311,6 +311,9 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
          true, "U02", "Piece"},
         {"select unitno,unitname from rp_unit order by unitno into unit=unitno,unitname=unitname", "U03", true, "U03",
          "Drum"},
+        // text a numeric key column cannot take matches no row
+        {"select pack,unitname from rp_unit into unitname=unitname", "u02", false, "U01", "Piece"},
+        {"select pack,unitname from rp_unit into unitname=unitname", "12", true, "12", "Box"},
         // a source the select lacks and a target the record lacks are passed over
         {"select unitno from rp_unit into unit=unitno,unitname=unitname,nosuch=unitno", "U02", true, "U02", "Piece"},
     };
