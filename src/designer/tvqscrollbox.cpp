@@ -645,7 +645,7 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
         return;
     const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
-        WaitCursor wait;
+        // no hourglass here: the button opens a dialog
         if (auto* button = qobject_cast<TVqbitBtn*>(ui::findComponent(client(), kButtonPrefix + dataFieldOf(control)))) {
             key = 0;
             button->click();
@@ -775,7 +775,7 @@ void TVqscrollbox::PictureImport()
 void TVqscrollbox::PictureExport()
 {
     TVqdbimage* picture = m_currentPicture;
-    if (!picture)
+    if (!picture || picture->picture().isNull())
         return;
     const std::optional<QString> file = ui::Prompts::current().saveFile(QString(), QString(), kPictureFilter);
     if (!file)

@@ -583,6 +583,7 @@ TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
     ASSERT_TRUE(image.save(bmp, "BMP"));
 
     panel->PictureImport(); // browsing: no file is asked for
+    panel->PictureExport(); // nor for an empty picture
     EXPECT_TRUE(prompts.choosers().isEmpty());
     panel->PictureDelete();
     EXPECT_EQ(prompts.lastText(),
