@@ -48,8 +48,8 @@ protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean);"
-                "insert into rp_unit values ('U01','Piece',true),('U02','Box',true),('U03','Drum',false);"
+        db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean, pack integer);"
+                "insert into rp_unit values ('U01','Piece',true,1),('U02','Box',true,12),('U03','Drum',false,1);"
                 "create table rp_item (code char10 primary key, name char30, active boolean, note text,"
                 " unit char10, made date, photo bytea, unitname char30);"
                 "insert into rp_item (code,name,active,unit,unitname) values ('A1','Bolt',true,'U01','Piece');"
@@ -313,6 +313,9 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
          true, "U02", "Piece"},
         {"select unitno,unitname from rp_unit order by unitno into unit=unitno,unitname=unitname", "U03", true, "U03",
          "Drum"},
+        // text a numeric key column cannot take matches no row
+        {"select pack,unitname from rp_unit into unitname=unitname", "u02", false, "U01", "Piece"},
+        {"select pack,unitname from rp_unit into unitname=unitname", "12", true, "12", "Box"},
         // a source the select lacks and a target the record lacks are passed over
         {"select unitno from rp_unit into unit=unitno,unitname=unitname,nosuch=unitno", "U02", true, "U02", "Piece"},
     };
@@ -340,14 +343,21 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
 
 TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
 {
-    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit into unit=unitno,unitname=unitname");
+    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit into unit=unitno,unitname=unitname")
+            << QStringLiteral("name=select name,unit from rp_item into unit=unit");
     openAutomatic();
     window.show();
     QApplication::setActiveWindow(&window);
     auto* code = child<TVqdbedit>(QStringLiteral("decode"));
     code->setFocus();
     press(code, Qt::Key_Return);
-    EXPECT_TRUE(child(QStringLiteral("dename"))->hasFocus());
+    auto* name = child<TVqdbedit>(QStringLiteral("dename"));
+    EXPECT_TRUE(name->hasFocus());
+    // the read-only name looks nothing up and leaves the record as it is
+    press(name, Qt::Key_Return);
+    EXPECT_TRUE(child(QStringLiteral("cbactive"))->hasFocus());
+    EXPECT_EQ(q_m->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // F9 in an edit without a button does nothing
     support::ModalScript script;
@@ -365,6 +375,22 @@ TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
     EXPECT_EQ(value("unit"), QStringLiteral("U03"));
     EXPECT_EQ(value("unitname"), QStringLiteral("Drum"));
     EXPECT_EQ(q_m->state(), db::DataSetState::Edit);
+
+    // a found key moves on to the next edit; a wrong one stays for correcting
+    QApplication::setActiveWindow(&window); // the browser had it
+    auto* unit = child<TVqdbedit>(QStringLiteral("deunit"));
+    unit->setFocus();
+    unit->selectAll();
+    type(unit, QStringLiteral("u09"));
+    press(unit, Qt::Key_Return);
+    EXPECT_EQ(prompts.lastText(), kNotFound);
+    EXPECT_TRUE(unit->hasFocus());
+    unit->selectAll();
+    type(unit, QStringLiteral("u01"));
+    press(unit, Qt::Key_Return);
+    EXPECT_EQ(value("unit"), QStringLiteral("U01"));
+    EXPECT_EQ(value("unitname"), QStringLiteral("Piece"));
+    EXPECT_TRUE(child(QStringLiteral("demade"))->hasFocus());
 
     // the date button stores the picked date as short date text
     script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
@@ -512,7 +538,7 @@ TEST_F(DesignerRecordPanel, AFailedWriteKeepsTheStoredRowsAndTheDesign)
     EXPECT_EQ(db.scalar("select string_agg(controlname, ',') from SysCustForm"), "old");
 }
 
-TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
+TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
 {
     lookups << QStringLiteral("unit=select unitno from rp_unit into unit=unitno");
     openAutomatic();
@@ -530,6 +556,21 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
     for (const char* name : {"Lbmade", "demade", "btnmade"})
         EXPECT_EQ(child(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(child(QStringLiteral("decode")), nullptr);
+
+    // INPUTSYSVALUE builds the automatic layout again; its controls wait for the next DESIGN
+    panel->RebuildDefaultLayout();
+    ASSERT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    EXPECT_FALSE(ui::DragManager::isAutomatic(child(QStringLiteral("Lbunit"))));
+    EXPECT_TRUE(panel->IsDesigning());
+
+    // RESET after a stored layout was loaded reloads it
+    db.exec("insert into SysCustForm (formname,parentname,controlname,classname,fieldname,ctleft,cttop,ctwidth,"
+            "ctheight) values ('dsitem','dbgm','decode','TVqdbedit','code',5,5,100,24)");
+    panel->LoadLayout(false);
+    child(QStringLiteral("decode"))->move(50, 50);
+    panel->ResetLayout();
+    EXPECT_EQ(panel->controlCount(), 1);
+    EXPECT_EQ(child(QStringLiteral("decode"))->pos(), QPoint(5, 5));
 }
 
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
@@ -544,6 +585,7 @@ TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
     ASSERT_TRUE(image.save(bmp, "BMP"));
 
     panel->PictureImport(); // browsing: no file is asked for
+    panel->PictureExport(); // nor for an empty picture
     EXPECT_TRUE(prompts.choosers().isEmpty());
     panel->PictureDelete();
     EXPECT_EQ(prompts.lastText(),
