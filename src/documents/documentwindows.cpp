@@ -2,8 +2,10 @@
 
 #include "tf_bomrpt.h"
 #include "tf_initstock.h"
+#include "tf_insert.h"
 #include "tf_mondend.h"
 #include "tf_repare.h"
+#include "tf_singinsert.h"
 #include "tftkgrid.h"
 
 void RegisterDocumentWindows()
@@ -13,4 +15,6 @@ void RegisterDocumentWindows()
     Tf_initstock::Register();
     TF_BomRpt::Register();
     Tf_repare::Register();
+    TF_insert::Register();
+    TF_singinsert::Register();
 }
