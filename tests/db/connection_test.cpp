@@ -50,6 +50,11 @@ TEST(DbConnectionString, ParsesQuotingAndMapsToLibpq)
         {"Password=x host=evil;Data Source=db1", "password", "x host=evil"},
         {"Connect Timeout=1;Data Source=db1", "connect_timeout", "2"},
         {"Connect Timeout=30;Data Source=db1", "connect_timeout", "30"},
+        // TLS for a server on the network
+        {"Data Source=db1;SSL Mode=verify-full", "sslmode", "verify-full"},
+        {"Data Source=db1;sslmode= require ", "sslmode", "require"},
+        {"Data Source=db1;SSL Mode=", "sslmode", "<none>"},
+        {"Data Source=db1", "sslmode", "<none>"},
         // the last of a repeated key counts
         {"Data Source=a;Data Source=b", "host", "b"},
     };

@@ -17,6 +17,7 @@
 #include "tvqcolorbutton.h"
 #include "versioncheck.h"
 
+#include "connectionstring.h"
 #include "formatsettings.h"
 #include "protection.h"
 #include "tapplication.h"
@@ -153,6 +154,24 @@ TEST_F(ShellStartup, AnEmptyConnectionStringAsksAtOnceAndSkipsLanguageAndRegiona
     EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QString());
 }
 
+TEST_F(ShellStartup, TheConnectionDialogCarriesTheChosenTlsMode)
+{
+    std::unique_ptr<Tf_failed> dialog(createForm<Tf_failed>(module.get()));
+    EXPECT_EQ(dialog->cbSslMode->text(), QStringLiteral("prefer")) << "libpq's own default";
+    dialog->Edit1->setText(QStringLiteral("db1.example,5432"));
+    for (const char* mode : {"disable", "require", "verify-full"}) {
+        SCOPED_TRACE(mode);
+        dialog->cbSslMode->setText(QString::fromLatin1(mode));
+        const db::ConnectionString parsed = db::ConnectionString::parse(dialog->connectionString());
+        EXPECT_EQ(parsed.value(QStringLiteral("SSL Mode")), QString::fromLatin1(mode));
+        EXPECT_EQ(parsed.value(QStringLiteral("Data Source")), QStringLiteral("db1.example,5432"));
+        bool sent = false;
+        for (const auto& p : parsed.libpqParameters())
+            sent = sent || (p.first == "sslmode" && p.second == mode);
+        EXPECT_TRUE(sent);
+    }
+}
+
 TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
 {
     auto* dialog = createForm<Tf_failed>(module.get());
@@ -245,11 +264,23 @@ TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
     const QString version = QString::fromStdString(db.scalar("select trim(version) from SysInf"));
     const QString marker = dirs.exe() + QStringLiteral("/update-ran");
 
-    // no Update beside the client: the next start tries again
-    {
+    // no Update beside the client, or one that cannot run: the user is told which program, and
+    // the next start tries again
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "not executable" : "missing");
+        if (present) {
+            QFile file(dirs.exe() + QStringLiteral("/Update"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        prompts.clear();
         auto* main = createForm<Tmain>();
         EXPECT_FALSE(main->StartMain());
         EXPECT_EQ(InstalledVersion(), QString());
+        ASSERT_EQ(prompts.shown().size(), 1) << prompts.texts().join('\n').toStdString();
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("無法啟動更新程式: ") + dirs.exe() + QStringLiteral("/Update"));
         delete main;
     }
 
@@ -259,9 +290,11 @@ TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
     update.close();
     update.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
+    prompts.clear();
     auto* main = createForm<Tmain>();
     EXPECT_FALSE(main->StartMain());
     EXPECT_EQ(InstalledVersion(), version);
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('\n').toStdString();
     EXPECT_TRUE(main->mm->items()->items().isEmpty());
     QElapsedTimer waited;
     waited.start();

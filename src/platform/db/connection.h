@@ -19,11 +19,14 @@ struct TableInfo;
 // open() connects with the parameters of the connection string; close() disconnects. When the
 // connection breaks, the statement that noticed it raises LostConnectionError and the
 // connection is marked broken: the next statement reconnects once (raising LostConnectionError
-// again when that fails). Nothing is ever re-sent automatically; a transaction open at the
-// break is gone.
+// again when that fails). Nothing is ever re-sent automatically. A break while a transaction is
+// open leaves that transaction failed: inTransaction() stays true and every statement raises
+// LostConnectionError, without reconnecting, until the caller calls rollbackTrans() (or
+// commitTrans(), which raises, or close()); the next statement after that reconnects.
 //
 // Transactions: beginTrans/commitTrans/rollbackTrans and inTransaction(), one level (a nested
-// begin raises db::Error, as SQL Server's OLE DB provider does for ADO).
+// begin raises db::Error, as SQL Server's OLE DB provider does for ADO). Data sets that saved
+// inside a transaction get their changes back as pending when it ends without a commit.
 //
 // Notices (RAISE NOTICE, warnings) of the server are kept in notices() until cleared.
 //

@@ -149,7 +149,7 @@ QString ConnectionString::toString() const
 
 QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
 {
-    QString host, port, database, user, password, timeout, application;
+    QString host, port, database, user, password, timeout, application, sslMode;
     bool integrated = false;
     for (const auto& item : m_items) {
         const QString& k = item.first;
@@ -170,6 +170,8 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
             timeout = v.trimmed();
         } else if (keyIs(k, {"Application Name"})) {
             application = v;
+        } else if (keyIs(k, {"SSL Mode", "SslMode"})) {
+            sslMode = v.trimmed();
         }
     }
     // host[,port]; a socket folder may carry a port the same way
@@ -203,6 +205,8 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
         if (ok && seconds > 0)
             out.append({"connect_timeout", QByteArray::number(qMax(seconds, 2))});
     }
+    if (!sslMode.isEmpty())
+        out.append({"sslmode", sslMode.toUtf8()});
     out.append({"application_name",
                 application.isEmpty() ? QByteArrayLiteral("erp") : application.toUtf8()});
     out.append(qMakePair(QByteArray("client_encoding"), QByteArray("UTF8")));
