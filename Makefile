@@ -1,10 +1,11 @@
 # make run    install what is missing, build, prepare the local database, start erpdesk
 # make test   install what is missing, build, run the whole suite
 # make bench  build and run the benchmarks
+# make package  build the Debian package (build/velmora-erp_<version>_<arch>.deb)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench package clean
 
 all: build
 
@@ -29,6 +30,9 @@ test: build
 bench: build
 	@ERP_BUILD_DIR=$(abspath $(BUILD)) scripts/localdb --server
 	@for b in $(BUILD)/bench/*_bench; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)
