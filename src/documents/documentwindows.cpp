@@ -2,12 +2,16 @@
 
 #include "tf_bomrpt.h"
 #include "tf_initstock.h"
+#include "tf_insert.h"
 #include "tf_mondend.h"
+#include "tf_singinsert.h"
 #include "tftkgrid.h"
 
 void RegisterDocumentWindows()
 {
     Tftkgrid::Register();
+    TF_insert::Register();
+    TF_singinsert::Register();
     Tf_mondend::Register();
     Tf_initstock::Register();
     TF_BomRpt::Register();
