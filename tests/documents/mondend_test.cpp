@@ -67,6 +67,7 @@ TEST_F(MonthEnd, FirstClosingAsksFromTheZeroDateAndShowsTheNewRun)
     ASSERT_EQ(window->q_mondend->recordCount(), 1);
     EXPECT_EQ(window->q_mondend->fieldByName(QStringLiteral("mondate"))->asDateTime().date(), QDate(2025, 4, 30));
     EXPECT_EQ(window->q_mondend->fieldByName(QStringLiteral("mondate"))->displayLabel(), QStringLiteral("月結日期"));
+    EXPECT_EQ(window->q_mondend->fieldByName(QStringLiteral("operator"))->asString().trimmed(), QStringLiteral("admin"));
     // the documents up to the closing day are closed, the later ones are not; the stock is kept
     EXPECT_EQ(scalar("select string_agg(po_no, ',' order by po_no) from po where monend_code is null"), "PO2025009,PO2025010");
     EXPECT_EQ(scalar("select count(*) from monstock"), scalar("select count(*) from stock"));
