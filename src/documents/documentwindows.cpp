@@ -7,6 +7,11 @@
 #include "tf_repare.h"
 #include "tf_report.h"
 #include "tf_singinsert.h"
+#include "statusactions.h"
+#include "tf_manyinsert.h"
+#include "tf_moduleinsert.h"
+#include "tf_opna.h"
+#include "tf_threequ.h"
 #include "tftkgrid.h"
 
 #include "tvqadoquery.h"
@@ -24,4 +29,10 @@ void RegisterDocumentWindows()
     });
     TF_insert::Register();
     TF_singinsert::Register();
+    Tf_moduleinsert::Register();
+    TF_threequ::Register();
+    Tf_manyInsert::Register();
+    TF_OpNa::Register();
+    // the status actions of the control panel's list
+    RegisterStatusActions();
 }
