@@ -135,6 +135,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
             status->setAsString(QStringLiteral("NA"));
         FollowHeader();
     };
+    q_m->beforeOpen = [this](db::DataSet&) { ++m_headerOpens; };
     q_m->afterOpen = [this](db::DataSet&) { FollowHeader(); };
     q_m->afterScroll = [this](db::DataSet&) { FollowHeader(); };
 
@@ -153,6 +154,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
 
 Tf_moduleinsert::~Tf_moduleinsert()
 {
+    q_m->beforeOpen = nullptr;
     q_m->afterOpen = nullptr;
     q_m->afterScroll = nullptr;
     q_m->afterInsert = nullptr;
@@ -254,10 +256,21 @@ void Tf_moduleinsert::FollowHeader()
     // pending lines belong to the header shown: they are never thrown away by a move
     if (Q_d->isActive() && (editing(*Q_d) || Q_d->hasPendingChanges()))
         return;
+    // the open of the header and its first scroll read the lines once
+    QVariantList values;
+    const bool header = q_m->isActive() && (!q_m->isEmpty() || editing(*q_m));
+    for (const db::Parameter& parameter : Q_d->parameters()) {
+        const db::Field* field = q_m->isActive() ? q_m->findField(parameter.name()) : nullptr;
+        values << (field && header ? field->value() : QVariant());
+    }
+    if (Q_d->isActive() && m_followedOpens == m_headerOpens && values == m_followedValues)
+        return;
     m_following = true;
     if (OpenWithHeader(*Q_d, true))
         Dbgd->ApplyReadOnlyColumns();
     m_following = false;
+    m_followedOpens = m_headerOpens;
+    m_followedValues = values;
 }
 
 void Tf_moduleinsert::CopyHeaderKeys(db::DataSet& lines)
