@@ -1,6 +1,7 @@
 #include "documentwindows.h"
 
 #include "tf_bomrpt.h"
+#include "tf_imagemange.h"
 #include "tf_initstock.h"
 #include "tf_insert.h"
 #include "tf_mondend.h"
@@ -8,6 +9,7 @@
 #include "tf_report.h"
 #include "tf_singinsert.h"
 #include "tftkgrid.h"
+#include "tshowimageaction.h"
 
 #include "tvqadoquery.h"
 
@@ -24,4 +26,6 @@ void RegisterDocumentWindows()
     });
     TF_insert::Register();
     TF_singinsert::Register();
+    Tf_imagemange::Register();
+    Tshowimageaction::Register();
 }
