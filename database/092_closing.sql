@@ -60,7 +60,7 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
 select case s.formname when 'fItems' then 'fItemPictures' else 'dfItemPictures' end,
        s.tablename, s.fieldname, s.fieldcaption, s.SimpCap, s.readonly, s.visible, s.VisibleWidth, s.EditMask
   from SysFont s
- where s.formname in ('fItems', 'dfItems') and s.fieldname <> 'picture';
+ where s.formname in ('fItems', 'dfItems');
 
 insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
     ('InventorySetup', 'ItemPictures', '物料圖片', '物料图片', 15, 'fItemPictures', '0', null);
