@@ -11,7 +11,9 @@
 #include "tftkgrid.h"
 #include "tshowimageaction.h"
 
+#include "tf_fielter.h"
 #include "tvqadoquery.h"
+#include "tvqdbgrid.h"
 
 void RegisterDocumentWindows()
 {
@@ -24,6 +26,7 @@ void RegisterDocumentWindows()
     SetReportHook([](TVqADOQuery* master, TVqADOQuery* detail, const QString& title) {
         PrintThroughReportManager(master, detail, title);
     });
+    TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();
     TF_singinsert::Register();
     Tf_imagemange::Register();

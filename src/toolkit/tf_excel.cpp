@@ -34,7 +34,7 @@ Tf_Excel::Tf_Excel(QWidget* owner)
     QWidget* area = client();
     auto* outer = new QVBoxLayout(area);
     Label1 = new TLabel(area);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setObjectName(QStringLiteral("EnterFileName"));
     Label1->setCaption(QStringLiteral("請輸入欲導出的文件名稱:"));
     outer->addWidget(Label1);
     auto* fileRow = new QHBoxLayout;
