@@ -1,6 +1,7 @@
 #include "documentwindows.h"
 
 #include "tf_bomrpt.h"
+#include "tf_imagemange.h"
 #include "tf_initstock.h"
 #include "tf_insert.h"
 #include "tf_mondend.h"
@@ -8,6 +9,7 @@
 #include "tf_report.h"
 #include "tf_singinsert.h"
 #include "tftkgrid.h"
+#include "tshowimageaction.h"
 
 #include "tf_fielter.h"
 #include "tvqadoquery.h"
@@ -27,4 +29,6 @@ void RegisterDocumentWindows()
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();
     TF_singinsert::Register();
+    Tf_imagemange::Register();
+    Tshowimageaction::Register();
 }
