@@ -164,12 +164,18 @@ TEST_F(ConsoleMenus, AMenuNameThatIsNoIdentifierIsRefusedWithTheServersMessage)
 
 TEST_F(ConsoleMenus, TopLevelEditorAddsAnItemWithAPictureAndTheTreeShowsIt)
 {
+    db.exec("update Sysmenu set image = '\\x424d00' where name = 'mtop'");
     TF_menuedit* manager = openManager();
     prompts.openFileAnswer(pictureFile());
     support::ModalScript script;
     script.then([&](TForm& form) {
         auto& editor = static_cast<Tf_menuitems&>(form);
         EXPECT_EQ(names(*editor.q_menu), (QStringList{QStringLiteral("mtop"), QStringLiteral("mlone")}));
+        editor.BitBtn4->click(); // 刪除 outside editing: nothing
+        ASSERT_FALSE(editor.q_menu->fieldByName(QStringLiteral("image"))->isNull());
+        editor.q_menu->edit();
+        editor.BitBtn4->click();
+        EXPECT_TRUE(editor.q_menu->fieldByName(QStringLiteral("image"))->isNull());
         editor.q_menu->append();
         editor.q_menu->fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("mnew"));
         editor.q_menu->fieldByName(QStringLiteral("caption"))->setAsString(QStringLiteral("新頂層"));
@@ -181,6 +187,7 @@ TEST_F(ConsoleMenus, TopLevelEditorAddsAnItemWithAPictureAndTheTreeShowsIt)
     EXPECT_EQ(script.captions(), QStringList{QStringLiteral("菜單組維護")});
     EXPECT_EQ(scalar("select isnull(prname,'-')||'/'||isnull(formname,'-')||'/'||(image is not null) from Sysmenu where name='mnew'"),
               "-/-/true");
+    EXPECT_EQ(scalar("select image is null from Sysmenu where name='mtop'"), "t") << "the picture was cleared";
     ASSERT_EQ(manager->TreeView1->nodeCount(), 3);
     EXPECT_EQ(manager->TreeView1->node(2)->text(), QStringLiteral("新頂層"));
 }
