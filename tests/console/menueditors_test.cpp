@@ -294,7 +294,18 @@ TEST_F(ConsoleMenuGroups, DeletingAGroupRemovesItsItemsAndThenTheGroup)
     Tf_menuGroup* editor = openEditor();
     ASSERT_TRUE(editor->q_group->locate(QStringLiteral("mode"), QStringLiteral("Sales")));
     ASSERT_GT(editor->q_items->recordCount(), 0);
+    // an unsaved item change keeps the group
+    editor->tbEditClick();
+    editor->q_items->edit();
+    editor->q_items->fieldByName(QStringLiteral("line"))->setAsInteger(5);
+    EXPECT_FALSE(editor->tbDeleteClick());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據已經修改,請先保存......"));
+    EXPECT_EQ(scalar("select count(*) from SysMenuGroup where mode='Sales'"), "1");
+    editor->q_items->cancelBatch();
+
+    prompts.clear();
     ASSERT_TRUE(editor->tbDeleteClick()) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(scalar("select count(*) from SysMenuGroup where mode='Sales'"), "0");
     EXPECT_EQ(scalar("select count(*) from Sysmodname where mode='Sales'"), "0");
     EXPECT_EQ(scalar("select count(*) from Sysmodname where mode<>'Sales'"), others);
