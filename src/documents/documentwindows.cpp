@@ -1,8 +1,20 @@
 #include "documentwindows.h"
 
+#include "tf_bomrpt.h"
+#include "tf_initstock.h"
+#include "tf_insert.h"
+#include "tf_mondend.h"
+#include "tf_repare.h"
+#include "tf_singinsert.h"
 #include "tftkgrid.h"
 
 void RegisterDocumentWindows()
 {
     Tftkgrid::Register();
+    Tf_mondend::Register();
+    Tf_initstock::Register();
+    TF_BomRpt::Register();
+    Tf_repare::Register();
+    TF_insert::Register();
+    TF_singinsert::Register();
 }
