@@ -1,6 +1,6 @@
 #include "tf_loca.h"
 
-#include "repository.h"
+#include "fieldcaption.h"
 
 #include "dataset.h"
 #include "error.h"

@@ -6,7 +6,7 @@
 #include "tf_sql.h"
 #include "tvqadoquery.h"
 
-#include "repository.h"
+#include "fieldcaption.h"
 
 #include "field.h"
 #include "formatsettings.h"

@@ -256,11 +256,9 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         const char* mode;
         const char* menu;
         const char* message;
-        // the data layer does not yet put rows applied before a caller's rollback back to pending
-        bool groupStaysPending;
     } cases[] = {
-        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "check constraint", true},
-        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "foreign key", false},
+        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "check constraint"},
+        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "foreign key"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,9 +273,8 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         EXPECT_TRUE(prompts.lastText().contains(QString::fromLatin1(c.message))) << prompts.lastText().toStdString();
         EXPECT_EQ(scalar(std::string("select count(*) from SysMenuGroup where mode='") + c.mode + "'"), "0");
         EXPECT_EQ(scalar(std::string("select count(*) from Sysmodname where mode='") + c.mode + "'"), "0");
+        EXPECT_TRUE(editor->q_group->hasPendingChanges());
         EXPECT_TRUE(editor->q_items->hasPendingChanges());
-        if (c.groupStaysPending)
-            EXPECT_TRUE(editor->q_group->hasPendingChanges());
         EXPECT_FALSE(editor->dbgGroup->readOnly()) << "still editable";
         EXPECT_FALSE(module->ManageConnec.inTransaction());
         editor->q_items->cancelBatch();
