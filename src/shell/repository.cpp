@@ -155,6 +155,25 @@ QString CurrentUserCode()
     return field ? field->asString().trimmed() : QString();
 }
 
+QString GetFieldCaption(const QString& formname, const QString& fieldname)
+{
+    return GetFieldCaption(sysConnect(), formname, fieldname);
+}
+
+QString GetFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname)
+{
+    db::Query query(&connection);
+    query.setSql(QStringLiteral("select ") + SysFontCaptionColumn(CurrentLanguage())
+                 + QStringLiteral(" as caption,FormName,TableName,FieldName from SysFont "
+                                  "where formname=:formname and fieldname=:fieldname"));
+    query.paramByName(QStringLiteral("formname")).setValue(formname);
+    query.paramByName(QStringLiteral("fieldname")).setValue(fieldname);
+    query.open();
+    if (query.isEmpty())
+        return QString();
+    return query.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+}
+
 QString MainTableOfQuery(const db::Query& query)
 {
     return MainTableOfQuery(query.sql());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "fieldcaption.h"
-
 #include <QString>
 
 #include <memory>
@@ -57,7 +55,9 @@ void BindUserSqlId(const db::DataSet& query, VqQuery& vqquery, const QString& co
     vqquery.SetSqlId(GetControlSqlId(query, control));
 }
 
-// GetFieldCaption, the caption of one SysFont row in the current language, lives with the toolkit.
+// The caption of one SysFont row in the current language, trimmed; empty without a row.
+QString GetFieldCaption(const QString& formname, const QString& fieldname);
+QString GetFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname);
 
 // Applies the SysFont rows of the form and of the query's main table (MainTableOfQuery) to the
 // query's fields: display label, read-only ("Y"/"y") and visible (hidden for "Y"/"y"). A row

@@ -60,6 +60,18 @@ QString firstMatch(const QString& text, const char* pattern)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
+// a text as a regular expression that matches it literally
+QString literal(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (QStringLiteral("\\^$.|?*+()[]{}").contains(c))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 // one of the installation's rules: the row whose traditional text, values put in for %1, %2,
 // is the server's message
 QString ruleText(db::Connection& connection, const QString& message)
@@ -73,14 +85,19 @@ QString ruleText(db::Connection& connection, const QString& message)
         const QString pattern = query.value(row, 0).toString().trimmed();
         if (pattern.isEmpty())
             continue;
-        QString expression = QRegularExpression::escape(pattern);
-        QList<int> order;
+        // the pattern's text is taken literally, each %n stands for a value
         static const QRegularExpression placeholder(QStringLiteral("%(\\d)"));
-        // escape() leaves % and digits alone
-        QRegularExpressionMatchIterator it = placeholder.globalMatch(expression);
-        while (it.hasNext())
-            order << it.next().captured(1).toInt();
-        expression.replace(placeholder, QStringLiteral("(.+?)"));
+        QString expression;
+        QList<int> order;
+        int from = 0;
+        QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch p = it.next();
+            expression += literal(pattern.mid(from, p.capturedStart() - from)) + QStringLiteral("(.+?)");
+            order << p.captured(1).toInt();
+            from = p.capturedEnd();
+        }
+        expression += literal(pattern.mid(from));
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("^") + expression + QStringLiteral("$")).match(message.trimmed());
         if (!m.hasMatch())
@@ -102,6 +119,9 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
     try {
         if (!connection.isConnected())
             return QString();
+        // the installation's rules raise their own texts, whatever state they give
+        if (const QString rule = ruleText(connection, message); !rule.isEmpty())
+            return rule;
         QString kind;
         QString column;
         if (state == QLatin1String("23503")) {
@@ -118,8 +138,6 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
             if (!constraint.isEmpty() && message.contains(QLatin1String("for relation")))
                 column = checkedColumn(connection, constraint);
             kind = QStringLiteral("check");
-        } else if (state == QLatin1String("P0001")) {
-            return ruleText(connection, message);
         } else {
             return QString();
         }

@@ -1,6 +1,6 @@
 #include "tf_loca.h"
 
-#include "fieldcaption.h"
+#include "programdatamodule.h"
 
 #include "dataset.h"
 #include "error.h"
@@ -123,7 +123,7 @@ void TF_loca::TranslateSortGroup(db::Connection& connection)
     // own, named by what they say in English
     const auto caption = [&](const char* name, const QString& otherwise) {
         try {
-            const QString text = GetFieldCaption(connection, objectName(), QString::fromLatin1(name));
+            const QString text = ProgramFieldCaption(connection, objectName(), QString::fromLatin1(name));
             return text.isEmpty() ? otherwise : text;
         } catch (const db::Error&) {
             return otherwise;

@@ -6,7 +6,7 @@
 #include "tf_sql.h"
 #include "tvqadoquery.h"
 
-#include "fieldcaption.h"
+#include "programdatamodule.h"
 
 #include "field.h"
 #include "formatsettings.h"
@@ -274,7 +274,7 @@ void TVqdbgrid::DeleteOnServer()
         // the installation's text in the current language (its name in English)
         QString text;
         try {
-            text = GetFieldCaption(QStringLiteral("fdbgrid"), QStringLiteral("Save the changes first......"));
+            text = ProgramFieldCaption(QStringLiteral("fdbgrid"), QStringLiteral("Save the changes first......"));
         } catch (const std::exception&) {
             // without the system connection the built-in text stands
         }

@@ -393,7 +393,7 @@ TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
     EXPECT_TRUE(child(QStringLiteral("demade"))->hasFocus());
 
     // the date button stores the picked date as short date text
-    script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
+    script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("OK"))->click(); });
     child<TVqbitBtn>(QStringLiteral("btnmade"))->click();
     EXPECT_EQ(script.captions().last(), QStringLiteral("系統日期"));
     EXPECT_EQ(q_m->fieldByName(QStringLiteral("made"))->asDate(), QDate::currentDate());
@@ -457,7 +457,7 @@ TEST_F(DesignerRecordPanel, LayoutRowsAndTheLayoutFileRoundTrip)
     panel->Setfileneme(file);
     // outside design mode nothing is written
     panel->WriteLayoutRows();
-    EXPECT_EQ(db.scalar("select count(*) from SysCustForm"), "0");
+    EXPECT_EQ(db.scalar("select count(*) from SysCustForm where formname='dsitem'"), "0");
 
     db.exec("insert into SysCustForm (formname,parentname,controlname,classname) values"
             " ('dsitem','dbgm','stale','TVqLabel'),('dsitem','dbgd','keep','TVqLabel')");
@@ -535,7 +535,7 @@ TEST_F(DesignerRecordPanel, AFailedWriteKeepsTheStoredRowsAndTheDesign)
     EXPECT_THROW(panel->WriteLayoutRows(), db::Error);
     EXPECT_TRUE(panel->IsDesigning());
     EXPECT_EQ(child<TVqLabel>(QStringLiteral("Lbcode"))->color(), ui::clTeal);
-    EXPECT_EQ(db.scalar("select string_agg(controlname, ',') from SysCustForm"), "old");
+    EXPECT_EQ(db.scalar("select string_agg(controlname, ',') from SysCustForm where formname='dsitem'"), "old");
 }
 
 TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)

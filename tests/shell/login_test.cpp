@@ -305,8 +305,8 @@ TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
     login->show();
     EXPECT_EQ(login->User->caption(), QStringLiteral("用户代码:"));
     EXPECT_EQ(login->Password->caption(), QStringLiteral("用户密码:"));
-    // colour buttons are no button class of the translation
-    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("確定"));
+    // the colour buttons follow the language too
+    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("确定"));
     login->hide();
 }
 

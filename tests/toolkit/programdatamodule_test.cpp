@@ -1,10 +1,8 @@
-#include "fieldcaption.h"
 #include "programdatamodule.h"
 #include "translateform.h"
 
 #include "toolkitfixture.h"
 
-#include "error.h"
 #include "tform.h"
 #include "tlabel.h"
 
@@ -24,7 +22,7 @@ protected:
 
 TEST_F(ToolkitProgramDataModule, CaptionsFollowTheLanguageOfTheProgramsDataModule)
 {
-    EXPECT_THROW(GetFieldCaption(QStringLiteral("ftkprobe"), QStringLiteral("Code")), db::Error)
+    EXPECT_EQ(ProgramFieldCaption(QStringLiteral("ftkprobe"), QStringLiteral("Code")), QString())
         << "no program data module, no connection";
     toolkit_test::TestDataModule module;
     module.connection = &conn;
@@ -36,14 +34,14 @@ TEST_F(ToolkitProgramDataModule, CaptionsFollowTheLanguageOfTheProgramsDataModul
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         setLanguage(QString::fromLatin1(c.language));
-        EXPECT_EQ(GetFieldCaption(QStringLiteral("ftkprobe"), QStringLiteral("Code")), c.caption);
+        EXPECT_EQ(ProgramFieldCaption(QStringLiteral("ftkprobe"), QStringLiteral("Code")), c.caption);
         TForm form;
         auto* label = new TLabel(form.client());
         label->setObjectName(QStringLiteral("Code"));
         TranslateForm(&form, QStringLiteral("ftkprobe"), conn);
         EXPECT_EQ(label->caption(), c.caption);
     }
-    EXPECT_EQ(GetFieldCaption(QStringLiteral("ftkprobe"), QStringLiteral("Missing")), QString());
+    EXPECT_EQ(ProgramFieldCaption(QStringLiteral("ftkprobe"), QStringLiteral("Missing")), QString());
 }
 
 } // namespace
