@@ -1,12 +1,13 @@
 # make run    install what is missing, build, prepare the local database, start erpdesk
 # make test   install what is missing, build, run the whole suite
 # make bench  build and run the benchmarks
+# make package  build the Debian package (build/velmora-erp_<version>_<arch>.deb)
 # make asan   build the data and core layers' tests with AddressSanitizer/UBSan and run them
 # make fuzz   build the parsers' fuzz targets with clang's libFuzzer (make fuzz-run runs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean asan fuzz fuzz-run
+.PHONY: all deps configure build run test bench package clean asan fuzz fuzz-run
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 180
@@ -66,6 +67,9 @@ fuzz-run: fuzz
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/seeds/$$t 2>&1 \
 	    | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|property broken|Test unit written" || exit 1; \
 	done
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

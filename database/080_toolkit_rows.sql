@@ -21,7 +21,7 @@ insert into form (name, type, control, conid, sqlid) values
     ('ftkgrid', 'tkgrid', 'dpcust', 'cust_code', 904);
 
 insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
-    ('msys', 'tkgrid', '表格工具測試', '表格工具测试', 70, 'ftkgrid', '0', null);
+    ('Maintenance', 'tkgrid', '表格工具測試', '表格工具测试', 70, 'ftkgrid', '0', null);
 
 insert into zquserline (usercode, formname, forcaption,
                         insertop, editop, updateop, deleteop, detailop,

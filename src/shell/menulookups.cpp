@@ -29,7 +29,8 @@ QString SubmenuSql(const QString& languageCode)
         caption = QStringLiteral("simpcap caption");
         break;
     case Language::English:
-        caption = QStringLiteral("name caption");
+        // a separator keeps its "-" in every language
+        caption = QStringLiteral("case when caption='-' then caption else name end caption");
         break;
     }
     return QStringLiteral("select tag,prname,name,") + caption

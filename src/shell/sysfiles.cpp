@@ -7,9 +7,15 @@
 
 namespace {
 
+// beside the program, or in the user's data folder when the installation is read-only
 core::IniFile readmeIni()
 {
-    return core::IniFile(ExeDir() + QStringLiteral("/sysfile/readme.ini"));
+    return core::IniFile(core::readableFile(QStringLiteral("sysfile"), QStringLiteral("readme.ini")));
+}
+
+core::IniFile writableReadmeIni()
+{
+    return core::IniFile(core::writableFolder(QStringLiteral("sysfile")) + QStringLiteral("/readme.ini"));
 }
 
 } // namespace
@@ -47,7 +53,7 @@ QString ReadLoginName()
 void WriteLoginName(const QString& name)
 {
     try {
-        readmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
+        writableReadmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
     } catch (const core::Error& error) {
         qCWarning(lcShell) << "the login name is not remembered:" << error.what();
     }

@@ -96,9 +96,9 @@ TEST(DatabaseCompat, KeysIgnoreCase)
         const char* sql;
     } const cases[] = {
         {"insert into zquser (usercode) values ('ADMIN')"},
-        {"insert into zquserline (usercode, formname) values ('Admin', 'FPO')"},
+        {"insert into zquserline (usercode, formname) values ('Admin', 'FPURCHASEORDERS')"},
         {"insert into sysfont (formname, tablename, fieldname) values ('FMAIN', 'PANEL0', 'Panel0')"},
-        {"insert into sysmenu (name) values ('PO')"},
+        {"insert into sysmenu (name) values ('PURCHASEORDERS')"},
         {"insert into unit (unit_code) values ('pcs')"},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST(DatabaseCompat, LowerCasedRepositoryStatementsFindMixedCaseRows)
     // the client lower-cases a repository statement before running it, literals included
     EXPECT_EQ(pg.value("select fieldcaption from sysfont where formname='finsert' and fieldname='copysqlvar'"),
               PgSession::Value("全部"));
-    EXPECT_EQ(pg.value("select count(*) from zquserline where usercode='amy' and formname='fpo'"),
+    EXPECT_EQ(pg.value("select count(*) from zquserline where usercode='amy' and formname='fPurchaseOrders'"),
               PgSession::Value("1"));
     // mixed-case identifiers of the client's own statements fold to the same tables and columns
     EXPECT_EQ(pg.value("Select FieldCaption From Sysfont where FormName='fmain' and FieldName='panel4'"),

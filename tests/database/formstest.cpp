@@ -146,7 +146,7 @@ TEST(DatabaseForms, StatementsRunAndNameTheirKeysAndLookupColumns)
         }
         // lists that open with parameters unset show the demo's rows
         const bool list = control == "q_brow" || (type == "singbrowser" && control == "q_m");
-        if (list && form != "fsyserror") {
+        if (list && form != "fErrorLog") {
             EXPECT_GT(run.rows, 0u);
         }
         runs[{form, control}] = run;
@@ -197,7 +197,7 @@ TEST(DatabaseForms, CaptionRowsNameFieldsOfTheirQuery)
     for (const auto& r : pg.rows("select f.name, f.type, lower(f.control), s.sql from form f join sql s on s.id = f.sqlid "
                                  "where lower(f.control) in ('q_brow','q_m','q_d','q_done','q_dtwo','q_dthree','q_dfour',"
                                  "'q_calcshow')"))
-        queries[captionKey(*r[0], *r[1], *r[2])] = runStored(pg, *r[3], false).columns;
+        queries[captionKey(lower(*r[0]), *r[1], *r[2])] = runStored(pg, *r[3], false).columns;
 
     const auto rows = pg.rows("select formname, lower(tablename), fieldname, fieldcaption, simpcap from sysfont "
                               "where lower(tablename) in ('q_brow','q_m','q_d','q_done','q_dtwo','q_show')");
@@ -258,13 +258,13 @@ TEST(DatabaseMenus, ItemsOpenDefinedWindowsAndRightsFollowTheMenus)
         EXPECT_EQ(pg.value(sql), V("0"));
     }
     // the clerks see their own groups' windows only
-    EXPECT_EQ(pg.value("select count(*) from zquserline where usercode = 'ben' and formname = 'fpo'"), V("0"));
+    EXPECT_EQ(pg.value("select count(*) from zquserline where usercode = 'ben' and formname = 'fPurchaseOrders'"), V("0"));
     // the menu statement of the client for the first group, with its items in order
     EXPECT_EQ(pg.value("select string_agg(trim(name), ',' order by line) from (select s.mode,s.menuname as name,"
                        "m.caption,s.line,m.image from Sysmenu m join Sysmodname s on  s.MenuTag=m.tag "
                        "where mode=$1 order by s.line) x",
                        {*pg.value("select mode from sysmenugroup order by ord limit 1")}),
-              V("mpurbase,mpurdoc"));
+              V("PurchaseSetup,PurchaseWork"));
 }
 
 } // namespace

@@ -44,11 +44,11 @@ TEST(DatabaseRows, UsersLogInWithRightsAndNoStoredPassword)
         EXPECT_GE(rows.size(), 3u);
     }
     // a right is granted by "y" after right-trim and lower-case
-    EXPECT_EQ(pg.value("select lower(rtrim(opop)) from zquserline where usercode='amy' and formname='fpo'"),
+    EXPECT_EQ(pg.value("select lower(rtrim(opop)) from zquserline where usercode='amy' and formname='fPurchaseOrders'"),
               PgSession::Value("y"));
-    EXPECT_EQ(pg.value("select lower(rtrim(fpop)) from zquserline where usercode='amy' and formname='fpo'"),
+    EXPECT_EQ(pg.value("select lower(rtrim(fpop)) from zquserline where usercode='amy' and formname='fPurchaseOrders'"),
               PgSession::Value("n"));
-    EXPECT_EQ(pg.value("select count(*) from zquserline where usercode='ben' and formname='fpo'"),
+    EXPECT_EQ(pg.value("select count(*) from zquserline where usercode='ben' and formname='fPurchaseOrders'"),
               PgSession::Value("0"));
 }
 

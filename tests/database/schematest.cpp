@@ -212,22 +212,22 @@ TEST(DatabaseSchema, SysCustFormNumbersRowsInTheOrderTheyAreInserted)
     PgSession pg(db.conninfo());
     // the panels write every column but line, the way a layout is saved: delete, then insert
     const std::string insert = "insert into SysCustForm (formname, parentname, controlname, classname, fieldname, "
-                               "ctleft, cttop, ctwidth, ctheight) values ('dfpo', 'Panel1', $1, 'TVqParmEdit', $2, "
+                               "ctleft, cttop, ctwidth, ctheight) values ('dfPurchaseOrders', 'Panel1', $1, 'TVqParmEdit', $2, "
                                "5, $3, 140, 21)";
     const std::string order = "select string_agg(controlname, ',' order by line) from SysCustForm "
-                              "where formname='dfpo' and parentname='Panel1'";
+                              "where formname='dfPurchaseOrders' and parentname='Panel1'";
     // top coordinates run against the insert order, so only line can give it back
     for (const auto& [control, top] : {std::pair{"mezeta", "80"}, {"mealpha", "40"}, {"memid", "60"}})
         pg.command(insert, {control, std::string("@") + (control + 2), top});
     EXPECT_EQ(pg.value(order), PgSession::Value("mezeta,mealpha,memid"));
     const std::string highest = *pg.value("select max(line) from SysCustForm");
 
-    pg.command("delete from SysCustForm where formname='dfpo'");
+    pg.command("delete from SysCustForm where formname='dfPurchaseOrders'");
     pg.command(insert, {"mesecond", "@second", "10"});
     pg.command(insert, {"mefirst", "@first", "20"});
     EXPECT_EQ(pg.value(order), PgSession::Value("mesecond,mefirst"));
     // numbers are not reused after a delete
-    EXPECT_GT(std::stoi(*pg.value("select min(line) from SysCustForm where formname='dfpo'")), std::stoi(highest));
+    EXPECT_GT(std::stoi(*pg.value("select min(line) from SysCustForm where formname='dfPurchaseOrders'")), std::stoi(highest));
     // one control per name in a panel
     EXPECT_EQ(pg.failure(insert, {"MEFIRST", "@first", "30"}).sqlstate, "23505");
 }

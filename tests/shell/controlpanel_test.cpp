@@ -47,16 +47,16 @@ protected:
         MainWindowTest::SetUp();
         db.exec("insert into SysConBtn (usercode, curindex, menuname, menucaption, simpmcaption, btnleft, btnright,"
                 " btnwide, btnheight, btnpic, btnenabled) values"
-                " ('amy', 9, 'po', '採購' || chr(10) || '訂單', '采购' || chr(10) || '订单', 10, 20, 130, 60,"
+                " ('amy', 9, 'PurchaseOrders', '採購' || chr(10) || '訂單', '采购' || chr(10) || '订单', 10, 20, 130, 60,"
                 "  decode('" + hexBitmap(Qt::green, 16) + "', 'hex'), 'TRUE'),"
-                " ('amy', 9, 'grn', '進貨驗收單', '进货验收单', 150, 20, 120, 50, null, 'True'),"
-                " ('amy', 9, 'item', '物料資料', '物料资料', 290, 20, 120, 50, null, 'false'),"
-                " ('amy', 9, 'unit', '計量單位', '计量单位', 430, 20, 120, 50, null, 'yes'),"
-                " ('amy', 9, 'so', '銷售訂單', '销售订单', 570, 20, 120, 50, null, 'True'),"
-                " ('ben', 9, 'so', '銷售訂單', '销售订单', 10, 20, 120, 50, null, 'True')");
+                " ('amy', 9, 'GoodsReceipts', '進貨驗收單', '进货验收单', 150, 20, 120, 50, null, 'True'),"
+                " ('amy', 9, 'Items', '物料資料', '物料资料', 290, 20, 120, 50, null, 'false'),"
+                " ('amy', 9, 'Units', '計量單位', '计量单位', 430, 20, 120, 50, null, 'yes'),"
+                " ('amy', 9, 'SalesOrders', '銷售訂單', '销售订单', 570, 20, 120, 50, null, 'True'),"
+                " ('ben', 9, 'SalesOrders', '銷售訂單', '销售订单', 10, 20, 120, 50, null, 'True')");
         loginAs("amy");
         createPanel();
-        main->setCurrentGroupMode(QStringLiteral("purch"));
+        main->setCurrentGroupMode(QStringLiteral("Purchasing"));
     }
 
     TF_PicDes* openDesigner(int tag)
@@ -109,29 +109,29 @@ TEST_F(ShellControlPanel, ButtonsComeFromTheUsersRowsOfTheGroup)
 {
     pic->BuildPanel(9);
     ASSERT_EQ(pic->panelButtons().size(), 5);
-    TVqColorButton* po = pic->findPanelButton(QStringLiteral("po"));
+    TVqColorButton* po = pic->findPanelButton(QStringLiteral("PurchaseOrders"));
     ASSERT_NE(po, nullptr);
     EXPECT_EQ(po->caption(), (QStringList{QStringLiteral("採購"), QStringLiteral("訂單")}));
     EXPECT_EQ(po->hint(), QStringLiteral("採購\n訂單"));
     EXPECT_EQ(po->geometry(), QRect(10, 20, 130, 60));
     EXPECT_EQ(po->glyph().size(), QSize(16, 16));
     EXPECT_EQ(po->font().pointSize(), 12);
-    EXPECT_TRUE(pic->findPanelButton(QStringLiteral("grn"))->glyph().isNull());
+    EXPECT_TRUE(pic->findPanelButton(QStringLiteral("GoodsReceipts"))->glyph().isNull());
 
     // "TRUE" and "True" enable, anything else disables
     const struct {
         const char* name;
         bool enabled;
-    } flags[] = {{"po", true}, {"grn", true}, {"item", false}, {"unit", false}, {"so", true}};
+    } flags[] = {{"PurchaseOrders", true}, {"GoodsReceipts", true}, {"Items", false}, {"Units", false}, {"SalesOrders", true}};
     for (const auto& f : flags)
         EXPECT_EQ(pic->findPanelButton(QString::fromLatin1(f.name))->isEnabled(), f.enabled) << f.name;
 
     WriteLanguage(QStringLiteral("lgsimp"));
     pic->BuildPanel(9);
-    EXPECT_EQ(pic->findPanelButton(QStringLiteral("po"))->captionText(), QStringLiteral("采购\n订单"));
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(), QStringLiteral("采购\n订单"));
     WriteLanguage(QStringLiteral("lgenglish"));
     pic->BuildPanel(9);
-    EXPECT_EQ(pic->findPanelButton(QStringLiteral("grn"))->captionText(), QStringLiteral("grn"));
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("GoodsReceipts"))->captionText(), QStringLiteral("GoodsReceipts"));
 
     // a group without rows: the bare picture, the buttons before are gone
     pic->BuildPanel(8);
@@ -142,10 +142,10 @@ TEST_F(ShellControlPanel, ButtonsComeFromTheUsersRowsOfTheGroup)
 TEST_F(ShellControlPanel, TheDesignersTreeHoldsTheGroupsItemsAndLoadsChildrenOnExpansion)
 {
     db.exec("insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild) values "
-            "('mpurdoc', 'podraft', '09 草稿 訂單', '09 草稿 订单', 60, 'fpodraft', '0'),"
-            "('mpurbase', 'mempty', '空選單', '空选单', 90, null, '1'),"
+            "('PurchaseWork', 'podraft', '09 草稿 訂單', '09 草稿 订单', 60, 'fpodraft', '0'),"
+            "('PurchaseSetup', 'mempty', '空選單', '空选单', 90, null, '1'),"
             "(null, 'purtop', '採購總覽', '采购总览', 1, 'fpurtop', '0');"
-            "insert into Sysmodname (mode, menuname, menutag, line) select 'purch', name, tag, 30 from Sysmenu where name = 'purtop';"
+            "insert into Sysmodname (mode, menuname, menutag, line) select 'Purchasing', name, tag, 30 from Sysmenu where name = 'purtop';"
             "insert into zquserline (usercode, formname) values ('amy', 'fpurtop')");
     pic->BuildPanel(5);
     TF_PicDes* designer = openDesigner(0);
@@ -197,7 +197,7 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
     designer->TreeView->expandNode(designer->TreeView->node(1));
 
     // a real drag from the tree onto the picture
-    TTreeNode* poapprove = node(designer->TreeView, QStringLiteral("poapprove"));
+    TTreeNode* poapprove = node(designer->TreeView, QStringLiteral("PurchaseApproval"));
     ASSERT_NE(poapprove, nullptr);
     designer->TreeView->setSelected(poapprove);
     designer->Edit1->setText(QStringLiteral("審核"));
@@ -206,7 +206,7 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
     drag->beginDrag(designer->TreeView);
     const QPoint at = pic->Image1->mapToGlobal(QPoint(40, 300));
     EXPECT_EQ(drag->endDrag(at), pic->Image1);
-    TVqColorButton* made = pic->findPanelButton(QStringLiteral("poapprove"));
+    TVqColorButton* made = pic->findPanelButton(QStringLiteral("PurchaseApproval"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->geometry(), QRect(pic->Image1->mapTo(pic->client(), QPoint(40, 300)), QSize(120, 50)));
     EXPECT_EQ(made->captionText(), QStringLiteral("審核"));
@@ -222,7 +222,7 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
     EXPECT_EQ(pic->panelButtons().size(), count);
 
     // a button dropped elsewhere moves and takes the caption box
-    TVqColorButton* grn = pic->findPanelButton(QStringLiteral("grn"));
+    TVqColorButton* grn = pic->findPanelButton(QStringLiteral("GoodsReceipts"));
     designer->Edit1->setText(QStringLiteral("驗收"));
     EXPECT_TRUE(pic->Image1DragOver(grn));
     EXPECT_FALSE(pic->Image1DragOver(designer->Edit1));
@@ -259,7 +259,7 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
     const struct {
         const char* name;
         bool enabled;
-    } rights[] = {{"po", true}, {"item", true}, {"unit", true}, {"poapprove", true}, {"so", false}};
+    } rights[] = {{"PurchaseOrders", true}, {"Items", true}, {"Units", true}, {"PurchaseApproval", true}, {"SalesOrders", false}};
     for (const auto& r : rights) {
         TVqColorButton* b = pic->findPanelButton(QString::fromLatin1(r.name));
         ASSERT_NE(b, nullptr) << r.name;
@@ -274,22 +274,22 @@ TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackThe
     TF_PicDes* designer = openDesigner(0);
     designer->SetGroupTag(9);
     designer->TreeView->expandNode(designer->TreeView->node(1));
-    dropNode(designer, QStringLiteral("poapprove"), QStringLiteral("採購\n審核"), QPoint(60, 300));
-    dropNode(designer, QStringLiteral("mpurbase"), QStringLiteral("基礎"), QPoint(200, 300));
-    delete pic->findPanelButton(QStringLiteral("item"));
+    dropNode(designer, QStringLiteral("PurchaseApproval"), QStringLiteral("採購\n審核"), QPoint(60, 300));
+    dropNode(designer, QStringLiteral("PurchaseSetup"), QStringLiteral("基礎"), QPoint(200, 300));
+    delete pic->findPanelButton(QStringLiteral("Items"));
     designer->Edit1->setText(QStringLiteral("收貨"));
-    pic->Image1DragDrop(pic->findPanelButton(QStringLiteral("grn")), QPoint(150, 120));
+    pic->Image1DragDrop(pic->findPanelButton(QStringLiteral("GoodsReceipts")), QPoint(150, 120));
 
     designer->BitBtn3->click();
     EXPECT_EQ(stored(9),
-              "grn:150,120,120,50:True:收貨:进货验收单:false "
-              "mpurbase:200,300,120,50:False:基礎:基礎:false "
-              "po:10,20,130,60:True:採購/訂單:采购/订单:true "
-              "poapprove:60,300,120,50:True:採購/審核:採購/審核:false "
-              "so:570,20,120,50:False:銷售訂單:销售订单:false "
-              "unit:430,20,120,50:True:計量單位:计量单位:false");
+              "GoodsReceipts:150,120,120,50:True:收貨:进货验收单:false "
+              "PurchaseApproval:60,300,120,50:True:採購/審核:採購/審核:false "
+              "PurchaseOrders:10,20,130,60:True:採購/訂單:采购/订单:true "
+              "PurchaseSetup:200,300,120,50:False:基礎:基礎:false "
+              "SalesOrders:570,20,120,50:False:銷售訂單:销售订单:false "
+              "Units:430,20,120,50:True:計量單位:计量单位:false");
     // another user's buttons of the group stay
-    EXPECT_EQ(stored(9, "ben"), "so:10,20,120,50:True:銷售訂單:销售订单:false");
+    EXPECT_EQ(stored(9, "ben"), "SalesOrders:10,20,120,50:True:銷售訂單:销售订单:false");
 
     // the stored layout builds the same panel again
     QMap<QString, QRect> before;
@@ -300,15 +300,15 @@ TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackThe
     for (TVqColorButton* b : pic->panelButtons())
         after.insert(b->objectName(), b->geometry());
     EXPECT_EQ(after, before);
-    EXPECT_EQ(pic->findPanelButton(QStringLiteral("po"))->glyph().size(), QSize(16, 16));
-    EXPECT_FALSE(pic->findPanelButton(QStringLiteral("mpurbase"))->isEnabled());
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->glyph().size(), QSize(16, 16));
+    EXPECT_FALSE(pic->findPanelButton(QStringLiteral("PurchaseSetup"))->isEnabled());
 
     // saving an empty panel only deletes the user's rows
     for (TVqColorButton* b : pic->panelButtons())
         delete b;
     designer->BitBtn3->click();
     EXPECT_EQ(stored(9), "");
-    EXPECT_EQ(stored(9, "ben"), "so:10,20,120,50:True:銷售訂單:销售订单:false");
+    EXPECT_EQ(stored(9, "ben"), "SalesOrders:10,20,120,50:True:銷售訂單:销售订单:false");
 }
 
 TEST_F(ShellControlPanel, AFailedSaveLeavesTheStoredLayoutAndThePanelAsTheyWere)
@@ -322,20 +322,20 @@ TEST_F(ShellControlPanel, AFailedSaveLeavesTheStoredLayoutAndThePanelAsTheyWere)
     const std::string layout = stored(9);
     ASSERT_FALSE(layout.empty());
     pic->createPanelButton(QStringLiteral("boom"))->setGeometry(5, 5, 100, 40);
-    pic->findPanelButton(QStringLiteral("po"))->move(400, 400);
+    pic->findPanelButton(QStringLiteral("PurchaseOrders"))->move(400, 400);
 
     EXPECT_THROW(designer->BitBtn3Click(), std::exception);
     EXPECT_EQ(stored(9), layout);
     EXPECT_FALSE(module->SysConnect.inTransaction());
     EXPECT_EQ(pic->panelButtons().size(), 6);
-    EXPECT_EQ(pic->findPanelButton(QStringLiteral("po"))->pos(), QPoint(400, 400));
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->pos(), QPoint(400, 400));
     EXPECT_FALSE(designer->Q_SysConBtn.hasPendingChanges());
 
     // without the refused button the same designer saves
     delete pic->findPanelButton(QStringLiteral("boom"));
     designer->BitBtn3Click();
     EXPECT_NE(stored(9), layout);
-    EXPECT_NE(stored(9).find("po:400,400,130,60"), std::string::npos);
+    EXPECT_NE(stored(9).find("PurchaseOrders:400,400,130,60"), std::string::npos);
 }
 
 TEST_F(ShellControlPanel, TheActionListHoldsEveryActionAndPlaceholdersStayDisabled)

@@ -93,7 +93,7 @@ TEST_F(ShellDispatcher, TheTableOpensHidesAndShowsByTheExactType)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         const int before = opened.size();
-        TForm* form = OpenFormWindow(QStringLiteral("fpo"), QString::fromLatin1(c.type), QStringLiteral("採購訂單"), QString());
+        TForm* form = OpenFormWindow(QStringLiteral("fPurchaseOrders"), QString::fromLatin1(c.type), QStringLiteral("採購訂單"), QString());
         // the definition rows are loaded for every type
         ASSERT_NE(FormDefQuery(), nullptr);
         EXPECT_TRUE(FormDefQuery()->isActive());
@@ -106,7 +106,7 @@ TEST_F(ShellDispatcher, TheTableOpensHidesAndShowsByTheExactType)
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->shown("Tbinsert"), c.tbinsert);
         EXPECT_EQ(window->shown("ebdelete"), c.ebdelete);
-        EXPECT_EQ(window->request.formName, QStringLiteral("fpo"));
+        EXPECT_EQ(window->request.formName, QStringLiteral("fPurchaseOrders"));
         EXPECT_EQ(window->request.type, QString::fromLatin1(c.type));
         EXPECT_EQ(window->request.caption, QStringLiteral("採購訂單"));
         EXPECT_EQ(window->request.extra, QString());
@@ -126,7 +126,7 @@ TEST_F(ShellDispatcher, TheWindowReadsTheRolesOfTheFormAlsoWithoutTheirStatement
     EXPECT_EQ(GetControlConid(*FormDefQuery(), QStringLiteral("qbtablename")), QStringLiteral("item"));
 
     // the real rows of a list window
-    window = static_cast<FakeWindow*>(OpenFormWindow(QStringLiteral("fsupplier"), QStringLiteral("singinsert"), QStringLiteral("供應商資料"), QString()));
+    window = static_cast<FakeWindow*>(OpenFormWindow(QStringLiteral("fSuppliers"), QStringLiteral("singinsert"), QStringLiteral("供應商資料"), QString()));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->listSql.isEmpty());
 }
@@ -134,7 +134,7 @@ TEST_F(ShellDispatcher, TheWindowReadsTheRolesOfTheFormAlsoWithoutTheirStatement
 TEST_F(ShellDispatcher, AFailedPreparationLeavesTheWindowOpenAndRaises)
 {
     failPrepare = true;
-    EXPECT_THROW(OpenFormWindow(QStringLiteral("fpo"), QStringLiteral("moduleinsert"), QStringLiteral("採購訂單"), QString()),
+    EXPECT_THROW(OpenFormWindow(QStringLiteral("fPurchaseOrders"), QStringLiteral("moduleinsert"), QStringLiteral("採購訂單"), QString()),
                  std::runtime_error);
     ASSERT_EQ(opened.size(), 1);
     ASSERT_FALSE(opened.first().isNull());
@@ -146,11 +146,11 @@ TEST_F(ShellDispatcher, ModalKindsAreFreedOrKeptAsTheTableSays)
     support::ModalScript script;
     script.then([](TForm& form) { static_cast<Tf_about&>(form).exit->click(); });
     script.then([](TForm& form) { form.setModalResult(ui::mrOk); });
-    EXPECT_EQ(OpenFormWindow(QStringLiteral("fabout"), QStringLiteral("about"), QStringLiteral("關於"), QString()), nullptr);
+    EXPECT_EQ(OpenFormWindow(QStringLiteral("fAbout"), QStringLiteral("about"), QStringLiteral("關於"), QString()), nullptr);
     for (TForm* form : TApplication::forms())
         EXPECT_NE(form->objectName(), QStringLiteral("f_about"));
 
-    TForm* stock = OpenFormWindow(QStringLiteral("finitstock"), QStringLiteral("initstock"), QStringLiteral("庫存初始化"), QString());
+    TForm* stock = OpenFormWindow(QStringLiteral("fInitialiseStock"), QStringLiteral("initstock"), QStringLiteral("庫存初始化"), QString());
     ASSERT_NE(stock, nullptr);
     EXPECT_FALSE(stock->isVisible());
     EXPECT_TRUE(TApplication::forms().contains(stock));
@@ -160,7 +160,7 @@ TEST_F(ShellDispatcher, ModalKindsAreFreedOrKeptAsTheTableSays)
 TEST_F(ShellDispatcher, LaterLibrariesAddAndReplaceKinds)
 {
     RegisterFormKind({QStringLiteral("newkind"), QStringLiteral("TF_insert"), FormKind::Show::Show, QStringLiteral("ebdelete"), {}});
-    TForm* form = OpenFormWindow(QStringLiteral("fpo"), QStringLiteral("newkind"), QStringLiteral("x"), QString());
+    TForm* form = OpenFormWindow(QStringLiteral("fPurchaseOrders"), QStringLiteral("newkind"), QStringLiteral("x"), QString());
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(static_cast<FakeWindow*>(form)->shown("ebdelete"));
     EXPECT_TRUE(FormKindTypes().contains(QStringLiteral("newkind")));

@@ -23,8 +23,8 @@ protected:
         db.exec(R"sql(
             insert into form (name, type, control, conid, sqlid) values ('fcalcprice', 'CalcPrice', '', '', 0);
             insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild) values
-                ('msys', 'nowhere', '無窗體', '无窗体', 90, 'fnowhere', '0'),
-                ('msys', 'calcprice', '計價', '计价', 91, 'fcalcprice', '0');
+                ('Maintenance', 'nowhere', '無窗體', '无窗体', 90, 'fnowhere', '0'),
+                ('Maintenance', 'calcprice', '計價', '计价', 91, 'fcalcprice', '0');
         )sql");
         // read at the start, as StartMain does
         module->q_form.close();
@@ -58,28 +58,28 @@ protected:
 
 TEST_F(ShellMenuClick, AnOpenWindowIsBroughtForwardAlsoUnderItsDName)
 {
-    QPointer<Tf_basic> po = openWindow(QStringLiteral("fpo"), QStringLiteral("採購訂單"));
-    QPointer<Tf_basic> so = openWindow(QStringLiteral("dfso"), QStringLiteral("銷售訂單"));
+    QPointer<Tf_basic> po = openWindow(QStringLiteral("fPurchaseOrders"), QStringLiteral("採購訂單"));
+    QPointer<Tf_basic> so = openWindow(QStringLiteral("dfSalesOrders"), QStringLiteral("銷售訂單"));
     // a stay-on-top window created after them is closed on the way
     auto* onTop = createForm<TForm>();
     onTop->setFormStyle(TForm::fsStayOnTop);
     onTop->show();
     const int forms = TApplication::formCount();
 
-    main->MenuItemClick(item("po"));
+    main->MenuItemClick(item("PurchaseOrders"));
     EXPECT_EQ(main->activeMdiChild(), po.data());
     EXPECT_EQ(po->formWindowState(), TForm::wsMaximized);
     EXPECT_FALSE(main->cb->isVisibleTo(main));
     EXPECT_FALSE(onTop->isVisible());
 
-    main->MenuItemClick(item("so"));
+    main->MenuItemClick(item("SalesOrders"));
     EXPECT_EQ(main->activeMdiChild(), so.data());
     EXPECT_EQ(TApplication::formCount(), forms);
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // a panel button shows the window "f" + its name
     main->cb->show();
-    TVqColorButton* button = pic->createPanelButton(QStringLiteral("po"));
+    TVqColorButton* button = pic->createPanelButton(QStringLiteral("PurchaseOrders"));
     main->PanelButtonClick(button);
     EXPECT_EQ(main->activeMdiChild(), po.data());
     EXPECT_FALSE(main->cb->isVisibleTo(main));
@@ -107,7 +107,7 @@ TEST_F(ShellMenuClick, AFormMissingFromTableFormSaysSoAndNothingOpens)
 
 TEST_F(ShellMenuClick, HelpAboutAndCalcPriceKeepTheGroupBarAndCloseTheActiveWindow)
 {
-    for (const char* name : {"help", "calcprice"}) {
+    for (const char* name : {"Help", "calcprice"}) {
         SCOPED_TRACE(name);
         QPointer<Tf_basic> open = openWindow(QStringLiteral("fsomething"), QStringLiteral("別的窗體"));
         main->mdiArea()->setActiveSubWindow(open->subWindow());
@@ -128,7 +128,7 @@ TEST_F(ShellMenuClick, HelpAboutAndCalcPriceKeepTheGroupBarAndCloseTheActiveWind
         static_cast<Tf_about&>(form).exit->click();
     });
     main->cb->hide();
-    main->MenuItemClick(item("about"));
+    main->MenuItemClick(item("About"));
     EXPECT_EQ(script.captions(), QStringList{QStringLiteral("關於本系統")});
     EXPECT_TRUE(main->cb->isVisibleTo(main));
     for (TForm* form : TApplication::forms())
@@ -140,16 +140,16 @@ TEST_F(ShellMenuClick, HelpAboutAndCalcPriceKeepTheGroupBarAndCloseTheActiveWind
                                                                return openWindow(request.formName, request.caption);
                                                            },
                                                            {}});
-    main->MenuItemClick(item("po"));
+    main->MenuItemClick(item("PurchaseOrders"));
     UnregisterFormWindowClass(QStringLiteral("TF_insert"));
     EXPECT_FALSE(main->cb->isVisibleTo(main));
     ASSERT_NE(main->activeMdiChild(), nullptr);
-    EXPECT_EQ(main->activeMdiChild()->objectName(), QStringLiteral("fpo"));
+    EXPECT_EQ(main->activeMdiChild()->objectName(), QStringLiteral("fPurchaseOrders"));
 }
 
 TEST_F(ShellMenuClick, ClosingADataWindowFreesItAndBringsBackBarAndPanel)
 {
-    QPointer<Tf_basic> window = openWindow(QStringLiteral("fpo"), QStringLiteral("採購訂單"));
+    QPointer<Tf_basic> window = openWindow(QStringLiteral("fPurchaseOrders"), QStringLiteral("採購訂單"));
     main->cb->hide();
     pic->setFormWindowState(TForm::wsNormal);
     window->close();
@@ -159,7 +159,7 @@ TEST_F(ShellMenuClick, ClosingADataWindowFreesItAndBringsBackBarAndPanel)
     EXPECT_EQ(pic->formWindowState(), TForm::wsMaximized);
 
     // a window that refuses in its close handler stays, and so does the look
-    QPointer<Tf_basic> stubborn = openWindow(QStringLiteral("fso"), QStringLiteral("銷售訂單"));
+    QPointer<Tf_basic> stubborn = openWindow(QStringLiteral("fSalesOrders"), QStringLiteral("銷售訂單"));
     stubborn->setOnClose([](TForm*, TForm::CloseAction& action) { action = TForm::caNone; });
     main->cb->hide();
     stubborn->close();
@@ -170,8 +170,8 @@ TEST_F(ShellMenuClick, ClosingADataWindowFreesItAndBringsBackBarAndPanel)
 
 TEST_F(ShellMenuClick, TheSwitcherListsTheWindowsAndShowsTheBarOnlyForThePanel)
 {
-    QPointer<Tf_basic> po = openWindow(QStringLiteral("fpo"), QStringLiteral("採購訂單"));
-    QPointer<Tf_basic> so = openWindow(QStringLiteral("fso"), QStringLiteral("銷售訂單"));
+    QPointer<Tf_basic> po = openWindow(QStringLiteral("fPurchaseOrders"), QStringLiteral("採購訂單"));
+    QPointer<Tf_basic> so = openWindow(QStringLiteral("fSalesOrders"), QStringLiteral("銷售訂單"));
     EXPECT_EQ(main->Lbform->text(), QStringLiteral("系統控制面板"));
 
     main->LbformDropDown();

@@ -25,14 +25,14 @@ protected:
                 ('tdeep', '深層', '深层', 90), ('tempty', '空組', '空组', 91), ('tloop', '迴圈', '回圈', 92);
             insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
                 (null, 't_top', '頂層', '顶层', 1, null, '1', null),
-                ('t_top', 't_null', null, null, 60, 'fpo', '0', null),
+                ('t_top', 't_null', null, null, 60, 'fPurchaseOrders', '0', null),
                 ('t_top', 't_none', '無子', '无子', 50, null, '1', null),
                 ('t_top', 't_sub', '子選單', '子选单', 40, null, '1', null),
-                ('t_top', 't_b', '乙', '乙', 30, 'fso', '0', null),
+                ('t_top', 't_b', '乙', '乙', 30, 'fSalesOrders', '0', null),
                 ('t_top', 't_sep', '-', '-', 20, null, '0', null),
-                ('t_top', 't_a', '甲', '甲', 10, 'fpo', '0', 16449),
+                ('t_top', 't_a', '甲', '甲', 10, 'fPurchaseOrders', '0', 16449),
                 ('t_sub', 't_sub2', '孫選單', '孙选单', 10, null, '1', null),
-                ('t_sub2', 't_leaf', '葉', '叶', 10, 'fitem', '0', null),
+                ('t_sub2', 't_leaf', '葉', '叶', 10, 'fItems', '0', null),
                 ('t_self', 't_self', '自己', '自己', 1, null, '1', null);
             insert into Sysmodname (mode, menuname, menutag, line)
                 select 'tdeep', name, tag, 1 from Sysmenu where name = 't_top'
@@ -116,6 +116,8 @@ TEST_F(ShellMenus, GroupsWithoutItemsGiveAnEmptyBarAndTheLanguageChoosesTheCapti
         ASSERT_EQ(main->mm->items()->count(), 1);
         EXPECT_EQ(main->mm->items()->item(0)->caption(), c.top);
         EXPECT_EQ(menuItem("t_leaf")->caption(), c.leaf);
+        // a separator stays one in every language
+        EXPECT_TRUE(menuItem("t_sep")->isSeparator());
     }
 }
 
@@ -185,15 +187,15 @@ TEST_F(ShellMenus, AGroupButtonSwitchesMenusAndPanelAndHidesThePleaseWaitWindow)
     main->VqControl->setConnect(&module->SysConnect);
     main->VqControl->BuildGroupBar();
 
-    auto* purch = main->cb->findChild<TToolButton*>(QStringLiteral("purch"));
+    auto* purch = main->cb->findChild<TToolButton*>(QStringLiteral("Purchasing"));
     ASSERT_NE(purch, nullptr);
     purch->click();
-    EXPECT_EQ(main->currentGroupMode(), QStringLiteral("purch"));
+    EXPECT_EQ(main->currentGroupMode(), QStringLiteral("Purchasing"));
     EXPECT_EQ(main->currentGroupTag(), 5);
     QStringList tops;
     for (TMenuItem* item : main->mm->items()->items())
         tops << item->objectName();
-    EXPECT_EQ(tops, (QStringList{QStringLiteral("mpurbase"), QStringLiteral("mpurdoc")}));
+    EXPECT_EQ(tops, (QStringList{QStringLiteral("PurchaseSetup"), QStringLiteral("PurchaseWork")}));
     EXPECT_EQ(pic->caption(), QStringLiteral("系統控制面板-----採購管理"));
     QStringList names;
     for (TVqColorButton* b : pic->panelButtons())
@@ -204,13 +206,13 @@ TEST_F(ShellMenus, AGroupButtonSwitchesMenusAndPanelAndHidesThePleaseWaitWindow)
                                                "from SysConBtn where usercode = 'amy' and curindex = 5")));
 
     // amy has no buttons for sales
-    main->cb->findChild<TToolButton*>(QStringLiteral("sales"))->click();
+    main->cb->findChild<TToolButton*>(QStringLiteral("Sales"))->click();
     EXPECT_TRUE(pic->panelButtons().isEmpty());
-    EXPECT_EQ(main->mm->items()->item(0)->objectName(), QStringLiteral("msalbase"));
+    EXPECT_EQ(main->mm->items()->item(0)->objectName(), QStringLiteral("SalesSetup"));
 
     // a sender that is no group button changes nothing, and the window goes all the same
     main->CBOldClick(main->mm);
-    EXPECT_EQ(main->currentGroupMode(), QStringLiteral("sales"));
+    EXPECT_EQ(main->currentGroupMode(), QStringLiteral("Sales"));
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(hidden, 3);
     SetPrepareWindowHooks({});
