@@ -1,7 +1,9 @@
 #include "sysfiles.h"
 
+#include "coreerror.h"
 #include "inifile.h"
 #include "paths.h"
+#include "shelllog.h"
 
 namespace {
 
@@ -39,10 +41,20 @@ QString ExeDir()
 
 QString ReadLoginName()
 {
-    return readmeIni().readString(QStringLiteral("vorl"), QStringLiteral("loginname"), QStringLiteral("admin"));
+    // a damaged file costs the remembered name only, never the login
+    try {
+        return readmeIni().readString(QStringLiteral("vorl"), QStringLiteral("loginname"), QStringLiteral("admin"));
+    } catch (const core::Error& error) {
+        qCWarning(lcShell) << "the last login name cannot be read:" << error.what();
+        return QStringLiteral("admin");
+    }
 }
 
 void WriteLoginName(const QString& name)
 {
-    writableReadmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
+    try {
+        writableReadmeIni().writeString(QStringLiteral("vorl"), QStringLiteral("loginname"), name);
+    } catch (const core::Error& error) {
+        qCWarning(lcShell) << "the login name is not remembered:" << error.what();
+    }
 }

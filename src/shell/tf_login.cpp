@@ -7,6 +7,7 @@
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 
+#include "command.h"
 #include "passwordhash.h"
 #include "prompts.h"
 #include "tcombobox.h"
@@ -124,6 +125,27 @@ bool TF_login::findUser(const QString& code, const QString& password)
     return false;
 }
 
+void TF_login::hashPlainPassword(const QString& password)
+{
+    const QString code = Q_log.fieldByName(QStringLiteral("usercode"))->asString();
+    const QString stored = Q_log.fieldByName(QStringLiteral("usermask"))->asString();
+    if (core::isPasswordHash(stored.trimmed()))
+        return;
+    // the row is changed only when it still holds exactly the value that was compared
+    try {
+        db::Command update(&m_module->SysConnect,
+                           QStringLiteral("update zquser set usermask = :usermask "
+                                          "where usercode::text = :usercode and usermask::text = :stored"));
+        update.parameters().byName(QStringLiteral("usermask")).setValue(core::hashPassword(password));
+        update.parameters().byName(QStringLiteral("usercode")).setValue(code);
+        update.parameters().byName(QStringLiteral("stored")).setValue(stored);
+        update.execute();
+    } catch (const std::exception& error) {
+        // the login stands; the password stays as it was until the next one
+        qCWarning(lcShell) << "the password of" << code << "cannot be stored as a hash:" << error.what();
+    }
+}
+
 void TF_login::Button1Click()
 {
     const QString code = cbcode->text().trimmed();
@@ -132,7 +154,9 @@ void TF_login::Button1Click()
     user.paramByName(QStringLiteral("usercode")).setValue(code);
     user.openOrExecute();
 
-    if (findUser(code, mask->text().trimmed())) {
+    const QString password = mask->text().trimmed();
+    if (findUser(code, password)) {
+        hashPlainPassword(password);
         m_result = QStringLiteral("true");
         WriteLoginName(cbcode->text());
         setModalResult(ui::mrOk);

@@ -107,7 +107,9 @@ void TF_MoMask::BtOkClick()
         return;
     }
     db::Field* stored = Q_modMask.fieldByName(QStringLiteral("usermask"));
-    if (core::passwordMatches(newMask, rightTrimmed(stored->asString()))) {
+    // the same password again writes nothing, unless it is still stored in the clear
+    const QString old = rightTrimmed(stored->asString());
+    if (core::isPasswordHash(old) && core::passwordMatches(newMask, old)) {
         ui::Prompts::showMessage(QStringLiteral("密碼修改成功......"));
         setModalResult(ui::mrOk);
         return;

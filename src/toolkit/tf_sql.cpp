@@ -3,6 +3,7 @@
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
+#include "connection.h"
 #include "error.h"
 #include "field.h"
 #include "tbitbtn.h"
@@ -156,7 +157,7 @@ void TF_sql::RunStatement()
     q_tmp->SetCommandText(m_statement);
     try {
         if (m_connection)
-            q_tmp->open();
+            m_connection->attempt([&] { q_tmp->open(); });
     } catch (const db::Error&) {
         // an empty grid: confirming copies nothing
     }

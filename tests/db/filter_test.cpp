@@ -120,6 +120,36 @@ TEST_F(DbFilter, MalformedExpressionsFailWhereTheyBreakAndChangeNothing)
     }
 }
 
+TEST_F(DbFilter, NestingBeyondASaneDepthIsRefusedLongChainsAreNot)
+{
+    q->setFiltered(true);
+    const QString condition = QStringLiteral("qty > 5");
+    auto nested = [&](const QString& open, int depth, const QString& close) {
+        return open.repeated(depth) + condition + close.repeated(depth);
+    };
+    q->setFilter(nested(QStringLiteral("("), 100, QStringLiteral(")")));
+    EXPECT_EQ(ids(), QStringLiteral("1,2,5"));
+    q->setFilter(nested(QStringLiteral("not "), 100, QString()));
+    EXPECT_EQ(ids(), QStringLiteral("1,2,5"));
+    for (const QString& text : {nested(QStringLiteral("("), 17000, QStringLiteral(")")),
+                                nested(QStringLiteral("not "), 17000, QString()),
+                                nested(QStringLiteral("(not "), 101, QStringLiteral(")"))}) {
+        try {
+            q->setFilter(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const FilterError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("deeper than 100 levels"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(ids(), QStringLiteral("1,2,5"));
+    }
+    // a long flat chain is no nesting
+    QStringList terms(30000, QStringLiteral("qty <> 7"));
+    q->setFilter(terms.join(QStringLiteral(" and ")) + QStringLiteral(" and qty < 100"));
+    EXPECT_EQ(ids(), QStringLiteral("1,3,4,5"));
+    q->setFilter(terms.join(QStringLiteral(" or ")).replace(QStringLiteral("<>"), QStringLiteral("=")) + QStringLiteral(" or qty = 0"));
+    EXPECT_EQ(ids(), QStringLiteral("4"));
+}
+
 TEST_F(DbFilter, AFilterThatNoLongerFitsAfterAReopenIsSwitchedOffAndReported)
 {
     const QString text = QStringLiteral("qty > 5 and code like 'a*'");

@@ -16,6 +16,8 @@
 #include "tedit.h"
 #include "tmaskedit.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,11 +84,51 @@ TEST_F(ShellLogin, AMatchingPasswordLogsInAndKeepsTheTypedNameWithItsBlanks)
     EXPECT_EQ(module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed(), QStringLiteral("系統管理員"));
 }
 
-TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationStillLogsIn)
+TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationLogsInOnceAndIsThenStoredAsItsHash)
 {
+    // compared exactly
+    type(QStringLiteral("amy"), QStringLiteral("PLAINPW"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(storedMask("amy"), "plainpw");
+
     type(QStringLiteral("amy"), QStringLiteral("plainpw"));
     login->Button1Click();
     EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+    const QString stored = QString::fromStdString(storedMask("amy"));
+    EXPECT_TRUE(core::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("plainpw"), stored));
+    EXPECT_FALSE(core::passwordMatches(QStringLiteral("PLAINPW"), stored));
+
+    // the next login goes through the hash
+    auto* again = createForm<TF_login>(module.get());
+    again->cbcode->setText(QStringLiteral("amy"));
+    again->mask->setText(QStringLiteral("plainpw"));
+    again->Button1Click();
+    EXPECT_EQ(again->loginResult(), QStringLiteral("true"));
+    delete again;
+}
+
+TEST_F(ShellLogin, AUserWithoutAStoredPasswordCannotLogIn)
+{
+    for (const char* stored : {"null", "''", "'   '"}) {
+        SCOPED_TRACE(stored);
+        db.exec(std::string("update zquser set usermask = ") + stored + " where usercode = 'ben'");
+        login->Q_log.requery();
+        for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("null")}) {
+            type(QStringLiteral("ben"), typed);
+            login->Button1Click();
+            EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+        }
+        // nor through the password change
+        support::ModalScript script;
+        type(QStringLiteral("ben"), QString());
+        login->BtMoMaskClick();
+        EXPECT_TRUE(script.captions().isEmpty());
+        delete login;
+        login = createForm<TF_login>(module.get());
+    }
+    EXPECT_EQ(prompts.texts().count(kWrong), 12);
 }
 
 TEST_F(ShellLogin, TheFourthWrongPasswordAsksAgainTheFifthCloses)
@@ -174,6 +216,23 @@ TEST_F(ShellLogin, ChangingToTheOldPasswordReportsSuccessWithoutWriting)
     EXPECT_EQ(storedMask("admin"), before);
 }
 
+TEST_F(ShellLogin, ChangingAPlainPasswordToItselfStoresItsHash)
+{
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        dialog->MeNewmask->setText(QStringLiteral("plainpw"));
+        dialog->MeNewSenMas->setText(QStringLiteral("plainpw"));
+        dialog->BtOk->click();
+    }));
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("密碼修改成功......")});
+    const QString stored = QString::fromStdString(storedMask("amy"));
+    EXPECT_TRUE(core::isPasswordHash(stored));
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("plainpw"), stored));
+}
+
 TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
 {
     db.exec("create function refuse_change() returns trigger language plpgsql as "
@@ -217,4 +276,30 @@ TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
     // colour buttons are no button class of the translation
     EXPECT_EQ(login->Button1->captionText(), QStringLiteral("確定"));
     login->hide();
+}
+
+TEST_F(ShellLogin, ADamagedIniFileCostsOnlyTheRememberedName)
+{
+    // a name with a line break is not remembered, and the file stays readable
+    WriteLoginName(QStringLiteral("amy"));
+    type(QStringLiteral("admin\n[x]"), QStringLiteral("secret"));
+    login->cbcode->setText(QStringLiteral("admin"));
+    WriteLoginName(QStringLiteral("admin\r\n[x]\r\ny"));
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("amy"));
+
+    // a file damaged otherwise: the window still lists the users and logs in
+    QFile file(dirs.exe() + QStringLiteral("/sysfile/readme.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[vorl]\r\nloginname=amy\r\ngarbage\r\n");
+    file.close();
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("admin"));
+    auto* again = createForm<TF_login>(module.get());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(again->cbcode->items().size(), 3);
+    EXPECT_EQ(again->cbcode->text(), QStringLiteral("admin"));
+    again->mask->setText(QStringLiteral("secret"));
+    again->Button1Click();
+    EXPECT_EQ(again->loginResult(), QStringLiteral("true"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    delete again;
 }

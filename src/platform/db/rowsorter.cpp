@@ -93,11 +93,12 @@ quint64 numberKey(const QVariant& v, FieldType type)
     case FieldType::LargeInt: return orderedInt(v.toLongLong());
     case FieldType::Boolean: return v.toBool() ? 1 : 0;
     case FieldType::Date: return orderedInt(v.toDate().toJulianDay());
-    case FieldType::Time: return orderedInt(v.toTime().msecsSinceStartOfDay());
-    case FieldType::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        return orderedInt(dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay());
-    }
+    case FieldType::Time:
+        // "24:00:00", kept as text, ends the day
+        if (v.metaType().id() == QMetaType::QString)
+            return orderedInt(86400000);
+        return orderedInt(v.toTime().msecsSinceStartOfDay());
+    case FieldType::DateTime: return orderedInt(ValueCodec::timestampKey(v.toDateTime()));
     default: return orderedDouble(v.toDouble());
     }
 }

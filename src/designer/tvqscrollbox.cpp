@@ -1,0 +1,902 @@
+#include "tvqscrollbox.h"
+
+#include "layoutfile.h"
+#include "lookupcondition.h"
+#include "tvqbitbtn.h"
+#include "tvqdbcheckbox.h"
+#include "tvqdbedit.h"
+#include "tvqdbimage.h"
+#include "tvqdbmemo.h"
+#include "tvqlabel.h"
+
+#include "lookupsql.h"
+#include "tf_pickdate.h"
+#include "tf_sql.h"
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "tf_sysmask.h"
+
+#include "connection.h"
+#include "dataset.h"
+#include "error.h"
+#include "field.h"
+#include "formatsettings.h"
+#include "query.h"
+
+#include "dragmanager.h"
+#include "prompts.h"
+#include "tdatasource.h"
+#include "tform.h"
+#include "tmenuitem.h"
+#include "tpopupmenu.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+const QString kEditPrefix = QStringLiteral("de");
+const QString kButtonPrefix = QStringLiteral("btn");
+const QString kLookupHint = QStringLiteral("按F9或者單擊按鈕查詢數據......");
+const QString kPictureHint = QStringLiteral("單擊右鍵進入操作菜單......");
+const QString kPictureFilter = QStringLiteral("BMP File (*.bmp)|*.bmp");
+const QString kLookupKey = QStringLiteral("lookupkey");
+
+// The hourglass while a lookup runs, back to normal however it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+bool isDateType(db::FieldType type)
+{
+    return type == db::FieldType::Date || type == db::FieldType::DateTime;
+}
+
+bool isEditing(const db::DataSet& set)
+{
+    return set.state() == db::DataSetState::Edit || set.state() == db::DataSetState::Insert;
+}
+
+// The 3-D look is a property of the layouts only: Qt's frames are flat already.
+void makeFlat(QWidget* control)
+{
+    control->setProperty("Ctl3D", false);
+    control->setProperty("ParentCtl3D", false);
+}
+
+void showHintText(QWidget* control, const QString& text)
+{
+    ui::setHint(control, text);
+    ui::setShowHint(control, true);
+}
+
+// The data field of a control of the family (empty for labels and buttons).
+QString dataFieldOf(const QObject* control)
+{
+    if (auto* f = dynamic_cast<const ui::FieldControl*>(control))
+        return f->dataField();
+    return {};
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+bool toInt(const QVariant& value, int& out)
+{
+    bool ok = false;
+    const int v = textOf(value).toInt(&ok);
+    if (ok)
+        out = v;
+    return ok;
+}
+
+// Turns a picture box's read-only flag off while the popup writes its field.
+struct WritablePicture {
+    explicit WritablePicture(TVqdbimage* p) : picture(p), was(p->readOnly()) { picture->setReadOnly(false); }
+    ~WritablePicture() { picture->setReadOnly(was); }
+    TVqdbimage* picture;
+    bool was;
+};
+
+} // namespace
+
+// One stored control, its texts trimmed.
+struct TVqscrollbox::Row {
+    QString controlname;
+    QString classname; // lower-cased
+    QString fieldname;
+    QVariant left, top, width, height, color, fontcolor, password;
+};
+
+TVqscrollbox::TVqscrollbox(QWidget* owner)
+    : TScrollBox(owner)
+    , m_formname(owner ? owner->objectName() : QString())
+    , m_designPopup(new TPopupMenu(this))
+    , m_controlPopup(new TPopupMenu(this))
+    , m_picturePopup(new TPopupMenu(this))
+{
+    setColor(m_savedColor);
+    buildPopups();
+}
+
+TVqscrollbox::~TVqscrollbox() = default;
+
+TMenuItem* TVqscrollbox::addItem(TPopupMenu* menu, const QString& caption, void (TVqscrollbox::*command)())
+{
+    auto* item = new TMenuItem(menu->items());
+    item->setObjectName(caption);
+    item->setCaption(caption);
+    if (command)
+        item->setOnClick([this, command](TMenuItem*) { (this->*command)(); });
+    menu->items()->add(item);
+    return item;
+}
+
+void TVqscrollbox::buildPopups()
+{
+    m_designPopup->setObjectName(QStringLiteral("DesignPopup"));
+    addItem(m_designPopup, QStringLiteral("DESIGN"), &TVqscrollbox::EnterDesign);
+    addItem(m_designPopup, QStringLiteral("RESET"), &TVqscrollbox::ResetLayout);
+    addItem(m_designPopup, QStringLiteral("INPUTSYSVALUE"), &TVqscrollbox::RebuildDefaultLayout);
+    // INSERT and SHOWRESULT open the design dialogs, which come with the designer
+    addItem(m_designPopup, QStringLiteral("INSERT"), nullptr)->setVisible(false);
+    addItem(m_designPopup, QStringLiteral("SAVE"), &TVqscrollbox::SaveLayout);
+    addItem(m_designPopup, QStringLiteral("SHOWRESULT"), nullptr)->setVisible(false);
+
+    m_controlPopup->setObjectName(QStringLiteral("ControlPopup"));
+    addItem(m_controlPopup, QStringLiteral("Align"), nullptr)->setVisible(false);
+    addItem(m_controlPopup, QStringLiteral("Design"), &TVqscrollbox::FloatSelected);
+    addItem(m_controlPopup, QStringLiteral("Delete"), &TVqscrollbox::DeleteSelected);
+
+    m_picturePopup->setObjectName(QStringLiteral("PicturePopup"));
+    addItem(m_picturePopup, QStringLiteral("Import"), &TVqscrollbox::PictureImport);
+    addItem(m_picturePopup, QStringLiteral("Export"), &TVqscrollbox::PictureExport);
+    addItem(m_picturePopup, QStringLiteral("Delete"), &TVqscrollbox::PictureDelete);
+    addItem(m_picturePopup, QStringLiteral("Reset"), &TVqscrollbox::PictureReset);
+}
+
+// --- properties
+
+void TVqscrollbox::Setactive(bool on)
+{
+    m_active = on;
+    if (on && controlCount() == 0)
+        BuildDefaultLayout();
+}
+
+void TVqscrollbox::SetshowDesign(bool on)
+{
+    m_showDesign = on;
+    TPopupMenu::assign(client(), on ? m_designPopup : nullptr);
+}
+
+db::DataSet* TVqscrollbox::DataSet() const
+{
+    return m_datasource ? m_datasource->dataSet() : nullptr;
+}
+
+QString TVqscrollbox::LookupSqlOf(const QString& fieldName) const
+{
+    if (!m_lookupList)
+        return {};
+    for (const QString& line : *m_lookupList) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.left(eq).trimmed().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+TVqdbimage* TVqscrollbox::CurrentPicture() const
+{
+    return m_currentPicture;
+}
+
+void TVqscrollbox::SetCurrentPicture(TVqdbimage* picture)
+{
+    m_currentPicture = picture;
+}
+
+bool TVqscrollbox::fieldReadOnly(const QString& fieldName) const
+{
+    auto* query = dynamic_cast<TVqADOQuery*>(DataSet());
+    return query && query->IsReadOnlyField(fieldName);
+}
+
+void TVqscrollbox::ClearControls()
+{
+    const QList<QWidget*> children = controls();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        delete *it;
+    m_runningHeight = 0;
+}
+
+void TVqscrollbox::watch(QWidget* control, bool picture)
+{
+    // right-button presses reach eventFilter through the scroll box's own filter on its children
+    if (picture)
+        TPopupMenu::assign(control, m_picturePopup);
+}
+
+bool TVqscrollbox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->parentWidget() == client()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (auto* picture = qobject_cast<TVqdbimage*>(widget); picture && !m_designing)
+            m_currentPicture = picture;
+        else
+            m_selected = widget;
+    }
+    return TScrollBox::eventFilter(watched, event);
+}
+
+// --- automatic layout
+
+int TVqscrollbox::labelHeight() const
+{
+    TVqLabel probe;
+    probe.setFont(font());
+    int height = 0;
+    if (db::DataSet* set = DataSet())
+        for (int i = 0; i < set->fieldCount(); ++i) {
+            probe.setCaption(set->field(i)->displayLabel());
+            height = qMax(height, probe.sizeHint().height());
+        }
+    probe.setCaption(QStringLiteral("Wg"));
+    return qMax(height, probe.sizeHint().height());
+}
+
+void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight)
+{
+    const QString name = field->fieldName();
+    auto* label = new TVqLabel(client());
+    label->setAutoSize(false);
+    label->Setfieldname(name);
+    label->setObjectName(QStringLiteral("Lb") + name);
+    label->setCaption(field->displayLabel());
+    label->setVisible(field->isVisible());
+    const int row = index / m_cols;
+    const int col = index % m_cols;
+    const int labelWidth = 85;
+    label->setBounds(col * (labelWidth + 144) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
+    watch(label);
+
+    const int left = label->x() + labelWidth + 1;
+    QWidget* control = nullptr;
+    int heightForRow = 0;
+    const auto bind = [&](auto* c, const QString& prefix) {
+        makeFlat(c);
+        c->setDataSource(m_datasource);
+        c->setDataField(name);
+        c->setObjectName(prefix + name);
+        c->setVisible(!label->isHidden());
+    };
+    switch (field->dataType()) {
+    case db::FieldType::Memo: {
+        auto* memo = new TVqdbmemo(client());
+        // one line must fit: a narrow margin (set while unbound: it counts as a change of the
+        // text), and more height only where the font needs it
+        memo->document()->setDocumentMargin(1);
+        bind(memo, QStringLiteral("dm"));
+        memo->setReadOnly(readOnly);
+        if (readOnly)
+            memo->setColor(memo->readonlycolor());
+        memo->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        heightForRow = memo->height();
+        const int oneLine = memo->fontMetrics().lineSpacing() + 2 + 2 * memo->frameWidth();
+        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLine));
+        control = memo;
+        break;
+    }
+    case db::FieldType::Blob: {
+        auto* picture = new TVqdbimage(client());
+        bind(picture, QStringLiteral("di"));
+        watch(picture, true);
+        picture->setFocusPolicy(Qt::ClickFocus);
+        picture->setReadOnly(true);
+        picture->setBounds(left, label->y(), 140, labelHeight + 6);
+        showHintText(picture, kPictureHint);
+        heightForRow = picture->height();
+        control = picture;
+        break;
+    }
+    case db::FieldType::Boolean: {
+        auto* check = new TVqdbcheckBox(client());
+        bind(check, QStringLiteral("cb"));
+        check->setReadOnly(readOnly);
+        if (readOnly)
+            check->setColor(check->ReadOnlyColor());
+        check->setCaption(QString());
+        check->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        check->setBounds(left, label->y(), 140, qMax(check->sizeHint().height(), labelHeight));
+        m_runningHeight += check->height();
+        heightForRow = check->height();
+        control = check;
+        break;
+    }
+    default: {
+        auto* edit = new TVqdbedit(client());
+        bind(edit, kEditPrefix);
+        edit->setReadOnly(readOnly);
+        if (readOnly)
+            edit->setColor(edit->readOnlycolor());
+        edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        edit->setBounds(left, label->y(), 140, qMax(edit->sizeHint().height(), labelHeight));
+        heightForRow = edit->height();
+        control = edit;
+        break;
+    }
+    }
+    if (index % m_cols == 0)
+        m_runningHeight += heightForRow;
+
+    if (!LookupSqlOf(name).isEmpty() || isDateType(field->dataType())) {
+        auto* button = new TVqbitBtn(client());
+        button->SetDataSource(m_datasource);
+        button->Setfieldname(name);
+        button->setObjectName(kButtonPrefix + name);
+        button->setCaption(isDateType(field->dataType()) ? QStringLiteral("23") : QStringLiteral("..."));
+        button->setBounds(0, label->y(), 17, qMax(22, control->height()));
+        button->setFocusPolicy(Qt::ClickFocus);
+        showHintText(button, kLookupHint);
+        button->setVisible(!label->isHidden());
+        connect(button, &QAbstractButton::clicked, this, [this, button] { RunLookup(button); });
+        control->resize(control->width() - 18, control->height());
+        button->move(label->x() + control->width() + 87, label->y());
+    }
+}
+
+void TVqscrollbox::BuildDefaultLayout()
+{
+    db::DataSet* set = DataSet();
+    if (!set || !set->isActive())
+        return;
+    m_runningHeight = 0;
+    QList<db::Field*> visible;
+    for (int i = 0; i < set->fieldCount(); ++i)
+        if (set->field(i)->isVisible())
+            visible << set->field(i);
+    const int height = labelHeight();
+    for (int i = 0; i < visible.size(); ++i) {
+        db::Field* field = visible.at(i);
+        addFieldControls(field, i, fieldReadOnly(field->fieldName()), height);
+        // the read-only rule is the controls', never the field's
+        field->setReadOnly(false);
+    }
+    const QWidget* host = parentWidget();
+    if (!host || !host->layout() || host->layout()->indexOf(const_cast<TVqscrollbox*>(this)) < 0)
+        resize(width(), m_runningHeight + 10);
+    for (int i = 0; i < set->fieldCount(); ++i)
+        set->field(i)->setReadOnly(false);
+    updateExtent();
+}
+
+// --- stored layouts
+
+QWidget* TVqscrollbox::createFromRow(const Row& row)
+{
+    db::DataSet* set = DataSet();
+    db::Field* field = set ? set->findField(row.fieldname) : nullptr;
+    const bool readOnly = field && fieldReadOnly(field->fieldName());
+    QWidget* control = nullptr;
+
+    const auto bind = [&](auto* c) {
+        makeFlat(c);
+        c->setDataSource(m_datasource);
+        c->setDataField(row.fieldname);
+    };
+
+    if (row.classname == QLatin1String("tvqlabel")) {
+        auto* label = new TVqLabel(client());
+        label->setAutoSize(false);
+        label->Setfieldname(row.fieldname);
+        label->setObjectName(row.controlname);
+        label->setCaption(field ? field->displayLabel() : row.controlname);
+        control = label;
+    } else if (row.classname == QLatin1String("tvqdbedit")) {
+        auto* edit = new TVqdbedit(client());
+        bind(edit);
+        const QString password = textOf(row.password);
+        if (!password.isEmpty())
+            edit->setPasswordChar(password.at(0));
+        if (field) {
+            edit->setReadOnly(readOnly);
+            if (readOnly)
+                edit->setColor(edit->readOnlycolor());
+        }
+        edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        control = edit;
+    } else if (row.classname == QLatin1String("tvqdbcheckbox")) {
+        auto* check = new TVqdbcheckBox(client());
+        bind(check);
+        check->setCaption(QString());
+        if (field) {
+            check->setReadOnly(readOnly);
+            if (readOnly)
+                check->setColor(check->ReadOnlyColor());
+        }
+        control = check;
+    } else if (row.classname == QLatin1String("tvqdbmemo")) {
+        auto* memo = new TVqdbmemo(client());
+        bind(memo);
+        if (field)
+            memo->setReadOnly(readOnly);
+        control = memo;
+    } else if (row.classname == QLatin1String("tvqdbimage")) {
+        auto* picture = new TVqdbimage(client());
+        bind(picture);
+        picture->setFocusPolicy(Qt::ClickFocus);
+        picture->setReadOnly(true);
+        if (field)
+            picture->setReadOnly(readOnly);
+        watch(picture, true);
+        showHintText(picture, kPictureHint);
+        control = picture;
+    } else if (row.classname == QLatin1String("tvqbitbtn")) {
+        auto* button = new TVqbitBtn(client());
+        button->setCaption(QStringLiteral("..."));
+        button->SetDataSource(m_datasource);
+        button->Setfieldname(row.fieldname);
+        button->setFocusPolicy(Qt::ClickFocus);
+        if (field) {
+            button->Setfieldname(field->fieldName());
+            if (isDateType(field->dataType()))
+                button->setCaption(QStringLiteral("23"));
+        }
+        connect(button, &QAbstractButton::clicked, this, [this, button] { RunLookup(button); });
+        showHintText(button, kLookupHint);
+        control = button;
+    } else {
+        return nullptr;
+    }
+    if (control->objectName().isEmpty())
+        control->setObjectName(row.controlname);
+    int left = control->x(), top = control->y(), w = control->width(), h = control->height();
+    toInt(row.left, left);
+    toInt(row.top, top);
+    toInt(row.width, w);
+    toInt(row.height, h);
+    // a layout designed under a smaller font keeps its places; a control grows to one line of
+    // the font in use
+    if (qobject_cast<TVqLabel*>(control) || qobject_cast<TVqdbedit*>(control))
+        h = qMax(h, control->minimumSizeHint().height());
+    control->setGeometry(left, top, w, h);
+    int colour = 0;
+    if (!qobject_cast<TVqbitBtn*>(control) && toInt(row.color, colour))
+        ui::setColor(control, colour);
+    if (toInt(row.fontcolor, colour))
+        ui::setFontColor(control, colour);
+    // the read-only colour wins over the stored one
+    if (readOnly) {
+        if (auto* edit = qobject_cast<TVqdbedit*>(control))
+            edit->setColor(edit->readOnlycolor());
+        else if (auto* check = qobject_cast<TVqdbcheckBox*>(control))
+            check->setColor(check->ReadOnlyColor());
+    }
+    control->show();
+    return control;
+}
+
+bool TVqscrollbox::LoadLayout(bool fromFile)
+{
+    db::DataSet* set = DataSet();
+    if (!set)
+        return false;
+    try {
+        if (!set->isActive())
+            set->open();
+    } catch (const db::Error&) {
+        ui::Prompts::showMessage(QStringLiteral("DataSet Is Not Open State,Pls Open Dataset Before Load......"));
+        return false;
+    }
+    m_storedLayout = true;
+
+    LayoutFile stored;
+    if (fromFile) {
+        if (std::optional<LayoutFile> file = LayoutFile::load(m_fileneme))
+            stored = *file;
+    } else {
+        db::Query q(m_connect);
+        q.setLockType(db::LockType::BatchOptimistic);
+        q.setSql(QStringLiteral("Select * From SysCustForm where Formname=:FormName and parentname=:parentname order by cttop,ctleft "));
+        q.paramByName(QStringLiteral("FormName")).setValue(m_formname);
+        q.paramByName(QStringLiteral("parentname")).setValue(objectName());
+        q.open();
+        stored = LayoutFile::fromDataSet(q);
+    }
+
+    ClearControls();
+    if (stored.rows.isEmpty())
+        return false;
+    for (int r = 0; r < stored.rows.size(); ++r) {
+        Row row;
+        row.controlname = textOf(stored.value(r, QStringLiteral("controlname")));
+        row.classname = textOf(stored.value(r, QStringLiteral("classname"))).toLower();
+        row.fieldname = textOf(stored.value(r, QStringLiteral("fieldname")));
+        row.left = stored.value(r, QStringLiteral("ctleft"));
+        row.top = stored.value(r, QStringLiteral("cttop"));
+        row.width = stored.value(r, QStringLiteral("ctwidth"));
+        row.height = stored.value(r, QStringLiteral("ctheight"));
+        row.color = stored.value(r, QStringLiteral("color"));
+        row.fontcolor = stored.value(r, QStringLiteral("fontcolor"));
+        row.password = stored.value(r, QStringLiteral("password"));
+        if (QWidget* control = createFromRow(row))
+            m_runningHeight = qMax(m_runningHeight, control->y() + control->height());
+    }
+    setColor(m_savedColor);
+    const QWidget* host = parentWidget();
+    if (!host || !host->layout() || host->layout()->indexOf(const_cast<TVqscrollbox*>(this)) < 0)
+        resize(width(), m_runningHeight + 10);
+    updateExtent();
+    return true;
+}
+
+bool TVqscrollbox::LoadLayoutFile(const QString& fileName)
+{
+    Setfileneme(fileName);
+    return LoadLayout(true);
+}
+
+void TVqscrollbox::SaveLayout()
+{
+    WriteLayoutRows();
+    ExportLayoutFile();
+}
+
+void TVqscrollbox::WriteLayoutRows()
+{
+    if (!m_designing)
+        return;
+    LeaveDesign();
+    m_designing = false;
+    try {
+        db::Query q(m_connect);
+        q.setLockType(db::LockType::BatchOptimistic);
+        q.setSql(QStringLiteral("Select * From SysCustForm where Formname=:FormName and parentname=:parentname"));
+        q.paramByName(QStringLiteral("FormName")).setValue(m_formname);
+        q.paramByName(QStringLiteral("parentname")).setValue(objectName());
+        q.open();
+        while (!q.isEmpty()) {
+            q.first();
+            q.deleteRecord();
+        }
+        const auto set = [&q](const char* column, const QVariant& value) {
+            q.fieldByName(QLatin1String(column))->setValue(value);
+        };
+        const auto colourText = [](ui::TColor c) { return QString::number(c); };
+        for (QWidget* child : controls()) {
+            q.append();
+            set("formname", m_formname);
+            set("parentname", objectName());
+            set("controlname", child->objectName());
+            set("ctleft", child->x());
+            set("cttop", child->y());
+            set("ctwidth", child->width());
+            set("ctheight", child->height());
+            set("classname", QString::fromLatin1(child->metaObject()->className()));
+            set("fontcolor", colourText(ui::fontColor(child)));
+            if (auto* label = qobject_cast<TVqLabel*>(child)) {
+                set("color", colourText(ui::color(child)));
+                set("fieldname", label->fieldname());
+            } else if (auto* button = qobject_cast<TVqbitBtn*>(child)) {
+                set("fieldname", button->fieldname());
+            } else {
+                set("color", colourText(ui::color(child)));
+                set("fieldname", dataFieldOf(child));
+                // the table keeps "no password character" as an empty text
+                if (auto* edit = qobject_cast<TVqdbedit*>(child))
+                    set("password", edit->passwordChar().isNull() ? QStringLiteral("") : QString(edit->passwordChar()));
+            }
+            q.post();
+        }
+        // the deletes go first, all in one transaction
+        q.updateBatch();
+    } catch (...) {
+        restoreDesignAfterFailedWrite();
+        throw;
+    }
+    setColor(m_savedColor);
+}
+
+void TVqscrollbox::ExportLayoutFile()
+{
+    if (m_fileneme.isEmpty())
+        return;
+    db::Query q(m_connect);
+    q.setSql(QStringLiteral("Select * From SysCustForm where Formname=:FormName order by line"));
+    q.paramByName(QStringLiteral("FormName")).setValue(m_formname);
+    q.open();
+    LayoutFile::fromDataSet(q).save(m_fileneme);
+}
+
+// --- lookups
+
+void TVqscrollbox::focusNextFrom(QWidget* control, bool editsOnly)
+{
+    for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
+        if (w->parentWidget() != client() || w->isHidden() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!editsOnly || qobject_cast<TVqdbedit*>(w))
+            w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers modifiers)
+{
+    auto* control = qobject_cast<QWidget*>(sender);
+    if (!control)
+        return;
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
+        WaitCursor wait;
+        if (auto* button = qobject_cast<TVqbitBtn*>(ui::findComponent(client(), kButtonPrefix + dataFieldOf(control)))) {
+            key = 0;
+            button->click();
+        }
+        return;
+    }
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || mods != Qt::NoModifier)
+        return;
+    key = 0;
+    WaitCursor wait;
+    auto* edit = qobject_cast<TVqdbedit*>(control);
+    const QString lookupText = edit ? LookupSqlOf(edit->dataField()) : QString();
+    if (lookupText.isEmpty()) {
+        focusNextFrom(control, false);
+        return;
+    }
+    db::DataSet* set = DataSet();
+    if (!set || !m_connect)
+        return;
+    const LookupSql lookup = LookupSql::parse(lookupText);
+    m_targets = lookup.targets;
+    m_sources = lookup.sources;
+
+    // the lookup's own parameters take the record's values
+    const auto recordParams = [set](db::Query& q) {
+        for (db::Parameter& p : q.parameters())
+            if (db::Field* f = set->findField(p.name()))
+                p.setValue(f->value());
+    };
+    db::Query probe(m_connect);
+    probe.setSql(LookupCondition::probe(lookup.select));
+    recordParams(probe);
+    if (!probe.openOrExecute() || probe.fieldCount() == 0)
+        return;
+    const QString keyColumn = probe.field(0)->fieldName();
+    probe.close();
+
+    db::Query keyed(m_connect);
+    keyed.setSql(LookupCondition::keyed(lookup.select, keyColumn + QStringLiteral("=:") + kLookupKey));
+    recordParams(keyed);
+    keyed.paramByName(kLookupKey).setValue(edit->text());
+    bool found = false;
+    try {
+        keyed.open();
+        found = !keyed.isEmpty();
+    } catch (const db::Error& e) {
+        // text the key column cannot take (a letter for a number) matches no row
+        if (!e.sqlState().startsWith(QLatin1String("22")))
+            throw;
+    }
+    if (!found) {
+        ui::Prompts::showMessage(QStringLiteral("數據輸入錯誤,查找數據失敗......"));
+        return;
+    }
+    if (!isEditing(*set))
+        set->edit();
+    if (edit->modified())
+        edit->updateRecord();
+    for (int i = 0; i < m_targets.size(); ++i) {
+        db::Field* target = set->findField(m_targets.at(i));
+        db::Field* source = keyed.findField(m_sources.at(i));
+        if (target && source && !source->isNull())
+            target->setValue(source->value());
+    }
+    focusNextFrom(control, true);
+}
+
+void TVqscrollbox::RunLookup(TVqbitBtn* button)
+{
+    if (!button)
+        return;
+    auto* edit = qobject_cast<TVqdbedit*>(ui::findComponent(client(), kEditPrefix + button->fieldname()));
+    if (!edit || !edit->field())
+        return;
+    db::Field* field = edit->field();
+    db::DataSet* set = field->dataSet();
+    if (!isEditing(*set))
+        set->edit();
+    if (edit->modified())
+        edit->updateRecord();
+    field = edit->field();
+
+    if (isDateType(field->dataType())) {
+        std::unique_ptr<TF_pickdate> picker(createForm<TF_pickdate>(window()));
+        if (picker->showModal() == ui::mrOk)
+            field->setText(db::FormatSettings::current().formatDate(picker->SelectedDate().date()));
+        return;
+    }
+    const QString lookupText = LookupSqlOf(field->fieldName());
+    if (lookupText.isEmpty())
+        return;
+    const LookupSql lookup = LookupSql::parse(lookupText);
+    m_targets = lookup.targets;
+    m_sources = lookup.sources;
+    std::unique_ptr<TF_sql> browser(createForm<TF_sql>(window()));
+    browser->SetConnection(m_connect);
+    browser->SetStatement(lookup.select);
+    if (lookup.hasParameters()) {
+        browser->SetParamSource(m_datasource);
+    } else if (auto* query = dynamic_cast<TVqADOQuery*>(set)) {
+        browser->q_tmp->SetFontName(query->FontName());
+        browser->q_tmp->SetTableName(query->objectName());
+    }
+    if (browser->showModal() != ui::mrOk)
+        return;
+    const QList<db::Bookmark> chosen = browser->ChosenRows();
+    if (!chosen.isEmpty())
+        lookup.copyRows(*browser->q_tmp, {chosen.first()}, *set);
+}
+
+// --- picture popup
+
+void TVqscrollbox::PictureImport()
+{
+    TVqdbimage* picture = m_currentPicture;
+    db::DataSet* set = DataSet();
+    if (!picture || !set || !isEditing(*set))
+        return;
+    const std::optional<QString> file = ui::Prompts::current().openFile(QString(), QString(), kPictureFilter);
+    if (!file)
+        return;
+    WritablePicture writable(picture);
+    picture->loadFromFile(*file);
+}
+
+void TVqscrollbox::PictureExport()
+{
+    TVqdbimage* picture = m_currentPicture;
+    if (!picture)
+        return;
+    const std::optional<QString> file = ui::Prompts::current().saveFile(QString(), QString(), kPictureFilter);
+    if (!file)
+        return;
+    picture->saveToFile(*file + QStringLiteral(".BMP"));
+}
+
+void TVqscrollbox::PictureDelete()
+{
+    TVqdbimage* picture = m_currentPicture;
+    if (!picture)
+        return;
+    db::DataSet* set = DataSet();
+    if (!set || !isEditing(*set)) {
+        ui::Prompts::showMessage(QStringLiteral(
+            "DataSet is Not Dsinsert or Dsedit,Pls Click Edit Or Insert Button Before Delete...... "));
+        return;
+    }
+    db::Field* field = picture->field();
+    if (field && !field->isNull()
+        && ui::Prompts::confirm(QStringLiteral("Do You Want Delete The Picture?")) == ui::mrYes) {
+        WritablePicture writable(picture);
+        picture->clearPicture();
+    }
+    picture->update();
+}
+
+void TVqscrollbox::PictureReset()
+{
+    if (TVqdbimage* picture = m_currentPicture)
+        picture->setStretch(!picture->stretch());
+}
+
+// --- design mode
+
+void TVqscrollbox::prepareForDesign(QWidget* control)
+{
+    ui::DragManager::setDragMode(control, true, ui::DragManager::Kind::Dock);
+    TPopupMenu::assign(control, m_controlPopup);
+    if (auto* label = qobject_cast<TVqLabel*>(control)) {
+        label->SetShowDesign(true);
+        label->setColor(ui::clTeal);
+    }
+}
+
+void TVqscrollbox::releaseFromDesign(QWidget* control)
+{
+    ui::DragManager::setDragMode(control, false);
+    if (auto* label = qobject_cast<TVqLabel*>(control)) {
+        label->SetShowDesign(false);
+        if (label->color() == ui::clTeal)
+            label->setColor(ui::clBtnFace);
+    }
+    TPopupMenu::assign(control, qobject_cast<TVqdbimage*>(control) ? m_picturePopup : nullptr);
+}
+
+void TVqscrollbox::EnterDesign()
+{
+    if (!m_connect || !AskAdminPassword(*m_connect))
+        return;
+    m_savedColor = color();
+    m_designing = true;
+    if (auto* form = qobject_cast<TForm*>(parentWidget()))
+        ui::DragManager::setDockSite(form, false);
+    for (QWidget* child : controls())
+        prepareForDesign(child);
+    setColor(ui::clSilver);
+    ui::DragManager::setDockSite(this, true);
+}
+
+void TVqscrollbox::LeaveDesign()
+{
+    for (QWidget* child : controls())
+        releaseFromDesign(child);
+    ui::DragManager::setDockSite(this, false);
+}
+
+void TVqscrollbox::restoreDesignAfterFailedWrite()
+{
+    m_designing = true;
+    for (QWidget* child : controls())
+        prepareForDesign(child);
+    setColor(ui::clSilver);
+    ui::DragManager::setDockSite(this, true);
+}
+
+void TVqscrollbox::ResetLayout()
+{
+    if (!m_designing)
+        return;
+    if (m_storedLayout) {
+        LoadLayout(false);
+        return;
+    }
+    ClearControls();
+    Setactive(true);
+}
+
+void TVqscrollbox::RebuildDefaultLayout()
+{
+    if (!m_designing)
+        return;
+    ClearControls();
+    BuildDefaultLayout();
+}
+
+void TVqscrollbox::DeleteSelected()
+{
+    QWidget* selected = m_selected;
+    if (!m_designing || !selected)
+        return;
+    QStringList companions;
+    if (auto* label = qobject_cast<TVqLabel*>(selected))
+        companions << kEditPrefix + label->fieldname() << kButtonPrefix + label->fieldname();
+    else if (qobject_cast<TVqdbedit*>(selected))
+        companions << QStringLiteral("lb") + dataFieldOf(selected) << kButtonPrefix + dataFieldOf(selected);
+    for (const QString& name : companions)
+        if (QObject* companion = ui::findComponent(client(), name); companion && companion != selected)
+            delete companion;
+    m_selected = nullptr;
+    delete selected;
+}
+
+void TVqscrollbox::FloatSelected()
+{
+    QWidget* selected = m_selected;
+    if (!m_designing || !selected)
+        return;
+    ui::DragManager::manualFloat(selected, selected->mapToGlobal(QPoint(0, 0)));
+}
