@@ -196,11 +196,17 @@ create table mondendline (
 
 -- Runs are made by the closing (prMonCalc) only and stay as it made them:
 -- moving or removing one would reopen its period. Its counts and remark may
--- change. The closing says it is running through the setting erp.closing.
+-- change, and the transaction that made a run may name the clerk who ran it.
+-- The closing says it is running through the setting erp.closing.
 create function mondendline_guard() returns trigger
     language plpgsql as $$
 begin
     if tg_op = 'INSERT' and current_setting('erp.closing', true) = 'run' then
+        return new;
+    end if;
+    if tg_op = 'UPDATE' and old.xmin::text::bigint = txid_current() % 4294967296
+       and (new.end_code, new.mondate, new.begdate, new.rundate)
+           is not distinct from (old.end_code, old.mondate, old.begdate, old.rundate) then
         return new;
     end if;
     if tg_op = 'UPDATE' and (new.end_code, new.mondate, new.begdate, new.operator, new.rundate)

@@ -147,6 +147,7 @@ Tf_menuGroup::Tf_menuGroup(QWidget* owner)
     dbgItems->setOnEditButtonClick([this](TDBGrid*) { MenuNameButtonClick(); });
     dbgItems->installEventFilter(this);
     splitter->addWidget(dbgItems);
+    splitter->setSizes({460, 820});
     splitter->setStretchFactor(1, 1);
     setEditable(false);
 }
@@ -183,7 +184,9 @@ void Tf_menuGroup::setEditable(bool on)
     m_editable = on;
     for (TVqdbgrid* grid : {dbgGroup, dbgItems}) {
         grid->setReadOnly(!on);
-        grid->SetReadOnlyColor(ui::clMoneyGreen);
+        for (TColumn* column : grid->columns())
+            if (!column->readOnly())
+                column->setColor(on ? ui::clWindow : ui::clMoneyGreen);
     }
 }
 
@@ -264,6 +267,8 @@ bool Tf_menuGroup::tbSaveClick()
     if (!applyAll())
         return false;
     setEditable(false);
+    // the captions of newly added items come from Sysmenu
+    q_items->requery();
     return true;
 }
 

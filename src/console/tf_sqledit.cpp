@@ -96,7 +96,9 @@ TF_sqledit::TF_sqledit(QWidget* owner)
     dbg->setReadOnly(true);
     dbg->setDataSource(ds_sql);
     dbg->addColumn(QStringLiteral("id"))->setTitle(QStringLiteral("SQLID號"));
-    dbg->addColumn(QStringLiteral("sql"))->setTitle(QStringLiteral("SQL語句"));
+    TColumn* text = dbg->addColumn(QStringLiteral("sql"));
+    text->setTitle(QStringLiteral("SQL語句"));
+    text->setWidth(320);
     splitter->addWidget(dbg);
     auto* right = new TSplitter(splitter);
     right->setObjectName(QStringLiteral("Splitter2"));
@@ -112,7 +114,7 @@ TF_sqledit::TF_sqledit(QWidget* owner)
     dbgPreview->setDataSource(ds_preview);
     right->addWidget(dbgPreview);
     splitter->addWidget(right);
-    splitter->setSizes({360, 640});
+    splitter->setSizes({440, 840});
 }
 
 void TF_sqledit::doCreate()

@@ -12,6 +12,7 @@
 #include "repository.h"
 #include "sqltext.h"
 #include "sysdatamodule.h"
+#include "tmain.h"
 
 #include "error.h"
 #include "field.h"
@@ -60,7 +61,6 @@ Tftkgrid::Tftkgrid(QWidget* owner)
 
     auto* top = new TPanel(client());
     top->setObjectName(QStringLiteral("Panel1"));
-    top->setFixedHeight(33);
     dpcust = new TDsFieldpanel(top);
     dpcust->setObjectName(QStringLiteral("dpcust"));
     dpcust->move(4, 3);
@@ -71,6 +71,7 @@ Tftkgrid::Tftkgrid(QWidget* owner)
     dpdate->SetLabCap(QStringLiteral("日期"));
     dpdate->SetDataType(db::FieldType::Date);
     dpdate->SetSqlText(QStringLiteral("date")); // any text shows the button; dates use the picker
+    top->setFixedHeight(dpcust->height() + 6);
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));
@@ -114,6 +115,7 @@ Tftkgrid::Tftkgrid(QWidget* owner)
 
 Tftkgrid::~Tftkgrid()
 {
+    ShowRecordCount(0);
     delete dbgd;
     delete Db;
     q_d->close();
@@ -163,6 +165,8 @@ void Tftkgrid::OpenBrowse()
     }
     if (q_brow->isActive())
         ApplyColVisible(*Db, m_formName);
+    // the main window's record-count panel shows the rows of the list
+    ShowRecordCount(q_brow->isActive() ? q_brow->recordCount() : 0);
 
     const QString detailSql = GetControlSql(*definition, QStringLiteral("q_d"));
     if (!detailSql.isEmpty()) {

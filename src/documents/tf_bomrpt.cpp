@@ -1,5 +1,6 @@
 #include "tf_bomrpt.h"
 
+#include "lookupfieldwidth.h"
 #include "tdsfieldpanel.h"
 #include "tvqadoquery.h"
 #include "tvqadostoredproc.h"
@@ -32,7 +33,7 @@ TF_BomRpt::TF_BomRpt(QWidget* owner)
     dpitem->SetLabCap(QStringLiteral("父件編號："));
     dpitem->SetKeyField(QStringLiteral("cprn_code"));
     dpitem->SetSqlText(QStringLiteral("select * from bom"));
-    dpitem->resize(220, dpitem->height());
+    SetLookupLabelWidth(dpitem, 78);
 
     auto makeButton = [this](const char* name, const QString& caption) {
         auto* button = new TBitBtn(Panel1);

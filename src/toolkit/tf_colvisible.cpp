@@ -11,6 +11,9 @@
 #include "tcolumn.h"
 #include "tdbgrid.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 Tf_colvisible::Tf_colvisible(QWidget* owner)
     : Tf_ShowModalBasic(owner)
 {
@@ -27,26 +30,29 @@ Tf_colvisible::Tf_colvisible(QWidget* owner)
         button->setCaption(caption);
         return button;
     };
-    BitBtn1 = makeButton("BitBtn1", QStringLiteral("確定"));
-    BitBtn2 = makeButton("BitBtn2", QStringLiteral("關閉"));
-    BitBtn3 = makeButton("BitBtn3", QStringLiteral("全選"));
-    BitBtn4 = makeButton("BitBtn4", QStringLiteral("清除"));
-    BitBtn5 = makeButton("BitBtn5", QStringLiteral("默認值設定"));
-    BitBtn6 = makeButton("BitBtn6", QStringLiteral("預覽"));
+    // named by what they do: in English the names are the captions
+    BitBtn1 = makeButton("OK", QStringLiteral("確定"));
+    BitBtn2 = makeButton("Close", QStringLiteral("關閉"));
+    BitBtn3 = makeButton("SelectAll", QStringLiteral("全選"));
+    BitBtn4 = makeButton("Clear", QStringLiteral("清除"));
+    BitBtn5 = makeButton("SaveDefault", QStringLiteral("默認值設定"));
+    BitBtn6 = makeButton("Preview", QStringLiteral("預覽"));
 
-    auto layoutControls = [this, area](TForm*) {
-        const int w = area->width();
-        const int h = area->height();
-        m_pop->setGeometry(0, 0, w, qMax(0, h - 40));
-        int left = 4;
-        for (TBitBtn* button : {BitBtn3, BitBtn4, BitBtn6, BitBtn5, BitBtn1, BitBtn2}) {
-            const int width = button == BitBtn5 ? 90 : 70;
-            button->setGeometry(left, h - 34, width, 26);
-            left += width + 6;
-        }
-    };
-    setOnResize(layoutControls);
-    layoutControls(this);
+    // the buttons in a row under the boxes, each at its designed width or wider where its
+    // caption needs it; the dialog grows to hold the whole row
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 6);
+    buttons->setSpacing(6);
+    for (TBitBtn* button : {BitBtn3, BitBtn4, BitBtn6, BitBtn5, BitBtn1, BitBtn2}) {
+        button->setMinimumSize(button == BitBtn5 ? 90 : 70, 26);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto* body = new QVBoxLayout(area);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_pop, 1);
+    body->addLayout(buttons);
 
     m_query.setSql(QStringLiteral("select * from SysDbColVisible where formname=:formname and usercode=:usercode"));
     m_query.setLockType(db::LockType::BatchOptimistic);

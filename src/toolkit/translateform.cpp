@@ -50,6 +50,7 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
     query.paramByName(QStringLiteral("formname")).setValue(formname);
     query.open();
     const int formCol = query.fieldByName(QStringLiteral("FormName"))->index();
+    const int tableCol = query.fieldByName(QStringLiteral("TableName"))->index();
     const int fieldCol = query.fieldByName(QStringLiteral("FieldName"))->index();
     const int captionCol = query.fieldByName(QStringLiteral("FieldCaption"))->index();
     for (int row = 0; row < query.rowCount(); ++row) {
@@ -59,6 +60,12 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
             continue;
         if (query.value(row, formCol).toString().trimmed().toLower() == name)
             form->setWindowTitle(caption);
+        // a row of the table "title" titles the window in every language: in English its field
+        // name is the title itself, where a row named after the form would show the form's name
+        if (query.value(row, tableCol).toString().trimmed().compare(QLatin1String("title"), Qt::CaseInsensitive) == 0) {
+            form->setWindowTitle(caption);
+            continue;
+        }
         QObject* component = ui::findComponent(form, name);
         if (!component)
             continue;

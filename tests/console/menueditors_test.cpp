@@ -134,9 +134,9 @@ TEST_F(ConsoleMenus, ChildEditorWritesTheFormNameAndTheShortcutTheListsShow)
         EXPECT_EQ(scalar("select image is not null" + where), withPicture ? "t" : "f");
     }
     EXPECT_EQ(scalar("select haschild from Sysmenu where name='mlone'"), "1");
-    // the grid showed the childless item's own row; read again it shows the item now has children
-    ASSERT_EQ(names(*manager->q_menu), QStringList{QStringLiteral("mlone")});
-    EXPECT_EQ(manager->q_menu->fieldByName(QStringLiteral("haschild"))->asString(), QStringLiteral("1"));
+    // read again, the grid shows the item's new children and the node its expand button
+    EXPECT_EQ(names(*manager->q_menu), (QStringList{QStringLiteral("ABC"), QStringLiteral("ctrla"), QStringLiteral("ctrlaltb")}));
+    EXPECT_TRUE(topNode(manager, QStringLiteral("mlone"))->hasChildren());
 }
 
 TEST_F(ConsoleMenus, AMenuNameThatIsNoIdentifierIsRefusedWithTheServersMessage)

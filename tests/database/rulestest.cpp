@@ -152,6 +152,16 @@ TEST(DatabaseRules, AClosingAndTheDocumentsWrittenMeanwhileTakeTurns)
     }
     EXPECT_EQ(watcher.value("select count(*) from po where po_no = 'T3'"), V("0"));
     EXPECT_EQ(watcher.value("select count(*) from poline where po_no = 'T2'"), V("0"));
+
+    // a clerk whose snapshot is older than the closing cannot see it: refused as a
+    // serialisation failure, and the next try sees the closed period
+    const std::string entry = "insert into po (po_no, po_date, supp_code) values ('T4', '2020-04-10', 'TS')";
+    clerk.command("begin isolation level repeatable read");
+    clerk.value("select count(*) from po");
+    closer.value("select prmoncalc('2020/04/30')");
+    EXPECT_EQ(clerk.failure(entry).sqlstate, "40001");
+    clerk.command("rollback");
+    EXPECT_EQ(clerk.failure(entry).constraint, "erp_doc_period");
 }
 
 TEST(DatabaseRules, OpeningStockIsTakenInOnceAndItsFlagsStay)

@@ -109,12 +109,23 @@ TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationLogsInOnceAndIsThenStore
     delete again;
 }
 
+TEST_F(ShellLogin, APasswordStoredWhileTheDialogIsOpenCounts)
+{
+    db.exec("update zquser set usermask = '" + core::hashPassword(QStringLiteral("fresh")).toStdString()
+            + "' where usercode = 'amy'");
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    type(QStringLiteral("amy"), QStringLiteral("fresh"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+}
+
 TEST_F(ShellLogin, AUserWithoutAStoredPasswordCannotLogIn)
 {
     for (const char* stored : {"null", "''", "'   '"}) {
         SCOPED_TRACE(stored);
         db.exec(std::string("update zquser set usermask = ") + stored + " where usercode = 'ben'");
-        login->Q_log.requery();
         for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("null")}) {
             type(QStringLiteral("ben"), typed);
             login->Button1Click();
@@ -233,6 +244,27 @@ TEST_F(ShellLogin, ChangingAPlainPasswordToItselfStoresItsHash)
     EXPECT_TRUE(core::passwordMatches(QStringLiteral("plainpw"), stored));
 }
 
+TEST_F(ShellLogin, APasswordThatCannotBeTypedAtTheLoginIsRefused)
+{
+    const std::string before = storedMask("admin");
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        for (const QString& entry : {QString(), QStringLiteral(" pw"), QStringLiteral("pw "), QStringLiteral("\tpw")}) {
+            dialog->MeNewmask->setText(entry);
+            dialog->MeNewSenMas->setText(entry);
+            dialog->BtOk->click();
+            EXPECT_EQ(form->modalResult(), ui::mrNone);
+            EXPECT_EQ(dialog->MeNewmask->text(), entry);
+        }
+        dialog->BtCancel->click();
+    }));
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts(), QStringList(4, QStringLiteral("密碼沒有被修改......")));
+    EXPECT_EQ(storedMask("admin"), before);
+}
+
 TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
 {
     db.exec("create function refuse_change() returns trigger language plpgsql as "
@@ -273,8 +305,8 @@ TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
     login->show();
     EXPECT_EQ(login->User->caption(), QStringLiteral("用户代码:"));
     EXPECT_EQ(login->Password->caption(), QStringLiteral("用户密码:"));
-    // colour buttons are no button class of the translation
-    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("確定"));
+    // the colour buttons follow the language too
+    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("确定"));
     login->hide();
 }
 

@@ -37,6 +37,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QRandomGenerator>
+
+#include <libpq-fe.h>
+
 #include <gtest/gtest.h>
 
 using core::RegistryRoot;
@@ -220,6 +224,62 @@ TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
     EXPECT_FALSE(dialog->BitBtn1->isEnabled());
     EXPECT_FALSE(module->SysConnect.isConnected());
     EXPECT_EQ(ReadServerName(), working);
+    delete dialog;
+}
+
+// "localhost" in the connection dialog is a TCP host: the typed password is checked by the server,
+// a wrong one fails and is not stored.
+TEST_F(ShellStartup, LocalhostChecksTheTypedPassword)
+{
+    const std::string role = "erp_tcp_" + std::to_string(QRandomGenerator::global()->bounded(1000000));
+    const std::string password = "Tcp-Pw-7";
+    try {
+        db.exec("create role " + role + " login password '" + password + "';"
+                "grant select on all tables in schema public to " + role);
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << "the test server refuses a role with a password: " << error.what();
+    }
+    struct DropRole {
+        const support::TestDatabase& db;
+        std::string role;
+        ~DropRole()
+        {
+            try {
+                db.exec("drop owned by " + role + "; drop role " + role);
+            } catch (const std::exception&) {
+            }
+        }
+    } dropRole{db, role};
+    const char* envPort = std::getenv("PGPORT");
+    const QString port = envPort && *envPort ? QString::fromLatin1(envPort) : QStringLiteral("5432");
+    // the server must take password logins over TCP on this machine for the test to say anything
+    const std::string probe = "host=localhost port=" + port.toStdString() + " dbname=" + db.name() + " user=" + role
+        + " password=" + password + " connect_timeout=5";
+    PGconn* raw = PQconnectdb(probe.c_str());
+    const bool tcp = PQstatus(raw) == CONNECTION_OK;
+    const std::string why = PQerrorMessage(raw);
+    PQfinish(raw);
+    if (!tcp)
+        GTEST_SKIP() << "no password login over TCP on localhost: " << why;
+
+    const QString server = port == QLatin1String("5432") ? QStringLiteral("localhost") : QStringLiteral("localhost,") + port;
+    auto* dialog = createForm<Tf_failed>(module.get());
+    dialog->Edit1->setText(server);
+    dialog->Edit2->setText(shelltest::catalog(db));
+    dialog->Edit3->setText(QString::fromStdString(role));
+    dialog->Edit4->setText(QStringLiteral("not-the-password"));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統登陸失敗......")});
+    EXPECT_FALSE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName")), QString());
+
+    prompts.clear();
+    dialog->Edit4->setText(QString::fromStdString(password));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統登陸成功......")});
+    EXPECT_TRUE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(module->SysConnect.userName(), QString::fromStdString(role));
+    module->SysConnect.close();
     delete dialog;
 }
 

@@ -170,7 +170,7 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
     {
         std::unique_ptr<TF_pickdate> picker(createForm<TF_pickdate>());
         support::ModalScript script;
-    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
+    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("OK"))->click(); });
         EXPECT_EQ(picker->showModal(), ui::mrOk);
         EXPECT_EQ(picker->SelectedDate(), QDateTime(today, QTime(0, 0)));
         EXPECT_EQ(picker->caption(), QStringLiteral("系統日期"));
@@ -190,10 +190,11 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
         picker->findChild<TSpeedButton*>(QString::fromLatin1(step.button))->click();
         EXPECT_EQ(picker->SelectedDate().date(), step.date) << step.button;
         EXPECT_EQ(picker->findChild<TPanel*>(QStringLiteral("Panel1"))->caption(),
-                  db::FormatSettings::current().formatDateTime(QDateTime(step.date, QTime(0, 0))));
+                  db::FormatSettings::current().formatDate(step.date) + QLatin1Char(' ')
+                      + db::FormatSettings::current().formatTime(QTime(0, 0)));
     }
     support::ModalScript script;
-    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn2"))->click(); });
+    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("Exit"))->click(); });
     EXPECT_EQ(picker->showModal(), ui::mrCancel);
 }
 

@@ -181,9 +181,11 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
         host = host.left(comma).trimmed();
     }
     host = host.trimmed();
+    // "localhost" is a TCP host, as libpq has it, so a typed password is checked; only the
+    // operating-system identity (integrated security) takes the local socket for it
     if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0
         || host == QLatin1String(".")
-        || (port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+        || (integrated && port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
         host.clear();
 
     QList<QPair<QByteArray, QByteArray>> out;
