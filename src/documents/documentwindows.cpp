@@ -9,7 +9,9 @@
 #include "tf_singinsert.h"
 #include "tftkgrid.h"
 
+#include "tf_fielter.h"
 #include "tvqadoquery.h"
+#include "tvqdbgrid.h"
 
 void RegisterDocumentWindows()
 {
@@ -22,6 +24,7 @@ void RegisterDocumentWindows()
     SetReportHook([](TVqADOQuery* master, TVqADOQuery* detail, const QString& title) {
         PrintThroughReportManager(master, detail, title);
     });
+    TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();
     TF_singinsert::Register();
 }
