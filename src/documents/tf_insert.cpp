@@ -1,6 +1,7 @@
 #include "tf_insert.h"
 
 #include "tf_singbasic.h"
+#include "wordcaptions.h"
 
 #include "tf_colvisible.h"
 #include "tcolpop.h"
@@ -597,6 +598,11 @@ void TF_insert::doShow()
 {
     Tf_basic::doShow();
     Translate(QStringLiteral("finsert"));
+    ApplyWordCaptions(QStringLiteral("finsert"),
+                      {{Tbrefresh, QStringLiteral("Refresh")}, {Tbinsert, QStringLiteral("Insert")},
+                       {Tbedit, QStringLiteral("Edit")}, {ebdelete, QStringLiteral("Delete")},
+                       {tbcancel, QStringLiteral("Detail")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
     // once the frame holds the window: maximised, in front of the control panel
     QMetaObject::invokeMethod(
         this,

@@ -3,6 +3,7 @@
 #include "recordpanel.h"
 #include "tf_formproperty.h"
 #include "tf_insert.h"
+#include "wordcaptions.h"
 
 #include "tvqadoquery.h"
 
@@ -474,6 +475,13 @@ void Tf_singbasic::doShow()
 {
     Tf_basic::doShow();
     Translate(QStringLiteral("fsinginsert"));
+    ApplyWordCaptions(QStringLiteral("fsinginsert"),
+                      {{Tbnext, QStringLiteral("Approve")}, {tblast, QStringLiteral("Unapprove")},
+                       {Tbrefresh, QStringLiteral("Audit")}, {Tbinsert, QStringLiteral("Insert")},
+                       {Tbedit, QStringLiteral("Edit")}, {ebdelete, QStringLiteral("Delete")},
+                       {ebpost, QStringLiteral("Save")}, {tbcancel, QStringLiteral("Cancel")},
+                       {ToolButton2, QStringLiteral("Properties")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}});
     const std::optional<QString> designer = core::Registry(core::RegistryRoot::CurrentConfig)
                                                 .value(QStringLiteral("System\\CurrentControlSet\\SERVICES\\Language"),
                                                        QStringLiteral("cbuser"));
