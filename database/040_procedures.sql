@@ -8,7 +8,13 @@
 -- every document dated on or before the closing day that no run has closed
 -- yet (the document guards then refuse any change to them), and keeps the
 -- stock of that moment in monstock. A closing day on or before the last one is
--- refused. Returns the new run's end_code.
+-- refused. Returns the new run's end_code. It takes turn 1 (see erp_turn):
+-- documents being written when it starts are waited for and closed with the
+-- others, documents written while it runs wait for it and are then refused.
+-- Only this function makes runs and sets month-end marks: it says so to the
+-- guards through the setting erp.closing, for its own transaction only.
+-- Refusals: no date SQLSTATE 22004; a day not after the last closing 23514
+-- with the constraint name mondendline_after_last.
 create function prMonCalc(enddate timestamp) returns integer
     language plpgsql as $$
 declare
@@ -21,18 +27,23 @@ declare
     n_ini integer;
 begin
     if enddate is null then
-        raise exception '月結日期不能為空,請輸入月結日期......';
+        raise exception '月結日期不能為空,請輸入月結日期......'
+            using errcode = 'null_value_not_allowed';
     end if;
-    -- one closing at a time
+    -- one closing at a time, and none while documents are being written
+    perform erp_take_turn(1, true);
     lock table mondendline in share row exclusive mode;
     select max(mondate) into last_date from mondendline;
     if last_date is not null and last_date::date >= enddate::date then
-        raise exception '你%已經月結過,請檢查......', last_date::date;
+        raise exception '你%已經月結過,請檢查......', last_date::date
+            using errcode = 'check_violation', constraint = 'mondendline_after_last', table = 'mondendline';
     end if;
     upto := enddate::date + 1;
 
+    perform set_config('erp.closing', 'run', true);
     insert into mondendline (mondate, begdate) values (enddate, last_date)
         returning end_code into code;
+    perform set_config('erp.closing', code::text, true);
 
     update po set monend_code = code where monend_code is null and po_date < upto;
     get diagnostics n_po = row_count;
@@ -47,6 +58,8 @@ begin
        set pocount = n_po, grncount = n_grn, socount = n_so, inicount = n_ini
      where end_code = code;
 
+    perform set_config('erp.closing', '', true);
+
     insert into monstock (end_code, item_code, loca_code, qty)
         select code, s.item_code, s.loca_code, s.qty from stock s;
     return code;
@@ -54,17 +67,21 @@ end $$;
 
 -- iniistock(@loca_code): takes the opening-stock documents of one warehouse
 -- into stock. Returns -1 when the warehouse was initialised before, 1 on
--- success; an unknown warehouse is an error. Afterwards the documents are
--- frozen and the warehouse takes no further opening-stock documents.
+-- success; an unknown warehouse is an error (SQLSTATE P0002). Afterwards the
+-- documents are frozen and the warehouse takes no further opening-stock
+-- documents; the flags cannot be reset. It takes turn 1 (see erp_turn), so no
+-- line or document of the warehouse is written while it runs.
 create function iniistock(loca_code char20) returns integer
     language plpgsql as $$
 #variable_conflict use_column
 declare
     flag text;
 begin
+    perform erp_take_turn(1, true);
     select l.initflag into flag from loca l where l.loca_code = iniistock.loca_code for update;
     if not found then
-        raise exception '倉區:%:不存在,初始化失敗......', iniistock.loca_code;
+        raise exception '倉區:%:不存在,初始化失敗......', iniistock.loca_code
+            using errcode = 'no_data_found', table = 'loca';
     end if;
     if upper(isnull(flag, 'N')) = 'Y' then
         return -1;

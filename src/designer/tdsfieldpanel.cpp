@@ -23,22 +23,25 @@ TDsFieldpanel::TDsFieldpanel(QWidget* parent)
 {
     setBevelOuter(bvNone);
     setBevelInner(bvNone);
-    resize(190, 27);
 
     m_dataSource = new TDataSource(this);
     m_edit = new TEdit(this);
     m_edit->setObjectName(QStringLiteral("edit"));
+    // 27 pixels high where the text box fits (21 pixels); taller fonts make the text box taller,
+    // and the panel keeps 3 pixels around it for the red focus frame
+    const int editHeight = qMax(21, m_edit->sizeHint().height());
+    resize(190, qMax(27, editHeight + 6));
     m_label = new TLabel(this);
     m_label->setObjectName(QStringLiteral("label"));
     m_label->setAutoSize(false);
-    m_label->setBounds(2, 3, width() / 3, m_edit->height() + 2);
-    m_edit->setBounds(width() / 3 + 1, 3, 121, m_edit->height());
+    m_label->setBounds(2, 3, width() / 3, editHeight + 2);
+    m_edit->setBounds(width() / 3 + 1, 3, 121, editHeight);
     m_edit->setColor(ui::clInfoBk);
     m_button = new TSpeedButton(this);
     m_button->setObjectName(QStringLiteral("button"));
     m_button->setFlat(true);
     m_button->setCaption(QStringLiteral("..."));
-    m_button->setBounds(m_edit->width() + m_label->width(), 3, 0, m_edit->height());
+    m_button->setBounds(m_edit->width() + m_label->width(), 3, 0, editHeight);
     m_button->hide();
 
     connect(m_button, &QAbstractButton::clicked, this, [this] { Lookup(); });

@@ -1,10 +1,25 @@
 #include "documentwindows.h"
 
+#include "tf_bomrpt.h"
+#include "tf_initstock.h"
 #include "tf_insert.h"
+#include "tf_mondend.h"
+#include "tf_repare.h"
+#include "tf_report.h"
 #include "tf_singinsert.h"
+
+#include "tvqadoquery.h"
 
 void RegisterDocumentWindows()
 {
+    Tf_mondend::Register();
+    Tf_initstock::Register();
+    TF_BomRpt::Register();
+    Tf_repare::Register();
+    // the data windows print through the report manager
+    SetReportHook([](TVqADOQuery* master, TVqADOQuery* detail, const QString& title) {
+        PrintThroughReportManager(master, detail, title);
+    });
     TF_insert::Register();
     TF_singinsert::Register();
 }

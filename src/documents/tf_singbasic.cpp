@@ -228,7 +228,8 @@ void Tf_singbasic::tbcancelClick()
 
 void Tf_singbasic::tbprintClick()
 {
-    RunReportHook(q_m, nullptr, caption());
+    // a single record prints as the detail, without a master
+    RunReportHook(nullptr, q_m, caption());
 }
 
 void Tf_singbasic::ToolButton2Click()

@@ -3,6 +3,9 @@
 #include "connection.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace servlink {
 
@@ -16,17 +19,44 @@ QString maintenanceDatabase();
 QString connectionString(const QString& server, const QString& login, const QString& password,
                          const QString& catalog = maintenanceDatabase());
 
-// The attach of the installation tool: a database is created on the server and its SQL script
-// (and an optional second one, such as demo data) is run into it.
+// A libpq connection text naming each value in single quotes (backslashes and quotes escaped),
+// so a value holding blanks, quotes or "=" stays one value.
+QString quotedConninfo(const QList<QPair<QString, QString>>& values);
+
+// What a data file holds, from its first bytes: a custom-format or tar archive of pg_dump, or
+// SQL text (the installation's scripts and plain pg_dump files).
+enum class DataKind { Sql, Archive };
+DataKind dataKind(const QString& fileName);
+
+// The attach of the installation tool: a database is created on the server and its data file
+// (and an optional second one, such as demo data) is restored into it with the PostgreSQL client
+// tools: SQL text through psql, archives through pg_restore (without owners and rights of the
+// server they came from), each file in one transaction.
 //
 // The maintenance connection is opened by connectTo() and stays open for further attaches;
 // connecting again with the same parameters keeps it. Errors are db::Error with the server's
-// message (a name in use: "database ... already exists"), or with the file's name and the reason
-// when a script cannot be read. A script is read before anything is created; when a script fails
-// the new database is dropped again, so a failed attach leaves the server as it was and the same
-// name can be tried again. A database that existed before is never touched.
+// message (a name in use: "database ... already exists"), with the tool's message (for a script:
+// the file and the line of the error, the SQLSTATE in sqlState()), or with the file's name and
+// the reason when a file cannot be read. Files are checked before anything is created; when a
+// restore fails or is cancelled the new database is dropped again, so the server is as it was
+// and the same name can be tried again. A database that existed before is never touched.
+//
+// Passwords never reach a command line: the tools get the password through their environment
+// and every other value in a quoted connection text.
 class ServerLink {
 public:
+    // done and total in bytes of SQL text, total 0 while an archive is restored; false cancels
+    using Progress = std::function<bool(qint64 done, qint64 total, const QString& step)>;
+
+    struct Result {
+        bool cancelled = false;
+        // the users of the new database that have no password (its zquser rows without a hash)
+        QStringList usersWithoutPassword;
+        // the administrator check of SysInf has no password
+        bool adminCheckWithoutPassword = false;
+        bool hasUsers = false; // the database has the system's user table
+    };
+
     ServerLink() = default;
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
@@ -35,21 +65,38 @@ public:
     bool isConnected() const { return m_connection.isConnected(); }
     db::Connection& connection() { return m_connection; }
 
-    // Requires connectTo(). The name is passed as a quoted identifier, exactly as typed.
-    void attach(const QString& database, const QString& dataFile, const QString& extraFile = QString());
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+
+    // Requires connectTo(). The name is trimmed and passed as a quoted identifier; an empty name
+    // or one longer than the server allows is refused before anything is created.
+    Result attach(const QString& database, const QString& dataFile, const QString& extraFile = QString());
+
+    // Sets the password of the user admin and of the administrator check of the database
+    // (typed in capitals, as the check compares it), both stored as hashes.
+    void setAdminPassword(const QString& database, const QString& password);
+
+    // The database name as it is created: trimmed; throws db::Error when it is empty or too long.
+    QString checkedName(const QString& typed);
 
     // The text of a script file (UTF-8, a byte-order mark dropped); throws db::Error naming the file.
     static QString readScript(const QString& fileName);
 
+    // The program of a client tool ("psql", "pg_restore"): $ERP_PG_BINDIR/<name> when set, else
+    // from the search path.
+    static QString toolProgram(const QString& name);
+
 private:
     QString quotedIdentifier(const QString& name);
-    void runScripts(const QString& database, const QString& dataFile, const QString& data,
-                    const QString& extraFile, const QString& extra);
+    bool restore(const QString& database, const QString& file);
+    bool runTool(const QString& program, const QStringList& arguments, const QString& inputFile,
+                 const QString& shownFile, const QString& step);
+    Result inspect(const QString& database);
 
     db::Connection m_connection;
     QString m_server;
     QString m_login;
     QString m_password;
+    Progress m_progress;
 };
 
 } // namespace servlink

@@ -1,6 +1,7 @@
 #include "tf_connect.h"
 
 #include "servlinklog.h"
+#include "tf_adminmask.h"
 
 #include "paths.h"
 #include "prompts.h"
@@ -10,10 +11,15 @@
 #include "timage.h"
 #include "tlabel.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -104,7 +110,10 @@ Tf_connect::Tf_connect(QWidget* owner)
 
 QString Tf_connect::fileFilter()
 {
-    return QStringLiteral("數據庫主文件(*.sql)|*.sql|數據庫日誌文件(*.sql)|*.sql");
+    return QStringLiteral("數據庫文件(*.sql;*.dump;*.backup;*.tar)|*.sql;*.dump;*.backup;*.tar"
+                          "|SQL 腳本與 pg_dump 文本(*.sql)|*.sql"
+                          "|pg_dump 存檔(*.dump;*.backup;*.tar)|*.dump;*.backup;*.tar"
+                          "|所有文件(*)|*");
 }
 
 void Tf_connect::doCreate()
@@ -131,8 +140,58 @@ void Tf_connect::BitBtn4Click()
 
 void Tf_connect::BitBtn5Click()
 {
-    ADOConnection.connectTo(etServerName->text(), etusername->text(), Etmask->text());
-    ADOConnection.attach(etDatabase->text(), EtMdf->text(), EtLdf->text());
+    servlink::ServerLink::Result result;
+    QString database;
+    {
+        // the wait cursor and the progress window go before any message is shown
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        QProgressDialog progress(QStringLiteral("正在連接服務器 ......"), QStringLiteral("取消"), 0, 0, this);
+        progress.setWindowTitle(caption());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(300);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        constexpr int steps = 1000;
+        ADOConnection.setProgress([&progress](qint64 done, qint64 total, const QString& step) {
+            if (progress.labelText() != step)
+                progress.setLabelText(step);
+            progress.setMaximum(total > 0 ? steps : 0);
+            progress.setValue(total > 0 ? int(done * steps / total) : 0);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+        const auto dropProgress = qScopeGuard([this] { ADOConnection.setProgress({}); });
+        QCoreApplication::processEvents();
+        ADOConnection.connectTo(etServerName->text(), etusername->text(), Etmask->text());
+        database = ADOConnection.checkedName(etDatabase->text());
+        etDatabase->setText(database);
+        result = ADOConnection.attach(database, EtMdf->text(), EtLdf->text());
+    }
+    if (result.cancelled) {
+        ui::Prompts::showMessage(QStringLiteral("已取消, 數據庫 \"%1\" 沒有建立......").arg(database));
+        return;
+    }
+    if (!result.hasUsers || (result.usersWithoutPassword.isEmpty() && !result.adminCheckWithoutPassword))
+        return;
+    offerAdminPassword(database, result);
+}
+
+void Tf_connect::offerAdminPassword(const QString& database, const servlink::ServerLink::Result& result)
+{
+    QString text = QStringLiteral("數據庫 \"%1\" 已建立, 但是").arg(database);
+    if (!result.usersWithoutPassword.isEmpty())
+        text += QStringLiteral("這些用戶還沒有密碼: %1").arg(result.usersWithoutPassword.join(QStringLiteral(", ")));
+    else
+        text += QStringLiteral("系統管理員檢查還沒有密碼");
+    text += QStringLiteral("。\n現在設定系統管理員 admin 的密碼嗎?");
+    if (ui::Prompts::confirm(text) != ui::mrYes)
+        return;
+    std::unique_ptr<Tf_AdminMask> dialog(createForm<Tf_AdminMask>(this));
+    if (dialog->showModal() != ui::mrOk)
+        return;
+    ADOConnection.setAdminPassword(database, dialog->password());
+    ui::Prompts::showMessage(QStringLiteral("系統管理員 admin 的密碼已設定......"));
 }
 
 void Tf_connect::BitBtn1Click()

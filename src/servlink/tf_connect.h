@@ -10,9 +10,13 @@ class TImage;
 class TLabel;
 
 // The installer's window: connects to a server with a login and password and attaches the
-// system's database under a name from its SQL script (the "data file"), followed by an optional
-// second script (the "log file" box, for instance the demo data). Failures show the server's
-// message through the application's error handler; success shows nothing.
+// system's database under a name from its data file (the installation's SQL script, a plain
+// pg_dump file or a pg_dump archive), followed by an optional second file (the "log file" box,
+// for instance the demo data). While it runs the window shows the wait cursor and a progress
+// window whose Cancel drops the new database again. Failures show the server's or the tool's
+// message through the application's error handler; a success shows nothing, unless the new
+// database has users without passwords (as one built from the installation's scripts): then
+// it says so and offers to set the administrator's password.
 class Tf_connect : public TForm {
     Q_OBJECT
 public:
@@ -56,6 +60,7 @@ protected:
 
 private:
     void pickFile(TEdit* box, const QString& caption);
+    void offerAdminPassword(const QString& database, const servlink::ServerLink::Result& result);
 
     QString m_initialDir;
 };

@@ -29,11 +29,14 @@ void WriteServerName(const QString& connectionString)
 }
 
 QString BuildConnectionString(const QString& server, const QString& database, const QString& login,
-                              const QString& password)
+                              const QString& password, const QString& sslMode)
 {
     const auto quoted = &db::ConnectionString::quoted;
-    return QStringLiteral("Provider=PostgreSQL;") + QStringLiteral("Password=") + quoted(password)
+    QString text = QStringLiteral("Provider=PostgreSQL;") + QStringLiteral("Password=") + quoted(password)
         + QStringLiteral(";") + QStringLiteral("Persist Security Info=True;") + QStringLiteral("User ID=")
         + quoted(login) + QStringLiteral(";Initial Catalog=") + quoted(database)
         + QStringLiteral(";Data Source=") + quoted(server);
+    if (!sslMode.trimmed().isEmpty())
+        text += QStringLiteral(";SSL Mode=") + quoted(sslMode.trimmed());
+    return text;
 }

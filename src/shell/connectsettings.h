@@ -18,8 +18,8 @@ void WriteServerName(const QString& connectionString);
 
 // The connection string of the connection dialog, keys in this order:
 //   Provider=PostgreSQL;Password=..;Persist Security Info=True;User ID=..;Initial Catalog=..;
-//   Data Source=..
-// Every typed value is written in double quotes with its quotes doubled, so no text typed into a
+//   Data Source=..[;SSL Mode=..]
+// SSL Mode (libpq's sslmode) is left out when empty. Every typed value is written in double quotes with its quotes doubled, so no text typed into a
 // box can end its value early, add a key or change another one.
 QString BuildConnectionString(const QString& server, const QString& database, const QString& login,
-                              const QString& password);
+                              const QString& password, const QString& sslMode = {});

@@ -3,6 +3,7 @@
 #include "connectsettings.h"
 #include "language.h"
 #include "regional.h"
+#include "repository.h"
 #include "shelllog.h"
 #include "tf_failed.h"
 #include "tf_flash.h"
@@ -60,12 +61,14 @@ TSysDataModule::TSysDataModule(QObject* parent)
     Q_SysInf.setName(QStringLiteral("Q_SysInf"));
     Q_SysInf.setSql(QStringLiteral("Select * From SysInf"));
     g_instance = this;
+    ProgramDataModule::setCurrent(this);
 }
 
 TSysDataModule::~TSysDataModule()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    ProgramDataModule::release(this);
 }
 
 TSysDataModule* TSysDataModule::instance()
@@ -187,4 +190,24 @@ bool TSysDataModule::ConnectAtStart(QWidget* parent)
     }
     CopyRegionalValues();
     return result;
+}
+
+db::Connection* TSysDataModule::programConnection()
+{
+    return &SysConnect;
+}
+
+QString TSysDataModule::languageCode() const
+{
+    return ReadLanguage();
+}
+
+QString TSysDataModule::userCode() const
+{
+    return CurrentUserCode();
+}
+
+db::DataSet* TSysDataModule::rightsSource()
+{
+    return &Q_UserLib;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programdatamodule.h"
+
 #include "connection.h"
 #include "tdatasource.h"
 #include "query.h"
@@ -12,14 +14,21 @@ class QWidget;
 // The client's data module: its one database connection SysConnect and the queries that every
 // window shares. Created once at program entry and alive until the program ends; instance()
 // answers it (nullptr before and after). Every window reaches the database through SysConnect
-// or through queries bound to it. The members carry the component names of the system.
-class TSysDataModule : public QObject {
+// or through queries bound to it. The members carry the component names of the system. It is the
+// program's data module of the toolkit for its lifetime.
+class TSysDataModule : public QObject, public ProgramDataModule {
     Q_OBJECT
 public:
     explicit TSysDataModule(QObject* parent = nullptr);
     ~TSysDataModule() override;
 
     static TSysDataModule* instance();
+
+    // ProgramDataModule: SysConnect, the stored language, the user of Q_UserLib and its rights rows
+    db::Connection* programConnection() override;
+    QString languageCode() const override;
+    QString userCode() const override;
+    db::DataSet* rightsSource() override;
 
     db::Connection SysConnect;
     // the logged-in user: name, department and one rights row per window; its field usercode is

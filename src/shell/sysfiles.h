@@ -19,7 +19,9 @@ void RegWriteStr(core::RegistryRoot root, const QString& key, const QString& val
 // Folder of the running program, without a trailing separator.
 QString ExeDir();
 
-// The last login name in sysfile/readme.ini (section vorl, key loginname), default "admin".
+// The last login name in sysfile/readme.ini (section vorl, key loginname), default "admin" (also
+// when the file is damaged).
 QString ReadLoginName();
-// Stores the name as it was typed, blanks included.
+// Stores the name as it was typed, blanks included; a name the file cannot hold (a line break),
+// or a damaged file, is not remembered and costs nothing else.
 void WriteLoginName(const QString& name);

@@ -26,7 +26,9 @@ TLabel* label(QWidget* parent, const char* name, const QString& caption, int lef
     font.setPointSize(size);
     font.setBold(bold);
     l->setFont(font);
-    l->setGeometry(left, top, 280, size * 2 + 8);
+    // 280 wide, but never past the box's right edge
+    const int room = parent->width() > 0 ? parent->width() - left - 4 : 280;
+    l->setGeometry(left, top, qMin(280, room), size * 2 + 8);
     return l;
 }
 
@@ -53,6 +55,7 @@ Tf_about::Tf_about(QWidget* owner)
     resize(430, 230);
 
     QWidget* c = client();
+    c->resize(430, 230);
     Image1 = new TImage(c);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);

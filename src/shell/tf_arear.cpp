@@ -1,6 +1,7 @@
 #include "tf_arear.h"
 
 #include "language.h"
+#include "platformlanguage.h"
 #include "regional.h"
 #include "repository.h"
 #include "shelllog.h"
@@ -192,6 +193,7 @@ void Tf_Arear::btnOkClick()
     RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("cbuser"),
                 cbUser->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     ApplyRegionalFormats();
+    ApplyPlatformLanguage();
     setModalResult(ui::mrOk);
     if (!isShownModal())
         close();

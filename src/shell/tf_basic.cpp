@@ -1,5 +1,9 @@
 #include "tf_basic.h"
 
+#include "serverrefusal.h"
+
+#include "error.h"
+
 #include "repository.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
@@ -147,7 +151,13 @@ void Tf_basic::LogAndShowError(const std::exception& error)
     auto* dialog = createForm<TF_err>(this);
     dialog->Edformname->setText(objectName() + QStringLiteral("     ") + caption());
     dialog->Eduser->setText(code + QStringLiteral("      ") + name);
-    dialog->MeError->setText(message);
+    // a refusal of the server in the clerk's words, naming the field; the log keeps the server's
+    QString shown = message;
+    if (const auto* refusal = dynamic_cast<const db::Error*>(&error))
+        if (TSysDataModule* module = TSysDataModule::instance())
+            if (const QString text = ServerRefusalText(module->SysConnect, *refusal, objectName()); !text.isEmpty())
+                shown = text;
+    dialog->MeError->setText(shown);
     ui::Prompts::current().beep();
     const int result = dialog->showModal();
     delete dialog;

@@ -6,6 +6,7 @@
 
 #include "prompts.h"
 #include "tbitbtn.h"
+#include "tcombobox.h"
 #include "tedit.h"
 #include "tlabel.h"
 
@@ -18,7 +19,7 @@ Tf_failed::Tf_failed(TSysDataModule* module, QWidget* owner)
     setBorderStyle(bsDialog);
     setBorderIcons(biSystemMenu);
     setPosition(poScreenCenter);
-    resize(380, 230);
+    resize(380, 266);
 
     QWidget* c = client();
     const auto row = [c](TLabel*& label, TEdit*& edit, const char* labelName, const QString& caption,
@@ -37,11 +38,24 @@ Tf_failed::Tf_failed(TSysDataModule* module, QWidget* owner)
     row(Label4, Edit4, "Label4", QStringLiteral("password       ："), "Edit4", 128);
     Edit4->setPasswordChar(QLatin1Char('*'));
 
+    // TLS towards a server on the network; verify-full also checks the server's name
+    Label5 = new TLabel(c);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setCaption(QStringLiteral("SSL Mode:"));
+    Label5->setGeometry(24, 167, 120, 20);
+    cbSslMode = new TComboBox(c);
+    cbSslMode->setObjectName(QStringLiteral("cbSslMode"));
+    cbSslMode->setStyle(TComboBox::csDropDownList);
+    cbSslMode->setItems({QStringLiteral("prefer"), QStringLiteral("disable"), QStringLiteral("require"),
+                         QStringLiteral("verify-ca"), QStringLiteral("verify-full")});
+    cbSslMode->setItemIndex(0);
+    cbSslMode->setGeometry(150, 164, 200, 24);
+
     const auto button = [c](const char* name, const char* caption, int left) {
         auto* b = new TBitBtn(c);
         b->setObjectName(QString::fromLatin1(name));
         b->setCaption(QString::fromLatin1(caption));
-        b->setGeometry(left, 176, 96, 28);
+        b->setGeometry(left, 212, 96, 28);
         return b;
     };
     BitBtn3 = button("BitBtn3", "REPLAY", 24);
@@ -58,7 +72,7 @@ Tf_failed::Tf_failed(TSysDataModule* module, QWidget* owner)
 
 QString Tf_failed::connectionString() const
 {
-    return BuildConnectionString(Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text());
+    return BuildConnectionString(Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), cbSslMode->text());
 }
 
 void Tf_failed::BitBtn3Click()

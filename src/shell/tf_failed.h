@@ -4,6 +4,7 @@
 #include "tform.h"
 
 class TBitBtn;
+class TComboBox;
 class TEdit;
 class TLabel;
 class TSysDataModule;
@@ -25,6 +26,8 @@ public:
     TEdit* Edit2; // database
     TEdit* Edit3; // login
     TEdit* Edit4; // password
+    TLabel* Label5;
+    TComboBox* cbSslMode; // TLS: prefer (libpq's default), disable, require, verify-ca, verify-full
     TBitBtn* BitBtn3; // REPLAY
     TBitBtn* BitBtn1; // OK
     TBitBtn* BitBtn2; // CANCEL

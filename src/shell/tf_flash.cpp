@@ -6,7 +6,10 @@
 #include "tlabel.h"
 #include "tprogressbar.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -86,20 +89,35 @@ TF_flash::TF_flash(QWidget* owner)
 void TF_flash::RunProgress()
 {
     show();
+    raise();
+    // the window must be on the screen before the wait: a window system maps and exposes it
+    // only through its events, and a repaint before that paints nothing anyone sees
+    QElapsedTimer mapping;
+    mapping.start();
+    while (mapping.elapsed() < 500 && !(windowHandle() && windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // about one second; the bar moves on by its step as the time passes, and every step is
+    // painted and handed to the window system (no input is handled meanwhile)
     QElapsedTimer clock;
     clock.start();
-    qint64 passes = 0;
-    while (clock.elapsed() <= 999) {
-        if (++passes % 30000 == 0) {
-            ProgressBar->setPosition(ProgressBar->position() + 1);
-            ProgressBar->stepIt();
-            // painting is no event handling: the bar shows its progress during the wait
+    const int steps = qMax(1, (ProgressBar->max() - ProgressBar->min()) / qMax(1, ProgressBar->step()));
+    int shown = 0;
+    for (qint64 elapsed = clock.elapsed(); elapsed <= 999; elapsed = clock.elapsed()) {
+        const int due = int(elapsed * steps / 1000);
+        if (due > shown) {
+            ProgressBar->setPosition(ProgressBar->min() + due * ProgressBar->step());
+            shown = due;
             ProgressBar->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+        QThread::msleep(2);
     }
     ProgressBar->setPosition(ProgressBar->max());
     ProgressBar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 TF_flash* SplashWindow()

@@ -1,6 +1,8 @@
 #include "tf_hintwindow.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 
 TF_HintWindow::TF_HintWindow(QWidget* parent)
@@ -24,6 +26,20 @@ void TF_HintWindow::activateHint(const QRect& rect, const QString& hint)
     QRect bounds = rect;
     bounds.setWidth(rect.width() + fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + kExtraWidth);
     bounds.setHeight(rect.height() + kExtraHeight);
+    // whole on the screen: a hint that would reach below the edge (the bottom tool bar's) goes
+    // above the point it was asked for, and one that would pass a side moves in
+    if (QScreen* screen = QGuiApplication::screenAt(rect.topLeft()) ? QGuiApplication::screenAt(rect.topLeft())
+                                                                      : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        if (bounds.bottom() > area.bottom())
+            bounds.moveBottom(qMax(area.top() + bounds.height() - 1, rect.top() - kAboveGap));
+        if (bounds.right() > area.right())
+            bounds.moveRight(area.right());
+        if (bounds.left() < area.left())
+            bounds.moveLeft(area.left());
+        if (bounds.top() < area.top())
+            bounds.moveTop(area.top());
+    }
     setGeometry(bounds);
     clearMask();
     m_region = QRegion(0, 0, bounds.width(), bounds.height(), QRegion::Ellipse);

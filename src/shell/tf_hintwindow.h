@@ -21,6 +21,9 @@ public:
     static constexpr int kExtraWidth = 60;
     static constexpr int kExtraHeight = 35;
     static constexpr int kTextTop = 18;
+    // a hint moved above its point ends this far above the rectangle asked for (the rectangle
+    // starts 20 pixels below the mouse)
+    static constexpr int kAboveGap = 24;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

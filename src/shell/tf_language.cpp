@@ -1,5 +1,7 @@
 #include "tf_language.h"
 
+#include "platformlanguage.h"
+
 #include "language.h"
 
 #include "tbitbtn.h"
@@ -51,6 +53,7 @@ void TF_Language::bbtOkClick()
     else if (RbEnglish->isChecked())
         code = kLgEnglish;
     WriteLanguage(code);
+    ApplyPlatformLanguage();
     setModalResult(ui::mrOk);
 }
 

@@ -1,5 +1,7 @@
 #include "tf_login.h"
 
+#include "repository.h"
+
 #include "shelllog.h"
 #include "sysdatamodule.h"
 #include "sysfiles.h"
@@ -7,6 +9,7 @@
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 
+#include "command.h"
 #include "passwordhash.h"
 #include "prompts.h"
 #include "tcombobox.h"
@@ -59,9 +62,10 @@ TF_login::TF_login(TSysDataModule* module, QWidget* owner)
     mask->setObjectName(QStringLiteral("mask"));
     mask->setPasswordChar(QLatin1Char('*'));
     mask->setGeometry(130, 64, 200, 26);
-    Button1 = colorButton(c, "Button1", QStringLiteral("確定"), 30, 120);
-    Button2 = colorButton(c, "Button2", QStringLiteral("退出"), 140, 120);
-    BtMoMask = colorButton(c, "BtMoMask", QStringLiteral("修改密碼"), 250, 120);
+    // named by what they do: in English the names are the captions
+    Button1 = colorButton(c, "Login", QStringLiteral("確定"), 30, 120);
+    Button2 = colorButton(c, "Exit", QStringLiteral("退出"), 140, 120);
+    BtMoMask = colorButton(c, "ChangePassword", QStringLiteral("修改密碼"), 250, 120);
 
     Q_log.setName(QStringLiteral("Q_log"));
     Q_log.setSql(QStringLiteral("select * from zquser order by usercode"));
@@ -81,8 +85,19 @@ TF_login::TF_login(TSysDataModule* module, QWidget* owner)
 void TF_login::doShow()
 {
     TForm::doShow();
-    if (m_module->SysConnect.isConnected())
-        TranslateForm(this, objectName(), m_module->SysConnect);
+    if (!m_module->SysConnect.isConnected())
+        return;
+    TranslateForm(this, objectName(), m_module->SysConnect);
+    // colour buttons are no class the translation takes: their captions come from the same rows
+    for (TVqColorButton* button : {Button1, Button2, BtMoMask}) {
+        try {
+            if (const QString caption = GetFieldCaption(m_module->SysConnect, objectName(), button->objectName());
+                !caption.isEmpty())
+                button->setCaptionText(caption);
+        } catch (const std::exception& error) {
+            qCWarning(lcShell) << "no caption for" << button->objectName() << error.what();
+        }
+    }
 }
 
 void TF_login::fillUsers()
@@ -124,6 +139,27 @@ bool TF_login::findUser(const QString& code, const QString& password)
     return false;
 }
 
+void TF_login::hashPlainPassword(const QString& password)
+{
+    const QString code = Q_log.fieldByName(QStringLiteral("usercode"))->asString();
+    const QString stored = Q_log.fieldByName(QStringLiteral("usermask"))->asString();
+    if (core::isPasswordHash(stored.trimmed()))
+        return;
+    // the row is changed only when it still holds exactly the value that was compared
+    try {
+        db::Command update(&m_module->SysConnect,
+                           QStringLiteral("update zquser set usermask = :usermask "
+                                          "where usercode::text = :usercode and usermask::text = :stored"));
+        update.parameters().byName(QStringLiteral("usermask")).setValue(core::hashPassword(password));
+        update.parameters().byName(QStringLiteral("usercode")).setValue(code);
+        update.parameters().byName(QStringLiteral("stored")).setValue(stored);
+        update.execute();
+    } catch (const std::exception& error) {
+        // the login stands; the password stays as it was until the next one
+        qCWarning(lcShell) << "the password of" << code << "cannot be stored as a hash:" << error.what();
+    }
+}
+
 void TF_login::Button1Click()
 {
     const QString code = cbcode->text().trimmed();
@@ -132,7 +168,15 @@ void TF_login::Button1Click()
     user.paramByName(QStringLiteral("usercode")).setValue(code);
     user.openOrExecute();
 
-    if (findUser(code, mask->text().trimmed())) {
+    // the stored passwords as they are now: one set or changed since the list was read counts
+    try {
+        Q_log.requery();
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "the user list cannot be read again:" << error.what();
+    }
+    const QString password = mask->text().trimmed();
+    if (findUser(code, password)) {
+        hashPlainPassword(password);
         m_result = QStringLiteral("true");
         WriteLoginName(cbcode->text());
         setModalResult(ui::mrOk);

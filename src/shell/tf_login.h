@@ -11,8 +11,9 @@ class TSysDataModule;
 class TVqColorButton;
 
 // The login. "確定" loads the user's rights into Q_UserLib and accepts the user whose stored
-// password matches (a hash, or a plain value of an earlier installation); the fifth wrong
-// password in a row closes the dialog. loginResult() tells the caller whether to go on.
+// password matches (a hash, or a plain value of an earlier installation, which is then replaced
+// by its hash); a user without a stored password cannot log in. The fifth wrong password in a
+// row closes the dialog. loginResult() tells the caller whether to go on.
 class TF_login : public TForm {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ protected:
 private:
     // Moves Q_log to the user's row when the password matches it; false when there is none.
     bool findUser(const QString& code, const QString& password);
+    // Replaces a password of the current row of Q_log stored in the clear by its hash.
+    void hashPlainPassword(const QString& password);
     void fillUsers();
 
     TSysDataModule* m_module; // not owned

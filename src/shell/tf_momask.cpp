@@ -36,7 +36,8 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
         auto* l = new TLabel(c);
         l->setObjectName(QString::fromLatin1(name));
         l->setCaption(caption);
-        l->setGeometry(30, top + 3, 100, 20);
+        // up to the boxes beside them (the English names are longer than the Chinese texts)
+        l->setGeometry(30, top + 3, 108, 20);
         return l;
     };
     UserName = label("UserName", QStringLiteral("用戶名稱:"), 20);
@@ -102,12 +103,16 @@ void TF_MoMask::BtOkClick()
         ui::Prompts::showMessage(QStringLiteral("錯誤,新密碼與確認新密碼的內容不一至,密碼不能修改......"));
         return;
     }
-    if (!Q_modMask.isActive() || Q_modMask.isEmpty()) {
+    // the login drops blanks around what is typed: an empty password, or one with such blanks,
+    // could be typed by anybody or by nobody
+    if (!Q_modMask.isActive() || Q_modMask.isEmpty() || newMask.isEmpty() || newMask != newMask.trimmed()) {
         ui::Prompts::showMessage(QStringLiteral("密碼沒有被修改......"));
         return;
     }
     db::Field* stored = Q_modMask.fieldByName(QStringLiteral("usermask"));
-    if (core::passwordMatches(newMask, rightTrimmed(stored->asString()))) {
+    // the same password again writes nothing, unless it is still stored in the clear
+    const QString old = rightTrimmed(stored->asString());
+    if (core::isPasswordHash(old) && core::passwordMatches(newMask, old)) {
         ui::Prompts::showMessage(QStringLiteral("密碼修改成功......"));
         setModalResult(ui::mrOk);
         return;

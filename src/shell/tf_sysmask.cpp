@@ -5,6 +5,7 @@
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 
+#include "command.h"
 #include "coreerror.h"
 #include "passwordhash.h"
 #include "prompts.h"
@@ -27,11 +28,32 @@ QString rememberedPassword()
     }
 }
 
+// The entry is always upper case: a plain value of an earlier installation is compared
+// upper-cased. Without a stored password nothing passes.
 bool adminPasswordMatches(const QString& typed, const QString& expected)
 {
+    if (expected.isEmpty())
+        return false;
     if (core::isPasswordHash(expected))
         return core::passwordMatches(typed, expected);
     return typed == expected.toUpper();
+}
+
+// Replaces an administrator password stored in the clear by the hash of the accepted entry,
+// as the set-up stores it (upper case). The row is changed only when it still holds exactly the
+// value that was compared; a failure to write costs nothing but the upgrade.
+void hashPlainAdminPassword(db::Connection* connection, const QString& typed, const QString& stored)
+{
+    if (!connection || core::isPasswordHash(stored.trimmed()))
+        return;
+    try {
+        db::Command update(connection, QStringLiteral("update SysInf set admin = :admin where admin::text = :stored"));
+        update.parameters().byName(QStringLiteral("admin")).setValue(core::hashPassword(typed));
+        update.parameters().byName(QStringLiteral("stored")).setValue(stored);
+        update.execute();
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "the administrator password cannot be stored as a hash:" << error.what();
+    }
 }
 
 } // namespace
@@ -95,12 +117,13 @@ void TF_sysMask::BtOkClick()
 {
     Q_sysinfo.close();
     Q_sysinfo.openOrExecute();
-    QString expected;
+    QString stored;
     if (Q_sysinfo.isActive() && !Q_sysinfo.isEmpty()) {
         const db::Field* admin = Q_sysinfo.fieldByName(QStringLiteral("admin"));
         if (!admin->isNull())
-            expected = admin->asString().trimmed();
+            stored = admin->asString();
     }
+    const QString expected = stored.trimmed();
     const QString typed = SysMe->text().toUpper();
     if (!adminPasswordMatches(typed, expected)) {
         ++m_failures;
@@ -115,6 +138,7 @@ void TF_sysMask::BtOkClick()
         SysMe->setFocus();
         return;
     }
+    hashPlainAdminPassword(Q_sysinfo.connection(), typed, stored);
     RegWriteStr(core::RegistryRoot::CurrentConfig, kLanguageKey, kUserMask,
                 CheckBox1->isChecked() ? core::protect(typed) : QString());
     setModalResult(ui::mrOk);

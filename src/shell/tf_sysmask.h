@@ -14,9 +14,10 @@ class Connection;
 }
 
 // The administrator check. The typed password (always upper case) is compared with SysInf.admin
-// (a hash, or a plain value of an earlier installation compared in upper case; no row or a null
-// admin expects an empty entry). The fifth wrong entry ends the check with Cancel. "記住密碼"
-// remembers the accepted password, protected, in UserMask.
+// (a hash, or a plain value of an earlier installation compared in upper case, which is then
+// replaced by the hash of the entry); with no row or no stored password no entry passes. The
+// fifth wrong entry ends the check with Cancel. "記住密碼" remembers the accepted password,
+// protected, in UserMask.
 class TF_sysMask : public TForm {
     Q_OBJECT
 public:

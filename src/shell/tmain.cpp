@@ -244,11 +244,7 @@ bool Tmain::StartMain()
         version = module->Q_SysInf.fieldByName(QStringLiteral("version"))->asString().trimmed();
     const QString installed = InstalledVersion();
     if (!CheckVersion(version)) {
-        if (!core::startDetached(ExeDir() + QStringLiteral("/Update"))) {
-            // nothing was handed over: let the next start try again
-            qCWarning(lcShell) << "the updater" << ExeDir() + QStringLiteral("/Update") << "cannot be started";
-            SetInstalledVersion(installed);
-        }
+        HandOverToUpdater(installed);
         return false;
     }
 

@@ -25,13 +25,24 @@ void TcolPop::SetDataSet(db::DataSet* dataSet)
         box->setShowHint(true);
         box->setChecked(field->isVisible());
         box->setEnabled(field->isVisible());
-        box->setBounds((i / 13) * 100 + 5, (i % 13) * 17 + 2, 97, 17);
-        box->show();
         m_boxes << box;
     }
+    // 13 boxes a column, 97 by 17 pixels each where the captions fit, larger where they need more
+    int boxWidth = 97;
+    int boxHeight = 17;
+    for (TCheckBox* box : m_boxes) {
+        boxWidth = qMax(boxWidth, box->sizeHint().width());
+        boxHeight = qMax(boxHeight, box->sizeHint().height());
+    }
+    const int columnStep = boxWidth + 3;
+    for (int i = 0; i < n; ++i) {
+        TCheckBox* box = m_boxes.at(i);
+        box->setBounds((i / 13) * columnStep + 5, (i % 13) * boxHeight + 2, boxWidth, boxHeight);
+        box->show();
+    }
     if (n >= 14)
-        resize(((n - 1) / 13) * 100 + 120, 241);
+        resize(((n - 1) / 13) * columnStep + boxWidth + 23, 13 * boxHeight + 20);
     else
-        resize(120, 17 * n + 3);
+        resize(boxWidth + 23, boxHeight * n + 3);
     updateExtent();
 }

@@ -1,15 +1,18 @@
 #include "tf_colvisible.h"
 
+#include "programdatamodule.h"
 #include "tcolpop.h"
-#include "gridcolumns.h"
-#include "repository.h"
 
+#include "connection.h"
 #include "error.h"
 #include "field.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tcolumn.h"
 #include "tdbgrid.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 Tf_colvisible::Tf_colvisible(QWidget* owner)
     : Tf_ShowModalBasic(owner)
@@ -27,26 +30,29 @@ Tf_colvisible::Tf_colvisible(QWidget* owner)
         button->setCaption(caption);
         return button;
     };
-    BitBtn1 = makeButton("BitBtn1", QStringLiteral("確定"));
-    BitBtn2 = makeButton("BitBtn2", QStringLiteral("關閉"));
-    BitBtn3 = makeButton("BitBtn3", QStringLiteral("全選"));
-    BitBtn4 = makeButton("BitBtn4", QStringLiteral("清除"));
-    BitBtn5 = makeButton("BitBtn5", QStringLiteral("默認值設定"));
-    BitBtn6 = makeButton("BitBtn6", QStringLiteral("預覽"));
+    // named by what they do: in English the names are the captions
+    BitBtn1 = makeButton("OK", QStringLiteral("確定"));
+    BitBtn2 = makeButton("Close", QStringLiteral("關閉"));
+    BitBtn3 = makeButton("SelectAll", QStringLiteral("全選"));
+    BitBtn4 = makeButton("Clear", QStringLiteral("清除"));
+    BitBtn5 = makeButton("SaveDefault", QStringLiteral("默認值設定"));
+    BitBtn6 = makeButton("Preview", QStringLiteral("預覽"));
 
-    auto layoutControls = [this, area](TForm*) {
-        const int w = area->width();
-        const int h = area->height();
-        m_pop->setGeometry(0, 0, w, qMax(0, h - 40));
-        int left = 4;
-        for (TBitBtn* button : {BitBtn3, BitBtn4, BitBtn6, BitBtn5, BitBtn1, BitBtn2}) {
-            const int width = button == BitBtn5 ? 90 : 70;
-            button->setGeometry(left, h - 34, width, 26);
-            left += width + 6;
-        }
-    };
-    setOnResize(layoutControls);
-    layoutControls(this);
+    // the buttons in a row under the boxes, each at its designed width or wider where its
+    // caption needs it; the dialog grows to hold the whole row
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 6);
+    buttons->setSpacing(6);
+    for (TBitBtn* button : {BitBtn3, BitBtn4, BitBtn6, BitBtn5, BitBtn1, BitBtn2}) {
+        button->setMinimumSize(button == BitBtn5 ? 90 : 70, 26);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto* body = new QVBoxLayout(area);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_pop, 1);
+    body->addLayout(buttons);
 
     m_query.setSql(QStringLiteral("select * from SysDbColVisible where formname=:formname and usercode=:usercode"));
     m_query.setLockType(db::LockType::BatchOptimistic);
@@ -68,7 +74,7 @@ Tf_colvisible::Tf_colvisible(QWidget* owner)
 
 QString Tf_colvisible::UserCode() const
 {
-    return m_userCode.isEmpty() ? CurrentUserCode() : m_userCode;
+    return m_userCode.isEmpty() ? ProgramUserCode() : m_userCode;
 }
 
 db::Connection* Tf_colvisible::connection() const
@@ -88,9 +94,11 @@ void Tf_colvisible::doShow()
     if (!grid)
         return;
     for (TCheckBox* box : m_pop->Boxes()) {
-        const int index = FindGridColumn(*grid, box->objectName());
-        if (index >= 0)
-            box->setChecked(grid->column(index)->visible());
+        for (int index = 0; index < grid->columnCount(); ++index)
+            if (grid->column(index)->fieldName() == box->objectName()) {
+                box->setChecked(grid->column(index)->visible());
+                break;
+            }
     }
 }
 
@@ -135,7 +143,10 @@ void Tf_colvisible::SaveDefault()
     m_query.paramByName(QStringLiteral("formname")).setValue(m_formName);
     m_query.paramByName(QStringLiteral("usercode")).setValue(user);
     try {
-        m_query.open();
+        if (db::Connection* c = connection())
+            c->attempt([&] { m_query.open(); });
+        else
+            m_query.open();
     } catch (const db::Error&) {
         return; // nothing can be saved without the table
     }

@@ -1,5 +1,7 @@
 #include "tf_loca.h"
 
+#include "programdatamodule.h"
+
 #include "dataset.h"
 #include "error.h"
 #include "field.h"
@@ -11,6 +13,8 @@
 #include "tradiogroup.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 
 TF_loca::TF_loca(QWidget* owner)
     : Tf_CompBasic(owner)
@@ -20,54 +24,71 @@ TF_loca::TF_loca(QWidget* owner)
     setBorderStyle(bsDialog);
     setPosition(poScreenCenter);
     QWidget* area = client();
-    area->setFixedSize(300, 200);
 
     auto* fieldLabel = new TLabel(area);
-    fieldLabel->setObjectName(QStringLiteral("Label1"));
+    fieldLabel->setObjectName(QStringLiteral("FieldName"));
     fieldLabel->setCaption(QStringLiteral("字段名稱："));
-    fieldLabel->setBounds(12, 14, 70, 17);
     cbname = new TComboBox(area);
     cbname->setObjectName(QStringLiteral("cbname"));
     cbname->setStyle(TComboBox::csDropDownList);
-    cbname->setBounds(84, 10, 200, 24);
+    cbname->setMinimumWidth(200);
 
     auto* valueLabel = new TLabel(area);
-    valueLabel->setObjectName(QStringLiteral("Label2"));
+    valueLabel->setObjectName(QStringLiteral("LocateValue"));
     valueLabel->setCaption(QStringLiteral("定位數值："));
-    valueLabel->setBounds(12, 46, 70, 17);
     cbvalue = new TComboBox(area);
     cbvalue->setObjectName(QStringLiteral("cbvalue"));
     cbvalue->setStyle(TComboBox::csDropDown);
-    cbvalue->setBounds(84, 42, 200, 24);
 
     ckbSort = new TCheckBox(area);
     ckbSort->setObjectName(QStringLiteral("ckbSort"));
     ckbSort->setCaption(QStringLiteral("排序(是/否)"));
-    ckbSort->setBounds(12, 80, 100, 20);
     rgSort = new TRadioGroup(area);
     rgSort->setObjectName(QStringLiteral("rgSort"));
     rgSort->setCaption(QStringLiteral("排序定義"));
     rgSort->setItems({QStringLiteral("升序"), QStringLiteral("降序")});
     rgSort->setColumns(2);
     rgSort->setItemIndex(0);
-    rgSort->setBounds(120, 72, 164, 44);
 
     auto* countLabel = new TLabel(area);
-    countLabel->setObjectName(QStringLiteral("Label3"));
+    countLabel->setObjectName(QStringLiteral("RecordCount"));
     countLabel->setCaption(QStringLiteral("當前表單記綠數為："));
-    countLabel->setBounds(12, 128, 130, 17);
     lbcount = new TLabel(area);
     lbcount->setObjectName(QStringLiteral("lbcount"));
-    lbcount->setBounds(144, 128, 140, 17);
 
     BitBtn1 = new TBitBtn(area);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setObjectName(QStringLiteral("OK"));
     BitBtn1->setCaption(QStringLiteral("確定"));
-    BitBtn1->setBounds(60, 160, 80, 26);
     BitBtn2 = new TBitBtn(area);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setObjectName(QStringLiteral("Exit"));
     BitBtn2->setCaption(QStringLiteral("退出"));
-    BitBtn2->setBounds(160, 160, 80, 26);
+
+    // a grid of the controls: each row as high as its fonts need, the dialog as large as its rows
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(8);
+    grid->addWidget(fieldLabel, 0, 0);
+    grid->addWidget(cbname, 0, 1);
+    grid->addWidget(valueLabel, 1, 0);
+    grid->addWidget(cbvalue, 1, 1);
+    grid->addWidget(ckbSort, 2, 0);
+    grid->addWidget(rgSort, 2, 1);
+    auto* count = new QHBoxLayout;
+    count->addWidget(countLabel);
+    count->addWidget(lbcount, 1);
+    grid->addLayout(count, 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (TBitBtn* button : {BitBtn1, BitBtn2}) {
+        button->setMinimumSize(80, 26);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    // the dialog keeps the size its rows give it, also after the captions are translated
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BitBtn1, &QAbstractButton::clicked, this, [this] { Locate(); });
     connect(BitBtn2, &QAbstractButton::clicked, this, [this] { close(); });
@@ -89,9 +110,29 @@ void TF_loca::doShow()
     Tf_CompBasic::doShow();
     if (!m_dataSet)
         return;
-    if (db::Connection* connection = m_dataSet->connection())
+    if (db::Connection* connection = m_dataSet->connection()) {
         Translate(objectName(), *connection);
+        TranslateSortGroup(*connection);
+    }
     lbcount->setCaption(QString::number(m_dataSet->recordCount()));
+}
+
+void TF_loca::TranslateSortGroup(db::Connection& connection)
+{
+    // a radio group is no class the translation takes: its title and items have rows of their
+    // own, named by what they say in English
+    const auto caption = [&](const char* name, const QString& otherwise) {
+        try {
+            const QString text = ProgramFieldCaption(connection, objectName(), QString::fromLatin1(name));
+            return text.isEmpty() ? otherwise : text;
+        } catch (const db::Error&) {
+            return otherwise;
+        }
+    };
+    rgSort->setCaption(caption("SortOrder", rgSort->caption()));
+    const int index = rgSort->itemIndex();
+    rgSort->setItems({caption("Ascending", rgSort->items().value(0)), caption("Descending", rgSort->items().value(1))});
+    rgSort->setItemIndex(index);
 }
 
 bool TF_loca::Locate()

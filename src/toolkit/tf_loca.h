@@ -9,6 +9,7 @@ class TLabel;
 class TRadioGroup;
 
 namespace db {
+class Connection;
 class DataSet;
 }
 
@@ -41,5 +42,7 @@ protected:
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void TranslateSortGroup(db::Connection& connection);
+
     db::DataSet* m_dataSet = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "tf_pickdate.h"
 
+#include "programdatamodule.h"
+
 #include "formatsettings.h"
 #include "tbitbtn.h"
 #include "tmonthcalendar.h"
@@ -7,6 +9,9 @@
 #include "tspeedbutton.h"
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 
 TF_pickdate::TF_pickdate(QWidget* owner)
@@ -17,37 +22,61 @@ TF_pickdate::TF_pickdate(QWidget* owner)
     setBorderStyle(bsDialog);
     setPosition(poScreenCenter);
     QWidget* area = client();
-    area->setFixedSize(236, 236);
 
     m_panel = new TPanel(area);
     m_panel->setObjectName(QStringLiteral("Panel1"));
-    m_panel->setBounds(0, 0, 236, 30);
-    auto makeButton = [this](const char* name, const QString& caption, int left) {
+    auto makeButton = [this](const char* name, const QString& caption) {
         auto* button = new TSpeedButton(m_panel);
         button->setObjectName(QString::fromLatin1(name));
         button->setCaption(caption);
         button->setFlat(true);
-        button->setBounds(left, 4, 22, 22);
+        button->setMinimumSize(22, 22);
         return button;
     };
-    m_yearBack = makeButton("SpeedButton1", QStringLiteral("<<"), 4);
-    m_monthBack = makeButton("SpeedButton2", QStringLiteral("<"), 28);
-    m_monthForward = makeButton("SpeedButton3", QStringLiteral(">"), 186);
-    m_yearForward = makeButton("SpeedButton4", QStringLiteral(">>"), 210);
+    m_yearBack = makeButton("SpeedButton1", QStringLiteral("<<"));
+    m_monthBack = makeButton("SpeedButton2", QStringLiteral("<"));
+    m_monthForward = makeButton("SpeedButton3", QStringLiteral(">"));
+    m_yearForward = makeButton("SpeedButton4", QStringLiteral(">>"));
+    auto* panelRow = new QHBoxLayout(m_panel);
+    panelRow->setContentsMargins(4, 4, 4, 4);
+    panelRow->setSpacing(2);
+    panelRow->addWidget(m_yearBack);
+    panelRow->addWidget(m_monthBack);
+    panelRow->addStretch(1);
+    panelRow->addWidget(m_monthForward);
+    panelRow->addWidget(m_yearForward);
 
+    // month and weekday names in the language of the client (the application's locale)
     m_calendar = new TMonthCalendar(area);
     m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
-    m_calendar->setBounds(0, 32, 236, 168);
+    m_calendar->setLocale(QLocale());
 
     m_ok = new TBitBtn(area);
-    m_ok->setObjectName(QStringLiteral("BitBtn1"));
+    m_ok->setObjectName(QStringLiteral("OK"));
     m_ok->setCaption(QStringLiteral("確定"));
-    m_ok->setBounds(40, 206, 75, 25);
     m_cancel = new TBitBtn(area);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(QStringLiteral("Exit"));
     m_cancel->setCaption(QStringLiteral("退出"));
-    m_cancel->setBounds(124, 206, 75, 25);
+
+    // the designed 236 by 236 where the fonts fit, larger where the calendar's names need more
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (TBitBtn* button : {m_ok, m_cancel}) {
+        button->setMinimumSize(75, 25);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto* body = new QVBoxLayout(area);
+    body->setContentsMargins(0, 0, 0, 4);
+    body->setSpacing(2);
+    body->addWidget(m_panel);
+    body->addWidget(m_calendar, 1);
+    body->addLayout(buttons);
+    body->setSizeConstraint(QLayout::SetFixedSize);
+    area->setMinimumSize(236, 236);
+    m_panel->setMinimumHeight(30);
+    m_calendar->setMinimumSize(236, 168);
 
     connect(m_yearBack, &QAbstractButton::clicked, this, [this] { ShiftCalendar(-1, 0); });
     connect(m_monthBack, &QAbstractButton::clicked, this, [this] { ShiftCalendar(0, -1); });
@@ -82,7 +111,16 @@ void TF_pickdate::RecomputeDate()
 {
     const QDate date = m_calendar->date();
     m_selected = QDateTime(QDate(date.year(), date.month(), date.day()), QTime(0, 0));
-    m_panel->setCaption(db::FormatSettings::current().formatDateTime(m_selected));
+    // date and time, also at midnight
+    const db::FormatSettings& format = db::FormatSettings::current();
+    m_panel->setCaption(format.formatDate(m_selected.date()) + QLatin1Char(' ') + format.formatTime(m_selected.time()));
+}
+
+void TF_pickdate::doShow()
+{
+    Tf_CompBasic::doShow();
+    if (db::Connection* connection = ProgramConnection())
+        Translate(objectName(), *connection);
 }
 
 bool TF_pickdate::eventFilter(QObject* watched, QEvent* event)

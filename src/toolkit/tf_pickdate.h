@@ -22,6 +22,8 @@ public:
     TMonthCalendar* Calendar() const { return m_calendar; }
 
 protected:
+    // the captions in the client's language, from the system connection
+    void doShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

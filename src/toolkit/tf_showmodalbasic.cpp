@@ -1,6 +1,6 @@
 #include "tf_showmodalbasic.h"
 
-#include "sysdatamodule.h"
+#include "programdatamodule.h"
 #include "translateform.h"
 
 Tf_ShowModalBasic::Tf_ShowModalBasic(QWidget* owner)
@@ -14,8 +14,7 @@ db::Connection* Tf_ShowModalBasic::TranslateConnection() const
 {
     if (m_connection)
         return m_connection;
-    TSysDataModule* module = TSysDataModule::instance();
-    return module && module->SysConnect.isConnected() ? &module->SysConnect : nullptr;
+    return ProgramConnection();
 }
 
 void Tf_ShowModalBasic::doShow()

@@ -8,7 +8,7 @@ class Connection;
 
 // Base of the client's modal dialogs: key preview on, Esc closes, and each showing translates the
 // captions from SysFont under the dialog's own component name. The captions are read on the
-// system connection unless another one is given; without either the dialog keeps its own texts.
+// program's connection unless another one is given; without either the dialog keeps its own texts.
 class Tf_ShowModalBasic : public TForm {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
+#include "connection.h"
 #include "error.h"
 #include "field.h"
 #include "tbitbtn.h"
@@ -15,6 +16,8 @@
 #include "ttabsheet.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -48,27 +51,25 @@ TF_sql::TF_sql(QWidget* owner)
     PageControl1 = new TPageControl(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new TTabSheet(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet1->setObjectName(QStringLiteral("Browse"));
     TabSheet1->setCaption(QStringLiteral("數據瀏覽"));
     TabSheet2 = new TTabSheet(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet2->setObjectName(QStringLiteral("ViewSql"));
     TabSheet2->setCaption(QStringLiteral("查看Sql"));
 
     auto* fieldLabel = new TLabel(TabSheet1);
-    fieldLabel->setObjectName(QStringLiteral("Label1"));
+    fieldLabel->setObjectName(QStringLiteral("SearchField"));
     fieldLabel->setCaption(QStringLiteral("查詢字段："));
-    fieldLabel->setBounds(6, 9, 64, 17);
     CbField = new TComboBox(TabSheet1);
     CbField->setObjectName(QStringLiteral("CbField"));
     CbField->setStyle(TComboBox::csDropDownList);
-    CbField->setBounds(72, 5, 150, 24);
+    CbField->setMinimumWidth(150);
     auto* valueLabel = new TLabel(TabSheet1);
-    valueLabel->setObjectName(QStringLiteral("Label2"));
+    valueLabel->setObjectName(QStringLiteral("SearchValue"));
     valueLabel->setCaption(QStringLiteral("查詢數值："));
-    valueLabel->setBounds(232, 9, 64, 17);
     EdData = new TEdit(TabSheet1);
     EdData->setObjectName(QStringLiteral("EdData"));
-    EdData->setBounds(298, 5, 220, 24);
+    EdData->setMinimumWidth(160);
     dbgrid1 = new TVqdbgrid(TabSheet1);
     dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
     dbgrid1->setDataSource(ds_tmp);
@@ -79,28 +80,45 @@ TF_sql::TF_sql(QWidget* owner)
     Memo1->setReadOnly(true);
 
     BitBtn1 = new TBitBtn(area);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setObjectName(QStringLiteral("OK"));
     BitBtn1->setCaption(QStringLiteral("確定"));
     BitBtn2 = new TBitBtn(area);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setObjectName(QStringLiteral("Exit"));
     BitBtn2->setCaption(QStringLiteral("退出"));
     BitBtn3 = new TBitBtn(area);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setObjectName(QStringLiteral("Replace"));
     BitBtn3->setCaption(QStringLiteral("replace"));
     BitBtn3->setEnabled(false);
 
-    auto layoutControls = [this, area](TForm*) {
-        const int w = area->width();
-        const int h = area->height();
-        PageControl1->setGeometry(0, 0, w, qMax(0, h - 40));
-        dbgrid1->setGeometry(0, 34, TabSheet1->width(), qMax(0, TabSheet1->height() - 34));
-        Memo1->setGeometry(0, 0, TabSheet2->width(), TabSheet2->height());
-        BitBtn3->setGeometry(w - 270, h - 34, 80, 26);
-        BitBtn1->setGeometry(w - 180, h - 34, 80, 26);
-        BitBtn2->setGeometry(w - 90, h - 34, 80, 26);
-    };
-    setOnResize(layoutControls);
-    layoutControls(this);
+    // The pages are laid out by layouts: a page gets its size from the page control only once
+    // the dialog is shown, and the captions' fonts decide how wide the search bar must be.
+    auto* searchBar = new QHBoxLayout;
+    searchBar->setContentsMargins(6, 4, 6, 4);
+    searchBar->addWidget(fieldLabel);
+    searchBar->addWidget(CbField, 1);
+    searchBar->addSpacing(10);
+    searchBar->addWidget(valueLabel);
+    searchBar->addWidget(EdData, 2);
+    auto* browsePage = new QVBoxLayout(TabSheet1);
+    browsePage->setContentsMargins(0, 0, 0, 0);
+    browsePage->setSpacing(0);
+    browsePage->addLayout(searchBar);
+    browsePage->addWidget(dbgrid1, 1);
+    auto* sqlPage = new QVBoxLayout(TabSheet2);
+    sqlPage->setContentsMargins(0, 0, 0, 0);
+    sqlPage->addWidget(Memo1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 4, 8, 6);
+    buttons->addStretch(1);
+    for (TBitBtn* button : {BitBtn3, BitBtn1, BitBtn2}) {
+        button->setMinimumSize(80, 26);
+        buttons->addWidget(button);
+    }
+    auto* body = new QVBoxLayout(area);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(PageControl1, 1);
+    body->addLayout(buttons);
 
     connect(BitBtn1, &QAbstractButton::clicked, this, [this] { Confirm(); });
     connect(BitBtn2, &QAbstractButton::clicked, this, [this] { setModalResult(ui::mrCancel); });
@@ -145,6 +163,8 @@ void TF_sql::SetMultiSelect(bool on)
 void TF_sql::doShow()
 {
     Tf_CompBasic::doShow();
+    if (m_connection && m_connection->isConnected())
+        Translate(objectName(), *m_connection);
     RunStatement();
 }
 
@@ -156,7 +176,7 @@ void TF_sql::RunStatement()
     q_tmp->SetCommandText(m_statement);
     try {
         if (m_connection)
-            q_tmp->open();
+            m_connection->attempt([&] { q_tmp->open(); });
     } catch (const db::Error&) {
         // an empty grid: confirming copies nothing
     }

@@ -6,7 +6,7 @@
 #include "tf_sql.h"
 #include "tvqadoquery.h"
 
-#include "repository.h"
+#include "programdatamodule.h"
 
 #include "field.h"
 #include "formatsettings.h"
@@ -155,8 +155,10 @@ void TVqdbgrid::linkActive(bool active)
             column->setButtonStyle(TColumn::cbsEllipsis);
         }
     }
-    // the default columns are made anew at every open
+    // the default columns are made anew at every open: the lookups and the query's read-only
+    // list apply to each new set (a detail query reopens at every move of its master)
     MarkLookupColumns();
+    ApplyReadOnlyColumns();
 }
 
 void TVqdbgrid::ApplyReadOnlyColumns()
@@ -272,7 +274,7 @@ void TVqdbgrid::DeleteOnServer()
         // the installation's text in the current language (its name in English)
         QString text;
         try {
-            text = GetFieldCaption(QStringLiteral("fdbgrid"), QStringLiteral("Save the changes first......"));
+            text = ProgramFieldCaption(QStringLiteral("fdbgrid"), QStringLiteral("Save the changes first......"));
         } catch (const std::exception&) {
             // without the system connection the built-in text stands
         }

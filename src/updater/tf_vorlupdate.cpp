@@ -118,16 +118,19 @@ void Tf_VorlUpdate::OkClick()
     const QString source = Edit->text();
     updater::FolderCopy copy(source, updater::updateTarget(core::exeDir()));
 
-    QProgressDialog progress(QString(), QStringLiteral("取消"), 0, 0, this);
+    // by bytes, in steps of a thousandth; each step lets the window draw and Cancel answer
+    constexpr int steps = 1000;
+    QProgressDialog progress(QString(), QStringLiteral("取消"), 0, steps, this);
     progress.setWindowTitle(caption());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    copy.setProgress([&progress](int done, int total, const QString& file) {
-        progress.setMaximum(total);
-        progress.setLabelText(file);
-        progress.setValue(done);
+    copy.setProgress([&progress](qint64 done, qint64 total, const QString& file) {
+        if (!file.isEmpty() && progress.labelText() != file)
+            progress.setLabelText(file);
+        progress.setValue(total > 0 ? int(done * steps / total) : steps);
+        QCoreApplication::processEvents();
         return !progress.wasCanceled();
     });
     const bool copied = copy.run();

@@ -66,3 +66,38 @@ TEST(CoreIniFile, DamagedFileIsReportedAndNotOverwritten)
         EXPECT_EQ(contents(path), bytes);
     }
 }
+
+TEST(CoreIniFile, AWriteThatCouldNotReadBackIsRefusedAndTheFileStaysAsItWas)
+{
+    support::TempDirs dirs;
+    const QString path = dirs.exe() + QStringLiteral("/sysfile/readme.ini");
+    writeFile(path, "[vorl]\r\nloginname=admin\r\n");
+    core::IniFile ini(path);
+    const QString vorl = QStringLiteral("vorl"), login = QStringLiteral("loginname");
+    const struct {
+        QString section, key, value;
+    } refused[] = {
+        {vorl, login, QStringLiteral("amy\r\n[x]\r\ny")},
+        {vorl, login, QStringLiteral("amy\n")},
+        {vorl, login, QStringLiteral("\ramy")},
+        {vorl, QStringLiteral("a=b"), QStringLiteral("1")},
+        {vorl, QStringLiteral("[k"), QStringLiteral("1")},
+        {vorl, QStringLiteral(";k"), QStringLiteral("1")},
+        {vorl, QStringLiteral(" k"), QStringLiteral("1")},
+        {vorl, QString(), QStringLiteral("1")},
+        {QStringLiteral("a\nb"), login, QStringLiteral("1")},
+        {QStringLiteral(" vorl"), login, QStringLiteral("1")},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE((r.section + QLatin1Char('|') + r.key + QLatin1Char('|') + r.value).toStdString());
+        EXPECT_THROW(ini.writeString(r.section, r.key, r.value), core::Error);
+        EXPECT_EQ(contents(path), QByteArray("[vorl]\r\nloginname=admin\r\n"));
+    }
+    EXPECT_EQ(ini.readString(vorl, login), QStringLiteral("admin"));
+    // what a line can carry reads back
+    for (const QString& value : {QStringLiteral("\"quoted\""), QStringLiteral(" ; # [x] = y "), QStringLiteral("中文\t"),
+                                 QString()}) {
+        ini.writeString(vorl, login, value);
+        EXPECT_EQ(ini.readString(vorl, login), value);
+    }
+}

@@ -24,7 +24,8 @@ TEST(CorePasswordHash, StoredPlainValuesCompareExactly)
     };
     const Case cases[] = {
         {"1234", "1234", true},
-        {"", "", true},
+        {"", "", false}, // nothing stored: nothing passes
+        {" ", "", false},
         {"abc", "ABC", false},
         {"$argon2id$x", "$argon2id$x", false}, // a damaged hash is never compared as text
     };

@@ -21,7 +21,8 @@ PgSession::Result PgSession::run(const std::string& sql, const std::vector<Value
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
         const char* message = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
-        throw Error(state ? state : "", message ? message : PQerrorMessage(m_conn.get()));
+        const char* constraint = PQresultErrorField(result.get(), PG_DIAG_CONSTRAINT_NAME);
+        throw Error(state ? state : "", message ? message : PQerrorMessage(m_conn.get()), constraint ? constraint : "");
     }
     return result;
 }

@@ -17,9 +17,10 @@ public:
     using Rows = std::vector<Row>;
 
     struct Error : std::runtime_error {
-        Error(const std::string& state, const std::string& message)
-            : std::runtime_error(message), sqlstate(state) {}
+        Error(const std::string& state, const std::string& message, const std::string& constraintName = {})
+            : std::runtime_error(message), sqlstate(state), constraint(constraintName) {}
         std::string sqlstate;
+        std::string constraint; // the constraint the server names, empty when none
     };
 
     explicit PgSession(const std::string& conninfo);

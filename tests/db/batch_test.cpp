@@ -327,3 +327,229 @@ TEST_F(DbBatch, ALostConnectionKeepsTheEditsForTheNextSave)
     EXPECT_EQ(rows(), "D1:70:one D2:2:two D3:3:three D4:-:-");
     EXPECT_EQ(q->pendingCount(), 0);
 }
+
+class DbBatchInTransaction : public DbBatch {
+protected:
+    void SetUp() override
+    {
+        DbBatch::SetUp();
+        exec("create table line (doc_id int references doc(id), line int, item vc20, primary key (doc_id, line))");
+        header = query(QStringLiteral("select * from doc where id = 1"));
+        lines = query(QStringLiteral("select * from line where doc_id = 1 order by line"));
+        header->open();
+        lines->open();
+        for (int i = 1; i <= 3; ++i) {
+            lines->append();
+            lines->fieldByName(QStringLiteral("doc_id"))->setValue(1);
+            lines->fieldByName(QStringLiteral("line"))->setValue(i);
+            lines->fieldByName(QStringLiteral("item"))->setValue(QStringLiteral("item %1").arg(i));
+            lines->post();
+        }
+        header->edit();
+        header->fieldByName(QStringLiteral("note"))->setValue(QStringLiteral("with lines"));
+        header->post();
+    }
+
+    void terminateSession()
+    {
+        exec("select pg_terminate_backend(" + std::to_string(PQbackendPID(connection.rawHandle())) + ")");
+    }
+
+    std::unique_ptr<Query> header, lines;
+};
+
+TEST_F(DbBatchInTransaction, AConnectionLostInsideTheTransactionFailsEveryLaterStatementUntilRollback)
+{
+    connection.beginTrans();
+    lines->updateBatch();
+    terminateSession();
+    // another statement meets the break first; nothing reconnects under the open transaction
+    EXPECT_THROW(connection.execute(QStringLiteral("select 1")), LostConnectionError);
+    EXPECT_TRUE(connection.inTransaction());
+    EXPECT_THROW(header->updateBatch(), LostConnectionError);
+    EXPECT_THROW(connection.execute(QStringLiteral("insert into line values (1, 9, 'x')")), LostConnectionError);
+    EXPECT_THROW(connection.open(), LostConnectionError);
+    EXPECT_TRUE(connection.inTransaction());
+    EXPECT_EQ(scalar("select count(*) from line"), "0");
+    EXPECT_EQ(scalar("select coalesce(note, '-') from doc where id = 1"), "one");
+    connection.rollbackTrans();
+    EXPECT_FALSE(connection.inTransaction());
+    // both data sets still hold their changes, the lines' written ones pending again
+    EXPECT_EQ(lines->pendingCount(), 3);
+    EXPECT_EQ(header->pendingCount(), 1);
+    // the next statement reconnects, and the whole save goes through once
+    connection.beginTrans();
+    lines->updateBatch();
+    header->updateBatch();
+    connection.commitTrans();
+    EXPECT_EQ(scalar("select string_agg(line || item, ',' order by line) from line"), "1item 1,2item 2,3item 3");
+    EXPECT_EQ(scalar("select note from doc where id = 1"), "with lines");
+    EXPECT_EQ(lines->pendingCount(), 0);
+}
+
+TEST_F(DbBatchInTransaction, ACommitAfterTheBreakRaisesAndEndsTheTransaction)
+{
+    connection.beginTrans();
+    lines->updateBatch();
+    terminateSession();
+    EXPECT_THROW(header->updateBatch(), LostConnectionError);
+    EXPECT_THROW(connection.commitTrans(), LostConnectionError);
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(lines->pendingCount(), 3);
+    EXPECT_EQ(connection.execute(QStringLiteral("select 1")), 1);
+}
+
+TEST_F(DbBatchInTransaction, ARolledBackTransactionLeavesEveryWrittenChangePendingAgain)
+{
+    // the lines go through, the header meets another user's change
+    exec("update doc set note = 'elsewhere' where id = 1");
+    connection.beginTrans();
+    lines->updateBatch();
+    EXPECT_EQ(lines->pendingCount(), 0);
+    EXPECT_THROW(header->updateBatch(), ConflictError);
+    connection.rollbackTrans();
+    EXPECT_EQ(scalar("select count(*) from line"), "0");
+    EXPECT_EQ(lines->pendingCount(), 3);
+    EXPECT_EQ(column(*lines, QStringLiteral("item")), QStringList({"item 1", "item 2", "item 3"}));
+    EXPECT_EQ(lines->rowStatus(0), UpdateStatus::Inserted);
+    EXPECT_EQ(header->pendingCount(), 1);
+
+    // edits, a delete and an insert of one data set, rolled back by plain SQL
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(10);
+    q->post();
+    q->next();
+    q->deleteRecord();
+    q->append();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D4"));
+    q->post();
+    connection.beginTrans();
+    q->updateBatch();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->isNull(), false);
+    connection.execute(QStringLiteral("rollback"));
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(rows(), "D1:1:elsewhere D2:2:two D3:3:three");
+    EXPECT_EQ(q->pendingCount(), 3);
+    EXPECT_EQ(column(*q, QStringLiteral("code")), QStringList({"D1", "D3", "D4"}));
+    EXPECT_EQ(column(*q, QStringLiteral("id")), QStringList({"1", "3", "<null>"}));
+    // an edit made after the write survives the rollback too
+    connection.beginTrans();
+    q->updateBatch();
+    q->first();
+    q->edit();
+    q->fieldByName(QStringLiteral("note"))->setValue(QStringLiteral("later"));
+    q->post();
+    connection.rollbackTrans();
+    EXPECT_EQ(q->pendingCount(), 3);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("note"))->asString(), QStringLiteral("later"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("qty"))->asInteger(), 10);
+    // written for good at last, each change once
+    q->fieldByName(QStringLiteral("note"))->clear();
+    q->edit();
+    q->fieldByName(QStringLiteral("note"))->setValue(QStringLiteral("elsewhere"));
+    q->post();
+    connection.beginTrans();
+    q->updateBatch();
+    connection.commitTrans();
+    EXPECT_EQ(q->pendingCount(), 0);
+    EXPECT_EQ(rows(), "D1:10:elsewhere D3:3:three D4:-:-");
+    // a transaction that commits leaves nothing to restore
+    EXPECT_EQ(column(*q, QStringLiteral("code")), QStringList({"D1", "D3", "D4"}));
+}
+
+TEST_F(DbBatch, ALetterCaseChangeByAnotherUserIsAConflict)
+{
+    exec("create table loose (code vc20, qty int); insert into loose values ('a', 1)");
+    auto keyed = query(QStringLiteral("select * from doc order by id"));
+    auto keyless = query(QStringLiteral("select * from loose"));
+    keyed->open();
+    keyless->open();
+    exec("update doc set code = 'd1' where id = 1; update loose set code = 'A'");
+    keyed->edit();
+    keyed->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("X1"));
+    keyed->post();
+    EXPECT_THROW(keyed->updateBatch(), ConflictError);
+    keyless->edit();
+    keyless->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("b"));
+    keyless->post();
+    EXPECT_THROW(keyless->updateBatch(), ConflictError);
+    EXPECT_EQ(scalar("select code from doc where id = 1"), "d1");
+    EXPECT_EQ(scalar("select code from loose"), "A");
+}
+
+TEST_F(DbBatch, DeletingARowAnotherUserChangedIsAConflict)
+{
+    auto q = query(QStringLiteral("select id, code, qty, note from doc order by id"));
+    q->open();
+    exec("update doc set qty = 20 where code = 'D2'; update doc set code = 'd3' where code = 'D3'");
+    for (int row : {1, 2}) {
+        q->cancelBatch();
+        q->setCurrentRow(row);
+        q->deleteRecord();
+        EXPECT_THROW(q->updateBatch(), ConflictError) << row;
+        EXPECT_EQ(q->pendingCount(), 1);
+    }
+    EXPECT_EQ(rows(), "D1:1:one D2:20:two d3:3:three");
+    // a row nobody touched is deleted; one changed only in a column not read is too
+    exec("update doc set modified = 5 where code = 'D1'");
+    q->cancelBatch();
+    q->first();
+    q->deleteRecord();
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D2:20:two d3:3:three");
+}
+
+TEST_F(DbBatchInTransaction, AnAttemptThatFailsLeavesTheTransactionUsableAndUndoesItsSaves)
+{
+    connection.beginTrans();
+    try {
+        connection.attempt([&] { connection.execute(QStringLiteral("select nosuchcolumn from doc")); });
+        ADD_FAILURE() << "no error";
+    } catch (const Error&) {
+        // swallowed, as a fall-back does
+    }
+    EXPECT_TRUE(connection.inTransaction());
+    header->updateBatch();
+    // a save inside an attempt that fails later is undone with the savepoint
+    EXPECT_THROW(connection.attempt([&] {
+        lines->updateBatch();
+        connection.execute(QStringLiteral("select 1/0"));
+    }),
+                 ConversionError);
+    EXPECT_EQ(lines->pendingCount(), 3);
+    EXPECT_EQ(header->pendingCount(), 0);
+    connection.commitTrans();
+    EXPECT_EQ(scalar("select note from doc where id = 1"), "with lines");
+    EXPECT_EQ(scalar("select count(*) from line"), "0");
+    // without a transaction the work just runs
+    connection.attempt([&] { lines->updateBatch(); });
+    EXPECT_EQ(scalar("select count(*) from line"), "3");
+}
+
+TEST_F(DbBatch, EveryKindOfColumnMatchesItsOriginalWhenNobodyChangedIt)
+{
+    exec("create table kinds (id int primary key, b boolean, c char(4), f float8, n numeric(8,3), ts timestamptz,"
+         " ip inet, j json, x bytea, t text);"
+         "insert into kinds values (1, true, 'ab', 0.1, 1.5, '2024-01-01 10:00+03', '10.0.0.1', '{\"a\": 1}', '\\x00ff', 'Mixed'),"
+         " (2, false, 'x', -0.0, 2, '-infinity', '::1', '[]', '\\x', ''),"
+         " (3, null, null, null, null, null, null, null, null, null)");
+    auto q = query(QStringLiteral("select * from kinds order by id"));
+    q->open();
+    const QStringList columns = {"b", "c", "f", "n", "ts", "ip", "j", "x", "t"};
+    for (int row = 0; row < 3; ++row) {
+        q->setCurrentRow(row);
+        q->edit();
+        for (const QString& c : columns)
+            q->fieldByName(c)->setValue(q->fieldByName(c)->value()); // the same values, each compared
+        q->post();
+    }
+    q->updateBatch();
+    for (int row = 0; row < 3; ++row) {
+        q->setCurrentRow(0);
+        q->deleteRecord();
+    }
+    q->updateBatch();
+    EXPECT_EQ(scalar("select count(*) from kinds"), "0");
+}

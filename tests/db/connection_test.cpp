@@ -35,6 +35,10 @@ TEST(DbConnectionString, ParsesQuotingAndMapsToLibpq)
         {"Provider=PostgreSQL;Data Source=db1;User ID=sa;Password=x", "user", "sa"},
         {"Data Source=/var/run/postgresql;Initial Catalog=erp", "host", "/var/run/postgresql"},
         {"Data Source=(local);Initial Catalog=erp", "host", "<none>"},
+        // localhost is a TCP host (the password is checked); only the integrated identity takes
+        // the local socket for it
+        {"Password=x;User ID=sa;Initial Catalog=erp;Data Source=localhost", "host", "localhost"},
+        {"Integrated Security=SSPI;Initial Catalog=erp;Data Source=localhost", "host", "<none>"},
         {"data source = db1 ; initial catalog = erp", "dbname", "erp"},
         // the operating-system identity: neither user nor password is sent
         {"Integrated Security=SSPI;User ID=sa;Password=x;Data Source=db1", "user", "<none>"},
@@ -50,6 +54,11 @@ TEST(DbConnectionString, ParsesQuotingAndMapsToLibpq)
         {"Password=x host=evil;Data Source=db1", "password", "x host=evil"},
         {"Connect Timeout=1;Data Source=db1", "connect_timeout", "2"},
         {"Connect Timeout=30;Data Source=db1", "connect_timeout", "30"},
+        // TLS for a server on the network
+        {"Data Source=db1;SSL Mode=verify-full", "sslmode", "verify-full"},
+        {"Data Source=db1;sslmode= require ", "sslmode", "require"},
+        {"Data Source=db1;SSL Mode=", "sslmode", "<none>"},
+        {"Data Source=db1", "sslmode", "<none>"},
         // the last of a repeated key counts
         {"Data Source=a;Data Source=b", "host", "b"},
     };

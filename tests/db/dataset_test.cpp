@@ -1,5 +1,7 @@
 #include "dbfixture.h"
 
+#include <limits>
+
 #include "error.h"
 #include "formatsettings.h"
 
@@ -104,7 +106,10 @@ TEST_F(DbDataSet, ReadsAndConvertsValues)
         const char* field;
         const char* text;
     } refused[] = {{"qty", "abc"}, {"qty", "1.5"}, {"qty", "70000"}, {"made", "2023/13/45"},
-                   {"ok", "maybe"}, {"price", "12,x"}, {"stamp", "tomorrow"}};
+                   {"ok", "maybe"}, {"price", "12,x"}, {"stamp", "tomorrow"},
+                   // beyond the 64-bit range
+                   {"big", "9223372036854775808"}, {"big", "-9223372036854775809"}, {"big", "1e19"},
+                   {"big", "inf"}, {"big", "-inf"}, {"big", "nan"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.text);
         try {
@@ -116,6 +121,14 @@ TEST_F(DbDataSet, ReadsAndConvertsValues)
                 << e.message().toStdString();
         }
     }
+    EXPECT_THROW(f("big")->setValue(1e19), ConversionError);
+    EXPECT_THROW(f("big")->setValue(std::numeric_limits<double>::infinity()), ConversionError);
+    f("big")->setText(QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(f("big")->asLargeInt(), std::numeric_limits<qint64>::max());
+    f("big")->setText(QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(f("big")->asLargeInt(), std::numeric_limits<qint64>::min());
+    f("big")->setText(QStringLiteral("1e18"));
+    EXPECT_EQ(f("big")->asLargeInt(), 1000000000000000000LL);
     q->cancel();
     FormatSettings::current() = saved;
 }
@@ -338,4 +351,74 @@ TEST_F(DbDataSet, OpenOfAStatementWithoutRowsRunsItOnce)
     q->setSql(QStringLiteral("select n from counter"));
     EXPECT_TRUE(q->openOrExecute());
     EXPECT_EQ(q->fieldByName(QStringLiteral("n"))->asInteger(), 2);
+}
+
+TEST_F(DbDataSet, InfiniteAndBcDatesAndTheEndOfTheDayShowSortAndSaveAsTheServerHasThem)
+{
+    exec("create table ev (id int primary key, d date, ts timestamp, t time);"
+         "insert into ev values"
+         " (1, 'infinity', 'infinity', '24:00:00'),"
+         " (2, '-infinity', '-infinity', '00:00:00'),"
+         " (3, '0044-03-15 BC', '0044-03-15 12:30:00 BC', '12:30:00'),"
+         " (4, '2024-02-29', '2024-02-29 08:00:00', '23:59:59.999'),"
+         " (5, null, null, null),"
+         " (6, '10000-01-01', '0001-02-29 06:00:00 BC', '06:00:00')");
+    auto q = query(QStringLiteral("select * from ev order by id"));
+    q->open();
+    auto shown = [&](const char* name) {
+        QStringList out;
+        const int c = q->fieldByName(QString::fromLatin1(name))->index();
+        for (int row = 0; row < q->rowCount(); ++row)
+            out << q->displayText(row, c);
+        return out;
+    };
+    EXPECT_EQ(shown("d"), QStringList({"infinity", "-infinity", "0044/03/15 BC", "2024/02/29", "", "10000/01/01"}));
+    EXPECT_EQ(shown("ts"), QStringList({"infinity", "-infinity", "0044/03/15 12:30:00 BC", "2024/02/29 08:00:00", "",
+                                        "0001-02-29 06:00:00 BC"}));
+    EXPECT_EQ(shown("t"), QStringList({"24:00:00", "00:00:00", "12:30:00", "23:59:59", "", "06:00:00"}));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("d"))->text(), QStringLiteral("infinity"));
+    q->setRecNo(3);
+    EXPECT_EQ(q->fieldByName(QStringLiteral("d"))->asDate(), QDate(-44, 3, 15));
+
+    // the client's order is the server's, nulls first
+    for (const char* sorted : {"d", "ts", "t"}) {
+        for (const char* direction : {"", " desc"}) {
+            SCOPED_TRACE(std::string(sorted) + direction);
+            q->setSort(QString::fromLatin1(sorted) + QString::fromLatin1(direction));
+            const std::string nulls = *direction ? " nulls last" : " nulls first";
+            EXPECT_EQ(column(*q, QStringLiteral("id")).join(QLatin1Char(',')).toStdString(),
+                      scalar(std::string("select string_agg(id::text, ',' order by ") + sorted + direction + nulls
+                             + ") from ev"));
+        }
+    }
+    q->setSort(QString());
+
+    // a filter compares them in the same order
+    q->setFilter(QStringLiteral("d > #2024/01/01#"));
+    q->setFiltered(true);
+    EXPECT_EQ(column(*q, QStringLiteral("id")), QStringList({"1", "4", "6"}));
+    q->setFiltered(false);
+
+    // and they are written back as they were read
+    q->setRecNo(4);
+    q->edit();
+    q->fieldByName(QStringLiteral("d"))->setValue(q->value(0, q->fieldByName(QStringLiteral("d"))->index()));
+    q->fieldByName(QStringLiteral("ts"))->setValue(q->value(2, q->fieldByName(QStringLiteral("ts"))->index()));
+    q->fieldByName(QStringLiteral("t"))->setValue(q->value(0, q->fieldByName(QStringLiteral("t"))->index()));
+    q->post();
+    q->setRecNo(5);
+    q->edit();
+    q->fieldByName(QStringLiteral("d"))->setValue(QDate(-1, 2, 29));
+    q->fieldByName(QStringLiteral("ts"))->setValue(q->value(1, q->fieldByName(QStringLiteral("ts"))->index()));
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(scalar("select d || '|' || ts || '|' || t from ev where id = 4"), "infinity|0044-03-15 12:30:00 BC|24:00:00");
+    EXPECT_EQ(scalar("select d || '|' || ts from ev where id = 5"), "0001-02-29 BC|-infinity");
+    // the written values are the originals of the next save
+    q->setRecNo(4);
+    q->edit();
+    q->fieldByName(QStringLiteral("d"))->setValue(QDate(2025, 1, 1));
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(scalar("select d from ev where id = 4"), "2025-01-01");
 }

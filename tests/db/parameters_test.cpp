@@ -60,6 +60,39 @@ TEST_F(DbParameterBinding, ValuesTravelApartFromTheText)
     q->open();
     EXPECT_EQ(q->recordCount(), 1);
 
+    // the server's text cannot hold NUL: refused before anything is sent, never cut short
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("c");
+    exec("insert into t_p (id, code) values (2, 'ab')");
+    Command second(&connection, QStringLiteral("insert into t_p (id, code) values (:id, :code)"));
+    second.parameters().byName(QStringLiteral("id")).setValue(3);
+    second.parameters().byName(QStringLiteral("code")).setValue(withNul);
+    EXPECT_THROW(second.execute(), ConversionError);
+    EXPECT_EQ(scalar("select count(*) from t_p"), "2");
+    auto search = query(QStringLiteral("select id from t_p where code = :code"));
+    search->parameters().byName(QStringLiteral("code")).setValue(withNul);
+    EXPECT_THROW(search->open(), ConversionError);
+    EXPECT_FALSE(search->isActive());
+    EXPECT_THROW(connection.execute(QStringLiteral("delete from t_p") + QChar(0) + QStringLiteral(" where id = 2")), Error);
+    EXPECT_EQ(scalar("select count(*) from t_p"), "2");
+    Parameter typedText(QStringLiteral("t"), FieldType::String);
+    EXPECT_THROW(typedText.setValue(withNul), ConversionError);
+    // an edit holding one is refused as it is set, with the field's name; the batch keeps the rest
+    auto rows = query(QStringLiteral("select * from t_p order by id"));
+    rows->open();
+    rows->edit();
+    rows->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("first"));
+    try {
+        rows->fieldByName(QStringLiteral("code"))->setValue(withNul);
+        ADD_FAILURE() << "accepted";
+    } catch (const ConversionError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NUL character"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("field code"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rows->fieldByName(QStringLiteral("code"))->asString(), QStringLiteral("first"));
+    rows->post();
+    rows->updateBatch();
+    EXPECT_EQ(scalar("select string_agg(code, ',' order by id) from t_p"), "first,ab");
+
     Parameter typed(QStringLiteral("n"), FieldType::Integer);
     EXPECT_THROW(typed.setValue(QStringLiteral("twelve")), ConversionError);
     typed.setText(QStringLiteral(" 42 "));

@@ -34,9 +34,14 @@ protected:
 
 TEST_F(DesignerFieldPanel, LaysOutLabelTextBoxAndTheLookupButton)
 {
-    EXPECT_EQ(panel.size(), QSize(190, 27));
-    EXPECT_EQ(panel.bevelOuter(), TPanel::bvNone);
+    // 27 high where the text box fits in 21 pixels; else as high as the text box and its frame
     const int editHeight = panel.Edit()->height();
+    EXPECT_GE(editHeight, panel.Edit()->sizeHint().height());
+    EXPECT_EQ(panel.size(), QSize(190, qMax(27, editHeight + 6)));
+    EXPECT_GE(editHeight, 21);
+    // the focus frame around the text box is whole: 3 pixels on every side within the panel
+    EXPECT_TRUE(panel.rect().adjusted(0, 0, 0, -3).contains(panel.Edit()->geometry().adjusted(0, -3, 0, 0)));
+    EXPECT_EQ(panel.bevelOuter(), TPanel::bvNone);
     EXPECT_EQ(panel.Label()->geometry(), QRect(2, 3, 63, editHeight + 2));
     EXPECT_FALSE(panel.Label()->autoSize());
     EXPECT_EQ(panel.Edit()->geometry(), QRect(64, 3, 121, editHeight));
@@ -116,7 +121,7 @@ TEST_F(DesignerFieldPanel, DateFieldsPickADateAndOthersNeedAStatement)
     script.then([&](TForm& modal) {
         TForm* form = &modal;
         if (auto* picker = qobject_cast<TF_pickdate*>(form))
-            picker->findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click();
+            picker->findChild<TBitBtn*>(QStringLiteral("OK"))->click();
     });
     panel.Lookup(); // a string field without a statement: nothing opens
     EXPECT_TRUE(script.captions().isEmpty());

@@ -5,6 +5,7 @@
 #include "tmemo.h"
 #include "tbutton.h"
 #include "tbitbtn.h"
+#include "tf_report.h"
 #include "tf_sql.h"
 #include "tvqadoquery.h"
 #include "tvqbitbtn.h"
@@ -333,10 +334,18 @@ TEST_F(EntryWindow, WindowPropertiesWithAndWithoutAStoredRow)
     EXPECT_TRUE(next->SaveAfPrint());
     EXPECT_EQ(scalar("select SaveAfPrint from SysFormProperty where usercode='admin' and formname='dfUnits'"), "f");
 
-    // a save after change runs the hook (the list is linked)
+    // a save after change runs the hook (the list is linked) and prints the record
+    QString printed;
+    script.then([&printed](TForm& form) {
+        auto& manager = dynamic_cast<TF_Report&>(form);
+        printed = manager.ReportTitle();
+        EXPECT_EQ(manager.ReportMaster(), nullptr);
+        manager.BtnExit->click();
+    });
     next->TbeditClick();
     next->ebpostClick();
     EXPECT_EQ(next->RefreshCount(), 1);
+    EXPECT_EQ(printed, next->caption());
 }
 
 TEST_F(EntryWindow, GridRefusalTextFollowsTheLanguage)

@@ -4,13 +4,20 @@
 
 #include "connectionstring.h"
 #include "error.h"
+#include "passwordhash.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <libpq-fe.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,11 +97,37 @@ TEST_F(ServlinkAttach, ANameInUseFailsWithTheServersMessageAndKeepsTheDatabase)
 
 TEST_F(ServlinkAttach, TheNameIsAnIdentifierExactlyAsTyped)
 {
-    ScratchDatabase target("Odd\"; drop database postgres; --");
     const QString data = m_scripts.write("schema.sql", "create table t (a int);");
-    m_link.attach(target.name(), data);
-    EXPECT_TRUE(target.exists());
-    EXPECT_EQ(target.scalar("select current_database()"), target.name().toStdString());
+    for (const char* tag : {"Odd\"; drop database postgres; --", "it's a \\ b = c host=elsewhere"}) {
+        SCOPED_TRACE(tag);
+        ScratchDatabase target(tag);
+        m_link.attach(target.name(), data);
+        EXPECT_TRUE(target.exists());
+        EXPECT_EQ(target.scalar("select current_database()"), target.name().toStdString());
+        EXPECT_EQ(target.scalar("select count(*) from t"), "0") << "the script ran into that database";
+    }
+}
+
+TEST(ServlinkConninfo, EachValueStaysOneValue)
+{
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("host"), QStringLiteral("/var/run/postgresql")},
+        {QStringLiteral("dbname"), QStringLiteral("it's a \\ b = c host=evil")},
+        {QStringLiteral("user"), QStringLiteral("' password='x")},
+        {QStringLiteral("application_name"), QString()},
+    };
+    const QByteArray text = servlink::quotedConninfo(values).toUtf8();
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(text.constData(), &error);
+    ASSERT_NE(options, nullptr) << (error ? error : "");
+    QMap<QString, QString> parsed;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (o->val)
+            parsed.insert(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
+    PQconninfoFree(options);
+    EXPECT_EQ(parsed.size(), values.size());
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(parsed.value(key), value) << key.toStdString();
 }
 
 struct BrokenCase {
@@ -114,7 +147,15 @@ TEST_F(ServlinkAttach, AFailedAttachLeavesNoDatabaseBehind)
         {"missing second file", "good.sql", "missing.sql", "missing.sql"},
         {"data script fails", "bad.sql", "", "bad.sql"},
         {"second script fails", "good.sql", "bad.sql", "bad.sql"},
+        {"damaged archive", "cut.dump", "", "cut.dump"},
     };
+    // a custom archive cut off after its header
+    {
+        ScratchDatabase source("cutsource");
+        m_link.attach(source.name(), m_scripts.path("good.sql"));
+        const QByteArray archive = servlinktest::dump(source.name(), "-Fc");
+        m_scripts.write("cut.dump", archive.left(archive.size() / 2));
+    }
     ScratchDatabase target("broken");
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,21 +168,99 @@ TEST_F(ServlinkAttach, AFailedAttachLeavesNoDatabaseBehind)
         }
         EXPECT_FALSE(target.exists());
     }
+    // a client tool that is not there
+    qputenv("ERP_PG_BINDIR", m_scripts.path("nowhere").toUtf8());
+    EXPECT_THROW(m_link.attach(target.name(), m_scripts.path("good.sql")), db::Error);
+    qunsetenv("ERP_PG_BINDIR");
+    EXPECT_FALSE(target.exists());
+
     // the server is as it was: the same name attaches now
     m_link.attach(target.name(), m_scripts.path("good.sql"));
     EXPECT_TRUE(target.exists());
 }
 
-TEST_F(ServlinkAttach, TheScriptErrorCarriesTheServersMessage)
+TEST_F(ServlinkAttach, TheScriptErrorNamesTheFileTheLineAndTheServersMessage)
 {
     ScratchDatabase target("syntax");
-    const QString bad = m_scripts.write("bad.sql", "create tabel oops (b int);");
+    const QString bad = m_scripts.write("bad.sql", "create table t (a int);\n\n-- a comment\ncreate tabel oops (b int);\n");
     try {
         m_link.attach(target.name(), bad);
         FAIL() << "the attach went through";
     } catch (const db::Error& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("syntax error"))) << error.what();
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("\"") + bad + QStringLiteral("\" 第 4 行: ERROR:")))
+            << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("syntax error at or near \"tabel\""))) << error.what();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("LOCATION"))) << error.what();
         EXPECT_EQ(error.sqlState(), QStringLiteral("42601"));
+    }
+    EXPECT_FALSE(target.exists());
+}
+
+TEST_F(ServlinkAttach, ProgressCountsTheScriptsBytesAndCancelDropsTheDatabase)
+{
+    // a script large enough to go through the pipe in many pieces
+    QByteArray script = "create table part (n int);\n";
+    for (int i = 0; i < 20000; ++i)
+        script += "insert into part values (" + QByteArray::number(i) + ");\n";
+    const QString file = m_scripts.write("big.sql", script);
+
+    ScratchDatabase target("progress");
+    QList<qint64> done;
+    qint64 total = -1;
+    m_link.setProgress([&](qint64 d, qint64 t, const QString& step) {
+        EXPECT_TRUE(step.contains(QStringLiteral("big.sql"))) << step.toStdString();
+        done << d;
+        total = t;
+        return true;
+    });
+    EXPECT_FALSE(m_link.attach(target.name(), file).cancelled);
+    EXPECT_EQ(total, script.size());
+    ASSERT_FALSE(done.isEmpty());
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.last(), script.size());
+    EXPECT_EQ(target.scalar("select count(*) from part"), "20000");
+
+    ScratchDatabase cancelled("cancelled");
+    m_link.setProgress([](qint64 d, qint64, const QString&) { return d < 100000; });
+    EXPECT_TRUE(m_link.attach(cancelled.name(), file).cancelled);
+    EXPECT_FALSE(cancelled.exists());
+}
+
+struct NameCase {
+    std::string typed;
+    std::string created; // empty when refused
+    const char* message; // part of the refusal
+};
+
+TEST_F(ServlinkAttach, TheNameIsTrimmedAndAnOverLongOneIsRefused)
+{
+    const QString data = m_scripts.write("schema.sql", "create table t (a int);");
+    const std::string tag = "erp_sl_" + std::to_string(::getpid());
+    const NameCase cases[] = {
+        {"  " + tag + "_trim   ", tag + "_trim", ""},
+        {tag + "_" + std::string(70, 'x'), "", "太長"},
+        // fewer than 63 characters, but more than 63 bytes
+        {tag + "_" + std::string(20, 'x') + "資料庫資料庫資料庫資料庫", "", "太長"},
+        {"   ", "", "請輸入數據庫名稱"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromStdString(c.typed);
+        if (!c.created.empty()) {
+            ScratchDatabase target(servlinktest::exact, QString::fromStdString(c.created));
+            m_link.attach(typed, data);
+            EXPECT_TRUE(target.exists());
+            continue;
+        }
+        EXPECT_GT(typed.toUtf8().size(), 0);
+        try {
+            m_link.attach(typed, data);
+            ADD_FAILURE() << "the attach went through";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message))) << error.what();
+        }
+        ScratchDatabase cut(servlinktest::exact, QString::fromUtf8(typed.trimmed().toUtf8().left(63)));
+        EXPECT_FALSE(cut.exists()) << "nothing is created under a shortened name";
     }
 }
 
@@ -157,9 +276,78 @@ TEST_F(ServlinkAttach, TheInstallationScriptsMakeAWorkingDatabase)
     }
     ASSERT_FALSE(demo.isEmpty());
     ScratchDatabase target("install");
-    m_link.attach(target.name(), m_scripts.write("erp.sql", schema), m_scripts.write("demo.sql", demo));
+    const servlink::ServerLink::Result result =
+        m_link.attach(target.name(), m_scripts.write("erp.sql", schema), m_scripts.write("demo.sql", demo));
     EXPECT_FALSE(target.scalar("select version from sysinf").empty());
     EXPECT_NE(target.scalar("select count(*) from zquser"), "0");
+
+    // the scripts hold no password: the attach says who has none, and admin's can be set
+    EXPECT_TRUE(result.hasUsers);
+    EXPECT_TRUE(result.usersWithoutPassword.contains(QStringLiteral("admin")));
+    EXPECT_EQ(result.usersWithoutPassword.size(), std::stoi(target.scalar("select count(*) from zquser")));
+    EXPECT_TRUE(result.adminCheckWithoutPassword);
+    m_link.setAdminPassword(target.name(), QStringLiteral("Secret9"));
+    const QString mask = QString::fromStdString(target.scalar("select usermask from zquser where usercode = 'admin'"));
+    const QString check = QString::fromStdString(target.scalar("select admin from sysinf"));
+    EXPECT_TRUE(mask.startsWith(QStringLiteral("$argon2id$"))) << mask.toStdString();
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("Secret9"), mask.trimmed()));
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("SECRET9"), check.trimmed()));
+    EXPECT_FALSE(core::passwordMatches(QStringLiteral("secret9"), mask.trimmed()));
+}
+
+// A database with a table of the system's kinds (a citext column, a function) and data, as
+// the archive of an installation would carry it.
+class ServlinkRestore : public ServlinkAttach {
+protected:
+    void SetUp() override
+    {
+        ServlinkAttach::SetUp();
+        m_link.attach(m_source.name(), m_scripts.write("source.sql",
+            "create extension if not exists citext;\n"
+            "create table part (code citext primary key, qty numeric(12,2), note text);\n"
+            "insert into part select 'P' || n, n * 1.5, '說明 ' || n from generate_series(1, 500) n;\n"
+            "create function total_qty() returns numeric language sql as $$ select sum(qty) from part $$;\n"
+            "create table zquser (usercode text primary key, usermask text);\n"
+            "insert into zquser values ('admin', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA');\n"
+            "create table sysinf (version text, admin text);\n"
+            "insert into sysinf values ('9', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA');\n"));
+    }
+
+    ScratchDatabase m_source{"dumped"};
+};
+
+TEST_F(ServlinkRestore, ArchivesAndPlainDumpsRestoreUnderANewName)
+{
+    const struct {
+        const char* format;
+        const char* file;
+    } cases[] = {{"-Fc", "demo.dump"}, {"-Ft", "demo.tar"}, {"-Fp", "demo.sql"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString file = m_scripts.write(c.file, servlinktest::dump(m_source.name(), c.format));
+        EXPECT_EQ(servlink::dataKind(file),
+                  std::string(c.format) == "-Fp" ? servlink::DataKind::Sql : servlink::DataKind::Archive);
+        ScratchDatabase target(c.file);
+        const servlink::ServerLink::Result result = m_link.attach(target.name(), file);
+        EXPECT_EQ(target.scalar("select count(*) || ' ' || total_qty() from part"),
+                  "500 187875.00");
+        EXPECT_EQ(target.scalar("select note from part where code = 'p7'"), "說明 7") << "citext and UTF-8 came along";
+        EXPECT_TRUE(result.hasUsers);
+        EXPECT_TRUE(result.usersWithoutPassword.isEmpty());
+        EXPECT_FALSE(result.adminCheckWithoutPassword);
+    }
+}
+
+TEST_F(ServlinkRestore, AnArchiveUnderANameInUseLeavesThatDatabaseAlone)
+{
+    const QString file = m_scripts.write("demo.dump", servlinktest::dump(m_source.name(), "-Fc"));
+    try {
+        m_link.attach(m_source.name(), file);
+        FAIL() << "the attach went through";
+    } catch (const db::Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("already exists"))) << error.what();
+    }
+    EXPECT_EQ(m_source.scalar("select count(*) from part"), "500");
 }
 
 TEST(ServlinkConnect, AWrongPasswordFailsWithTheServersMessage)

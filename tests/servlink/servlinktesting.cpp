@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <libpq-fe.h>
 
@@ -18,8 +19,10 @@ namespace {
 
 std::string serverQuery(const std::string& dbname, const std::string& sql)
 {
-    std::unique_ptr<PGconn, decltype(&PQfinish)> conn(
-        PQconnectdb(support::serverConninfo(dbname).c_str()), &PQfinish);
+    // names with quotes and backslashes: the database name goes as a value of its own
+    const char* keys[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {dbname.c_str(), "10", nullptr};
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(keys, values, 0), &PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK)
         throw std::runtime_error(PQerrorMessage(conn.get()));
     std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn.get(), sql.c_str()), &PQclear);
@@ -56,6 +59,11 @@ ScratchDatabase::ScratchDatabase(const char* tag)
 {
 }
 
+ScratchDatabase::ScratchDatabase(Exact, const QString& name)
+    : m_name(name)
+{
+}
+
 ScratchDatabase::~ScratchDatabase()
 {
     try {
@@ -74,6 +82,17 @@ bool ScratchDatabase::exists() const
 std::string ScratchDatabase::scalar(const std::string& sql) const
 {
     return serverQuery(m_name.toStdString(), sql);
+}
+
+QByteArray dump(const QString& database, const char* format)
+{
+    QProcess pgDump;
+    pgDump.start(QStringLiteral("pg_dump"),
+                 {QString::fromLatin1(format),
+                  QStringLiteral("--dbname=") + QString::fromStdString(support::serverConninfo(database.toStdString()))});
+    if (!pgDump.waitForFinished(60000) || pgDump.exitCode() != 0)
+        throw std::runtime_error("pg_dump failed: " + pgDump.readAllStandardError().toStdString());
+    return pgDump.readAllStandardOutput();
 }
 
 QString Scripts::write(const char* name, const QByteArray& text)

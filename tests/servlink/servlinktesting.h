@@ -10,10 +10,14 @@ namespace servlinktest {
 // Where the test server is, as typed into the server box: host[,port] or a socket folder.
 QString serverName();
 
-// A database name of the test's own (erp_sl_<pid>_<tag>), dropped when the object goes.
+inline constexpr struct Exact {} exact{};
+
+// A database name of the test's own (erp_sl_<pid>_<tag>, or a name given exactly), dropped
+// when the object goes.
 class ScratchDatabase {
 public:
     explicit ScratchDatabase(const char* tag);
+    ScratchDatabase(Exact, const QString& name);
     ~ScratchDatabase();
     ScratchDatabase(const ScratchDatabase&) = delete;
     ScratchDatabase& operator=(const ScratchDatabase&) = delete;
@@ -26,6 +30,9 @@ public:
 private:
     QString m_name;
 };
+
+// The database dumped by pg_dump in the given format ("-Fc", "-Ft", "-Fp").
+QByteArray dump(const QString& database, const char* format);
 
 // Script files of a test.
 class Scripts {

@@ -4,6 +4,8 @@
 #include "tf_err.h"
 
 #include "modalscript.h"
+#include "command.h"
+#include "error.h"
 #include "tapplication.h"
 #include "tbitbtn.h"
 #include "tedit.h"
@@ -157,4 +159,60 @@ TEST_F(ShellErrorLog, AnErrorWhileTheDialogIsUpIsLoggedWithoutASecondDialog)
     script.then(answer(false));
     TApplication::handleException(std::runtime_error("third"));
     EXPECT_EQ(script.captions().size(), 2);
+}
+
+// A change the server refuses is shown in the clerk's language, naming the field by its caption
+// (the window's own rows first); the error log keeps the server's text.
+TEST_F(ShellErrorLog, AServerRefusalIsShownInTheClerksLanguage)
+{
+    QPointer<Tf_basic> entry = window("dfPurchaseOrders", QStringLiteral("採購訂單"));
+    const struct Case {
+        const char* kind;
+        const char* statement;
+        const char* server; // a piece of the server's own text, kept in SysError
+        const char* traditional;
+        const char* simplified;
+        const char* english;
+    } cases[] = {
+        {"foreign key", "insert into po (po_no, supp_code) values ('PX1', 'NOSUCH')", "foreign key",
+         "「供應商編號」的值在基本資料中不存在,不能保存......", "「供应商编号」的值在基本资料中不存在,不能保存......",
+         "No such supp_code on file"},
+        {"still in use", "delete from supplier where supp_code = 'S001'", "still referenced",
+         "「供應商編號」的資料已經被其他單據使用,不能刪除......", "「供应商编号」的资料已经被其他单据使用,不能删除......",
+         "supp_code is still in use"},
+        {"unique key", "insert into po (po_no, supp_code) values ('PO2025001', 'S001')", "duplicate key",
+         "「採購單號」的值已經存在,不能重複......", "「采购单号」的值已经存在,不能重复......", "po_no already exists"},
+        {"not null", "insert into poline (po_no, line_no, item_code, qty) values ('PX9', 1, 'x', null)",
+         "not-null", "「數量」不能為空,請輸入......", "「数量」不能为空,请输入......", "qty must be filled in"},
+        {"check", "insert into po (po_no, supp_code, status) values ('PX2', 'S001', 'ZZ')", "check constraint",
+         "「狀態」的值不符合規定,不能保存......", "「状态」的值不符合规定,不能保存......", "status has a value not allowed"},
+        {"installation's rule", "select iniistock('W99')", "W99", "倉區:W99:不存在,初始化失敗......",
+         "仓区:W99:不存在,初始化失败......", "Store W99 does not exist"},
+    };
+    for (const QString& language : {kLgMudle, kLgSimp, kLgEnglish}) {
+        WriteLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(language.toStdString() + " " + c.kind);
+            db::Command command(&module->SysConnect, QString::fromUtf8(c.statement));
+            QString shown;
+            support::ModalScript script;
+            script.then(answer(false, nullptr, nullptr, &shown));
+            try {
+                command.execute();
+                ADD_FAILURE() << "the server took it";
+                continue;
+            } catch (const db::Error& error) {
+                TApplication::handleException(error);
+            }
+            const char* expected = language == kLgMudle ? c.traditional : language == kLgSimp ? c.simplified : c.english;
+            EXPECT_EQ(shown, QString::fromUtf8(expected));
+            EXPECT_NE(lastRow().find(c.server), std::string::npos) << lastRow();
+        }
+    }
+    // an error that is no refusal shows as it is
+    QString shown;
+    support::ModalScript script;
+    script.then(answer(false, nullptr, nullptr, &shown));
+    TApplication::handleException(std::runtime_error("division by zero"));
+    EXPECT_EQ(shown, QStringLiteral("division by zero"));
 }

@@ -5,6 +5,8 @@
 #include "tbutton.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
@@ -47,6 +49,39 @@ TEST(ShellHintWindow, TheEllipseIsWiderAndTallerThanTheTextAndReplacedByTheNextH
     EXPECT_EQ(hint.size(), QSize(second.width() + www + 60, second.height() + 35));
     EXPECT_EQ(hint.mask(), QRegion(0, 0, hint.width(), hint.height(), QRegion::Ellipse));
     EXPECT_NE(hint.mask(), first);
+}
+
+// A hint asked for near an edge of the screen (the bottom tool bar's) is whole on the screen:
+// above its point at the bottom edge, moved in at the right edge; its size stays.
+TEST(ShellHintWindow, HintsNearTheScreensEdgesStayOnTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    TF_HintWindow hint;
+    const QString text = QStringLiteral("導出Excel");
+    const QRect needed = hint.calcHintRect(600, text);
+    const int www = QFontMetrics(hint.font()).horizontalAdvance(QStringLiteral("WWW"));
+    const QSize size(needed.width() + www + 60, needed.height() + 35);
+    const struct {
+        const char* where;
+        QPoint mouse;
+    } cases[] = {
+        {"bottom edge", QPoint(area.left() + 100, area.bottom() - 5)},
+        {"bottom right corner", QPoint(area.right() - 5, area.bottom() - 5)},
+        {"right edge", QPoint(area.right() - 5, area.top() + 100)},
+        {"inside", QPoint(area.left() + 100, area.top() + 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        // the application asks for the rectangle 20 pixels below the mouse
+        hint.activateHint(needed.translated(c.mouse + QPoint(0, 20)), text);
+        EXPECT_EQ(hint.size(), size);
+        EXPECT_TRUE(area.contains(hint.geometry())) << hint.geometry().x() << "," << hint.geometry().y();
+        EXPECT_FALSE(hint.geometry().contains(c.mouse)) << "the hint must not cover the mouse";
+    }
+    hint.activateHint(needed.translated(area.left() + 100, area.top() + 120), text);
+    EXPECT_EQ(hint.geometry().topLeft(), QPoint(area.left() + 100, area.top() + 120)) << "inside it stays put";
 }
 
 TEST(ShellHintWindow, InstalledAsTheHintWindowClassItShowsEveryToolTip)

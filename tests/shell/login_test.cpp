@@ -16,6 +16,8 @@
 #include "tedit.h"
 #include "tmaskedit.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,11 +84,62 @@ TEST_F(ShellLogin, AMatchingPasswordLogsInAndKeepsTheTypedNameWithItsBlanks)
     EXPECT_EQ(module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed(), QStringLiteral("系統管理員"));
 }
 
-TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationStillLogsIn)
+TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationLogsInOnceAndIsThenStoredAsItsHash)
 {
+    // compared exactly
+    type(QStringLiteral("amy"), QStringLiteral("PLAINPW"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(storedMask("amy"), "plainpw");
+
     type(QStringLiteral("amy"), QStringLiteral("plainpw"));
     login->Button1Click();
     EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+    const QString stored = QString::fromStdString(storedMask("amy"));
+    EXPECT_TRUE(core::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("plainpw"), stored));
+    EXPECT_FALSE(core::passwordMatches(QStringLiteral("PLAINPW"), stored));
+
+    // the next login goes through the hash
+    auto* again = createForm<TF_login>(module.get());
+    again->cbcode->setText(QStringLiteral("amy"));
+    again->mask->setText(QStringLiteral("plainpw"));
+    again->Button1Click();
+    EXPECT_EQ(again->loginResult(), QStringLiteral("true"));
+    delete again;
+}
+
+TEST_F(ShellLogin, APasswordStoredWhileTheDialogIsOpenCounts)
+{
+    db.exec("update zquser set usermask = '" + core::hashPassword(QStringLiteral("fresh")).toStdString()
+            + "' where usercode = 'amy'");
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    type(QStringLiteral("amy"), QStringLiteral("fresh"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+}
+
+TEST_F(ShellLogin, AUserWithoutAStoredPasswordCannotLogIn)
+{
+    for (const char* stored : {"null", "''", "'   '"}) {
+        SCOPED_TRACE(stored);
+        db.exec(std::string("update zquser set usermask = ") + stored + " where usercode = 'ben'");
+        for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("null")}) {
+            type(QStringLiteral("ben"), typed);
+            login->Button1Click();
+            EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+        }
+        // nor through the password change
+        support::ModalScript script;
+        type(QStringLiteral("ben"), QString());
+        login->BtMoMaskClick();
+        EXPECT_TRUE(script.captions().isEmpty());
+        delete login;
+        login = createForm<TF_login>(module.get());
+    }
+    EXPECT_EQ(prompts.texts().count(kWrong), 12);
 }
 
 TEST_F(ShellLogin, TheFourthWrongPasswordAsksAgainTheFifthCloses)
@@ -174,6 +227,44 @@ TEST_F(ShellLogin, ChangingToTheOldPasswordReportsSuccessWithoutWriting)
     EXPECT_EQ(storedMask("admin"), before);
 }
 
+TEST_F(ShellLogin, ChangingAPlainPasswordToItselfStoresItsHash)
+{
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        dialog->MeNewmask->setText(QStringLiteral("plainpw"));
+        dialog->MeNewSenMas->setText(QStringLiteral("plainpw"));
+        dialog->BtOk->click();
+    }));
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("密碼修改成功......")});
+    const QString stored = QString::fromStdString(storedMask("amy"));
+    EXPECT_TRUE(core::isPasswordHash(stored));
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("plainpw"), stored));
+}
+
+TEST_F(ShellLogin, APasswordThatCannotBeTypedAtTheLoginIsRefused)
+{
+    const std::string before = storedMask("admin");
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        for (const QString& entry : {QString(), QStringLiteral(" pw"), QStringLiteral("pw "), QStringLiteral("\tpw")}) {
+            dialog->MeNewmask->setText(entry);
+            dialog->MeNewSenMas->setText(entry);
+            dialog->BtOk->click();
+            EXPECT_EQ(form->modalResult(), ui::mrNone);
+            EXPECT_EQ(dialog->MeNewmask->text(), entry);
+        }
+        dialog->BtCancel->click();
+    }));
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts(), QStringList(4, QStringLiteral("密碼沒有被修改......")));
+    EXPECT_EQ(storedMask("admin"), before);
+}
+
 TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
 {
     db.exec("create function refuse_change() returns trigger language plpgsql as "
@@ -214,7 +305,33 @@ TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
     login->show();
     EXPECT_EQ(login->User->caption(), QStringLiteral("用户代码:"));
     EXPECT_EQ(login->Password->caption(), QStringLiteral("用户密码:"));
-    // colour buttons are no button class of the translation
-    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("確定"));
+    // the colour buttons follow the language too
+    EXPECT_EQ(login->Button1->captionText(), QStringLiteral("确定"));
     login->hide();
+}
+
+TEST_F(ShellLogin, ADamagedIniFileCostsOnlyTheRememberedName)
+{
+    // a name with a line break is not remembered, and the file stays readable
+    WriteLoginName(QStringLiteral("amy"));
+    type(QStringLiteral("admin\n[x]"), QStringLiteral("secret"));
+    login->cbcode->setText(QStringLiteral("admin"));
+    WriteLoginName(QStringLiteral("admin\r\n[x]\r\ny"));
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("amy"));
+
+    // a file damaged otherwise: the window still lists the users and logs in
+    QFile file(dirs.exe() + QStringLiteral("/sysfile/readme.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[vorl]\r\nloginname=amy\r\ngarbage\r\n");
+    file.close();
+    EXPECT_EQ(ReadLoginName(), QStringLiteral("admin"));
+    auto* again = createForm<TF_login>(module.get());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(again->cbcode->items().size(), 3);
+    EXPECT_EQ(again->cbcode->text(), QStringLiteral("admin"));
+    again->mask->setText(QStringLiteral("secret"));
+    again->Button1Click();
+    EXPECT_EQ(again->loginResult(), QStringLiteral("true"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    delete again;
 }

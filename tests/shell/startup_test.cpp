@@ -17,6 +17,7 @@
 #include "tvqcolorbutton.h"
 #include "versioncheck.h"
 
+#include "connectionstring.h"
 #include "formatsettings.h"
 #include "protection.h"
 #include "tapplication.h"
@@ -35,6 +36,10 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <QRandomGenerator>
+
+#include <libpq-fe.h>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +158,24 @@ TEST_F(ShellStartup, AnEmptyConnectionStringAsksAtOnceAndSkipsLanguageAndRegiona
     EXPECT_EQ(RegReadStr(RegistryRoot::CurrentUser, kInternationalKey, QStringLiteral("sShortDate")), QString());
 }
 
+TEST_F(ShellStartup, TheConnectionDialogCarriesTheChosenTlsMode)
+{
+    std::unique_ptr<Tf_failed> dialog(createForm<Tf_failed>(module.get()));
+    EXPECT_EQ(dialog->cbSslMode->text(), QStringLiteral("prefer")) << "libpq's own default";
+    dialog->Edit1->setText(QStringLiteral("db1.example,5432"));
+    for (const char* mode : {"disable", "require", "verify-full"}) {
+        SCOPED_TRACE(mode);
+        dialog->cbSslMode->setText(QString::fromLatin1(mode));
+        const db::ConnectionString parsed = db::ConnectionString::parse(dialog->connectionString());
+        EXPECT_EQ(parsed.value(QStringLiteral("SSL Mode")), QString::fromLatin1(mode));
+        EXPECT_EQ(parsed.value(QStringLiteral("Data Source")), QStringLiteral("db1.example,5432"));
+        bool sent = false;
+        for (const auto& p : parsed.libpqParameters())
+            sent = sent || (p.first == "sslmode" && p.second == mode);
+        EXPECT_TRUE(sent);
+    }
+}
+
 TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
 {
     auto* dialog = createForm<Tf_failed>(module.get());
@@ -204,6 +227,62 @@ TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
     delete dialog;
 }
 
+// "localhost" in the connection dialog is a TCP host: the typed password is checked by the server,
+// a wrong one fails and is not stored.
+TEST_F(ShellStartup, LocalhostChecksTheTypedPassword)
+{
+    const std::string role = "erp_tcp_" + std::to_string(QRandomGenerator::global()->bounded(1000000));
+    const std::string password = "Tcp-Pw-7";
+    try {
+        db.exec("create role " + role + " login password '" + password + "';"
+                "grant select on all tables in schema public to " + role);
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << "the test server refuses a role with a password: " << error.what();
+    }
+    struct DropRole {
+        const support::TestDatabase& db;
+        std::string role;
+        ~DropRole()
+        {
+            try {
+                db.exec("drop owned by " + role + "; drop role " + role);
+            } catch (const std::exception&) {
+            }
+        }
+    } dropRole{db, role};
+    const char* envPort = std::getenv("PGPORT");
+    const QString port = envPort && *envPort ? QString::fromLatin1(envPort) : QStringLiteral("5432");
+    // the server must take password logins over TCP on this machine for the test to say anything
+    const std::string probe = "host=localhost port=" + port.toStdString() + " dbname=" + db.name() + " user=" + role
+        + " password=" + password + " connect_timeout=5";
+    PGconn* raw = PQconnectdb(probe.c_str());
+    const bool tcp = PQstatus(raw) == CONNECTION_OK;
+    const std::string why = PQerrorMessage(raw);
+    PQfinish(raw);
+    if (!tcp)
+        GTEST_SKIP() << "no password login over TCP on localhost: " << why;
+
+    const QString server = port == QLatin1String("5432") ? QStringLiteral("localhost") : QStringLiteral("localhost,") + port;
+    auto* dialog = createForm<Tf_failed>(module.get());
+    dialog->Edit1->setText(server);
+    dialog->Edit2->setText(shelltest::catalog(db));
+    dialog->Edit3->setText(QString::fromStdString(role));
+    dialog->Edit4->setText(QStringLiteral("not-the-password"));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統登陸失敗......")});
+    EXPECT_FALSE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kErpKey, QStringLiteral("ServerName")), QString());
+
+    prompts.clear();
+    dialog->Edit4->setText(QString::fromStdString(password));
+    dialog->BitBtn3->click();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統登陸成功......")});
+    EXPECT_TRUE(dialog->BitBtn1->isEnabled());
+    EXPECT_EQ(module->SysConnect.userName(), QString::fromStdString(role));
+    module->SysConnect.close();
+    delete dialog;
+}
+
 TEST_F(ShellStartup, StartMainBuildsTheFirstGroupsTopMenu)
 {
     WriteServerName(shelltest::connectionString(db));
@@ -245,11 +324,23 @@ TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
     const QString version = QString::fromStdString(db.scalar("select trim(version) from SysInf"));
     const QString marker = dirs.exe() + QStringLiteral("/update-ran");
 
-    // no Update beside the client: the next start tries again
-    {
+    // no Update beside the client, or one that cannot run: the user is told which program, and
+    // the next start tries again
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "not executable" : "missing");
+        if (present) {
+            QFile file(dirs.exe() + QStringLiteral("/Update"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        prompts.clear();
         auto* main = createForm<Tmain>();
         EXPECT_FALSE(main->StartMain());
         EXPECT_EQ(InstalledVersion(), QString());
+        ASSERT_EQ(prompts.shown().size(), 1) << prompts.texts().join('\n').toStdString();
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("無法啟動更新程式: ") + dirs.exe() + QStringLiteral("/Update"));
         delete main;
     }
 
@@ -259,9 +350,11 @@ TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
     update.close();
     update.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
+    prompts.clear();
     auto* main = createForm<Tmain>();
     EXPECT_FALSE(main->StartMain());
     EXPECT_EQ(InstalledVersion(), version);
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('\n').toStdString();
     EXPECT_TRUE(main->mm->items()->items().isEmpty());
     QElapsedTimer waited;
     waited.start();

@@ -56,15 +56,19 @@ protected:
 
 } // namespace
 
-TEST_F(ShellSysMask, WithoutAStoredPasswordAnEmptyEntryPasses)
+TEST_F(ShellSysMask, WithoutAStoredPasswordNoEntryPasses)
 {
-    setAdmin("null");
-    EXPECT_FALSE(ask({QStringLiteral("x")}, false));
-    EXPECT_EQ(prompts.texts(), QStringList{kRetry});
-    EXPECT_TRUE(ask({QString()}, false));
-
+    for (const char* stored : {"null", "''", "'  '"}) {
+        SCOPED_TRACE(stored);
+        setAdmin(stored);
+        EXPECT_FALSE(ask({QString(), QStringLiteral(" "), QStringLiteral("NULL"), QString(), QString()}, false));
+        EXPECT_EQ(prompts.texts().count(kRetry), 4);
+        EXPECT_EQ(prompts.lastText(), kRefused);
+        prompts.clear();
+    }
     db.exec("delete from SysInf");
-    EXPECT_TRUE(ask({QString()}, false));
+    EXPECT_FALSE(ask({QString()}, false));
+    EXPECT_EQ(prompts.texts(), QStringList{kRetry});
 }
 
 TEST_F(ShellSysMask, TheHashedPasswordIsTypedInUpperCase)
@@ -72,9 +76,19 @@ TEST_F(ShellSysMask, TheHashedPasswordIsTypedInUpperCase)
     setAdmin("'" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
     EXPECT_TRUE(ask({QStringLiteral("admin")}, false));
     EXPECT_TRUE(prompts.texts().isEmpty());
-    // a plain value of an earlier installation is compared in upper case too
+}
+
+TEST_F(ShellSysMask, APlainPasswordOfAnEarlierInstallationPassesInUpperCaseAndIsThenStoredAsItsHash)
+{
     setAdmin("'boss'");
+    EXPECT_FALSE(ask({QStringLiteral("bos")}, false));
+    EXPECT_EQ(db.scalar("select admin from SysInf"), "boss");
+    // the entry is always upper case, so the plain value is compared upper-cased
     EXPECT_TRUE(ask({QStringLiteral("Boss")}, false));
+    const QString stored = QString::fromStdString(db.scalar("select admin from SysInf"));
+    EXPECT_TRUE(core::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("BOSS"), stored));
+    EXPECT_TRUE(ask({QStringLiteral("boss")}, false));
 }
 
 TEST_F(ShellSysMask, FourWrongEntriesAskAgainTheFifthEndsTheCheck)

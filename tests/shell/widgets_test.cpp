@@ -22,8 +22,11 @@
 #include "tradiobutton.h"
 
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -228,13 +231,40 @@ TEST(ShellRegionalDialog, OkWritesBothKeysAndSwitchesFormatsAndLanguageAtOnce)
     db::FormatSettings::current() = before;
 }
 
+// The splash window is painted, picture and bar, and the bar is painted at many positions on its
+// way to the end while the second passes.
 TEST(ShellSplash, TheProgressRunsAboutASecondToTheEnd)
 {
     support::TempDirs dirs;
+    struct PaintLog : QObject {
+        QList<int> barPositions;
+        int picturePaints = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                if (auto* bar = qobject_cast<TProgressBar*>(watched); bar && bar->objectName() == QLatin1String("ProgressBar"))
+                    barPositions << bar->position();
+                else if (watched->objectName() == QLatin1String("Image1"))
+                    ++picturePaints;
+            }
+            return false;
+        }
+    } log;
+    qApp->installEventFilter(&log);
     QElapsedTimer clock;
     clock.start();
     RunSplashProgress();
+    qApp->removeEventFilter(&log);
     EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_GT(log.picturePaints, 0);
+    QList<int> distinct;
+    for (int position : log.barPositions)
+        if (distinct.isEmpty() || distinct.last() != position)
+            distinct << position;
+    EXPECT_GE(distinct.size(), 10) << "the bar must be seen moving";
+    EXPECT_TRUE(std::is_sorted(distinct.begin(), distinct.end()));
+    ASSERT_FALSE(distinct.isEmpty());
+    EXPECT_EQ(distinct.last(), 1290000);
     TF_flash* splash = SplashWindow();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->caption(), QStringLiteral("歡迎使用Tarnis進銷存管理系統"));

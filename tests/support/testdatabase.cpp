@@ -97,8 +97,9 @@ const std::string& templateName()
                     throw;
                 }
                 run(admin.get(), "alter database erp_tpl_build rename to " + tpl);
+                // several checkouts may test side by side on one server: the newest few stay
                 Result old = run(admin.get(), "select datname from pg_database where datname like 'erp\\_tpl\\_%' "
-                                              "and datname <> '" + tpl + "'");
+                                              "and datname <> '" + tpl + "' order by oid desc offset 11");
                 for (int i = 0; i < PQntuples(old.get()); ++i) {
                     try {
                         run(admin.get(), "drop database if exists " + std::string(PQgetvalue(old.get(), i, 0)));

@@ -6,7 +6,6 @@
 #include "toolkitfixture.h"
 
 #include "field.h"
-#include "sysdatamodule.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tcolumn.h"
@@ -31,25 +30,38 @@ protected:
     }
 };
 
+// Thirteen boxes a column, 97 by 17 pixels with a step of 100 where the captions' fonts fit;
+// where they need more, every box takes the largest need and the steps grow with it.
 TEST_F(ToolkitColumns, PanelLaysOutThirteenBoxesPerColumn)
 {
     const struct {
         int fields;
-        int width;
-        int height;
-    } cases[] = {{3, 120, 54}, {13, 120, 224}, {14, 220, 241}, {27, 320, 241}};
+        int columns;
+    } cases[] = {{3, 1}, {13, 1}, {14, 2}, {27, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
         auto query = columnsQuery(c.fields);
         TcolPop pop;
         pop.SetDataSet(query.get());
-        EXPECT_EQ(pop.width(), c.width);
-        EXPECT_EQ(pop.height(), c.height);
         ASSERT_EQ(pop.Boxes().size(), c.fields);
+        int w = 97;
+        int h = 17;
+        for (const TCheckBox* box : pop.Boxes()) {
+            w = qMax(w, box->sizeHint().width());
+            h = qMax(h, box->sizeHint().height());
+        }
+        const int rows = qMin(c.fields, 13);
+        EXPECT_EQ(pop.width(), (c.columns - 1) * (w + 3) + w + 23);
+        EXPECT_EQ(pop.height(), c.fields >= 14 ? 13 * h + 20 : h * rows + 3);
+        if (w == 97 && h == 17) { // the designed sizes
+            EXPECT_EQ(pop.size(), QSize((c.columns - 1) * 100 + 120, c.fields >= 14 ? 241 : 17 * rows + 3));
+        }
         const TCheckBox* last = pop.Boxes().last();
         const int i = c.fields - 1;
-        EXPECT_EQ(last->pos(), QPoint((i / 13) * 100 + 5, (i % 13) * 17 + 2));
+        EXPECT_EQ(last->geometry(), QRect((i / 13) * (w + 3) + 5, (i % 13) * h + 2, w, h));
         EXPECT_EQ(last->objectName(), QStringLiteral("f%1").arg(i));
+        for (const TCheckBox* box : pop.Boxes())
+            EXPECT_GE(box->width(), box->sizeHint().width()) << "a caption is cut";
     }
 }
 
@@ -81,10 +93,8 @@ protected:
                 "insert into toolkit_item values ('A1','Bolt',10,1.5);"
                 "insert into SysFont (formname,tablename,fieldname,fieldcaption,visible) values"
                 " ('ftk_item','Q_brow','price','單價','Y')");
-        module.SysConnect.setConnectionString(QString::fromStdString(db.adoConnectionString()));
-        module.SysConnect.open();
-        module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("amy"));
-        module.Q_UserLib.open();
+        module.connection = &conn;
+        module.user = QStringLiteral("amy");
 
         query = new TVqADOQuery(&owner, &conn);
         query->setObjectName(QStringLiteral("Q_brow"));
@@ -122,7 +132,7 @@ protected:
                          " where formname='ftk_item' and usercode='amy'");
     }
 
-    TSysDataModule module;
+    toolkit_test::TestDataModule module;
     QObject owner;
     TVqADOQuery* query = nullptr;
     TDataSource* source = nullptr;
@@ -183,3 +193,18 @@ TEST_F(ToolkitColumnDialog, SavesTheLoggedInUsersDefaultAndUpdatesItLater)
 }
 
 } // namespace
+
+TEST_F(ToolkitColumnDialog, ADefaultThatCannotBeSavedLeavesTheCallersTransactionUsable)
+{
+    db.exec("drop table SysDbColVisible");
+    query->setLockType(db::LockType::BatchOptimistic);
+    conn.beginTrans();
+    dialog->SaveDefault(); // the table is missing: nothing saved, nothing said
+    query->first();
+    query->edit();
+    query->fieldByName(QStringLiteral("qty"))->setValue(99);
+    query->post();
+    query->updateBatch();
+    conn.commitTrans();
+    EXPECT_EQ(db.scalar("select qty from toolkit_item where code = 'A1'"), "99");
+}

@@ -170,7 +170,7 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
     {
         std::unique_ptr<TF_pickdate> picker(createForm<TF_pickdate>());
         support::ModalScript script;
-    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
+    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("OK"))->click(); });
         EXPECT_EQ(picker->showModal(), ui::mrOk);
         EXPECT_EQ(picker->SelectedDate(), QDateTime(today, QTime(0, 0)));
         EXPECT_EQ(picker->caption(), QStringLiteral("系統日期"));
@@ -190,11 +190,32 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
         picker->findChild<TSpeedButton*>(QString::fromLatin1(step.button))->click();
         EXPECT_EQ(picker->SelectedDate().date(), step.date) << step.button;
         EXPECT_EQ(picker->findChild<TPanel*>(QStringLiteral("Panel1"))->caption(),
-                  db::FormatSettings::current().formatDateTime(QDateTime(step.date, QTime(0, 0))));
+                  db::FormatSettings::current().formatDate(step.date) + QLatin1Char(' ')
+                      + db::FormatSettings::current().formatTime(QTime(0, 0)));
     }
     support::ModalScript script;
-    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("BitBtn2"))->click(); });
+    script.then([&](TForm&) { picker->findChild<TBitBtn*>(QStringLiteral("Exit"))->click(); });
     EXPECT_EQ(picker->showModal(), ui::mrCancel);
 }
 
 } // namespace
+
+TEST_F(ToolkitDialogs, ABrowserWithABadStatementLeavesTheCallersTransactionUsable)
+{
+    list->setLockType(db::LockType::BatchOptimistic);
+    conn.beginTrans();
+    std::unique_ptr<TF_sql> browser(createForm<TF_sql>());
+    browser->SetConnection(&conn);
+    browser->SetStatement(QStringLiteral("select nosuchcolumn from toolkit_cust"));
+    support::ModalScript script;
+    script.then([&](TForm&) { browser->BitBtn1->click(); });
+    EXPECT_EQ(browser->showModal(), ui::mrOk);
+    EXPECT_FALSE(browser->q_tmp->isActive());
+    list->first();
+    list->edit();
+    list->fieldByName(QStringLiteral("qty"))->setValue(50);
+    list->post();
+    list->updateBatch();
+    conn.commitTrans();
+    EXPECT_EQ(db.scalar("select qty from toolkit_cust where code = 'K05'"), "50");
+}

@@ -6,7 +6,6 @@
 
 #include "toolkitfixture.h"
 
-#include "gridcolumns.h"
 
 #include "error.h"
 #include "field.h"
@@ -80,7 +79,7 @@ protected:
         QApplication::sendEvent(grid, &event);
     }
 
-    void selectColumn(const char* field) { grid->setSelectedIndex(FindGridColumn(*grid, QString::fromLatin1(field))); }
+    void selectColumn(const char* field) { grid->setSelectedIndex(grid->columnByField(QString::fromLatin1(field))->index()); }
 
     QString value(const char* field) const { return detail->fieldByName(QString::fromLatin1(field))->asString(); }
 
@@ -310,7 +309,7 @@ TEST_F(ToolkitGrid, DateColumnsPickADate)
         auto* picker = qobject_cast<TF_pickdate*>(form);
         ASSERT_NE(picker, nullptr);
         picker->findChild<TSpeedButton*>(QStringLiteral("SpeedButton3"))->click(); // a month forward
-        picker->findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click();
+        picker->findChild<TBitBtn*>(QStringLiteral("OK"))->click();
     });
     press(Qt::Key_F9);
     EXPECT_EQ(detail->state(), db::DataSetState::Edit);
@@ -337,15 +336,34 @@ TEST_F(ToolkitGrid, ReadOnlyGridOpensNoLookup)
     EXPECT_TRUE(script.captions().isEmpty());
 }
 
-TEST_F(ToolkitGrid, ReadOnlyColumnsFollowTheQueryList)
+// The read-only list applies after every open of the query: the first, each reopen of the detail
+// when its master moves, and a reopen of the whole query.
+TEST_F(ToolkitGrid, ReadOnlyColumnsFollowTheQueryListAfterEveryOpen)
 {
+    const auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_FALSE(grid->columns().isEmpty());
+        for (TColumn* column : grid->columns()) {
+            SCOPED_TRACE(column->fieldName().toStdString());
+            const bool readOnly = column->fieldName() == QStringLiteral("line");
+            EXPECT_EQ(column->readOnly(), readOnly);
+            EXPECT_EQ(column->hasColor() && column->color() == ui::clMoneyGreen, readOnly);
+            if (readOnly) {
+                EXPECT_FALSE(grid->canEditColumn(int(grid->columns().indexOf(column))));
+            }
+        }
+    };
+    check("first open");
+    master->next();
+    ASSERT_EQ(value("order_no"), QStringLiteral("P2"));
+    check("detail reopened by its master");
+    master->first();
+    check("detail reopened again");
+    detail->close();
+    detail->open();
+    check("whole query reopened");
     grid->ApplyReadOnlyColumns();
-    for (TColumn* column : grid->columns()) {
-        SCOPED_TRACE(column->fieldName().toStdString());
-        const bool readOnly = column->fieldName() == QStringLiteral("line");
-        EXPECT_EQ(column->readOnly(), readOnly);
-        EXPECT_EQ(column->hasColor() && column->color() == ui::clMoneyGreen, readOnly);
-    }
+    check("applied once more by hand");
 }
 
 TEST_F(ToolkitGrid, DeleteKeys)

@@ -297,11 +297,20 @@ TEST(UiControls, StatusBarPanelsKeepTheirWidthsAndTexts)
     ASSERT_EQ(bar.panelCount(), 4);
     EXPECT_EQ(bar.panel(0)->text(), QStringLiteral("登陸人員:"));
     EXPECT_EQ(bar.panel(0)->width(), 150);
-    EXPECT_EQ(bar.panel(1)->width(), 68);
     EXPECT_EQ(bar.panel(2)->width(), 140);
     EXPECT_GE(bar.panel(3)->width(), 30); // the last takes the rest
     bar.panel(2)->setText(QStringLiteral("12:00"));
     EXPECT_EQ(bar.panel(2)->text(), QStringLiteral("12:00"));
+    // the designed width where the text fits; wider where the fonts need more, never cut
+    for (int i = 0; i < bar.panelCount(); ++i) {
+        TStatusPanel* panel = bar.panel(i);
+        SCOPED_TRACE(i);
+        EXPECT_GE(panel->width(), panel->panelWidth());
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    }
+    bar.panel(1)->setText(QStringLiteral("當前時間很長很長的一段文字:"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(bar.panel(1)->contentsRect().width(), bar.panel(1)->fontMetrics().horizontalAdvance(bar.panel(1)->text()));
 }
 
 TEST(UiControls, SpeedButtonsOfAGroupStayDownOneAtATime)

@@ -1,6 +1,7 @@
 #include "taction.h"
 #include "tactionlist.h"
 #include "tapplication.h"
+#include "tbitbtn.h"
 #include "tedit.h"
 #include "tform.h"
 #include "thintwindow.h"
@@ -136,6 +137,66 @@ TEST_F(UiForms, KeyPreviewSeesTheControlsKeysFirst)
     QTest::keyClick(edit, Qt::Key_X);
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(edit->text(), QStringLiteral("yx"));
+}
+
+// Enter on the focused button presses it, on a modal dialog too, and also when the form previews
+// keys; a key preview that swallows Enter keeps it from the button.
+TEST_F(UiForms, EnterPressesTheFocusedButton)
+{
+    struct Case {
+        bool preview;
+        bool swallow;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clicks;
+    };
+    const Case cases[] = {
+        {false, false, Qt::Key_Return, Qt::NoModifier, 1},
+        {true, false, Qt::Key_Return, Qt::NoModifier, 1},
+        {true, false, Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {false, false, Qt::Key_Space, Qt::NoModifier, 1},
+        {true, true, Qt::Key_Return, Qt::NoModifier, 0},
+        {false, false, Qt::Key_Return, Qt::ControlModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "preview " << c.preview << " swallow " << c.swallow << " key " << c.key);
+        TForm form;
+        form.setKeyPreview(c.preview);
+        if (c.swallow)
+            form.setOnKeyDown([](TForm*, int& key, Qt::KeyboardModifiers) {
+                if (key == Qt::Key_Return)
+                    key = 0;
+            });
+        auto* edit = new TEdit(form.client());
+        auto* button = new TBitBtn(form.client());
+        button->setCaption(QStringLiteral("確定"));
+        button->move(0, 40);
+        int clicks = 0;
+        QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        button->setFocus();
+        QTest::keyClick(button, c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks);
+        edit->setFocus();
+        QTest::keyClick(edit, c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks) << "Enter in an edit presses no button";
+    }
+
+    // on a modal dialog Enter on a button with a modal result closes it with that result
+    TForm dialog;
+    auto* ok = new TBitBtn(dialog.client());
+    ok->setKind(TBitBtn::bkOK);
+    auto* cancel = new TBitBtn(dialog.client());
+    cancel->setKind(TBitBtn::bkCancel);
+    cancel->move(0, 40);
+    const auto observer = TForm::setModalObserver([&](TForm*) {
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.showModal(), ui::mrCancel);
+    TForm::setModalObserver(observer);
 }
 
 TEST(UiApplication, IdleRunsOnceTheQueueDrainsAndUpdatesActions)

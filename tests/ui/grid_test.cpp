@@ -327,3 +327,52 @@ TEST_F(UiGrid, AlwaysShowSelectionKeepsTheRowMarkedWithoutFocus)
     EXPECT_EQ(shot.pixelColor(cellRect(2, 1).topLeft() + QPoint(2, 2)),
               grid->palette().color(QPalette::Active, QPalette::Highlight));
 }
+
+// Numbers of a column with a declared scale keep their digits after the point in every row: the
+// row being edited, a changed row and the untouched cells of that row alike.
+TEST_F(UiGrid, NumbersKeepTheirScaleWhenTheRowIsEdited)
+{
+    database.exec("create table stock (id int primary key, name varchar(20), qty numeric(10,3), price numeric(12,4),"
+                  " made date);"
+                  "insert into stock values (1, 'bolt', 2, 4300, '2025-03-05'), (2, 'nut', 1.5, 0.25, null)");
+    query = makeQuery(QStringLiteral("select * from stock order by id"));
+    source->setDataSet(query.get());
+    query->open();
+    showForm();
+    const auto row = [this](int r) { return QStringList{cell(r, 2), cell(r, 3)}; };
+    EXPECT_EQ(row(0), (QStringList{QStringLiteral("2.000"), QStringLiteral("4300.0000")}));
+
+    query->edit();
+    field("name")->setAsString(QStringLiteral("bolt M8"));
+    EXPECT_EQ(row(0), (QStringList{QStringLiteral("2.000"), QStringLiteral("4300.0000")})) << "while editing";
+    field("qty")->setAsString(QStringLiteral("2.5"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("2.500"));
+    EXPECT_EQ(grid->model()->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("2.500"));
+    query->post();
+    EXPECT_EQ(row(0), (QStringList{QStringLiteral("2.500"), QStringLiteral("4300.0000")})) << "changed, not yet saved";
+    EXPECT_EQ(row(1), (QStringList{QStringLiteral("1.500"), QStringLiteral("0.2500")}));
+    query->updateBatch();
+    EXPECT_EQ(scalar("select qty::text from stock where id = 1"), "2.500");
+}
+
+// The cell editor of a date column with its ellipsis button shows the whole date.
+TEST_F(UiGrid, DateEditorWithItsButtonShowsTheWholeDate)
+{
+    database.exec("create table stock (id int primary key, made date);"
+                  "insert into stock values (1, '2025-03-05')");
+    query = makeQuery(QStringLiteral("select * from stock order by id"));
+    source->setDataSet(query.get());
+    query->open();
+    grid->column(1)->setButtonStyle(TColumn::cbsEllipsis);
+    showForm();
+    const QModelIndex made = grid->model()->index(0, 1);
+    grid->setCurrentIndex(made);
+    grid->edit(made);
+    support::flushEvents();
+    auto* editor = grid->findChild<ui::EllipsisEditor*>();
+    ASSERT_TRUE(editor);
+    QLineEdit* line = editor->lineEdit();
+    ASSERT_FALSE(line->text().isEmpty());
+    // a frameless line edit keeps a margin of its own on each side and a place for the cursor
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 6, line->width()) << line->text().toStdString();
+}

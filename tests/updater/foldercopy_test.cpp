@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,11 +62,11 @@ TEST_F(UpdaterFolderCopy, CopiesTheTreeIntoTheTargetUnderItsOwnName)
     writeFile(path("install/bin/erpdesk"), "old client, longer than the new one");
     writeFile(path("install/bin/local.txt"), "stays");
 
-    QList<int> done;
-    int total = -1;
+    QList<qint64> done;
+    qint64 total = -1;
     QStringList files;
     updater::FolderCopy copy(path("new/bin"), path("install"));
-    copy.setProgress([&](int d, int t, const QString& file) {
+    copy.setProgress([&](qint64 d, qint64 t, const QString& file) {
         done << d;
         total = t;
         files << file;
@@ -85,9 +88,10 @@ TEST_F(UpdaterFolderCopy, CopiesTheTreeIntoTheTargetUnderItsOwnName)
     EXPECT_EQ(QFileInfo(path("install/bin/erpdesk")).lastModified(),
               QFileInfo(path("new/bin/erpdesk")).lastModified());
 
-    // one call per file and link, then one at the end
-    EXPECT_EQ(total, 5);
-    EXPECT_EQ(done, (QList<int>{0, 1, 2, 3, 4, 5}));
+    // by bytes of the files: "new client", "[user]", "dot", "deep"; the last call has all of them
+    EXPECT_EQ(total, 23);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    EXPECT_EQ(done.last(), 23);
     EXPECT_TRUE(files.contains(QStringLiteral("sysfile/readme.ini")));
     EXPECT_EQ(files.last(), QString());
 
@@ -95,6 +99,67 @@ TEST_F(UpdaterFolderCopy, CopiesTheTreeIntoTheTargetUnderItsOwnName)
     expected << QStringLiteral("local.txt");
     expected.sort();
     EXPECT_EQ(listing(path("install/bin")), expected) << "no temporary file is left behind";
+    EXPECT_EQ(QDir(path("install")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("bin")})
+        << "no staging folder is left beside the installation";
+}
+
+TEST_F(UpdaterFolderCopy, ReadOnlyFilesAndFoldersAreReplacedAndKeepTheirRights)
+{
+    writeFile(path("install/bin/erpdesk"), "old");
+    writeFile(path("install/bin/sysfile/readme.ini"), "old ini");
+    writeFile(path("install/bin/sysfile/local.ini"), "stays");
+    QFile::setPermissions(path("install/bin/erpdesk"), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(path("install/bin/sysfile/readme.ini"), QFile::ReadOwner);
+    QFile::setPermissions(path("install/bin/sysfile"), QFile::ReadOwner | QFile::ExeOwner);
+    writeFile(path("new/bin/erpdesk"), "new");
+    writeFile(path("new/bin/sysfile/readme.ini"), "new ini");
+
+    // the superuser writes anything: as root the copy runs as another user, who owns the files
+    const bool asOther = ::geteuid() == 0;
+    if (asOther) {
+        ASSERT_EQ(::chown(m_root.path().toLocal8Bit().constData(), 65534, 65534), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root.path().toStdString()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    updater::FolderCopy copy(path("new/bin"), path("install"));
+    const bool copied = copy.run();
+    QFile::setPermissions(path("install/bin/sysfile"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (asOther)
+        ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_TRUE(copied) << copy.error().toStdString();
+    EXPECT_EQ(readFile(path("install/bin/erpdesk")), "new");
+    EXPECT_EQ(readFile(path("install/bin/sysfile/readme.ini")), "new ini");
+    EXPECT_EQ(readFile(path("install/bin/sysfile/local.ini")), "stays");
+}
+
+TEST_F(UpdaterFolderCopy, ProgressRunsThroughALargeFileAndCancelLeavesTheInstallationAsItWas)
+{
+    writeFile(path("install/bin/erpdesk"), "old client");
+    writeFile(path("install/bin/sysfile/readme.ini"), "[old]");
+    const QStringList before = listing(path("install"));
+    writeFile(path("new/bin/a.txt"), "a");
+    writeFile(path("new/bin/big.bin"), QByteArray(10000, 'x'));
+    writeFile(path("new/bin/erpdesk"), "new client");
+
+    // pieces of 1000 bytes: the big file reports ten times, and the cancel comes in its middle
+    QList<qint64> during;
+    updater::FolderCopy copy(path("new/bin"), path("install"));
+    copy.setChunkSize(1000);
+    copy.setProgress([&](qint64 done, qint64 total, const QString& file) {
+        EXPECT_EQ(total, 10011);
+        if (file == QLatin1String("big.bin"))
+            during << done;
+        return done < 5000;
+    });
+    EXPECT_FALSE(copy.run());
+    EXPECT_TRUE(copy.cancelled());
+    EXPECT_TRUE(copy.error().isEmpty());
+    EXPECT_EQ(during, (QList<qint64>{1, 1001, 2001, 3001, 4001, 5001}));
+    EXPECT_EQ(listing(path("install")), before);
+    EXPECT_EQ(readFile(path("install/bin/erpdesk")), "old client");
+    EXPECT_EQ(readFile(path("install/bin/sysfile/readme.ini")), "[old]");
 }
 
 TEST_F(UpdaterFolderCopy, AFolderNamedDifferentlyGoesBesideTheProgramFolder)
@@ -126,21 +191,6 @@ TEST_F(UpdaterFolderCopy, ReplacesAProgramThatIsRunning)
     EXPECT_EQ(readFile(path("install/bin/Update")), "the new updater");
 }
 
-TEST_F(UpdaterFolderCopy, CancellingStopsBeforeTheNextFile)
-{
-    writeFile(path("new/bin/a.txt"), "a");
-    writeFile(path("new/bin/b.txt"), "b");
-    writeFile(path("new/bin/c.txt"), "c");
-    QDir().mkpath(path("install"));
-
-    updater::FolderCopy copy(path("new/bin"), path("install"));
-    copy.setProgress([](int done, int, const QString&) { return done < 1; });
-    EXPECT_FALSE(copy.run());
-    EXPECT_TRUE(copy.cancelled());
-    EXPECT_TRUE(copy.error().isEmpty());
-    EXPECT_EQ(listing(path("install/bin")), QStringList{QStringLiteral("a.txt")});
-}
-
 struct FailureCase {
     const char* what;
     QString source;        // relative to the test's folder
@@ -164,6 +214,7 @@ TEST_F(UpdaterFolderCopy, FailuresNameTheFileAndSpoilNothing)
         {"into itself", QStringLiteral("install"), QStringLiteral("install/bin"), QStringLiteral("install/bin/install")},
         {"file over a folder", QStringLiteral("new/bin"), QStringLiteral("install"), QStringLiteral("install/bin/sysfile")},
     };
+    const QStringList before = listing(path("install"));
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const QString source = c.source.isEmpty() ? QString() : path(c.source);
@@ -171,7 +222,9 @@ TEST_F(UpdaterFolderCopy, FailuresNameTheFileAndSpoilNothing)
         EXPECT_FALSE(copy.run());
         EXPECT_FALSE(copy.cancelled());
         EXPECT_TRUE(copy.error().contains(c.named)) << copy.error().toStdString();
-        EXPECT_EQ(readFile(path("install/bin/sysfile/readme.ini")), "kept");
+        // erpdesk comes before sysfile and was copied already: the installation still has the old one
+        EXPECT_EQ(readFile(path("install/bin/erpdesk")), "installed");
+        EXPECT_EQ(listing(path("install")), before);
     }
     EXPECT_FALSE(QFileInfo::exists(path("install/bin/install")));
 }

@@ -54,6 +54,26 @@ QString encodeValue(const QString& value)
     return value;
 }
 
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// what a line of the file cannot carry so that it reads back the same
+void checkWritable(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    auto refuse = [&](const QString& why) {
+        throw Error(QStringLiteral("The file %1 cannot hold %2.").arg(path, why));
+    };
+    if (section.isEmpty() || section != section.trimmed() || hasLineBreak(section))
+        refuse(QStringLiteral("the section name \"%1\"").arg(section.simplified()));
+    if (key.isEmpty() || key != key.trimmed() || hasLineBreak(key) || key.contains(QLatin1Char('='))
+        || key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#')))
+        refuse(QStringLiteral("the key name \"%1\"").arg(key.simplified()));
+    if (hasLineBreak(value))
+        refuse(QStringLiteral("a value with a line break for the key %1").arg(key));
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path)
@@ -107,6 +127,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    checkWritable(m_path, section, key, value);
     QStringList lines = readLines();
     const QString entry = key + QLatin1Char('=') + encodeValue(value);
     bool inSection = false;

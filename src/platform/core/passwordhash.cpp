@@ -47,6 +47,8 @@ bool isPasswordHash(const QString& stored)
 
 bool passwordMatches(const QString& typed, const QString& stored)
 {
+    if (stored.isEmpty())
+        return false;
     if (!isPasswordHash(stored))
         return typed == stored;
     if (sodium_init() < 0)

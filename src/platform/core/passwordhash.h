@@ -14,7 +14,8 @@ QString hashPassword(const QString& plain);
 bool isPasswordHash(const QString& stored);
 
 // True when the typed text hashes to the stored hash with its salt and cost, or, for a stored
-// value that is not in the hash form (written by an earlier installation), when it equals it.
+// value that is not in the hash form (written by an earlier installation), when it equals it
+// exactly. Nothing matches an empty stored value: without a stored password nobody gets in.
 bool passwordMatches(const QString& typed, const QString& stored);
 
 } // namespace core

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace core {
 
 namespace {
@@ -22,6 +25,12 @@ QString fromEnv(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? QString::fromLocal8Bit(value) : QString();
+}
+
+// by the effective user, as the program will write
+bool writable(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 } // namespace
@@ -55,6 +64,34 @@ QString configDir()
         dir = xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.config/erp") : xdg + QStringLiteral("/erp");
     }
     return QDir::cleanPath(dir);
+}
+
+QString dataDir()
+{
+    QString dir = fromEnv("ERP_DATA_DIR");
+    if (dir.isEmpty()) {
+        const QString xdg = fromEnv("XDG_DATA_HOME");
+        dir = xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share/erp") : xdg + QStringLiteral("/erp");
+    }
+    return QDir::cleanPath(dir);
+}
+
+QString writableFolder(const QString& name)
+{
+    const QString installed = installPath(name);
+    const QFileInfo folder(installed);
+    const bool besideProgram = folder.exists() ? folder.isDir() && writable(installed) : writable(exeDir());
+    if (besideProgram)
+        return installed;
+    const QString own = QDir(dataDir()).filePath(name);
+    QDir().mkpath(own);
+    return own;
+}
+
+QString readableFile(const QString& folder, const QString& fileName)
+{
+    const QString own = QDir(writableFolder(folder)).filePath(fileName);
+    return QFileInfo::exists(own) ? own : QDir(installPath(folder)).filePath(fileName);
 }
 
 void ensurePrivateDir(const QString& folder)

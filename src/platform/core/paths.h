@@ -18,6 +18,20 @@ QString installPath(const QString& relative);
 // else ~/.config/erp. Not created here.
 QString configDir();
 
+// The user's data folder: $ERP_DATA_DIR, else $XDG_DATA_HOME/erp, else ~/.local/share/erp. Not
+// created here.
+QString dataDir();
+
+// One of the installation's writable folders (sysfile, SysForm, Excel, Reports): the one beside
+// the program, as in a plain build/bin installation, while it (or, when it is missing, the
+// program's folder) can be written; otherwise, as for a packaged installation in a read-only
+// folder, the folder of that name under dataDir(), created when missing.
+QString writableFolder(const QString& name);
+
+// A file of such a folder that the user may have a copy of: the one in writableFolder(folder)
+// when it exists, else the installation's own (templates and layouts shipped with the program).
+QString readableFile(const QString& folder, const QString& fileName);
+
 // Creates a folder (and its parents) readable by the owner only; throws core::Error on failure.
 void ensurePrivateDir(const QString& folder);
 

@@ -46,6 +46,15 @@ bool comparable(unsigned typeOid)
     }
 }
 
+// The column holds exactly the server's text of its original value (null for null): through the
+// type's output function, as the value was read, so a letter-case change of a citext value
+// counts; a cast to text would not always give the text read (booleans, char(n)).
+QByteArray sameText(const QByteArray& column, const QByteArray& original)
+{
+    return "(" + column + " is null) = (" + original + " is null) and (" + column + " is null or format('%s', "
+        + column + ") = " + original + ")";
+}
+
 class Builder {
 public:
     Builder(DataSet::Private& d) : m_d(d) {}
@@ -73,8 +82,8 @@ public:
             const QByteArray original = m_d.originalText(slot, f, &null);
             if (null)
                 out += columnName(t, f) + " is null";
-            else
-                out += columnName(t, f) + " = " + param(original, values);
+            else // exactly as read: a letter-case change of a citext value is a change
+                out += "format('%s', " + columnName(t, f) + ") = " + param(original, values);
         }
         return out;
     }
@@ -140,16 +149,8 @@ private:
 
 QByteArray encodeValue(const QVariant& value, FieldType type)
 {
-    if (type == FieldType::DateTime && !value.isNull() && value.metaType().id() == QMetaType::QDateTime) {
-        // with the offset, so a timestamptz column gets the right instant; timestamp ignores it
-        const QDateTime dt = value.toDateTime();
-        const int offset = dt.offsetFromUtc();
-        const QString zone = QStringLiteral("%1%2:%3")
-                                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                                 .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg((qAbs(offset) % 3600) / 60, 2, 10, QLatin1Char('0'));
-        return (dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + zone).toLatin1();
-    }
+    if (type == FieldType::DateTime && !value.isNull() && value.metaType().id() == QMetaType::QDateTime)
+        return ValueCodec::timestampText(value.toDateTime(), true);
     return ValueCodec::encode(value, type);
 }
 
@@ -230,19 +231,31 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 group.push_back(slot);
             }
         }
+        // a row another user changed since it was read is not deleted: every column read that
+        // can be compared must still hold its original value
+        std::vector<int> compared;
+        for (int f : t.fields)
+            if (comparable(d.fields[size_t(f)]->typeOid()))
+                compared.push_back(f);
+        const size_t keys = t.keyFields.size();
         for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
             Statement st;
             st.table = &t;
             st.isDelete = true;
             st.indexed = true;
-            std::vector<ArrayColumn> arrays(1 + t.keyFields.size());
+            std::vector<ArrayColumn> arrays(1 + keys + compared.size());
             for (size_t n = from; n < std::min(group.size(), from + size_t(kGroupRows)); ++n) {
                 const int slot = group[n];
                 arrays[0].add(QByteArray::number(qulonglong(st.targets.size())));
-                for (size_t k = 0; k < t.keyFields.size(); ++k) {
+                for (size_t k = 0; k < keys; ++k) {
                     bool null = false;
                     const QByteArray original = d.originalText(slot, t.keyFields[k], &null);
                     arrays[k + 1].add(null ? QByteArray() : original);
+                }
+                for (size_t k = 0; k < compared.size(); ++k) {
+                    bool null = false;
+                    const QByteArray original = d.originalText(slot, compared[k], &null);
+                    arrays[1 + keys + k].add(null ? QByteArray() : original);
                 }
                 st.targets.push_back(slot);
             }
@@ -253,6 +266,12 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 unnest += ", " + builder.param(arrays[k + 1].literal(), st.values) + cast(t, t.keyFields[k]) + "[]";
                 names += ", " + n;
                 on += (k ? " and t." : "t.") + builder.columnName(t, t.keyFields[k]) + " = v." + n;
+            }
+            for (size_t k = 0; k < compared.size(); ++k) {
+                const QByteArray n = "o" + QByteArray::number(qulonglong(k));
+                unnest += ", " + builder.param(arrays[1 + keys + k].literal(), st.values) + "::text[]";
+                names += ", " + n;
+                on += " and " + sameText("t." + builder.columnName(t, compared[k]), "v." + n);
             }
             st.sql = "delete from " + t.info->qualifiedName.toUtf8() + " as t using " + unnest + ") as v(" + names
                 + ") where " + on + " returning v.i";
@@ -352,9 +371,10 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 }
                 for (size_t k = 0; k < compared.size(); ++k, ++a) {
                     const QByteArray n = "o" + QByteArray::number(qulonglong(k));
-                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + cast(t, compared[k]) + "[]";
+                    // the server's text as read: exact, where the column's type may ignore case
+                    unnest += ", " + builder.param(arrays[a].literal(), st.values) + "::text[]";
                     names += ", " + n;
-                    on += " and t." + builder.columnName(t, compared[k]) + " is not distinct from v." + n;
+                    on += " and " + sameText("t." + builder.columnName(t, compared[k]), "v." + n);
                 }
                 st.returned = changed;
                 st.sql = "update " + t.info->qualifiedName.toUtf8() + " as t set " + set + " from " + unnest
@@ -490,6 +510,24 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
     }
     ConnectionAccess::execSimple(*connection, own ? QStringLiteral("commit")
                                                   : QStringLiteral("release savepoint erp_batch"));
+    if (!own) {
+        // final only at the caller's commit: a rollback makes these records pending again
+        std::vector<WrittenRecord> written;
+        bool deletes = false;
+        for (int slot : records) {
+            const RowSlot& s = d.records[size_t(slot)];
+            if (s.dead || s.change < 0 || d.changes[size_t(s.change)].status == UpdateStatus::Unmodified)
+                continue;
+            written.push_back({slot, d.changes[size_t(s.change)]});
+            deletes = deletes || written.back().before.status == UpdateStatus::Deleted;
+        }
+        DataSet::Private* target = &d;
+        ConnectionAccess::enlist(*connection, d.life,
+                                 [target, generation = d.generation, written = std::move(written),
+                                  natural = deletes ? d.natural : std::vector<int>()] {
+                                     target->restoreWritten(generation, written, natural);
+                                 });
+    }
 
     // the rows as the server now holds them
     const size_t columns = d.fields.size();

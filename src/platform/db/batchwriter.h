@@ -11,7 +11,9 @@ class DataSet;
 // commit (or release): two round trips whatever the number of records.
 //
 // Updates set only the changed columns and find the row by its primary key and the original
-// values of those columns (ADO's "update columns" criterion); deletes by the key. The updates
+// values of those columns (ADO's "update columns" criterion); deletes by the key and the original
+// values of every column read that can be compared. Originals compare exactly, as the server's
+// text (a letter-case change of a citext value is a change). The updates
 // (and deletes) of one table with the same changed columns are one statement joined to arrays
 // of the records' values; a table without its key in the result is written record by record,
 // by all original values, one row at a time (through its ctid). Inserts return the whole row

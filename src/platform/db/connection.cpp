@@ -12,7 +12,9 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcDb, "erp.db")
 
@@ -25,8 +27,45 @@ struct Connection::Private {
     PGconn* conn = nullptr;
     bool wanted = false; // opened by the caller and not closed since
     bool broken = false;
+    // The connection broke while a transaction was open: every statement fails until the
+    // caller ends the transaction (rollbackTrans, commitTrans or close); nothing reconnects.
+    bool lostInTransaction = false;
+    // the session's transaction state before the statement now running
+    PGTransactionStatusType statusBefore = PQTRANS_IDLE;
     QStringList notices;
     std::map<unsigned, TableInfo> tables;
+    // data sets whose changes were written inside the open transaction: told at its end
+    struct Participant {
+        std::weak_ptr<void> alive;
+        std::function<void()> undo;
+    };
+    std::vector<Participant> participants;
+
+    // the open transaction has ended: committed, or rolled back (the participants undo)
+    void settle(bool committed)
+    {
+        std::vector<Participant> list;
+        list.swap(participants);
+        if (committed)
+            return;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if (!it->alive.lock())
+                continue;
+            try {
+                it->undo();
+            } catch (const std::exception& e) {
+                qCWarning(lcDb) << "restoring the changes of a rolled-back transaction failed:" << e.what();
+            }
+        }
+    }
+
+    [[noreturn]] static void raiseLostTransaction()
+    {
+        throw LostConnectionError(
+            QStringLiteral("The connection to the server was lost while a transaction was open; "
+                           "the transaction must be rolled back"),
+            QStringLiteral("08006"));
+    }
 
     static void noticeReceiver(void* arg, const PGresult* result)
     {
@@ -121,6 +160,8 @@ void Connection::setConnectTimeout(int seconds)
 
 void Connection::open()
 {
+    if (d->lostInTransaction)
+        Private::raiseLostTransaction();
     if (d->conn && !d->broken)
         return;
     d->disconnect();
@@ -133,6 +174,8 @@ void Connection::close()
     d->disconnect();
     d->wanted = false;
     d->broken = false;
+    d->lostInTransaction = false;
+    d->settle(false); // the server rolls back what was open
     d->tables.clear();
 }
 
@@ -168,8 +211,12 @@ int Connection::serverVersion() const
 
 PGconn* Connection::handle()
 {
-    if (d->conn && !d->broken)
+    if (d->lostInTransaction)
+        Private::raiseLostTransaction();
+    if (d->conn && !d->broken) {
+        d->statusBefore = PQtransactionStatus(d->conn);
         return d->conn;
+    }
     if (!d->wanted && !d->conn)
         open(); // ADO opens a closed connection on first use
     if (d->broken) {
@@ -183,6 +230,7 @@ PGconn* Connection::handle()
             throw LostConnectionError(e.message(), QStringLiteral("08006"));
         }
     }
+    d->statusBefore = PQTRANS_IDLE;
     return d->conn;
 }
 
@@ -200,10 +248,24 @@ void Connection::beginTrans()
 
 void Connection::commitTrans()
 {
+    if (d->lostInTransaction) {
+        d->lostInTransaction = false;
+        d->settle(false);
+        throw LostConnectionError(
+            QStringLiteral("The connection to the server was lost; the transaction was rolled back"),
+            QStringLiteral("08006"));
+    }
     if (!inTransaction())
         throw Error(QStringLiteral("No transaction is active"));
     const bool failed = PQtransactionStatus(d->conn) == PQTRANS_INERROR;
-    ConnectionAccess::execSimple(*this, QStringLiteral("commit"));
+    try {
+        ConnectionAccess::execSimple(*this, QStringLiteral("commit"));
+    } catch (const LostConnectionError&) {
+        // whether the server committed is unknown: the changes count as not written
+        d->lostInTransaction = false;
+        d->settle(false);
+        throw;
+    }
     if (failed)
         throw Error(QStringLiteral("The transaction was rolled back after an error"),
                     QStringLiteral("25P02"));
@@ -211,17 +273,64 @@ void Connection::commitTrans()
 
 void Connection::rollbackTrans()
 {
+    if (d->lostInTransaction) {
+        // the server dropped the transaction with the connection
+        d->lostInTransaction = false;
+        d->settle(false);
+        return;
+    }
     if (!inTransaction())
         throw Error(QStringLiteral("No transaction is active"));
-    ConnectionAccess::execSimple(*this, QStringLiteral("rollback"));
+    try {
+        ConnectionAccess::execSimple(*this, QStringLiteral("rollback"));
+    } catch (const LostConnectionError&) {
+        d->lostInTransaction = false;
+        d->settle(false);
+    }
 }
 
 bool Connection::inTransaction() const
 {
+    if (d->lostInTransaction)
+        return true;
     if (!d->conn || d->broken)
         return false;
     const PGTransactionStatusType s = PQtransactionStatus(d->conn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+void Connection::attempt(const std::function<void()>& work)
+{
+    if (!inTransaction() || d->lostInTransaction) {
+        work();
+        return;
+    }
+    ConnectionAccess::execSimple(*this, QStringLiteral("savepoint erp_attempt"));
+    const size_t mark = d->participants.size();
+    try {
+        work();
+    } catch (...) {
+        if (!d->lostInTransaction && inTransaction()) {
+            try {
+                ConnectionAccess::execSimple(
+                    *this, QStringLiteral("rollback to savepoint erp_attempt; release savepoint erp_attempt"));
+                // what was saved inside the savepoint is gone again
+                if (d->participants.size() > mark) {
+                    std::vector<Private::Participant> undone(d->participants.begin() + std::ptrdiff_t(mark),
+                                                             d->participants.end());
+                    d->participants.resize(mark);
+                    std::swap(d->participants, undone);
+                    d->settle(false);
+                    std::swap(d->participants, undone);
+                }
+            } catch (const Error& e) {
+                qCWarning(lcDb) << "the savepoint of a failed attempt cannot be rolled back:" << e.what();
+            }
+        }
+        throw;
+    }
+    if (inTransaction() && !d->lostInTransaction)
+        ConnectionAccess::execSimple(*this, QStringLiteral("release savepoint erp_attempt"));
 }
 
 QStringList Connection::tableNames()
@@ -322,6 +431,11 @@ const TableInfo& Connection::tableInfo(unsigned tableOid)
 
 // --- ConnectionAccess
 
+void ConnectionAccess::enlist(Connection& connection, std::weak_ptr<void> alive, std::function<void()> undo)
+{
+    connection.d->participants.push_back({std::move(alive), std::move(undo)});
+}
+
 ConnectionAccess::Bound ConnectionAccess::bind(const QStringList& names, const Parameters& parameters)
 {
     Bound bound;
@@ -342,7 +456,14 @@ ConnectionAccess::Bound ConnectionAccess::bind(const QStringList& names, const P
             bound.formats.push_back(1);
             continue;
         }
-        QByteArray text = ValueCodec::encode(v, type);
+        QByteArray text;
+        try {
+            text = ValueCodec::encode(v, type);
+        } catch (const ConversionError&) {
+            throw ConversionError(
+                QStringLiteral("The value for parameter %1 holds a NUL character, which the server cannot store")
+                    .arg(name));
+        }
         if (!p->isNull() && text.isNull())
             text = QByteArray("");
         bound.values.push_back(text);
@@ -376,9 +497,25 @@ ResultPtr ConnectionAccess::execParsed(Connection& connection, const QString& sq
     return execRaw(connection, parsed.sql().toUtf8(), bind(parsed.names(), parameters), sql);
 }
 
+namespace {
+
+// libpq sends text up to its first NUL: refused rather than cut short
+void checkNoNul(const QByteArray& sql, const QString& statement)
+{
+    if (sql.contains('\0'))
+        throw Error(QStringLiteral("The statement holds a NUL character"), QString(), statement);
+}
+
+} // namespace
+
 ResultPtr ConnectionAccess::execRaw(Connection& connection, const QByteArray& sql,
                                     const Bound& bound, const QString& statement)
 {
+    checkNoNul(sql, statement);
+    for (size_t i = 0; i < bound.values.size(); ++i)
+        if (bound.formats[i] == 0 && bound.values[i].contains('\0'))
+            throw ConversionError(QStringLiteral("A text value holds a NUL character, which the server cannot store"),
+                                  QString(), statement);
     PGconn* conn = connection.handle();
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -397,8 +534,10 @@ ResultPtr ConnectionAccess::execRaw(Connection& connection, const QByteArray& sq
 
 ResultPtr ConnectionAccess::execSimple(Connection& connection, const QString& sql)
 {
+    const QByteArray text = sql.toUtf8();
+    checkNoNul(text, sql);
     PGconn* conn = connection.handle();
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    PGresult* r = PQexec(conn, text.constData());
     check(connection, r, sql);
     return ResultPtr(r);
 }
@@ -408,8 +547,12 @@ void ConnectionAccess::check(Connection& connection, const PGresult* result, con
     if (result) {
         const ExecStatusType s = PQresultStatus(result);
         if (s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY
-            || s == PGRES_PIPELINE_SYNC)
+            || s == PGRES_PIPELINE_SYNC) {
+            Connection::Private& d = *connection.d;
+            if (!d.participants.empty() && d.conn && PQtransactionStatus(d.conn) == PQTRANS_IDLE)
+                d.settle(QByteArray(PQcmdStatus(const_cast<PGresult*>(result))) == "COMMIT");
             return;
+        }
     }
     // the failed result is freed while the exception propagates
     ResultPtr holder(const_cast<PGresult*>(result));
@@ -437,6 +580,9 @@ void ConnectionAccess::raise(Connection& connection, const PGresult* result, con
         || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
         || sqlState == QLatin1String("57P03");
     if (lost) {
+        const PGTransactionStatusType before = connection.d->statusBefore;
+        if (before == PQTRANS_INTRANS || before == PQTRANS_INERROR)
+            connection.d->lostInTransaction = true;
         connection.d->broken = true;
         connection.d->tables.clear();
         throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),

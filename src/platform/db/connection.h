@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 typedef struct pg_conn PGconn;
@@ -19,11 +20,14 @@ struct TableInfo;
 // open() connects with the parameters of the connection string; close() disconnects. When the
 // connection breaks, the statement that noticed it raises LostConnectionError and the
 // connection is marked broken: the next statement reconnects once (raising LostConnectionError
-// again when that fails). Nothing is ever re-sent automatically; a transaction open at the
-// break is gone.
+// again when that fails). Nothing is ever re-sent automatically. A break while a transaction is
+// open leaves that transaction failed: inTransaction() stays true and every statement raises
+// LostConnectionError, without reconnecting, until the caller calls rollbackTrans() (or
+// commitTrans(), which raises, or close()); the next statement after that reconnects.
 //
 // Transactions: beginTrans/commitTrans/rollbackTrans and inTransaction(), one level (a nested
-// begin raises db::Error, as SQL Server's OLE DB provider does for ADO).
+// begin raises db::Error, as SQL Server's OLE DB provider does for ADO). Data sets that saved
+// inside a transaction get their changes back as pending when it ends without a commit.
 //
 // Notices (RAISE NOTICE, warnings) of the server are kept in notices() until cleared.
 //
@@ -56,6 +60,13 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+
+    // Runs work so that a server error it meets, when the caller catches and swallows it, does
+    // not abort an open transaction (PostgreSQL aborts the whole transaction on any error): inside
+    // a transaction the work runs within a savepoint, rolled back when the work throws (the
+    // exception passes on; data sets that saved within it get their changes back as pending).
+    // Without a transaction the work just runs.
+    void attempt(const std::function<void()>& work);
 
     // names of the tables and views of the database (not of the system schemas), sorted
     QStringList tableNames();

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -27,6 +29,11 @@ public:
     static ResultPtr execRaw(Connection& connection, const QByteArray& sql, const Bound& bound,
                              const QString& statement);
     static ResultPtr execSimple(Connection& connection, const QString& sql);
+
+    // Changes written inside the caller's open transaction: undo runs when that transaction
+    // ends without a commit (rolled back, failed, or lost with the connection), unless the
+    // owner of alive is gone by then.
+    static void enlist(Connection& connection, std::weak_ptr<void> alive, std::function<void()> undo);
 
     static Bound bind(const QStringList& names, const Parameters& parameters);
 

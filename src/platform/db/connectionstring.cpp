@@ -149,7 +149,7 @@ QString ConnectionString::toString() const
 
 QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
 {
-    QString host, port, database, user, password, timeout, application;
+    QString host, port, database, user, password, timeout, application, sslMode;
     bool integrated = false;
     for (const auto& item : m_items) {
         const QString& k = item.first;
@@ -170,6 +170,8 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
             timeout = v.trimmed();
         } else if (keyIs(k, {"Application Name"})) {
             application = v;
+        } else if (keyIs(k, {"SSL Mode", "SslMode"})) {
+            sslMode = v.trimmed();
         }
     }
     // host[,port]; a socket folder may carry a port the same way
@@ -179,9 +181,11 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
         host = host.left(comma).trimmed();
     }
     host = host.trimmed();
+    // "localhost" is a TCP host, as libpq has it, so a typed password is checked; only the
+    // operating-system identity (integrated security) takes the local socket for it
     if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0
         || host == QLatin1String(".")
-        || (port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+        || (integrated && port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
         host.clear();
 
     QList<QPair<QByteArray, QByteArray>> out;
@@ -203,6 +207,8 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
         if (ok && seconds > 0)
             out.append({"connect_timeout", QByteArray::number(qMax(seconds, 2))});
     }
+    if (!sslMode.isEmpty())
+        out.append({"sslmode", sslMode.toUtf8()});
     out.append({"application_name",
                 application.isEmpty() ? QByteArrayLiteral("erp") : application.toUtf8()});
     out.append(qMakePair(QByteArray("client_encoding"), QByteArray("UTF8")));

@@ -16,7 +16,8 @@ namespace db {
 // "(local)", "." and "localhost" without a port mean the local socket), Initial Catalog /
 // Database, User ID / UID, Password / PWD, Integrated Security (SSPI/true/yes: the
 // operating-system identity, PostgreSQL peer authentication; user and password are then not
-// sent), Connect Timeout / Connection Timeout (seconds), Application Name. Others (Persist
+// sent), Connect Timeout / Connection Timeout (seconds), Application Name, SSL Mode (libpq's
+// sslmode: disable, prefer, require, verify-ca, verify-full; not sent when empty). Others (Persist
 // Security Info, ...) are kept but not sent.
 class ConnectionString {
 public:

@@ -283,6 +283,76 @@ void DataSet::Private::revertChange(int slot)
     change.changed.assign(fields.size(), false);
 }
 
+void DataSet::Private::restoreWritten(quint64 writtenGeneration, const std::vector<WrittenRecord>& written,
+                                     const std::vector<int>& naturalBefore)
+{
+    if (writtenGeneration != generation || state == DataSetState::Inactive)
+        return; // reopened or closed since: the rows were read again
+    const size_t columns = fields.size();
+    std::vector<char> revived(records.size(), 0);
+    std::vector<char> dropped(records.size(), 0);
+    bool anyRevived = false;
+    for (const WrittenRecord& w : written) {
+        RowSlot& s = records[size_t(w.slot)];
+        RowChange restored = w.before;
+        if (s.change >= 0) {
+            const RowChange& now = changes[size_t(s.change)];
+            if (now.status == UpdateStatus::Modified && now.changed.size() == columns) {
+                // edited again after the write: those edits stay
+                for (size_t c = 0; c < columns; ++c)
+                    if (now.changed[c]) {
+                        restored.values[c] = now.values[c];
+                        restored.changed[c] = true;
+                    }
+            } else if (now.status == UpdateStatus::Deleted) {
+                if (w.before.status == UpdateStatus::Inserted) {
+                    // a new record deleted after it was written: it never was
+                    restored.status = UpdateStatus::Unmodified;
+                    dropped[size_t(w.slot)] = 1;
+                } else {
+                    restored.status = UpdateStatus::Deleted;
+                }
+            }
+        }
+        if (s.dead && w.before.status == UpdateStatus::Deleted) {
+            s.dead = false;
+            revived[size_t(w.slot)] = 1;
+            anyRevived = true;
+        }
+        if (dropped[size_t(w.slot)])
+            s.dead = true;
+        restored.record = w.slot;
+        if (s.change >= 0) {
+            changes[size_t(s.change)] = std::move(restored);
+        } else {
+            changes.push_back(std::move(restored));
+            s.change = int(changes.size()) - 1;
+        }
+    }
+    if (anyRevived) {
+        // the revived records where they were, the others in their present order
+        std::vector<char> inNow(records.size(), 0), inBefore(records.size(), 0);
+        for (int slot : natural)
+            inNow[size_t(slot)] = 1;
+        std::vector<int> rebuilt;
+        rebuilt.reserve(natural.size() + written.size());
+        for (int slot : naturalBefore) {
+            inBefore[size_t(slot)] = 1;
+            if (inNow[size_t(slot)] || revived[size_t(slot)])
+                rebuilt.push_back(slot);
+        }
+        for (int slot : natural)
+            if (!inBefore[size_t(slot)])
+                rebuilt.push_back(slot);
+        natural.swap(rebuilt);
+    }
+    natural.erase(std::remove_if(natural.begin(), natural.end(),
+                                 [&](int slot) { return dropped[size_t(slot)] != 0; }),
+                  natural.end());
+    rebuildView(true);
+    notifyDataSet();
+}
+
 // --- DataSet
 
 DataSet::DataSet(Connection* connection) : d(std::make_unique<Private>())

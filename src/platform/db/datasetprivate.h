@@ -31,6 +31,13 @@ struct RowSlot {
     bool dead = false;
 };
 
+// A record as it was before a write inside the caller's transaction, to be pending again when
+// that transaction is rolled back.
+struct WrittenRecord {
+    int slot = -1;
+    RowChange before;
+};
+
 class DataSetAccess;
 
 struct DataSet::Private {
@@ -69,6 +76,9 @@ struct DataSet::Private {
     };
     std::vector<SortKey> sortKeys;
     int filterSlot = -1; // the slot an onFilterRecord handler is looking at
+
+    // expires with the data set: what outlives it (a connection's open transaction) checks it
+    std::shared_ptr<void> life = std::make_shared<char>(0);
 
     int disableCount = 0;
     bool changedWhileDisabled = false;
@@ -112,6 +122,10 @@ struct DataSet::Private {
     void dropInserted(int slot);
     // the pending change of a record dropped: back to the values last read or written
     void revertChange(int slot);
+    // a transaction that held a write of these records was rolled back: they are pending again
+    // as before the write (edits made since kept); natural: the live records before the write
+    void restoreWritten(quint64 writtenGeneration, const std::vector<WrittenRecord>& written,
+                        const std::vector<int>& naturalBefore);
 
     // --- notifications
     void notifyActive();

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace db {
@@ -70,18 +71,18 @@ bool dateTimeKey(const char* s, int len, long long* out)
     for (int i = 19; i < len; ++i)
         if (s[i] == '+' || s[i] == '-')
             zone = true;
-    if (!zone) {
+    const bool plain = len == 10 || (len > 10 && s[10] == ' ');
+    if (!zone && plain && jd != std::numeric_limits<int>::max() && jd != std::numeric_limits<int>::min()) {
         *out = jd * 86400000LL + (len > 11 ? timeMsecs(s + 11, len - 11) : 0);
         return true;
     }
-    const QDateTime dt = ValueCodec::decode(FieldType::DateTime, s, len).toDateTime();
-    *out = dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay();
+    *out = ValueCodec::timestampKey(ValueCodec::decode(FieldType::DateTime, s, len).toDateTime());
     return true;
 }
 
 long long dateTimeKey(const QDateTime& dt)
 {
-    return dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay();
+    return ValueCodec::timestampKey(dt);
 }
 
 } // namespace
@@ -95,19 +96,26 @@ namespace {
 
 using NodePtr = std::unique_ptr<FilterExpression::Node>;
 
+// a chain of AND (or OR) terms is one node, so a long chain costs no depth
 struct AndNode : FilterExpression::Node {
-    NodePtr a, b;
+    std::vector<NodePtr> terms;
     bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
     {
-        return a->eval(r, row, o) && b->eval(r, row, o);
+        for (const NodePtr& t : terms)
+            if (!t->eval(r, row, o))
+                return false;
+        return true;
     }
 };
 
 struct OrNode : FilterExpression::Node {
-    NodePtr a, b;
+    std::vector<NodePtr> terms;
     bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
     {
-        return a->eval(r, row, o) || b->eval(r, row, o);
+        for (const NodePtr& t : terms)
+            if (t->eval(r, row, o))
+                return true;
+        return false;
     }
 };
 
@@ -489,42 +497,55 @@ private:
 
     NodePtr parseOr()
     {
-        NodePtr left = parseAnd();
+        NodePtr first = parseAnd();
+        if (!isKeyword("or"))
+            return first;
+        auto node = std::make_unique<OrNode>();
+        node->terms.push_back(std::move(first));
         while (isKeyword("or")) {
             advance();
-            auto node = std::make_unique<OrNode>();
-            node->a = std::move(left);
-            node->b = parseAnd();
-            left = std::move(node);
+            node->terms.push_back(parseAnd());
         }
-        return left;
+        return node;
     }
 
     NodePtr parseAnd()
     {
-        NodePtr left = parseUnary();
+        NodePtr first = parseUnary();
+        if (!isKeyword("and"))
+            return first;
+        auto node = std::make_unique<AndNode>();
+        node->terms.push_back(std::move(first));
         while (isKeyword("and")) {
             advance();
-            auto node = std::make_unique<AndNode>();
-            node->a = std::move(left);
-            node->b = parseUnary();
-            left = std::move(node);
+            node->terms.push_back(parseUnary());
         }
-        return left;
+        return node;
+    }
+
+    // one more level of parentheses or NOT; refused past kMaxDepth, before the stack runs out
+    void descend()
+    {
+        if (++m_depth > kMaxDepth)
+            fail(QStringLiteral("the filter nests deeper than %1 levels").arg(kMaxDepth));
     }
 
     NodePtr parseUnary()
     {
         if (isKeyword("not")) {
+            descend();
             advance();
             auto node = std::make_unique<NotNode>();
             node->a = parseUnary();
+            --m_depth;
             return node;
         }
         if (isSymbol("(")) {
+            descend();
             const int open = m_token.pos;
             advance();
             NodePtr inner = parseOr();
+            --m_depth;
             if (!isSymbol(")"))
                 fail(m_token.kind == Token::End
                          ? QStringLiteral("the parenthesis opened at position %1 is not closed").arg(open + 1)
@@ -770,6 +791,8 @@ private:
     int m_pos = 0;
     Token m_token;
     bool m_quotedName = false;
+    int m_depth = 0;
+    static constexpr int kMaxDepth = 100;
 };
 
 } // namespace

@@ -7,11 +7,14 @@
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
+#include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace db {
 
@@ -50,30 +53,62 @@ int hexValue(char c)
     return -1;
 }
 
+bool isText(const char* text, int length, const char* word)
+{
+    const int n = int(std::strlen(word));
+    return length == n && std::memcmp(text, word, size_t(n)) == 0;
+}
+
+QDateTime infiniteStamp(int sign)
+{
+    return QDateTime(ValueCodec::infiniteDate(sign), QTime(0, 0), Qt::UTC);
+}
+
 QDateTime decodeTimestamp(const char* text, int length)
 {
-    // "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM]]"
-    const QString s = QString::fromLatin1(text, length);
+    // "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]][ BC]", "infinity", "-infinity"
+    if (isText(text, length, "infinity"))
+        return infiniteStamp(1);
+    if (isText(text, length, "-infinity"))
+        return infiniteStamp(-1);
+    int jd = 0;
+    if (!ValueCodec::parseIsoDate(text, length, &jd))
+        return QDateTime();
+    const QDate date = QDate::fromJulianDay(jd);
+    QString s = QString::fromLatin1(text, length);
+    if (s.endsWith(QLatin1String(" BC")))
+        s.chop(3);
+    const int space = s.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return QDateTime(date, QTime(0, 0));
+    const QString rest = s.mid(space + 1);
     int tzAt = -1;
-    for (int i = 19; i < s.size(); ++i)
-        if (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')) {
+    for (int i = 8; i < rest.size(); ++i)
+        if (rest.at(i) == QLatin1Char('+') || rest.at(i) == QLatin1Char('-')) {
             tzAt = i;
             break;
         }
-    QString main = tzAt < 0 ? s : s.left(tzAt);
-    QDate date = QDate::fromString(main.left(10), Qt::ISODate);
-    QTime time = QTime::fromString(main.mid(11, 8), QStringLiteral("HH:mm:ss"));
-    if (main.size() > 20) {
-        const QString frac = (main.mid(20) + QStringLiteral("000")).left(3);
+    const QString main = tzAt < 0 ? rest : rest.left(tzAt);
+    QTime time = QTime::fromString(main.left(8), QStringLiteral("HH:mm:ss"));
+    if (main.size() > 9) {
+        const QString frac = (main.mid(9) + QStringLiteral("000")).left(3);
         time = time.addMSecs(frac.toInt());
     }
     if (tzAt < 0)
         return QDateTime(date, time);
-    const QString tz = s.mid(tzAt);
+    const QString tz = rest.mid(tzAt);
     const int sign = tz.at(0) == QLatin1Char('-') ? -1 : 1;
     const QStringList parts = tz.mid(1).split(QLatin1Char(':'));
-    const int offset = sign * (parts.value(0).toInt() * 3600 + parts.value(1).toInt() * 60);
+    const int offset = sign * (parts.value(0).toInt() * 3600 + parts.value(1).toInt() * 60 + parts.value(2).toInt());
     return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
+}
+
+// the date part as the server writes it: "2024-02-29", "10000-01-01", "0044-03-15 BC" is split
+// into its digits and the era, which the caller appends at the very end
+QString dateDigits(const QDate& date)
+{
+    const int year = date.year() < 0 ? -date.year() : date.year();
+    return QString::asprintf("%04d-%02d-%02d", year, date.month(), date.day());
 }
 
 QString numberText(double value)
@@ -90,6 +125,23 @@ QString numberText(double value)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+// a whole number of the 64-bit range; false for a fraction, infinity, NaN or out of range
+bool wholeNumber(double d, qlonglong* out)
+{
+    if (!std::isfinite(d) || std::floor(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        return false;
+    *out = qlonglong(d);
+    return true;
+}
+
+[[noreturn]] void nulRefused(QStringView what, QStringView name)
+{
+    throw ConversionError(what.isEmpty() && name.isEmpty()
+                              ? QStringLiteral("A text value holds a NUL character, which the server cannot store")
+                              : QStringLiteral("The value for %1%2 holds a NUL character, which the server cannot store")
+                                    .arg(what, name));
 }
 
 bool textToBool(const QString& text, bool* ok)
@@ -118,31 +170,103 @@ bool ValueCodec::parseInteger(const char* text, int length, qint64* out)
     }
     if (i >= length)
         return false;
+    // accumulated as a negative number, which reaches the most negative value too
     qint64 value = 0;
     for (; i < length; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
             return false;
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return false;
+        value = value * 10 - digit;
     }
-    *out = negative ? -value : value;
+    if (!negative && value == std::numeric_limits<qint64>::min())
+        return false;
+    *out = negative ? value : -value;
     return true;
 }
 
 bool ValueCodec::parseIsoDate(const char* t, int length, int* julianDay)
 {
-    if (length < 10 || t[4] != '-' || t[7] != '-')
+    if (isText(t, length, "infinity")) {
+        *julianDay = std::numeric_limits<int>::max();
+        return true;
+    }
+    if (isText(t, length, "-infinity")) {
+        *julianDay = std::numeric_limits<int>::min();
+        return true;
+    }
+    auto digit = [&](int i) { return i < length && t[i] >= '0' && t[i] <= '9'; };
+    int i = 0;
+    qint64 year = 0;
+    while (digit(i) && i < 8)
+        year = year * 10 + (t[i++] - '0');
+    if (i < 4 || i + 6 > length || t[i] != '-' || t[i + 3] != '-' || !digit(i + 1) || !digit(i + 2)
+        || !digit(i + 4) || !digit(i + 5))
         return false;
-    auto d = [&](int i) { return t[i] - '0'; };
-    const int year = d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3);
-    const int month = d(5) * 10 + d(6);
-    const int day = d(8) * 10 + d(9);
+    const int month = (t[i + 1] - '0') * 10 + (t[i + 2] - '0');
+    const int day = (t[i + 4] - '0') * 10 + (t[i + 5] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    if (length >= 3 && std::memcmp(t + length - 3, " BC", 3) == 0)
+        year = 1 - year; // 1 BC is the year 0 of the proleptic calendar
     // Fliegel & Van Flandern
-    const int a = (14 - month) / 12;
-    const int y = year + 4800 - a;
-    const int m = month + 12 * a - 3;
-    *julianDay = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+    const qint64 a = (14 - month) / 12;
+    const qint64 y = year + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    if (y < 0)
+        return false;
+    const qint64 jd = day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+    if (jd >= std::numeric_limits<int>::max())
+        return false;
+    *julianDay = int(jd);
     return true;
+}
+
+QDate ValueCodec::infiniteDate(int sign)
+{
+    // beyond either end of the server's dates (4713 BC to 5874897 AD)
+    return QDate(sign < 0 ? -9999999 : 9999999, 1, 1);
+}
+
+int ValueCodec::infinity(const QDate& date)
+{
+    if (!date.isValid())
+        return 0;
+    return date >= infiniteDate(1) ? 1 : (date <= infiniteDate(-1) ? -1 : 0);
+}
+
+qint64 ValueCodec::timestampKey(const QDateTime& value)
+{
+    if (!value.isValid())
+        return std::numeric_limits<qint64>::min();
+    const QDate date = value.date();
+    if (const int sign = infinity(date))
+        return sign > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min() + 1;
+    qint64 key = 0;
+    if (__builtin_mul_overflow(date.toJulianDay(), qint64(86400000), &key)
+        || __builtin_add_overflow(key, qint64(value.time().msecsSinceStartOfDay()), &key))
+        return date.year() > 0 ? std::numeric_limits<qint64>::max() - 1 : std::numeric_limits<qint64>::min() + 2;
+    return key;
+}
+
+QByteArray ValueCodec::timestampText(const QDateTime& value, bool withOffset)
+{
+    if (const int sign = infinity(value.date()))
+        return sign > 0 ? QByteArrayLiteral("infinity") : QByteArrayLiteral("-infinity");
+    QString text = dateDigits(value.date()) + value.time().toString(QStringLiteral(" HH:mm:ss.zzz"));
+    if (withOffset) {
+        // with the offset, so a timestamptz column gets the right instant; timestamp ignores it
+        const int offset = value.offsetFromUtc();
+        text += QStringLiteral("%1%2:%3")
+                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                    .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                    .arg((qAbs(offset) % 3600) / 60, 2, 10, QLatin1Char('0'));
+    }
+    if (value.date().year() < 0)
+        text += QStringLiteral(" BC");
+    return text.toLatin1();
 }
 
 QByteArray ValueCodec::decodeBytea(const char* text, int length)
@@ -269,12 +393,19 @@ QVariant ValueCodec::decode(FieldType type, const char* text, int length)
     case FieldType::Boolean:
         return QVariant(length > 0 && text[0] == 't');
     case FieldType::Date: {
+        if (isText(text, length, "infinity"))
+            return QVariant(infiniteDate(1));
+        if (isText(text, length, "-infinity"))
+            return QVariant(infiniteDate(-1));
         int jd = 0;
-        if (parseIsoDate(text, length, &jd) && length == 10)
+        if (parseIsoDate(text, length, &jd))
             return QVariant(QDate::fromJulianDay(jd));
-        return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
+        return QVariant(QDate());
     }
     case FieldType::Time: {
+        // the end of the day, which no QTime holds, stays the server's text
+        if (length >= 2 && text[0] == '2' && text[1] == '4')
+            return QVariant(QString::fromLatin1(text, length));
         QString s = QString::fromLatin1(text, length);
         const int tz = s.indexOf(QLatin1Char('+'), 8) >= 0 ? s.indexOf(QLatin1Char('+'), 8)
                                                            : s.indexOf(QLatin1Char('-'), 8);
@@ -302,14 +433,16 @@ QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
     switch (id) {
     case QMetaType::Bool:
         return value.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        if (const int sign = infinity(date))
+            return sign > 0 ? QByteArrayLiteral("infinity") : QByteArrayLiteral("-infinity");
+        return (dateDigits(date) + (date.year() < 0 ? QStringLiteral(" BC") : QString())).toLatin1();
+    }
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
-    }
+    case QMetaType::QDateTime:
+        return timestampText(value.toDateTime(), false);
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
@@ -320,6 +453,8 @@ QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
     case QMetaType::QByteArray:
         if (type == FieldType::Blob || type == FieldType::Unknown)
             return QByteArrayLiteral("\\x") + value.toByteArray().toHex();
+        if (value.toByteArray().contains('\0'))
+            nulRefused({}, {});
         return value.toByteArray();
     case QMetaType::QUuid:
         return value.toUuid().toString(QUuid::WithoutBraces).toLatin1();
@@ -332,7 +467,11 @@ QByteArray ValueCodec::encode(const QVariant& value, FieldType type)
         if (ok)
             return b ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
     }
-    return value.toString().toUtf8();
+    QByteArray text = value.toString().toUtf8();
+    // the server's text cannot hold NUL, and libpq would cut the value there
+    if (text.contains('\0'))
+        nulRefused({}, {});
+    return text;
 }
 
 QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView what, QStringView name)
@@ -349,10 +488,8 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         bool ok = false;
         qlonglong v = 0;
         if (id == QMetaType::Double || id == QMetaType::Float) {
-            const double d = value.toDouble();
-            if (std::floor(d) != d)
+            if (!wholeNumber(value.toDouble(), &v))
                 conversionFailed(value, type, what, name);
-            v = qlonglong(d);
             ok = true;
         } else if (id == QMetaType::Bool) {
             v = value.toBool() ? 1 : 0;
@@ -360,10 +497,13 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         } else if (id == QMetaType::QString || id == QMetaType::QByteArray) {
             const QString t = value.toString().trimmed();
             v = t.toLongLong(&ok);
-            if (!ok) {
+            const bool digitsOnly = !t.isEmpty()
+                && std::all_of(t.begin() + (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0),
+                               t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+            if (!ok && !digitsOnly) {
+                // "1e3", "12.0"; never a value beyond the 64-bit range
                 const double d = t.toDouble(&ok);
-                ok = ok && std::floor(d) == d;
-                v = qlonglong(d);
+                ok = ok && wholeNumber(d, &v);
             }
         } else {
             v = value.toLongLong(&ok);
@@ -419,6 +559,12 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         return QVariant(d);
     }
     case FieldType::Time: {
+        if (id == QMetaType::QString) {
+            // the end of the day, as the server writes it
+            static const QRegularExpression endOfDay(QStringLiteral("^24:00(:00(\\.0*)?)?$"));
+            if (endOfDay.match(value.toString().trimmed()).hasMatch())
+                return QVariant(QStringLiteral("24:00:00"));
+        }
         QTime t;
         if (id == QMetaType::QTime)
             t = value.toTime();
@@ -448,8 +594,11 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
         return QVariant(value.toByteArray());
     default: {
         // strings
-        if (id == QMetaType::QString)
+        if (id == QMetaType::QString) {
+            if (value.toString().contains(QChar(0)))
+                nulRefused(what, name);
             return value;
+        }
         if (id == QMetaType::QDate)
             return QVariant(FormatSettings::current().formatDate(value.toDate()));
         if (id == QMetaType::QDateTime)
@@ -460,8 +609,11 @@ QVariant ValueCodec::convert(const QVariant& value, FieldType type, QStringView 
             return QVariant(numberText(value.toDouble()));
         if (id == QMetaType::Bool)
             return QVariant(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-        if (id == QMetaType::QByteArray)
+        if (id == QMetaType::QByteArray) {
+            if (value.toByteArray().contains('\0'))
+                nulRefused(what, name);
             return QVariant(QString::fromUtf8(value.toByteArray()));
+        }
         if (!value.canConvert<QString>())
             conversionFailed(value, type, what, name);
         return QVariant(value.toString());
@@ -484,9 +636,24 @@ QString ValueCodec::displayText(const QVariant& value, FieldType type)
         return {};
     const FormatSettings& f = FormatSettings::current();
     switch (value.metaType().id()) {
-    case QMetaType::QDate: return f.formatDate(value.toDate());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        // infinity and the era as the server shows them
+        const bool stamp = value.metaType().id() == QMetaType::QDateTime;
+        const QDateTime dt = stamp ? value.toDateTime() : QDateTime(value.toDate(), QTime(0, 0));
+        const QDate date = stamp ? dt.date() : value.toDate();
+        if (const int sign = infinity(date))
+            return sign > 0 ? QStringLiteral("infinity") : QStringLiteral("-infinity");
+        if (date.isValid() && date.year() < 0) {
+            const QDate shown(-date.year(), date.month(), date.day());
+            QString text = shown.isValid() ? f.formatDate(shown) : dateDigits(date);
+            if (stamp && dt.time() != QTime(0, 0))
+                text += QLatin1Char(' ') + f.formatTime(dt.time());
+            return text + QStringLiteral(" BC");
+        }
+        return stamp ? f.formatDateTime(dt) : f.formatDate(date);
+    }
     case QMetaType::QTime: return f.formatTime(value.toTime());
-    case QMetaType::QDateTime: return f.formatDateTime(value.toDateTime());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: {
         QString t = numberText(value.toDouble());

@@ -3,6 +3,8 @@
 #include "fieldtype.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -30,7 +32,20 @@ public:
 
     // fast parsers of the server's text
     static bool parseInteger(const char* text, int length, qint64* out);
+    // "2024-02-29", "0044-03-15 BC", also the date part of a timestamp's text; infinity and
+    // -infinity give the largest and smallest int
     static bool parseIsoDate(const char* text, int length, int* julianDay);
+
+    // The server's infinity (sign > 0) and -infinity (sign < 0) of a date or timestamp: dates
+    // beyond the server's range. infinity() tells which one a date is (0: neither). BC dates are
+    // QDates of negative years (44 BC is the year -44); the end of the day of a time column
+    // ("24:00:00"), which no QTime holds, is kept as the server's text.
+    static QDate infiniteDate(int sign);
+    static int infinity(const QDate& date);
+    // milliseconds from the start of the Julian calendar, saturating (for sorting and filters)
+    static qint64 timestampKey(const QDateTime& value);
+    // the server's text of a timestamp, with the local offset when asked
+    static QByteArray timestampText(const QDateTime& value, bool withOffset);
     static QByteArray decodeBytea(const char* text, int length);
 };
 

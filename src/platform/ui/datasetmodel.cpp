@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "field.h"
+#include "formatsettings.h"
 #include "tcolumn.h"
 #include "tdbgrid.h"
 
@@ -65,6 +66,7 @@ void DataSetModel::readColumns()
     m_fieldIndex.resize(columns.size());
     m_kind.resize(columns.size());
     m_alignment.resize(columns.size());
+    m_scale.resize(columns.size());
     for (int c = 0; c < columns.size(); ++c) {
         const db::Field* f = active ? m_dataSet->findField(columns.at(c)->fieldName()) : nullptr;
         m_fieldIndex[c] = f ? f->index() : -1;
@@ -85,6 +87,7 @@ void DataSetModel::readColumns()
             }
         }
         m_kind[c] = kind;
+        m_scale[c] = f && f->dataType() == db::FieldType::BCD ? f->scale() : 0;
         m_alignment[c] = int(columns.at(c)->alignment() | Qt::AlignVCenter);
     }
     m_rows = active ? m_dataSet->rowCount() : 0;
@@ -154,15 +157,31 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         }
         if (kind == Kind::Blob)
             return m_dataSet->isNull(row, f) ? QVariant() : QVariant(blobText());
-        return m_dataSet->displayText(row, f);
+        return formattedText(row, f, column);
     }
     case Qt::EditRole:
-        return m_dataSet->displayText(row, f);
+        return formattedText(row, f, column);
     case Qt::TextAlignmentRole:
         return m_alignment[column];
     default:
         return {};
     }
+}
+
+QString DataSetModel::formattedText(int row, int field, int column) const
+{
+    const int scale = m_scale[column];
+    if (scale <= 0 || m_dataSet->isNull(row, field))
+        return m_dataSet->displayText(row, field);
+    bool ok = false;
+    const double number = m_dataSet->value(row, field).toDouble(&ok);
+    if (!ok)
+        return m_dataSet->displayText(row, field);
+    QString text = QString::number(number, 'f', scale);
+    const QChar separator = db::FormatSettings::current().decimalSeparator;
+    if (separator != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), separator);
+    return text;
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -43,6 +43,9 @@ public:
 private:
     enum class Kind : quint8 { Raw, Boolean, Blob, Formatted };
     void readColumns();
+    // the cell's text outside the stored result (the edited row, changed rows); numbers of a
+    // column with a declared scale keep its digits after the point, as the stored text has them
+    QString formattedText(int row, int field, int column) const;
 
     TDBGrid* m_grid;
     const db::DataSet* m_dataSet = nullptr;
@@ -51,6 +54,7 @@ private:
     QVector<int> m_fieldIndex;
     QVector<Kind> m_kind;
     QVector<int> m_alignment;
+    QVector<int> m_scale;
 };
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include "actionlink.h"
 #include "tform.h"
 
+#include <QKeyEvent>
+
 TButton::TButton(QWidget* parent)
     : QPushButton(parent)
 {
@@ -27,4 +29,16 @@ void TButton::setAction(TAction* action)
 TAction* TButton::action() const
 {
     return m_link ? m_link->action() : nullptr;
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat() && isEnabled())
+            click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

@@ -9,6 +9,8 @@ class ActionLink;
 class TAction;
 
 // A push button. A modal result other than mrNone closes the modal form it stands on with that result when clicked.
+// Enter (either key) on the focused button presses it, as Space does: the desktop convention the
+// windows rely on when Enter moves the focus to a button.
 class TButton : public QPushButton, public ui::Control<TButton> {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -30,6 +32,9 @@ public:
     TAction* action() const;
     // Presses the button from code.
     void click() { QPushButton::click(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_modalResult = 0;

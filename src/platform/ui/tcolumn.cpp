@@ -5,6 +5,7 @@
 #include "tdbgrid.h"
 
 #include <QFontMetrics>
+#include <QStyle>
 
 TColumn::TColumn(TDBGrid* grid, const QString& fieldName)
     : QObject(grid)
@@ -69,6 +70,13 @@ int TColumn::defaultWidth() const
     db::Field* f = field();
     const int chars = f ? f->displayWidth() : 10;
     int w = chars * fm.horizontalAdvance(QLatin1Char('0')) + 4;
+    if (buttonStyle() == cbsEllipsis) {
+        // the cell editor holds a line edit (margins and cursor) beside the "..." button: the
+        // value must still show whole while it is edited
+        const QStyle* style = m_grid->style();
+        w += 6 + fm.horizontalAdvance(QStringLiteral("...")) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin)
+            + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    }
     if (m_grid->hasOption(TDBGrid::dgTitles))
         w = qMax(w, fm.horizontalAdvance(title()) + 4);
     return w;

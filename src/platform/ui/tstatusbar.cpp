@@ -21,11 +21,11 @@ TStatusPanel* TStatusBar::addPanel(int width, const QString& text)
         TStatusPanel* last = m_panels.last();
         removeWidget(last);
         addWidget(last, 0);
-        last->setMinimumWidth(last->panelWidth());
-        last->setMaximumWidth(last->panelWidth());
+        last->setMinimumWidth(last->fittedWidth());
+        last->setMaximumWidth(last->fittedWidth());
         last->show();
     }
-    panel->setMinimumWidth(width);
+    panel->setMinimumWidth(panel->fittedWidth());
     panel->setMaximumWidth(QWIDGETSIZE_MAX);
     addWidget(panel, 1);
     m_panels.append(panel);

@@ -1,27 +1,49 @@
 // Set-up helper of the installation scripts.
-//   erpsetup hash                         reads a password on stdin, prints its stored form
-//   erpsetup regset ROOT KEY NAME VALUE   writes a registry string value
-//   erpsetup regget ROOT KEY NAME         prints a registry string value
+//   erpsetup hash [--upper]                reads a password on stdin, prints its stored form
+//                                          (--upper: of the text in capitals, as the
+//                                          administrator check compares it)
+//   erpsetup passwords [--admin] [--missing] DATABASE [USER...]
+//                                          stores password hashes in a database (--help)
+//   erpsetup regset ROOT KEY NAME VALUE    writes a registry string value
+//   erpsetup regget ROOT KEY NAME          prints a registry string value
 #include "coreerror.h"
 #include "passwordhash.h"
+#include "passwordsetup.h"
 #include "registry.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage = "usage: erpsetup hash [--upper]\n"
+                           "       erpsetup passwords [--admin] [--missing] DATABASE [USER...]   (--help)\n"
+                           "       erpsetup regset ROOT KEY NAME VALUE\n"
+                           "       erpsetup regget ROOT KEY NAME\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     try {
         const std::string verb = argc > 1 ? argv[1] : "";
-        if (verb == "hash" && argc == 2) {
+        const std::vector<std::string> rest(argv + std::min(argc, 2), argv + argc);
+        if (verb == "hash" && (rest.empty() || (rest.size() == 1 && rest[0] == "--upper"))) {
             std::string password((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-            std::cout << core::hashPassword(QString::fromStdString(password)).toStdString() << '\n';
+            QString plain = QString::fromStdString(password);
+            if (!rest.empty())
+                plain = plain.toUpper();
+            std::cout << core::hashPassword(plain).toStdString() << '\n';
             return 0;
         }
+        if (verb == "passwords")
+            return setPasswords(rest);
         if ((verb == "regset" && argc == 6) || (verb == "regget" && argc == 5)) {
             const auto root = core::registryRootFromName(QString::fromLocal8Bit(argv[2]));
             if (!root) {
@@ -35,7 +57,11 @@ int main(int argc, char** argv)
                 std::cout << registry.readString(QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4])).toStdString() << '\n';
             return 0;
         }
-        std::fprintf(stderr, "usage: erpsetup hash | regset ROOT KEY NAME VALUE | regget ROOT KEY NAME\n");
+        if (verb == "--help" || verb == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::fputs(kUsage, stderr);
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erpsetup: %s\n", e.what());

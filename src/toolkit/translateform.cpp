@@ -1,6 +1,6 @@
 #include "translateform.h"
 
-#include "language.h"
+#include "programdatamodule.h"
 
 #include "control.h"
 #include "query.h"
@@ -30,18 +30,13 @@ Kind kindOf(const QObject* component)
 
 QString TranslateFormSql(const QString& languageCode)
 {
-    QString caption;
-    switch (LanguageOf(languageCode)) {
-    case Language::Mudle:
-        caption = QStringLiteral("FieldCaption");
-        break;
-    case Language::Simp:
+    // the codes compare as the client's language does: blanks around and letter case ignored
+    const QString code = languageCode.trimmed().toLower();
+    QString caption = QStringLiteral("FieldCaption");
+    if (code == QLatin1String("lgsimp"))
         caption = QStringLiteral("SimpCap as FieldCaption");
-        break;
-    case Language::English:
+    else if (code == QLatin1String("lgenglish"))
         caption = QStringLiteral("FieldName as FieldCaption");
-        break;
-    }
     return QStringLiteral("Select FormName,TableName,FieldName,") + caption
         + QStringLiteral(",ReadOnly,Visible From Sysfont where formname=:formname");
 }
@@ -51,10 +46,11 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
     if (!form)
         return;
     db::Query query(&connection);
-    query.setSql(TranslateFormSql(ReadLanguage()));
+    query.setSql(TranslateFormSql(ProgramLanguageCode()));
     query.paramByName(QStringLiteral("formname")).setValue(formname);
     query.open();
     const int formCol = query.fieldByName(QStringLiteral("FormName"))->index();
+    const int tableCol = query.fieldByName(QStringLiteral("TableName"))->index();
     const int fieldCol = query.fieldByName(QStringLiteral("FieldName"))->index();
     const int captionCol = query.fieldByName(QStringLiteral("FieldCaption"))->index();
     for (int row = 0; row < query.rowCount(); ++row) {
@@ -64,6 +60,12 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
             continue;
         if (query.value(row, formCol).toString().trimmed().toLower() == name)
             form->setWindowTitle(caption);
+        // a row of the table "title" titles the window in every language: in English its field
+        // name is the title itself, where a row named after the form would show the form's name
+        if (query.value(row, tableCol).toString().trimmed().compare(QLatin1String("title"), Qt::CaseInsensitive) == 0) {
+            form->setWindowTitle(caption);
+            continue;
+        }
         QObject* component = ui::findComponent(form, name);
         if (!component)
             continue;

@@ -1,0 +1,178 @@
+#include "reportrenderer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace report;
+
+constexpr int kRows = 10000;
+
+Element cell(ElementKind kind, double x, double width, const QString& text, const QString& field = {})
+{
+    Element e;
+    e.kind = kind;
+    e.rect = QRectF(x, 0.5, width, 5);
+    e.text = text;
+    e.pipeline = field.isEmpty() ? QString() : QStringLiteral("P");
+    e.field = field;
+    return e;
+}
+
+ReportTemplate listTemplate()
+{
+    ReportTemplate tpl;
+    Band header{BandKind::PageHeader, 10, {}, {}, {cell(ElementKind::Text, 0, 100, QStringLiteral("Item list"))}};
+    Band detail{BandKind::Detail, 6, QStringLiteral("P"), {},
+                {cell(ElementKind::Field, 0, 30, {}, QStringLiteral("code")), cell(ElementKind::Field, 32, 70, {}, QStringLiteral("name")),
+                 cell(ElementKind::Field, 104, 30, {}, QStringLiteral("qty")), cell(ElementKind::Field, 136, 30, {}, QStringLiteral("price")),
+                 cell(ElementKind::Expression, 168, 35, QStringLiteral("P.qty * P.price"))}};
+    Band footer{BandKind::PageFooter, 8, {}, {}, {cell(ElementKind::Expression, 0, 100, QStringLiteral("page + ' / ' + pages"))}};
+    tpl.bands = {header, detail, footer};
+    return tpl;
+}
+
+std::unique_ptr<TablePipeline> rows(int count)
+{
+    auto p = std::make_unique<TablePipeline>(QStringLiteral("P"), QStringList{QStringLiteral("code"), QStringLiteral("name"),
+                                                                          QStringLiteral("qty"), QStringLiteral("price")});
+    for (int i = 0; i < count; ++i)
+        p->addRow({QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("HEX BOLT M%1 x %2").arg(i % 30).arg(i % 97),
+                   i % 1000, (i % 977) / 7.0});
+    return p;
+}
+
+struct Shared {
+    QTemporaryDir dir;
+    ReportTemplate tpl = listTemplate();
+    std::unique_ptr<TablePipeline> pipeline = rows(kRows);
+    PipelineSet set;
+    std::vector<Page> pages; // what the engine lays out, for the baseline to draw
+    Shared()
+    {
+        set.add(pipeline.get());
+        ReportRenderer renderer(tpl, set);
+        pages = renderer.pages();
+    }
+};
+Shared* shared = nullptr;
+
+void BM_EngineListToPdf(benchmark::State& state)
+{
+    ReportRenderer renderer(shared->tpl, shared->set);
+    const QString path = shared->dir.filePath(QStringLiteral("engine.pdf"));
+    for (auto _ : state)
+        renderer.writePdf(path);
+    state.counters["pages"] = double(shared->pages.size());
+}
+BENCHMARK(BM_EngineListToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// QPdfWriter alone: the same texts at the same places in the same font, no engine.
+void BM_QPdfWriterSameTexts(benchmark::State& state)
+{
+    const QString path = shared->dir.filePath(QStringLiteral("plain.pdf"));
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(QSizeF(shared->tpl.pageWidth, shared->tpl.pageHeight), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont font;
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        const double d = writer.logicalDpiX() / 25.4;
+        bool first = true;
+        for (const Page& page : shared->pages) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            for (const PageItem& item : page.items)
+                painter.drawText(QRectF(item.rect.x() * d, item.rect.y() * d, item.rect.width() * d, item.rect.height() * d),
+                                 int(Qt::AlignLeft | Qt::AlignVCenter), item.text);
+        }
+        painter.end();
+    }
+}
+BENCHMARK(BM_QPdfWriterSameTexts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The peak memory above the data while the report is written, at several page counts.
+void memoryAboveTheData()
+{
+    std::printf("\nmemory while writing the PDF, above the data already held:\n");
+    for (int count : {2500, 10000, 40000}) {
+        auto p = rows(count);
+        PipelineSet set;
+        set.add(p.get());
+        const ReportTemplate tpl = listTemplate();
+        ReportRenderer renderer(tpl, set);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        const long before = statusKb("VmRSS:");
+        renderer.writePdf(shared->dir.filePath(QStringLiteral("memory.pdf")));
+        const long peak = statusKb("VmHWM:");
+        std::printf("  %6d rows, %4d pages: %+6ld kB%s\n", count, renderer.pageCount(), peak - before,
+                    reset ? "" : " (peak not resettable here)");
+    }
+}
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    double time(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Shared data;
+    shared = &data;
+    Collector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double plain = reporter.time("BM_QPdfWriterSameTexts");
+    const double ratio = plain > 0 ? reporter.time("BM_EngineListToPdf") / plain : 0;
+    std::printf("\n%d-row list report to PDF / QPdfWriter drawing the same texts: %.2f (target <= 3)\n", kRows, ratio);
+    memoryAboveTheData();
+    benchmark::Shutdown();
+    shared = nullptr;
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "consoleentry.h"
+
+#include "tdm_managedatamodule.h"
+#include "tf_main.h"
+
+#include "tapplication.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+int RunConsole()
+{
+    TApplication::setTitle(QStringLiteral("Quenfar管理台工具"));
+    QPointer<Tf_main> main = createForm<Tf_main>();
+    TApplication::setMainForm(main);
+    Tdm_ManageDataModule dataModule;
+    if (dataModule.DataModuleCreate() == Tdm_ManageDataModule::Start::Failed) {
+        delete main.data();
+        return 1;
+    }
+    // the whole screen also where no window manager maximises
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
+    main->setFormWindowState(TForm::wsMaximized);
+    main->show();
+    const int result = QApplication::exec();
+    delete main.data();
+    return result;
+}

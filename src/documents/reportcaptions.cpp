@@ -1,0 +1,72 @@
+#include "reportcaptions.h"
+
+#include "language.h"
+#include "query.h"
+#include "repository.h"
+#include "sysdatamodule.h"
+#include "translateform.h"
+
+#include <QHash>
+
+namespace {
+
+// The captions of one form's SysFont rows by field name (lower-cased), in the current language.
+QHash<QString, QString> captionsOf(const QString& form)
+{
+    QHash<QString, QString> captions;
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module || !module->SysConnect.isConnected())
+        return captions;
+    db::Query q(&module->SysConnect);
+    q.setSql(TranslateFormSql(ReadLanguage()));
+    q.paramByName(QStringLiteral("formname")).setValue(form);
+    q.open();
+    const int field = q.fieldByName(QStringLiteral("FieldName"))->index();
+    const int caption = q.fieldByName(QStringLiteral("FieldCaption"))->index();
+    for (int row = 0; row < q.rowCount(); ++row)
+        captions.insert(q.displayText(row, field).trimmed().toLower(), q.displayText(row, caption).trimmed());
+    return captions;
+}
+
+void translate(const QString& form, std::initializer_list<QString*> texts)
+{
+    if (CurrentLanguage() == Language::English)
+        return;
+    const QHash<QString, QString> captions = captionsOf(form);
+    for (QString* text : texts) {
+        const QString caption = captions.value(text->toLower());
+        if (!caption.isEmpty())
+            *text = caption;
+    }
+}
+
+} // namespace
+
+QString SystemText(const QString& form, const QString& key, const QString& fallback)
+{
+    if (CurrentLanguage() == Language::English)
+        return key;
+    const QString caption = GetFieldCaption(form, key);
+    return caption.isEmpty() ? fallback : caption;
+}
+
+report::PreviewTexts PreviewTexts(const QString& caption)
+{
+    report::PreviewTexts t;
+    translate(QStringLiteral("F_Preview"), {&t.first, &t.prior, &t.next, &t.last, &t.pageOf,
+                                                                  &t.find, &t.pdf, &t.print, &t.close, &t.notFound,
+                                                                  &t.pageWidth});
+    t.caption = caption;
+    return t;
+}
+
+report::DesignerTexts DesignerTexts()
+{
+    report::DesignerTexts t;
+    translate(QStringLiteral("F_RepDesigner"),
+                                     {&t.addBand, &t.text, &t.expression, &t.line, &t.box, &t.image, &t.remove,
+                                      &t.alignLeft, &t.alignTop, &t.sameWidth, &t.undo, &t.redo, &t.save, &t.saveAs,
+                                      &t.preview, &t.close});
+    t.fileFilter = QStringLiteral("FarstReport(*.rtm)|*.rtm");
+    return t;
+}

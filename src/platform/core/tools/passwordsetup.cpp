@@ -1,0 +1,253 @@
+// erpsetup passwords: stores the password hashes of users and of the administrator check in
+// the system's database. See kUsage.
+#include "passwordsetup.h"
+
+#include "passwordhash.h"
+
+#include <QString>
+
+#include <libpq-fe.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    "usage: erpsetup passwords [--admin] [--missing] DATABASE [USER...]\n"
+    "       scripts/setpasswords [--admin] [--missing] DATABASE [USER...]\n"
+    "\n"
+    "Stores the passwords of users (zquser.usermask) and of the administrator check\n"
+    "(SysInf.admin) as salted hashes. A user without a stored password cannot log in.\n"
+    "\n"
+    "  DATABASE   the database's name, or a libpq connection string or URI, e.g.\n"
+    "             'host=db1 port=5432 dbname=erp user=setup' or postgresql://setup@db1/erp;\n"
+    "             the PG* environment and ~/.pgpass apply as usual\n"
+    "  USER       user codes of zquser whose password is set, in the order given\n"
+    "  --missing  also every user whose stored value is not a hash (none, or a plain\n"
+    "             value of an earlier installation), in the order of their codes\n"
+    "  --admin    also the administrator password, last; the check turns what is typed\n"
+    "             into capitals, so it is stored upper-cased\n"
+    "\n"
+    "On a terminal each password is asked twice, without echo. Otherwise the standard\n"
+    "input gives one password per line, in the order above (USERs, --missing users,\n"
+    "the administrator). An empty password, or one that begins or ends with a blank,\n"
+    "is refused. Nothing is written unless every password was given; all are written\n"
+    "in one transaction. Each name set is printed on the standard output, the\n"
+    "administrator as \"(administrator)\".\n"
+    "\n"
+    "Exit status: 0 done (also when --missing finds nobody), 1 failure, 2 usage.\n";
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using Conn = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+Result run(PGconn* conn, const char* sql, const std::vector<std::string>& params = {})
+{
+    std::vector<const char*> values;
+    for (const std::string& p : params)
+        values.push_back(p.c_str());
+    Result r(PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
+    const auto status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw Failure(PQerrorMessage(conn));
+    return r;
+}
+
+// The terminal's echo, switched off while a password is typed and restored on every way out.
+termios g_saved;
+bool g_echoOff = false;
+
+void restoreEcho()
+{
+    if (g_echoOff) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+        g_echoOff = false;
+    }
+}
+
+extern "C" void interrupted(int signal)
+{
+    restoreEcho();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+std::optional<std::string> readLine()
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// The echo goes off before the prompt shows, so nothing typed after the prompt is ever shown.
+std::string askHidden(const std::string& prompt)
+{
+    termios quiet;
+    if (tcgetattr(STDIN_FILENO, &g_saved) == 0) {
+        quiet = g_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
+    const std::optional<std::string> line = readLine();
+    restoreEcho();
+    if (!line)
+        throw Failure("the input ended");
+    return *line;
+}
+
+// Why a password cannot be stored, or nullptr. The login drops blanks around what is typed,
+// so a password with them could never be typed.
+const char* refusal(const std::string& password)
+{
+    if (password.empty())
+        return "A password may not be empty.";
+    const QString text = QString::fromUtf8(password.c_str());
+    if (text != text.trimmed())
+        return "A password may not begin or end with a blank.";
+    return nullptr;
+}
+
+std::string askPassword(const std::string& whose)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string first = askHidden("Password of " + whose + ": ");
+        if (const char* wrong = refusal(first)) {
+            std::fprintf(stderr, "%s\n", wrong);
+            continue;
+        }
+        if (askHidden("The same again: ") == first)
+            return first;
+        std::fputs("The two entries differ.\n", stderr);
+    }
+    throw Failure("no password was given for " + whose);
+}
+
+struct Target {
+    std::string user; // empty for the administrator
+    std::string label;
+    std::string password;
+};
+
+} // namespace
+
+int setPasswords(const std::vector<std::string>& args)
+{
+    bool admin = false;
+    bool missing = false;
+    std::vector<std::string> positional;
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--admin")
+            admin = true;
+        else if (a == "--missing")
+            missing = true;
+        else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "erpsetup passwords: unknown option %s\n\n%s", a.c_str(), kUsage);
+            return 2;
+        } else
+            positional.push_back(a);
+    }
+    if (positional.empty() || (positional.size() == 1 && !admin && !missing)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    try {
+        // a plain name is a database name; a connection string or URI is taken as it stands
+        const char* keywords[] = {"dbname", "fallback_application_name", nullptr};
+        const char* values[] = {positional[0].c_str(), "erpsetup", nullptr};
+        Conn conn(PQconnectdbParams(keywords, values, 1), &PQfinish);
+        if (PQstatus(conn.get()) != CONNECTION_OK)
+            throw Failure(PQerrorMessage(conn.get()));
+        PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+
+        std::vector<Target> targets;
+        std::set<std::string> chosen;
+        for (size_t i = 1; i < positional.size(); ++i) {
+            Result found = run(conn.get(), "select usercode::text from zquser where usercode = $1", {positional[i]});
+            if (PQntuples(found.get()) != 1)
+                throw Failure("there is no user " + positional[i] + " in zquser");
+            const std::string code = PQgetvalue(found.get(), 0, 0);
+            if (chosen.insert(code).second)
+                targets.push_back({code, "user " + code, {}});
+        }
+        if (missing) {
+            Result users = run(conn.get(), "select usercode::text, isnull(usermask::text, '') from zquser order by usercode");
+            for (int row = 0; row < PQntuples(users.get()); ++row) {
+                const std::string code = PQgetvalue(users.get(), row, 0);
+                const QString stored = QString::fromUtf8(PQgetvalue(users.get(), row, 1)).trimmed();
+                if (!core::isPasswordHash(stored) && chosen.insert(code).second)
+                    targets.push_back({code, "user " + code, {}});
+            }
+        }
+        if (admin) {
+            Result rows = run(conn.get(), "select count(*) from SysInf");
+            if (std::string(PQgetvalue(rows.get(), 0, 0)) != "1")
+                throw Failure("SysInf has no row: load database/ first");
+            targets.push_back({{}, "the administrator check", {}});
+        }
+
+        const bool terminal = isatty(STDIN_FILENO);
+        if (terminal) {
+            std::signal(SIGINT, interrupted);
+            std::signal(SIGTERM, interrupted);
+        }
+        for (Target& t : targets) {
+            if (terminal) {
+                t.password = askPassword(t.label);
+            } else {
+                const std::optional<std::string> line = readLine();
+                if (!line)
+                    throw Failure("the input ended before the password of " + t.label);
+                if (const char* wrong = refusal(*line))
+                    throw Failure("the password of " + t.label + ": " + wrong);
+                t.password = *line;
+            }
+        }
+
+        run(conn.get(), "begin");
+        for (const Target& t : targets) {
+            if (t.user.empty()) {
+                const QString upper = QString::fromUtf8(t.password.c_str()).toUpper();
+                run(conn.get(), "update SysInf set admin = $1", {core::hashPassword(upper).toStdString()});
+            } else {
+                const QString plain = QString::fromUtf8(t.password.c_str());
+                run(conn.get(), "update zquser set usermask = $1 where usercode::text = $2",
+                    {core::hashPassword(plain).toStdString(), t.user});
+            }
+        }
+        run(conn.get(), "commit");
+        for (const Target& t : targets)
+            std::printf("%s\n", t.user.empty() ? "(administrator)" : t.user.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        restoreEcho();
+        std::string message = e.what();
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        std::fprintf(stderr, "erpsetup passwords: %s; nothing was stored\n", message.c_str());
+        return 1;
+    }
+}

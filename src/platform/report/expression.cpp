@@ -1,0 +1,354 @@
+#include "expression.h"
+
+#include "pipeline.h"
+#include "reporttemplate.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+
+namespace report {
+
+struct Expression::Node {
+    enum Kind { Number, Text, Field, Binary, Negate, Page, Pages, Date, Time, Aggregate } kind = Number;
+    double number = 0;
+    QString text;      // Text; Field: the field; Aggregate: the pipeline
+    QString pipeline;  // Field
+    QChar op;
+    int left = -1, right = -1;
+    int aggregate = -1; // index into m_aggregates
+    Pipeline* source = nullptr;
+    int column = -1;
+};
+
+namespace {
+
+class Parser {
+public:
+    Parser(const QString& text, std::vector<std::shared_ptr<Expression::Node>>& nodes,
+           std::vector<Expression::AggregateUse>& aggregates, bool& usesPages)
+        : m_text(text), m_nodes(nodes), m_aggregates(aggregates), m_usesPages(usesPages)
+    {
+    }
+
+    int parse()
+    {
+        const int root = sum();
+        skip();
+        if (m_pos < m_text.size())
+            fail(QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
+        return root;
+    }
+
+private:
+    using Node = Expression::Node;
+
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw TemplateError(QStringLiteral("expression \"%1\", at %2: %3").arg(m_text).arg(m_pos + 1).arg(what).toStdString());
+    }
+
+    void skip()
+    {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
+    }
+
+    bool take(QChar c)
+    {
+        skip();
+        if (m_pos < m_text.size() && m_text[m_pos] == c) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
+    int add(Node node)
+    {
+        m_nodes.push_back(std::make_shared<Node>(std::move(node)));
+        return int(m_nodes.size()) - 1;
+    }
+
+    int sum()
+    {
+        int left = product();
+        for (;;) {
+            if (take(QLatin1Char('+')))
+                left = binary(QLatin1Char('+'), left, product());
+            else if (take(QLatin1Char('-')))
+                left = binary(QLatin1Char('-'), left, product());
+            else
+                return left;
+        }
+    }
+
+    int product()
+    {
+        int left = unary();
+        for (;;) {
+            if (take(QLatin1Char('*')))
+                left = binary(QLatin1Char('*'), left, unary());
+            else if (take(QLatin1Char('/')))
+                left = binary(QLatin1Char('/'), left, unary());
+            else
+                return left;
+        }
+    }
+
+    int binary(QChar op, int left, int right)
+    {
+        Node n;
+        n.kind = Node::Binary;
+        n.op = op;
+        n.left = left;
+        n.right = right;
+        return add(n);
+    }
+
+    int unary()
+    {
+        if (++m_depth > 64)
+            fail(QStringLiteral("nested too deeply"));
+        int result;
+        if (take(QLatin1Char('-'))) {
+            Node n;
+            n.kind = Node::Negate;
+            n.left = unary();
+            result = add(n);
+        } else {
+            result = primary();
+        }
+        --m_depth;
+        return result;
+    }
+
+    QString identifier()
+    {
+        skip();
+        const int start = m_pos;
+        while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')))
+            ++m_pos;
+        return m_text.mid(start, m_pos - start);
+    }
+
+    int primary()
+    {
+        skip();
+        if (m_pos >= m_text.size())
+            fail(QStringLiteral("the expression ends too early"));
+        const QChar c = m_text[m_pos];
+        if (take(QLatin1Char('('))) {
+            const int inner = sum();
+            if (!take(QLatin1Char(')')))
+                fail(QStringLiteral("\")\" expected"));
+            return inner;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            ++m_pos;
+            const int end = m_text.indexOf(c, m_pos);
+            if (end < 0)
+                fail(QStringLiteral("the text has no closing quote"));
+            Node n;
+            n.kind = Node::Text;
+            n.text = m_text.mid(m_pos, end - m_pos);
+            m_pos = end + 1;
+            return add(n);
+        }
+        if (c.isDigit() || c == QLatin1Char('.')) {
+            const int start = m_pos;
+            while (m_pos < m_text.size() && (m_text[m_pos].isDigit() || m_text[m_pos] == QLatin1Char('.')))
+                ++m_pos;
+            bool ok = false;
+            Node n;
+            n.number = m_text.mid(start, m_pos - start).toDouble(&ok);
+            if (!ok)
+                fail(QStringLiteral("not a number"));
+            return add(n);
+        }
+        const QString name = identifier();
+        if (name.isEmpty())
+            fail(QStringLiteral("unexpected \"%1\"").arg(c));
+        const QString lower = name.toLower();
+        if (take(QLatin1Char('.'))) {
+            Node n;
+            n.kind = Node::Field;
+            n.pipeline = name;
+            n.text = identifier();
+            if (n.text.isEmpty())
+                fail(QStringLiteral("a field name is expected after \"%1.\"").arg(name));
+            return add(n);
+        }
+        static const std::pair<const char*, Expression::Aggregate> functions[] = {
+            {"sum", Expression::Aggregate::Sum}, {"avg", Expression::Aggregate::Avg},
+            {"min", Expression::Aggregate::Min}, {"max", Expression::Aggregate::Max},
+            {"count", Expression::Aggregate::Count}};
+        for (const auto& [fname, kind] : functions) {
+            if (lower != QLatin1String(fname))
+                continue;
+            if (!take(QLatin1Char('(')))
+                fail(QStringLiteral("\"(\" expected after %1").arg(name));
+            Expression::AggregateUse use{kind, {}, -1};
+            if (kind == Expression::Aggregate::Count) {
+                use.pipeline = identifier();
+            } else {
+                use.node = sum();
+                use.pipeline = firstPipeline(use.node);
+                if (use.pipeline.isEmpty())
+                    fail(QStringLiteral("%1 needs a field").arg(name));
+            }
+            if (!take(QLatin1Char(')')))
+                fail(QStringLiteral("\")\" expected"));
+            Node n;
+            n.kind = Node::Aggregate;
+            n.aggregate = int(m_aggregates.size());
+            m_aggregates.push_back(use);
+            return add(n);
+        }
+        Node n;
+        if (lower == QLatin1String("page")) {
+            n.kind = Node::Page;
+        } else if (lower == QLatin1String("pages")) {
+            n.kind = Node::Pages;
+            m_usesPages = true;
+        } else if (lower == QLatin1String("date")) {
+            n.kind = Node::Date;
+        } else if (lower == QLatin1String("time")) {
+            n.kind = Node::Time;
+        } else {
+            fail(QStringLiteral("unknown name \"%1\"").arg(name));
+        }
+        return add(n);
+    }
+
+    QString firstPipeline(int node) const
+    {
+        if (node < 0)
+            return {};
+        const Node& n = *m_nodes[size_t(node)];
+        if (n.kind == Node::Field)
+            return n.pipeline;
+        const QString left = firstPipeline(n.left);
+        return left.isEmpty() ? firstPipeline(n.right) : left;
+    }
+
+    const QString& m_text;
+    std::vector<std::shared_ptr<Expression::Node>>& m_nodes;
+    std::vector<Expression::AggregateUse>& m_aggregates;
+    bool& m_usesPages;
+    int m_pos = 0;
+    int m_depth = 0;
+};
+
+double toNumber(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+bool isText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
+} // namespace
+
+Expression Expression::parse(const QString& text)
+{
+    Expression e;
+    Parser parser(text, e.m_nodes, e.m_aggregates, e.m_usesPages);
+    e.m_root = parser.parse();
+    return e;
+}
+
+void Expression::bind(const std::function<Pipeline*(const QString&)>& pipelines)
+{
+    for (auto& node : m_nodes) {
+        if (node->kind != Node::Field)
+            continue;
+        node->source = pipelines(node->pipeline);
+        if (!node->source)
+            throw TemplateError(QStringLiteral("unknown pipeline \"%1\"").arg(node->pipeline).toStdString());
+        node->column = node->source->fieldIndex(node->text);
+        if (node->column < 0)
+            throw TemplateError(QStringLiteral("the pipeline \"%1\" has no field \"%2\"")
+                                    .arg(node->pipeline, node->text)
+                                    .toStdString());
+    }
+}
+
+double Expression::argument(const AggregateUse& use) const
+{
+    return use.node < 0 ? 0 : toNumber(eval(use.node, Values{}));
+}
+
+QVariant Expression::evaluate(const Values& values) const
+{
+    return m_root < 0 ? QVariant() : eval(m_root, values);
+}
+
+QString Expression::text(const Values& values) const
+{
+    const QVariant v = evaluate(values);
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return {};
+        return QLocale::c().toString(d, 'f', d == std::floor(d) ? 0 : 2);
+    }
+    return v.toString();
+}
+
+QVariant Expression::eval(int index, const Values& values) const
+{
+    const Node& n = *m_nodes[size_t(index)];
+    switch (n.kind) {
+    case Node::Number:
+        return n.number;
+    case Node::Text:
+        return n.text;
+    case Node::Field:
+        return n.source ? n.source->value(n.column) : QVariant();
+    case Node::Negate:
+        return -toNumber(eval(n.left, values));
+    case Node::Page:
+        return double(values.page);
+    case Node::Pages:
+        return double(values.pages);
+    case Node::Date:
+        return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    case Node::Time:
+        return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+    case Node::Aggregate:
+        if (values.aggregates && n.aggregate < int(values.aggregates->size()))
+            return (*values.aggregates)[size_t(n.aggregate)];
+        return 0.0;
+    case Node::Binary: {
+        const QVariant l = eval(n.left, values);
+        const QVariant r = eval(n.right, values);
+        if (n.op == QLatin1Char('+') && (isText(l) || isText(r)))
+            return l.toString() + r.toString();
+        const double a = toNumber(l), b = toNumber(r);
+        switch (n.op.unicode()) {
+        case '+':
+            return a + b;
+        case '-':
+            return a - b;
+        case '*':
+            return a * b;
+        default:
+            return b == 0 ? QVariant() : QVariant(a / b);
+        }
+    }
+    }
+    return {};
+}
+
+} // namespace report

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <vector>
+
+namespace db {
+class DataSet;
+}
+
+namespace report {
+
+// A named source of rows a template reads. The engine moves a pipeline to a row and then reads
+// that row's fields; a pipeline that follows another one (the lines of the current header) may
+// answer a different row count after its master moved.
+class Pipeline {
+public:
+    virtual ~Pipeline() = default;
+    virtual QString name() const = 0;
+    virtual QStringList fieldNames() const = 0;
+    virtual QString fieldCaption(int field) const { return fieldNames().value(field); }
+    // -1 when the pipeline has no such field (compared without regard to case)
+    int fieldIndex(const QString& field) const;
+    virtual int rowCount() = 0;
+    virtual void moveTo(int row) = 0;
+    virtual QVariant value(int field) const = 0;   // of the current row; invalid when there is none
+    virtual QString text(int field) const = 0;     // as the row shows it
+};
+
+// Rows held in memory: sample data for the designer, and fixed sets.
+class TablePipeline final : public Pipeline {
+public:
+    TablePipeline(QString name, QStringList fields, std::vector<QVariantList> rows = {});
+    QString name() const override { return m_name; }
+    QStringList fieldNames() const override { return m_fields; }
+    int rowCount() override { return int(m_rows.size()); }
+    void moveTo(int row) override { m_row = row; }
+    QVariant value(int field) const override;
+    QString text(int field) const override;
+    void addRow(QVariantList row) { m_rows.push_back(std::move(row)); }
+
+private:
+    QString m_name;
+    QStringList m_fields;
+    std::vector<QVariantList> m_rows;
+    int m_row = -1;
+};
+
+// A data set of the data layer; moving it moves the data set's cursor, so detail data sets
+// linked to it follow. The display label of a field is its caption.
+class DataSetPipeline final : public Pipeline {
+public:
+    DataSetPipeline(QString name, db::DataSet* dataSet); // not owned; may be null (no rows)
+    QString name() const override { return m_name; }
+    QStringList fieldNames() const override;
+    QString fieldCaption(int field) const override;
+    int rowCount() override;
+    void moveTo(int row) override;
+    QVariant value(int field) const override;
+    QString text(int field) const override;
+    db::DataSet* dataSet() const { return m_dataSet; }
+    void setDataSet(db::DataSet* dataSet) { m_dataSet = dataSet; }
+
+private:
+    QString m_name;
+    db::DataSet* m_dataSet;
+};
+
+// The pipelines a report reads, by name (without regard to case).
+class PipelineSet {
+public:
+    void add(Pipeline* pipeline); // not owned; replaces one of the same name
+    Pipeline* find(const QString& name) const;
+    std::vector<Pipeline*> all() const;
+
+private:
+    std::map<QString, Pipeline*> m_pipelines; // keys lower-cased
+};
+
+} // namespace report

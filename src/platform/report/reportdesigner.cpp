@@ -1,0 +1,683 @@
+#include "reportdesigner.h"
+
+#include "prompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr const char* kFieldMime = "application/x-erp-report-field";
+constexpr int kStrip = 18; // pixels: the band's name above its area
+
+double snap(double mm)
+{
+    return std::round(mm / ReportDesigner::kGrid) * ReportDesigner::kGrid;
+}
+
+// The pipelines' fields; dragging one carries "pipeline\nfield".
+class FieldTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
+    {
+        if (items.isEmpty() || !items.first()->parent())
+            return nullptr;
+        auto* data = new QMimeData;
+        const QTreeWidgetItem* item = items.first();
+        data->setData(QLatin1String(kFieldMime),
+                      (item->parent()->text(0) + QLatin1Char('\n') + item->data(0, Qt::UserRole).toString()).toUtf8());
+        return data;
+    }
+    QStringList mimeTypes() const override { return {QLatin1String(kFieldMime)}; }
+};
+
+} // namespace
+
+// The page as the designer draws it: every band one under another at its height, each headed by
+// a strip with its kind; elements as their frames and texts.
+class DesignSurface : public QWidget {
+public:
+    explicit DesignSurface(ReportDesigner& designer) : QWidget(&designer), m_designer(designer)
+    {
+        setAcceptDrops(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+    }
+
+    double dotsPerMm() const { return logicalDpiX() / 25.4; }
+
+    int bandTop(int band) const
+    {
+        int y = 0;
+        for (int i = 0; i < band; ++i)
+            y += kStrip + int(std::ceil(m_designer.m_template.bands[size_t(i)].height * dotsPerMm()));
+        return y + kStrip;
+    }
+
+    int bandAt(int y) const
+    {
+        const auto& bands = m_designer.m_template.bands;
+        for (int i = 0; i < int(bands.size()); ++i) {
+            const int top = bandTop(i);
+            if (y >= top - kStrip && y < top + int(std::ceil(bands[size_t(i)].height * dotsPerMm())))
+                return i;
+        }
+        return -1;
+    }
+
+    QRectF elementRect(int band, int element) const
+    {
+        const Element& e = m_designer.m_template.bands[size_t(band)].elements[size_t(element)];
+        const double d = dotsPerMm();
+        return QRectF((m_designer.m_template.marginLeft + e.rect.x()) * d, bandTop(band) + e.rect.y() * d,
+                      std::max(e.rect.width() * d, 3.0), std::max(e.rect.height() * d, 3.0));
+    }
+
+    void updateSize()
+    {
+        const auto& t = m_designer.m_template;
+        const int count = int(t.bands.size());
+        setMinimumSize(int(t.pageWidth * dotsPerMm()) + 1, bandTop(count) + 1);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const auto& t = m_designer.m_template;
+        const double d = dotsPerMm();
+        p.fillRect(rect(), palette().dark());
+        for (int b = 0; b < int(t.bands.size()); ++b) {
+            const Band& band = t.bands[size_t(b)];
+            const int top = bandTop(b);
+            const QRect strip(0, top - kStrip, int(t.pageWidth * d), kStrip);
+            p.fillRect(strip, QColor(200, 215, 235));
+            QString name = bandKindName(band.kind);
+            if (!band.pipeline.isEmpty())
+                name += QStringLiteral(": ") + band.pipeline;
+            if (!band.groupField.isEmpty())
+                name += QStringLiteral(": ") + band.groupField;
+            p.setPen(Qt::black);
+            p.drawText(strip.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
+            p.fillRect(QRectF(0, top, t.pageWidth * d, band.height * d), Qt::white);
+            for (int e = 0; e < int(band.elements.size()); ++e) {
+                const Element& el = band.elements[size_t(e)];
+                QRectF r = elementRect(b, e);
+                const bool selected = isSelected(b, e);
+                if (selected && m_dragging)
+                    r.translate(m_offset.x() * d, m_offset.y() * d);
+                QString text;
+                switch (el.kind) {
+                case ElementKind::Text:
+                case ElementKind::Expression:
+                    text = el.text;
+                    break;
+                case ElementKind::Field:
+                    text = el.pipeline + QLatin1Char('.') + el.field;
+                    break;
+                case ElementKind::Image:
+                    text = el.file.isEmpty() ? el.field : el.file;
+                    break;
+                default:
+                    break;
+                }
+                p.setPen(QPen(selected ? Qt::red : Qt::gray, 1, selected ? Qt::SolidLine : Qt::DotLine));
+                if (el.kind == ElementKind::Line)
+                    p.drawLine(r.topLeft(), r.bottomRight());
+                else
+                    p.drawRect(r);
+                if (!text.isEmpty()) {
+                    QFont f = font();
+                    f.setPointSizeF(el.fontSize);
+                    f.setBold(el.bold);
+                    p.setFont(f);
+                    p.setPen(el.kind == ElementKind::Expression ? Qt::darkBlue : Qt::black);
+                    p.drawText(r, int(el.alignment), text);
+                }
+                if (selected)
+                    p.fillRect(QRectF(r.bottomRight() - QPointF(5, 5), QSizeF(5, 5)), Qt::red);
+            }
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        setFocus();
+        const QPointF pos = event->position();
+        const bool add = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        const int band = bandAt(int(pos.y()));
+        if (band < 0)
+            return;
+        const auto& elements = m_designer.m_template.bands[size_t(band)].elements;
+        for (int e = int(elements.size()) - 1; e >= 0; --e) {
+            const QRectF r = elementRect(band, e);
+            if (r.adjusted(-2, -2, 2, 2).contains(pos)) {
+                if (!isSelected(band, e) || add)
+                    m_designer.select(band, e, add);
+                m_resizing = QRectF(r.bottomRight() - QPointF(7, 7), QSizeF(9, 9)).contains(pos);
+                m_dragging = true;
+                m_start = pos;
+                m_offset = {};
+                return;
+            }
+        }
+        m_designer.select(band, -1);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!m_dragging)
+            return;
+        const QPointF delta = (event->position() - m_start) / dotsPerMm();
+        m_offset = m_resizing ? QPointF() : QPointF(snap(delta.x()), snap(delta.y()));
+        m_size = m_resizing ? QSizeF(snap(delta.x()), snap(delta.y())) : QSizeF();
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (!m_dragging)
+            return;
+        m_dragging = false;
+        if (m_resizing && !m_size.isNull())
+            m_designer.resizeSelection(m_size);
+        else if (!m_offset.isNull())
+            m_designer.moveSelection(m_offset);
+        m_offset = {};
+        m_size = {};
+        update();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            m_designer.moveSelection({-ReportDesigner::kGrid, 0});
+            break;
+        case Qt::Key_Right:
+            m_designer.moveSelection({ReportDesigner::kGrid, 0});
+            break;
+        case Qt::Key_Up:
+            m_designer.moveSelection({0, -ReportDesigner::kGrid});
+            break;
+        case Qt::Key_Down:
+            m_designer.moveSelection({0, ReportDesigner::kGrid});
+            break;
+        case Qt::Key_Delete:
+            m_designer.removeSelection();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(QLatin1String(kFieldMime)))
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (bandAt(int(event->position().y())) >= 0)
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const int band = bandAt(int(event->position().y()));
+        const QStringList parts = QString::fromUtf8(event->mimeData()->data(QLatin1String(kFieldMime))).split(QLatin1Char('\n'));
+        if (band < 0 || parts.size() != 2)
+            return;
+        const double d = dotsPerMm();
+        const QPointF at((event->position().x()) / d - m_designer.m_template.marginLeft,
+                         std::max(0.0, (event->position().y() - bandTop(band)) / d));
+        m_designer.dropField(band, parts[0], parts[1], at);
+        event->acceptProposedAction();
+    }
+
+private:
+    bool isSelected(int band, int element) const
+    {
+        for (const auto& s : m_designer.m_selection)
+            if (s.band == band && s.element == element)
+                return true;
+        return false;
+    }
+
+    ReportDesigner& m_designer;
+    bool m_dragging = false;
+    bool m_resizing = false;
+    QPointF m_start;
+    QPointF m_offset;
+    QSizeF m_size;
+};
+
+ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines, const DesignerTexts& texts, QWidget* parent)
+    : QDialog(parent), m_template(std::move(tpl)), m_pipelines(pipelines), m_texts(texts)
+{
+    setObjectName(QStringLiteral("ReportDesigner"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowTitle(m_template.title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    layout->addWidget(bar);
+    auto action = [this, bar](const QString& text, const char* name, auto slot) {
+        QAction* a = bar->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_bandKind = new QComboBox(this);
+    m_bandKind->setObjectName(QStringLiteral("bandKind"));
+    for (BandKind k : {BandKind::Title, BandKind::PageHeader, BandKind::GroupHeader, BandKind::Master, BandKind::Detail,
+                       BandKind::GroupFooter, BandKind::Summary, BandKind::PageFooter})
+        m_bandKind->addItem(bandKindName(k), int(k));
+    bar->addWidget(m_bandKind);
+    action(texts.addBand, "addBand", [this] {
+        const auto kind = BandKind(m_bandKind->currentData().toInt());
+        const QString pipeline = m_pipelines.all().empty() ? QString() : m_pipelines.all().front()->name();
+        addBand(kind, (kind == BandKind::Master || kind == BandKind::Detail) ? pipeline : QString(),
+                (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter) ? QStringLiteral("?") : QString());
+    });
+    auto addAt = [this](ElementKind kind, const QString& text) {
+        const int band = m_selection.empty() ? 0 : m_selection.front().band;
+        if (band >= 0 && band < int(m_template.bands.size()))
+            addElement(band, kind, {0, 0}, text);
+    };
+    action(texts.text, "addText", [addAt, this] { addAt(ElementKind::Text, m_texts.text); });
+    action(texts.expression, "addExpression", [addAt] { addAt(ElementKind::Expression, QStringLiteral("page")); });
+    action(texts.line, "addLine", [addAt] { addAt(ElementKind::Line, {}); });
+    action(texts.box, "addBox", [addAt] { addAt(ElementKind::Box, {}); });
+    action(texts.image, "addImage", [addAt] { addAt(ElementKind::Image, {}); });
+    action(texts.remove, "remove", [this] { removeSelection(); });
+    bar->addSeparator();
+    action(texts.alignLeft, "alignLeft", [this] { alignSelection(Qt::AlignLeft); });
+    action(texts.alignTop, "alignTop", [this] { alignSelection(Qt::AlignTop); });
+    action(texts.sameWidth, "sameWidth", [this] { sameWidth(); });
+    bar->addSeparator();
+    action(texts.undo, "undo", [this] { undo(); })->setShortcut(QKeySequence::Undo);
+    action(texts.redo, "redo", [this] { redo(); })->setShortcut(QKeySequence::Redo);
+    bar->addSeparator();
+    action(texts.save, "save", [this] { save(); })->setShortcut(QKeySequence::Save);
+    action(texts.saveAs, "saveAs", [this] { saveAs(); });
+    action(texts.preview, "preview", [this] { emit previewRequested(m_template); });
+    action(texts.close, "close", [this] { accept(); });
+
+    auto* split = new QSplitter(this);
+    layout->addWidget(split, 1);
+    m_tree = new FieldTree(split);
+    m_tree->setObjectName(QStringLiteral("fields"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setDragEnabled(true);
+    m_tree->setDragDropMode(QAbstractItemView::DragOnly);
+    m_scroll = new QScrollArea(split);
+    m_surface = new DesignSurface(*this);
+    m_scroll->setWidget(m_surface);
+    m_scroll->setWidgetResizable(false);
+
+    m_properties = new QWidget(split);
+    auto* form = new QFormLayout(m_properties);
+    auto spin = [this](double max) {
+        auto* s = new QDoubleSpinBox(m_properties);
+        s->setRange(0, max);
+        s->setDecimals(1);
+        s->setSingleStep(kGrid);
+        connect(s, &QDoubleSpinBox::editingFinished, this, [this] { applyProperties(); });
+        return s;
+    };
+    auto edit = [this] {
+        auto* e = new QLineEdit(m_properties);
+        connect(e, &QLineEdit::editingFinished, this, [this] { applyProperties(); });
+        return e;
+    };
+    form->addRow(QStringLiteral("text"), m_text = edit());
+    form->addRow(QStringLiteral("pipeline"), m_pipeline = edit());
+    form->addRow(QStringLiteral("field"), m_field = edit());
+    form->addRow(QStringLiteral("x"), m_x = spin(2000));
+    form->addRow(QStringLiteral("y"), m_y = spin(2000));
+    form->addRow(QStringLiteral("width"), m_w = spin(2000));
+    form->addRow(QStringLiteral("height"), m_h = spin(2000));
+    form->addRow(QStringLiteral("font size"), m_fontSize = spin(400));
+    m_bold = new QCheckBox(m_properties);
+    connect(m_bold, &QCheckBox::toggled, this, [this] { applyProperties(); });
+    form->addRow(QStringLiteral("bold"), m_bold);
+    m_align = new QComboBox(m_properties);
+    m_align->addItem(QStringLiteral("left"), int(Qt::AlignLeft | Qt::AlignVCenter));
+    m_align->addItem(QStringLiteral("center"), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    m_align->addItem(QStringLiteral("right"), int(Qt::AlignRight | Qt::AlignVCenter));
+    connect(m_align, &QComboBox::activated, this, [this] { applyProperties(); });
+    form->addRow(QStringLiteral("align"), m_align);
+    form->addRow(QStringLiteral("band height"), m_bandHeight = spin(1000));
+    form->addRow(QStringLiteral("band pipeline"), m_bandPipeline = edit());
+    form->addRow(QStringLiteral("group field"), m_groupField = edit());
+    split->setStretchFactor(1, 1);
+    fillTree();
+    refresh();
+    resize(1100, 760);
+}
+
+ReportDesigner::~ReportDesigner() = default;
+
+void ReportDesigner::setTitle(const QString& title)
+{
+    m_template.title = title;
+    setWindowTitle(title);
+}
+
+void ReportDesigner::fillTree()
+{
+    m_tree->clear();
+    for (Pipeline* p : m_pipelines.all()) {
+        auto* top = new QTreeWidgetItem(m_tree, {p->name()});
+        top->setFlags(Qt::ItemIsEnabled);
+        const QStringList fields = p->fieldNames();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString caption = p->fieldCaption(i);
+            auto* item = new QTreeWidgetItem(top, {caption.isEmpty() || caption == fields[i] ? fields[i]
+                                                                                               : caption + QStringLiteral(" (") + fields[i] + QLatin1Char(')')});
+            item->setData(0, Qt::UserRole, fields[i]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        }
+        top->setExpanded(true);
+    }
+}
+
+void ReportDesigner::select(int band, int element, bool add)
+{
+    if (!add)
+        m_selection.clear();
+    if (band >= 0 && band < int(m_template.bands.size()))
+        m_selection.push_back({band, element});
+    refresh();
+}
+
+void ReportDesigner::change()
+{
+    m_undo.push_back(toJson(m_template));
+    m_redo.clear();
+}
+
+void ReportDesigner::changed()
+{
+    m_modified = true;
+    refresh();
+}
+
+void ReportDesigner::refresh()
+{
+    // a selection that no longer points at a band or element is dropped
+    std::erase_if(m_selection, [this](const Selected& s) {
+        return s.band < 0 || s.band >= int(m_template.bands.size()) ||
+               s.element >= int(m_template.bands[size_t(s.band)].elements.size());
+    });
+    m_surface->updateSize();
+    fillProperties();
+}
+
+int ReportDesigner::addBand(BandKind kind, const QString& pipeline, const QString& groupField)
+{
+    change();
+    Band b;
+    b.kind = kind;
+    b.height = kind == BandKind::Title ? 15 : 8;
+    b.pipeline = pipeline;
+    b.groupField = groupField;
+    // bands keep the page's order: a new band goes after the last band of its kind or before it
+    static constexpr BandKind order[] = {BandKind::PageHeader, BandKind::Title, BandKind::GroupHeader, BandKind::Master,
+                                         BandKind::Detail, BandKind::GroupFooter, BandKind::Summary, BandKind::PageFooter};
+    auto rank = [](BandKind k) { return int(std::find(std::begin(order), std::end(order), k) - std::begin(order)); };
+    auto at = m_template.bands.begin();
+    while (at != m_template.bands.end() && rank(at->kind) <= rank(kind))
+        ++at;
+    const int index = int(at - m_template.bands.begin());
+    m_template.bands.insert(at, std::move(b));
+    m_selection = {{index, -1}};
+    changed();
+    return index;
+}
+
+int ReportDesigner::addElement(int band, ElementKind kind, QPointF at, const QString& textOrField, const QString& pipeline)
+{
+    if (band < 0 || band >= int(m_template.bands.size()))
+        return -1;
+    change();
+    Band& b = m_template.bands[size_t(band)];
+    Element e;
+    e.kind = kind;
+    e.rect = QRectF(snap(at.x()), snap(at.y()), kind == ElementKind::Line ? 40 : 30,
+                    kind == ElementKind::Line ? 0 : std::min(5.0, std::max(1.0, b.height - snap(at.y()))));
+    if (kind == ElementKind::Field || (kind == ElementKind::Image && !pipeline.isEmpty())) {
+        e.pipeline = pipeline;
+        e.field = textOrField;
+    } else {
+        e.text = textOrField;
+    }
+    b.elements.push_back(std::move(e));
+    const int index = int(b.elements.size()) - 1;
+    m_selection = {{band, index}};
+    changed();
+    return index;
+}
+
+int ReportDesigner::dropField(int band, const QString& pipeline, const QString& field, QPointF at)
+{
+    return addElement(band, ElementKind::Field, at, field, pipeline);
+}
+
+void ReportDesigner::moveSelection(QPointF by)
+{
+    if (m_selection.empty() || by.isNull())
+        return;
+    change();
+    for (const Selected& s : m_selection) {
+        if (s.element < 0)
+            continue;
+        QRectF& r = m_template.bands[size_t(s.band)].elements[size_t(s.element)].rect;
+        r.moveTo(snap(std::max(0.0, r.x() + by.x())), snap(std::max(0.0, r.y() + by.y())));
+    }
+    changed();
+}
+
+void ReportDesigner::resizeSelection(QSizeF by)
+{
+    if (m_selection.empty())
+        return;
+    change();
+    for (const Selected& s : m_selection) {
+        if (s.element < 0)
+            continue;
+        QRectF& r = m_template.bands[size_t(s.band)].elements[size_t(s.element)].rect;
+        r.setSize(QSizeF(std::max(0.0, snap(r.width() + by.width())), std::max(0.0, snap(r.height() + by.height()))));
+    }
+    changed();
+}
+
+void ReportDesigner::setElement(int band, int element, const Element& value)
+{
+    change();
+    m_template.bands[size_t(band)].elements[size_t(element)] = value;
+    changed();
+}
+
+void ReportDesigner::setBand(int band, double height, const QString& pipeline, const QString& groupField)
+{
+    change();
+    Band& b = m_template.bands[size_t(band)];
+    b.height = height;
+    b.pipeline = pipeline;
+    b.groupField = groupField;
+    changed();
+}
+
+void ReportDesigner::removeSelection()
+{
+    if (m_selection.empty())
+        return;
+    change();
+    // elements first, from the last, so the indexes of the others stay right
+    auto sel = m_selection;
+    std::sort(sel.begin(), sel.end(), [](const Selected& a, const Selected& b) {
+        return a.band != b.band ? a.band > b.band : a.element > b.element;
+    });
+    for (const Selected& s : sel) {
+        if (s.element >= 0)
+            m_template.bands[size_t(s.band)].elements.erase(m_template.bands[size_t(s.band)].elements.begin() + s.element);
+        else
+            m_template.bands.erase(m_template.bands.begin() + s.band);
+    }
+    m_selection.clear();
+    changed();
+}
+
+void ReportDesigner::alignSelection(Qt::Alignment edge)
+{
+    if (m_selection.size() < 2 || m_selection.front().element < 0)
+        return;
+    change();
+    const QRectF first = m_template.bands[size_t(m_selection.front().band)].elements[size_t(m_selection.front().element)].rect;
+    for (const Selected& s : m_selection) {
+        if (s.element < 0)
+            continue;
+        QRectF& r = m_template.bands[size_t(s.band)].elements[size_t(s.element)].rect;
+        if (edge & Qt::AlignLeft)
+            r.moveLeft(first.left());
+        if (edge & Qt::AlignTop)
+            r.moveTop(first.top());
+    }
+    changed();
+}
+
+void ReportDesigner::sameWidth()
+{
+    if (m_selection.size() < 2 || m_selection.front().element < 0)
+        return;
+    change();
+    const double width = m_template.bands[size_t(m_selection.front().band)].elements[size_t(m_selection.front().element)].rect.width();
+    for (const Selected& s : m_selection)
+        if (s.element >= 0)
+            m_template.bands[size_t(s.band)].elements[size_t(s.element)].rect.setWidth(width);
+    changed();
+}
+
+void ReportDesigner::undo()
+{
+    if (m_undo.empty())
+        return;
+    m_redo.push_back(toJson(m_template));
+    m_template = fromJson(m_undo.back());
+    m_undo.pop_back();
+    changed();
+}
+
+void ReportDesigner::redo()
+{
+    if (m_redo.empty())
+        return;
+    m_undo.push_back(toJson(m_template));
+    m_template = fromJson(m_redo.back());
+    m_redo.pop_back();
+    changed();
+}
+
+bool ReportDesigner::save()
+{
+    if (m_fileName.isEmpty())
+        return saveAs();
+    saveTemplate(m_template, m_fileName);
+    m_modified = false;
+    return true;
+}
+
+bool ReportDesigner::saveAs()
+{
+    const std::optional<QString> file = ui::Prompts::current().saveFile(m_texts.saveAs, m_fileName, m_texts.fileFilter);
+    if (!file)
+        return false;
+    QString path = *file;
+    if (!path.contains(QLatin1Char('.')))
+        path += QLatin1String(".rtm");
+    saveTemplate(m_template, path);
+    m_fileName = path;
+    m_modified = false;
+    return true;
+}
+
+void ReportDesigner::fillProperties()
+{
+    m_filling = true;
+    const bool one = m_selection.size() == 1;
+    const Selected s = one ? m_selection.front() : Selected{};
+    const Element* e = one && s.element >= 0 ? &m_template.bands[size_t(s.band)].elements[size_t(s.element)] : nullptr;
+    const Band* b = one ? &m_template.bands[size_t(s.band)] : nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_pipeline, m_field, m_x, m_y, m_w, m_h, m_fontSize, m_bold, m_align})
+        w->setEnabled(e != nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_bandHeight, m_bandPipeline, m_groupField})
+        w->setEnabled(b != nullptr && !e);
+    m_text->setText(e ? e->text : QString());
+    m_pipeline->setText(e ? e->pipeline : QString());
+    m_field->setText(e ? e->field : QString());
+    m_x->setValue(e ? e->rect.x() : 0);
+    m_y->setValue(e ? e->rect.y() : 0);
+    m_w->setValue(e ? e->rect.width() : 0);
+    m_h->setValue(e ? e->rect.height() : 0);
+    m_fontSize->setValue(e ? e->fontSize : 10);
+    m_bold->setChecked(e && e->bold);
+    m_align->setCurrentIndex(!e ? 0 : e->alignment & Qt::AlignHCenter ? 1 : e->alignment & Qt::AlignRight ? 2 : 0);
+    m_bandHeight->setValue(b ? b->height : 0);
+    m_bandPipeline->setText(b ? b->pipeline : QString());
+    m_groupField->setText(b ? b->groupField : QString());
+    m_filling = false;
+}
+
+void ReportDesigner::applyProperties()
+{
+    if (m_filling || m_selection.size() != 1)
+        return;
+    const Selected s = m_selection.front();
+    if (s.element < 0) {
+        const Band& b = m_template.bands[size_t(s.band)];
+        if (b.height != m_bandHeight->value() || b.pipeline != m_bandPipeline->text() || b.groupField != m_groupField->text())
+            setBand(s.band, m_bandHeight->value(), m_bandPipeline->text(), m_groupField->text());
+        return;
+    }
+    Element e = m_template.bands[size_t(s.band)].elements[size_t(s.element)];
+    const Element before = e;
+    e.text = m_text->text();
+    e.pipeline = m_pipeline->text();
+    e.field = m_field->text();
+    e.rect = QRectF(m_x->value(), m_y->value(), m_w->value(), m_h->value());
+    e.fontSize = m_fontSize->value();
+    e.bold = m_bold->isChecked();
+    e.alignment = Qt::Alignment(m_align->currentData().toInt());
+    const bool same = e.text == before.text && e.pipeline == before.pipeline && e.field == before.field &&
+                      e.rect == before.rect && e.fontSize == before.fontSize && e.bold == before.bold &&
+                      e.alignment == before.alignment;
+    if (!same)
+        setElement(s.band, s.element, e);
+}
+
+} // namespace report

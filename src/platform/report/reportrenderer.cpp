@@ -1,0 +1,576 @@
+#include "reportrenderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace report {
+
+namespace {
+
+enum class Scope { Report, Page, Group };
+
+struct Accumulator {
+    double sum = 0;
+    double count = 0;
+    double min = std::numeric_limits<double>::quiet_NaN();
+    double max = std::numeric_limits<double>::quiet_NaN();
+
+    void add(double v)
+    {
+        sum += v;
+        ++count;
+        min = std::isnan(min) ? v : std::min(min, v);
+        max = std::isnan(max) ? v : std::max(max, v);
+    }
+    double value(Expression::Aggregate kind) const
+    {
+        switch (kind) {
+        case Expression::Aggregate::Sum:
+            return sum;
+        case Expression::Aggregate::Avg:
+            return count == 0 ? 0 : sum / count;
+        case Expression::Aggregate::Min:
+            return std::isnan(min) ? 0 : min;
+        case Expression::Aggregate::Max:
+            return std::isnan(max) ? 0 : max;
+        case Expression::Aggregate::Count:
+            return count;
+        case Expression::Aggregate::None:
+            break;
+        }
+        return 0;
+    }
+};
+
+struct CompiledElement {
+    const Element* element = nullptr;
+    Pipeline* source = nullptr; // Field, Image from a field
+    int column = -1;
+    std::unique_ptr<Expression> expression;
+    std::vector<Accumulator> accumulators; // one per aggregate of the expression
+    QImage fileImage;
+};
+
+struct CompiledBand {
+    const Band* band = nullptr;
+    Scope scope = Scope::Report;
+    Pipeline* source = nullptr; // data bands
+    Pipeline* groupSource = nullptr;
+    int groupColumn = -1;
+    std::vector<CompiledElement> elements;
+};
+
+} // namespace
+
+struct ReportRenderer::Compiled {
+    std::vector<CompiledBand> bands;
+    CompiledBand* title = nullptr;
+    CompiledBand* pageHeader = nullptr;
+    CompiledBand* pageFooter = nullptr;
+    CompiledBand* summary = nullptr;
+    CompiledBand* master = nullptr;
+    CompiledBand* detail = nullptr;
+    std::vector<CompiledBand*> groupHeaders;
+    std::vector<CompiledBand*> groupFooters; // parallel to groupHeaders, null where none
+    bool usesPages = false;
+};
+
+ReportRenderer::ReportRenderer(const ReportTemplate& tpl, const PipelineSet& pipelines, QString baseDir)
+    : m_template(tpl), m_pipelines(pipelines), m_baseDir(std::move(baseDir))
+{
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+QSizeF ReportRenderer::pageSize() const
+{
+    return {m_template.pageWidth, m_template.pageHeight};
+}
+
+void ReportRenderer::compile()
+{
+    if (m_compiled)
+        return;
+    auto compiled = std::make_unique<Compiled>();
+    auto pipeline = [this](const QString& name) -> Pipeline* {
+        Pipeline* p = m_pipelines.find(name);
+        if (!p)
+            throw TemplateError(QStringLiteral("unknown pipeline \"%1\"").arg(name).toStdString());
+        return p;
+    };
+    compiled->bands.reserve(m_template.bands.size());
+    for (const Band& band : m_template.bands) {
+        CompiledBand cb;
+        cb.band = &band;
+        switch (band.kind) {
+        case BandKind::PageHeader:
+        case BandKind::PageFooter:
+            cb.scope = Scope::Page;
+            break;
+        case BandKind::GroupHeader:
+        case BandKind::GroupFooter:
+            cb.scope = Scope::Group;
+            break;
+        default:
+            cb.scope = Scope::Report;
+        }
+        if (!band.pipeline.isEmpty())
+            cb.source = pipeline(band.pipeline);
+        for (const Element& e : band.elements) {
+            CompiledElement ce;
+            ce.element = &e;
+            if (e.kind == ElementKind::Field || (e.kind == ElementKind::Image && !e.field.isEmpty())) {
+                ce.source = pipeline(e.pipeline);
+                ce.column = ce.source->fieldIndex(e.field);
+                if (ce.column < 0)
+                    throw TemplateError(QStringLiteral("the pipeline \"%1\" has no field \"%2\"")
+                                            .arg(e.pipeline, e.field)
+                                            .toStdString());
+            } else if (e.kind == ElementKind::Expression) {
+                ce.expression = std::make_unique<Expression>(Expression::parse(e.text));
+                ce.expression->bind(pipeline);
+                ce.accumulators.resize(ce.expression->aggregates().size());
+                compiled->usesPages = compiled->usesPages || ce.expression->usesPages();
+            } else if (e.kind == ElementKind::Image && !e.file.isEmpty()) {
+                const QString path = QFileInfo(e.file).isRelative() && !m_baseDir.isEmpty()
+                                         ? QDir(m_baseDir).filePath(e.file)
+                                         : e.file;
+                ce.fileImage = QImage(path); // a missing picture prints as an empty frame
+            }
+            cb.elements.push_back(std::move(ce));
+        }
+        compiled->bands.push_back(std::move(cb));
+    }
+    for (CompiledBand& cb : compiled->bands) {
+        switch (cb.band->kind) {
+        case BandKind::Title:
+            compiled->title = compiled->title ? compiled->title : &cb;
+            break;
+        case BandKind::PageHeader:
+            compiled->pageHeader = compiled->pageHeader ? compiled->pageHeader : &cb;
+            break;
+        case BandKind::PageFooter:
+            compiled->pageFooter = compiled->pageFooter ? compiled->pageFooter : &cb;
+            break;
+        case BandKind::Summary:
+            compiled->summary = compiled->summary ? compiled->summary : &cb;
+            break;
+        case BandKind::Master:
+            compiled->master = compiled->master ? compiled->master : &cb;
+            break;
+        case BandKind::Detail:
+            compiled->detail = compiled->detail ? compiled->detail : &cb;
+            break;
+        case BandKind::GroupHeader:
+            compiled->groupHeaders.push_back(&cb);
+            break;
+        case BandKind::GroupFooter:
+            break;
+        }
+    }
+    // a group's footer is the footer band of the same field; the field belongs to the driving band
+    CompiledBand* driving = compiled->master ? compiled->master : compiled->detail;
+    auto groupColumn = [&](CompiledBand& cb) {
+        QString field = cb.band->groupField;
+        Pipeline* source = driving ? driving->source : nullptr;
+        if (const int dot = field.indexOf(QLatin1Char('.')); dot > 0) {
+            source = pipeline(field.left(dot));
+            field = field.mid(dot + 1);
+        }
+        if (!source || (cb.groupColumn = source->fieldIndex(field)) < 0)
+            throw TemplateError(QStringLiteral("the group field \"%1\" is not a field of the report's rows")
+                                    .arg(cb.band->groupField)
+                                    .toStdString());
+        cb.groupSource = source;
+    };
+    for (CompiledBand* header : compiled->groupHeaders) {
+        groupColumn(*header);
+        CompiledBand* footer = nullptr;
+        for (CompiledBand& cb : compiled->bands)
+            if (cb.band->kind == BandKind::GroupFooter &&
+                cb.band->groupField.compare(header->band->groupField, Qt::CaseInsensitive) == 0)
+                footer = &cb;
+        compiled->groupFooters.push_back(footer);
+    }
+    for (CompiledBand& cb : compiled->bands) {
+        if (cb.band->kind != BandKind::GroupFooter)
+            continue;
+        const bool matched = std::find(compiled->groupFooters.begin(), compiled->groupFooters.end(), &cb) !=
+                             compiled->groupFooters.end();
+        if (!matched) {
+            // a footer without a header still breaks on its field
+            groupColumn(cb);
+            compiled->groupHeaders.push_back(nullptr);
+            compiled->groupFooters.push_back(&cb);
+        }
+    }
+    m_compiled = std::move(compiled);
+}
+
+namespace {
+
+class Layout {
+public:
+    Layout(const ReportTemplate& tpl, std::vector<CompiledBand>& bands, int pages,
+           std::function<void(Page&&, int)> sink)
+        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink))
+    {
+    }
+
+    void startPage(CompiledBand* header, CompiledBand* footer)
+    {
+        ++m_page;
+        m_current = Page{};
+        m_y = m_tpl.marginTop;
+        m_limit = m_tpl.pageHeight - m_tpl.marginBottom - (footer ? footer->band->height : 0);
+        for (CompiledBand& cb : m_bands)
+            if (cb.scope == Scope::Page)
+                reset(cb);
+        m_rowsOnPage = 0;
+        if (header)
+            put(*header);
+    }
+
+    void finishPage(CompiledBand* footer)
+    {
+        if (footer) {
+            m_y = m_tpl.pageHeight - m_tpl.marginBottom - footer->band->height;
+            put(*footer);
+        }
+        m_sink(std::move(m_current), m_page);
+    }
+
+    // Places a band, starting a new page first when it does not fit.
+    void place(CompiledBand& cb, CompiledBand* header, CompiledBand* footer)
+    {
+        if (m_y + cb.band->height > m_limit + 1e-9 && m_rowsOnPage > 0) {
+            finishPage(footer);
+            startPage(header, footer);
+        }
+        put(cb);
+        ++m_rowsOnPage;
+    }
+
+    void reset(CompiledBand& cb)
+    {
+        for (CompiledElement& ce : cb.elements)
+            std::fill(ce.accumulators.begin(), ce.accumulators.end(), Accumulator{});
+    }
+
+    // A row of the pipeline was printed: every aggregate fed by that pipeline takes it.
+    void accumulate(Pipeline* printed, Pipeline* driving)
+    {
+        for (CompiledBand& cb : m_bands) {
+            for (CompiledElement& ce : cb.elements) {
+                if (!ce.expression)
+                    continue;
+                const auto& uses = ce.expression->aggregates();
+                for (size_t i = 0; i < uses.size(); ++i) {
+                    const Expression::AggregateUse& use = uses[i];
+                    const bool feeds = use.pipeline.isEmpty()
+                                           ? printed == driving
+                                           : printed && use.pipeline.compare(printed->name(), Qt::CaseInsensitive) == 0;
+                    if (feeds)
+                        ce.accumulators[i].add(use.kind == Expression::Aggregate::Count ? 1 : ce.expression->argument(use));
+                }
+            }
+        }
+    }
+
+private:
+    void put(CompiledBand& cb)
+    {
+        const double left = m_tpl.marginLeft;
+        for (CompiledElement& ce : cb.elements) {
+            const Element& e = *ce.element;
+            PageItem item;
+            item.element = &e;
+            item.rect = e.rect.translated(left, m_y);
+            switch (e.kind) {
+            case ElementKind::Text:
+                item.text = e.text;
+                break;
+            case ElementKind::Field:
+                item.text = ce.source->text(ce.column);
+                break;
+            case ElementKind::Expression: {
+                std::vector<double> values;
+                values.reserve(ce.accumulators.size());
+                const auto& uses = ce.expression->aggregates();
+                for (size_t i = 0; i < uses.size(); ++i)
+                    values.push_back(ce.accumulators[i].value(uses[i].kind));
+                item.text = ce.expression->text(Expression::Values{m_page, m_pages, &values});
+                break;
+            }
+            case ElementKind::Image:
+                if (ce.source) {
+                    const QVariant v = ce.source->value(ce.column);
+                    if (v.typeId() == QMetaType::QByteArray)
+                        item.image = QImage::fromData(v.toByteArray());
+                } else {
+                    item.image = ce.fileImage;
+                }
+                break;
+            case ElementKind::Line:
+            case ElementKind::Box:
+                break;
+            }
+            m_current.items.push_back(std::move(item));
+        }
+        m_y += cb.band->height;
+    }
+
+    const ReportTemplate& m_tpl;
+    std::vector<CompiledBand>& m_bands;
+    int m_pages;
+    std::function<void(Page&&, int)> m_sink;
+    Page m_current;
+    int m_page = 0;
+    double m_y = 0;
+    double m_limit = 0;
+    int m_rowsOnPage = 0;
+};
+
+QVariant groupKey(const CompiledBand* cb)
+{
+    return cb->groupSource->value(cb->groupColumn);
+}
+
+} // namespace
+
+int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
+{
+    compile();
+    Compiled& c = *m_compiled;
+    // the page count, when an expression prints it, comes from a first pass that keeps nothing
+    int pages = 0;
+    if (c.usesPages) {
+        c.usesPages = false;
+        try {
+            pages = layout([](Page&&, int) {});
+        } catch (...) {
+            c.usesPages = true;
+            throw;
+        }
+        c.usesPages = true;
+    }
+    for (CompiledBand& cb : c.bands)
+        for (CompiledElement& ce : cb.elements)
+            std::fill(ce.accumulators.begin(), ce.accumulators.end(), Accumulator{});
+
+    // single-row pipelines (the firm, the user) stand on their first row
+    CompiledBand* driving = c.master ? c.master : c.detail;
+    for (Pipeline* p : m_pipelines.all())
+        if ((!driving || p != driving->source) && (!c.detail || p != c.detail->source) && p->rowCount() > 0)
+            p->moveTo(0);
+
+    int pageNumber = 0;
+    auto counting = [&](Page&& page, int number) {
+        pageNumber = number;
+        sink(std::move(page), number);
+    };
+    Layout out(m_template, c.bands, pages, counting);
+    out.startPage(c.pageHeader, c.pageFooter);
+    if (c.title)
+        out.place(*c.title, c.pageHeader, c.pageFooter);
+
+    if (driving) {
+        Pipeline* source = driving->source;
+        const int rows = source->rowCount();
+        const size_t groups = c.groupHeaders.size();
+        std::vector<QVariant> keys(groups);
+        auto groupBand = [&](size_t g) { return c.groupHeaders[g] ? c.groupHeaders[g] : c.groupFooters[g]; };
+        for (int r = 0; r < rows; ++r) {
+            source->moveTo(r);
+            // the outermost group whose key changed breaks it and every group inside it
+            size_t broken = groups;
+            for (size_t g = 0; g < groups; ++g) {
+                const QVariant key = groupKey(groupBand(g));
+                if (r == 0 || key != keys[g]) {
+                    broken = g;
+                    break;
+                }
+            }
+            if (broken < groups) {
+                if (r > 0) {
+                    // footers print with the rows of the group that ends: step back to its last row
+                    source->moveTo(r - 1);
+                    for (size_t g = groups; g-- > broken;)
+                        if (c.groupFooters[g])
+                            out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);
+                    source->moveTo(r);
+                }
+                for (size_t g = broken; g < groups; ++g) {
+                    keys[g] = groupKey(groupBand(g));
+                    if (c.groupFooters[g])
+                        out.reset(*c.groupFooters[g]);
+                    if (c.groupHeaders[g]) {
+                        out.reset(*c.groupHeaders[g]);
+                        out.place(*c.groupHeaders[g], c.pageHeader, c.pageFooter);
+                    }
+                }
+            }
+            out.accumulate(source, source);
+            out.place(*driving, c.pageHeader, c.pageFooter);
+            if (c.master && c.detail) {
+                Pipeline* lines = c.detail->source;
+                const int count = lines->rowCount();
+                for (int l = 0; l < count; ++l) {
+                    lines->moveTo(l);
+                    out.accumulate(lines, source);
+                    out.place(*c.detail, c.pageHeader, c.pageFooter);
+                }
+            }
+        }
+        if (rows > 0) {
+            source->moveTo(rows - 1);
+            for (size_t g = groups; g-- > 0;)
+                if (c.groupFooters[g])
+                    out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);
+        }
+    }
+    if (c.summary)
+        out.place(*c.summary, c.pageHeader, c.pageFooter);
+    out.finishPage(c.pageFooter);
+    return pageNumber;
+}
+
+int ReportRenderer::pageCount()
+{
+    return layout([](Page&&, int) {});
+}
+
+std::vector<Page> ReportRenderer::pages()
+{
+    std::vector<Page> out;
+    layout([&out](Page&& page, int) { out.push_back(std::move(page)); });
+    return out;
+}
+
+void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsPerMm) const
+{
+    auto px = [dotsPerMm](const QRectF& r) {
+        return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
+    };
+    for (const PageItem& item : page.items) {
+        const Element& e = *item.element;
+        const QRectF r = px(item.rect);
+        QPen pen(e.color);
+        pen.setWidthF(std::max(e.lineWidth * dotsPerMm, 0.5));
+        switch (e.kind) {
+        case ElementKind::Text:
+        case ElementKind::Field:
+        case ElementKind::Expression: {
+            QFont font = e.fontFamily.isEmpty() ? QFont() : QFont(e.fontFamily);
+            font.setPointSizeF(e.fontSize);
+            font.setBold(e.bold);
+            font.setItalic(e.italic);
+            painter.setFont(font);
+            painter.setPen(e.color);
+            painter.drawText(r, int(e.alignment), item.text);
+            if (e.frame) {
+                painter.setPen(pen);
+                painter.drawRect(r);
+            }
+            break;
+        }
+        case ElementKind::Line:
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case ElementKind::Box:
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        case ElementKind::Image:
+            if (!item.image.isNull()) {
+                QSizeF size = item.image.size();
+                size.scale(r.size(), Qt::KeepAspectRatio);
+                const QRectF target(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2,
+                                    size.width(), size.height());
+                painter.drawImage(target, item.image);
+            }
+            if (e.frame) {
+                painter.setPen(pen);
+                painter.drawRect(r);
+            }
+            break;
+        }
+    }
+}
+
+void ReportRenderer::paintAll(QPagedPaintDevice& device, QPainter& painter)
+{
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    bool first = true;
+    layout([&](Page&& page, int) {
+        if (!first && !device.newPage())
+            throw RenderError("a new page could not be started");
+        first = false;
+        paintPage(painter, page, dotsPerMm);
+    });
+}
+
+void ReportRenderer::writePdf(const QString& path)
+{
+    // evaluate everything before a byte is written: a broken template leaves no file behind
+    compile();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setPageSize(QPageSize(pageSize(), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(m_template.title);
+        writer.setCreator(QStringLiteral("erp report"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw RenderError(QStringLiteral("%1: the PDF could not be started").arg(path).toStdString());
+        try {
+            paintAll(writer, painter);
+        } catch (...) {
+            painter.end();
+            file.cancelWriting();
+            throw;
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+}
+
+void ReportRenderer::print(QPrinter& printer)
+{
+    compile();
+    // a first pass finds what cannot be printed before the printer gets a page
+    pageCount();
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(pageSize(), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (printer.docName().isEmpty())
+        printer.setDocName(m_template.title);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw RenderError("the printer could not be started");
+    try {
+        paintAll(printer, painter);
+    } catch (...) {
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    painter.end();
+}
+
+} // namespace report

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "expression.h"
+#include "pipeline.h"
+#include "reporttemplate.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace report {
+
+// A printer or file that could not take the report; nothing of it was printed or written.
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One laid-out element of a page, in millimetres from the page's top-left corner.
+struct PageItem {
+    const Element* element = nullptr; // its look; owned by the template
+    QRectF rect;
+    QString text;  // Text, Field and Expression elements
+    QImage image;  // Image elements (shared, not copied)
+};
+
+struct Page {
+    std::vector<PageItem> items;
+};
+
+// Lays a template out over its pipelines and paints the pages, through one path to the preview,
+// the printer and PDF. Layout evaluates every field and expression first; a field or pipeline the
+// template names and the pipelines do not have raises TemplateError before anything is painted.
+// Pages are handed out one at a time, so writing or printing holds one page at a time; only the
+// preview keeps them all.
+class ReportRenderer {
+public:
+    // baseDir: the folder relative image files are read from (the template's folder).
+    ReportRenderer(const ReportTemplate& tpl, const PipelineSet& pipelines, QString baseDir = {});
+    ~ReportRenderer();
+    ReportRenderer(const ReportRenderer&) = delete;
+    ReportRenderer& operator=(const ReportRenderer&) = delete;
+
+    // Lays out every page and hands each to the sink; answers the number of pages.
+    int layout(const std::function<void(Page&&, int pageNumber)>& sink);
+    int pageCount();
+    std::vector<Page> pages();
+
+    QSizeF pageSize() const; // millimetres
+    // Paints a page on a painter whose device has dotsPerMm device pixels per millimetre.
+    void paintPage(QPainter& painter, const Page& page, double dotsPerMm) const;
+
+    // Writes the whole report as a PDF file; the file appears only when every page was written.
+    void writePdf(const QString& path);
+    // Prints every page; the printer is set up (page size, full page) by the renderer.
+    void print(QPrinter& printer);
+
+private:
+    struct Compiled;
+    void compile();
+    void paintAll(QPagedPaintDevice& device, QPainter& painter);
+
+    const ReportTemplate& m_template;
+    const PipelineSet& m_pipelines;
+    QString m_baseDir;
+    std::unique_ptr<Compiled> m_compiled;
+};
+
+} // namespace report

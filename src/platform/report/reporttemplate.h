@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+namespace report {
+
+// A template that cannot be read: not a report file of ours, a newer version, damaged JSON, or
+// values out of range. Nothing of such a file is used.
+class TemplateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class ElementKind { Text, Field, Expression, Image, Line, Box };
+
+// One printed element of a band. Geometry is in millimetres from the band's top-left corner.
+struct Element {
+    ElementKind kind = ElementKind::Text;
+    QString name;
+    QRectF rect;
+    QString text;       // Text: the text; Expression: the expression (see expression.h)
+    QString pipeline;   // Field and Image from a field: the pipeline's name
+    QString field;      // Field and Image from a field: the field's name
+    QString file;       // Image from a file: a path, relative paths to the template's folder
+    QString fontFamily; // empty: the application's font
+    double fontSize = 10; // points
+    bool bold = false;
+    bool italic = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool frame = false;     // a box around Text, Field and Expression
+    double lineWidth = 0.2; // millimetres, for Line, Box and frames
+    QColor color = Qt::black;
+};
+
+enum class BandKind { Title, PageHeader, GroupHeader, Master, Detail, GroupFooter, Summary, PageFooter };
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    double height = 6; // millimetres
+    QString pipeline;  // Master and Detail: the pipeline whose rows the band prints
+    QString groupField; // GroupHeader/GroupFooter: the field of the driving pipeline that groups
+    std::vector<Element> elements;
+};
+
+// A banded report template: page settings and bands. The page header and footer print on every
+// page, the title once before the first row, the summary once after the last. The driving band
+// is the master band when there is one (the detail band then prints the detail pipeline's rows
+// under each master row), else the detail band; group bands break on a field of the driving
+// band's pipeline.
+struct ReportTemplate {
+    QString title;
+    double pageWidth = 215.9;  // Letter
+    double pageHeight = 279.4;
+    double marginLeft = 6.35, marginTop = 6.35, marginRight = 6.35, marginBottom = 6.35;
+    std::vector<Band> bands;
+
+    // The first band of a kind, nullptr when the template has none.
+    const Band* band(BandKind kind) const;
+    Band* band(BandKind kind);
+    // Group header/footer bands in template order.
+    std::vector<const Band*> bandsOf(BandKind kind) const;
+    // The names of the pipelines the template reads, each once.
+    QStringList pipelineNames() const;
+};
+
+// The file format, version 1: a UTF-8 JSON object
+//   { "format": "erp-report", "version": 1, "title": "...",
+//     "page": { "width": mm, "height": mm, "margins": [left, top, right, bottom] },
+//     "bands": [ { "kind": "title|pageHeader|groupHeader|master|detail|groupFooter|summary|pageFooter",
+//                  "height": mm, "pipeline": "...", "groupField": "...",
+//                  "elements": [ { "kind": "text|field|expression|image|line|box", "name": "...",
+//                                  "x": mm, "y": mm, "width": mm, "height": mm,
+//                                  "text": "...", "pipeline": "...", "field": "...", "file": "...",
+//                                  "font": { "family": "...", "size": pt, "bold": b, "italic": b },
+//                                  "align": "left|center|right", "valign": "top|center|bottom",
+//                                  "frame": b, "lineWidth": mm, "color": "#rrggbb" } ] } ] }
+// Unknown keys are ignored, so a later minor version still opens; a higher "version" is refused.
+constexpr int kTemplateVersion = 1;
+constexpr const char* kTemplateFormat = "erp-report";
+
+QByteArray toJson(const ReportTemplate& tpl);
+ReportTemplate fromJson(const QByteArray& data); // throws TemplateError
+
+ReportTemplate loadTemplate(const QString& path); // throws TemplateError (also for a missing file)
+void saveTemplate(const ReportTemplate& tpl, const QString& path); // throws TemplateError
+
+QString bandKindName(BandKind kind);
+QString elementKindName(ElementKind kind);
+
+} // namespace report

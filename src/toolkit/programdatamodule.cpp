@@ -1,0 +1,78 @@
+#include "programdatamodule.h"
+
+#include "query.h"
+#include "translateform.h"
+
+#include "connection.h"
+#include "registry.h"
+
+namespace {
+
+ProgramDataModule* g_current = nullptr;
+
+const QString kLanguageKey = QStringLiteral("System\\CurrentControlSet\\SERVICES\\Language");
+
+} // namespace
+
+ProgramDataModule::~ProgramDataModule()
+{
+    release(this);
+}
+
+ProgramDataModule* ProgramDataModule::current()
+{
+    return g_current;
+}
+
+void ProgramDataModule::setCurrent(ProgramDataModule* module)
+{
+    g_current = module;
+}
+
+void ProgramDataModule::release(ProgramDataModule* module)
+{
+    if (g_current == module)
+        g_current = nullptr;
+}
+
+db::Connection* ProgramConnection()
+{
+    ProgramDataModule* module = ProgramDataModule::current();
+    db::Connection* connection = module ? module->programConnection() : nullptr;
+    return connection && connection->isConnected() ? connection : nullptr;
+}
+
+QString ProgramLanguageCode()
+{
+    if (ProgramDataModule* module = ProgramDataModule::current())
+        return module->languageCode();
+    core::Registry registry(core::RegistryRoot::CurrentConfig);
+    if (const auto text = registry.value(kLanguageKey, QStringLiteral("Language")))
+        return *text;
+    registry.createKey(kLanguageKey);
+    return QString();
+}
+
+QString ProgramUserCode()
+{
+    ProgramDataModule* module = ProgramDataModule::current();
+    return module ? module->userCode() : QString();
+}
+
+QString ProgramFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname)
+{
+    db::Query query(&connection);
+    query.setSql(TranslateFormSql(ProgramLanguageCode()) + QStringLiteral(" and fieldname=:fieldname"));
+    query.paramByName(QStringLiteral("formname")).setValue(formname);
+    query.paramByName(QStringLiteral("fieldname")).setValue(fieldname);
+    query.open();
+    if (query.isEmpty())
+        return QString();
+    return query.fieldByName(QStringLiteral("FieldCaption"))->asString().trimmed();
+}
+
+QString ProgramFieldCaption(const QString& formname, const QString& fieldname)
+{
+    db::Connection* connection = ProgramConnection();
+    return connection ? ProgramFieldCaption(*connection, formname, fieldname) : QString();
+}

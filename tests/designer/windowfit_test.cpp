@@ -1,0 +1,327 @@
+// Every window and dialog of the client, opened in each of the three languages, shows each of
+// its visible controls whole: inside its parent, as high as its font needs, its text no wider
+// than itself. The captions come from the installation's SysFont rows, so the fonts of both
+// Chinese scripts and of English meet the designed sizes.
+
+#include "tcolpop.h"
+#include "tf_colvisible.h"
+#include "tf_loca.h"
+#include "tf_pickdate.h"
+#include "tf_sql.h"
+#include "tf_insert.h"
+#include "tf_singbasic.h"
+#include "documentwindows.h"
+#include "tvqadoquery.h"
+
+#include "formdispatcher.h"
+#include "language.h"
+#include "platformlanguage.h"
+#include "scriptedprompts.h"
+#include "sysdatamodule.h"
+#include "tempdirs.h"
+#include "testdatabase.h"
+#include "tf_about.h"
+#include "tf_arear.h"
+#include "tf_err.h"
+#include "tf_failed.h"
+#include "tf_flash.h"
+#include "tf_language.h"
+#include "tf_login.h"
+#include "tf_momask.h"
+#include "tf_picdes.h"
+#include "tf_sysmask.h"
+#include "tmain.h"
+#include "tpic.h"
+#include "translateform.h"
+#include "tvqcolorbutton.h"
+#include "uievents.h"
+
+#include "tdbgrid.h"
+#include "tpanel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString describe(const QWidget* w)
+{
+    return QStringLiteral("%1 \"%2\" (%3)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                                                ui::caption(w).left(30));
+}
+
+// Parts of Qt's composite widgets, laid out by them: checked through their owner.
+bool insideComposite(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p)
+            || qobject_cast<const QMdiArea*>(p) || qobject_cast<const QLineEdit*>(p))
+            return true;
+    return false;
+}
+
+// scrolled contents may pass their viewport's edge
+bool scrolled(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            return true;
+    return false;
+}
+
+QString visibleText(const QWidget* w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->textFormat() == Qt::RichText ? QString() : l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (auto* p = qobject_cast<const TPanel*>(w))
+        return p->caption();
+    return {};
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+    return widest;
+}
+
+// What is wrong with the window's visible controls, one line each.
+QStringList cutControls(QWidget* window)
+{
+    QStringList problems;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || insideComposite(w, window))
+            continue;
+        const QWidget* parent = w->parentWidget();
+        if (!scrolled(w, window) && !qobject_cast<const QToolBar*>(parent)
+            && !parent->rect().contains(w->geometry()))
+            problems << describe(w) + QStringLiteral(" is cut by its parent %1: %2,%3 %4x%5 in %6x%7")
+                            .arg(describe(parent))
+                            .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                            .arg(parent->width()).arg(parent->height());
+        const QFontMetrics fm(w->font());
+        const QString text = visibleText(w);
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(w)) {
+            // the month and weekday names in the calendar's locale need its size hint
+            if (calendar->width() < calendar->sizeHint().width() || calendar->height() < calendar->sizeHint().height())
+                problems << describe(w) + QStringLiteral(" is smaller than its names need");
+            continue;
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabBar()->tabRect(i).width() < fm.horizontalAdvance(tabs->tabText(i)))
+                    problems << describe(w) + QStringLiteral(" cuts the tab \"%1\"").arg(tabs->tabText(i));
+            continue;
+        }
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            if (area->viewport()->width() < 16 || area->viewport()->height() < 16)
+                problems << describe(w) + QStringLiteral(" shows no body: %1x%2").arg(area->width()).arg(area->height());
+            continue;
+        }
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
+            if (w->height() < fm.height() + 4)
+                problems << describe(w) + QStringLiteral(" is %1 high for a text of %2").arg(w->height()).arg(fm.height());
+            continue;
+        }
+        if (text.isEmpty())
+            continue;
+        int room = w->width();
+        int height = w->height();
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            room = w->width() - (w->sizeHint().width() - widestLine(fm, text));
+            height = qMin(height, w->height());
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            room = label->contentsRect().width() - 2 * label->margin();
+            height = label->contentsRect().height();
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height())
+                    problems << describe(w) + QStringLiteral(" wraps below its bottom");
+                continue;
+            }
+        } else if (qobject_cast<QGroupBox*>(w)) {
+            room = w->width() - 16;
+            height = w->height();
+        } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) {
+            room = w->width() - 6;
+            height = w->height() - 4;
+        } else if (qobject_cast<TVqColorButton*>(w)) {
+            // an ellipse: the text block must fit the inscribed rectangle's width
+            room = int(w->width() * 0.8);
+        }
+        const int needed = widestLine(fm, text);
+        if (needed > room)
+            problems << describe(w) + QStringLiteral(" shows a text %1 wide in %2").arg(needed).arg(room);
+        if (fm.height() * lines > height + 1)
+            problems << describe(w) + QStringLiteral(" shows a text %1 high in %2").arg(fm.height() * lines).arg(height);
+    }
+    return problems;
+}
+
+class WindowsFit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module.SysConnect.setConnectionString(QString::fromStdString(database.adoConnectionString()));
+        module.SysConnect.open();
+        module.OpenSysQueries();
+        module.q_form.open();
+        module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("admin"));
+        module.Q_UserLib.open();
+        RegisterDocumentWindows();
+        list = std::make_unique<TVqADOQuery>(nullptr, &module.SysConnect);
+        list->setObjectName(QStringLiteral("q_brow"));
+        list->SetFontName(QStringLiteral("fSalesOrders"));
+        list->SetTableName(QStringLiteral("q_brow"));
+        list->SetCommandText(QStringLiteral("select so_no,so_date,cust_code,deli_date,status from so order by so_no"));
+    }
+
+    void TearDown() override
+    {
+        delete itemList.data();
+        delete main.data();
+        support::flushEvents();
+        ApplyPlatformLanguage(Language::Mudle);
+    }
+
+    support::TempDirs dirs;
+    support::TestDatabase database;
+    support::ScriptedPrompts prompts;
+    TSysDataModule module;
+    std::unique_ptr<TVqADOQuery> list;
+    QPointer<Tmain> main;
+    QPointer<TF_insert> itemList;
+};
+
+} // namespace
+
+TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
+{
+    main = createForm<Tmain>();
+    main->resize(1024, 740);
+    TDBGrid grid;
+    const struct Window {
+        const char* name;
+        std::function<TForm*()> open;
+    } windows[] = {
+        {"main window", [&]() -> TForm* {
+             main->show();
+             TranslateForm(main, QStringLiteral("fMain"), module.SysConnect);
+             ShowRecordCount(12345);
+             return main;
+         }},
+        {"splash", [] { return createForm<TF_flash>(); }},
+        {"connection dialog", [&] { return createForm<Tf_failed>(&module); }},
+        {"language dialog", [] { return createForm<TF_Language>(); }},
+        {"login", [&] { return createForm<TF_login>(&module); }},
+        {"password change", [&] { return createForm<TF_MoMask>(&module.SysConnect, &module.Ds_UserLib); }},
+        {"administrator check", [&] { return createForm<TF_sysMask>(&module.SysConnect); }},
+        {"error dialog", [] { return createForm<TF_err>(); }},
+        {"about box", [] { return createForm<Tf_about>(); }},
+        {"regional dialog", [] { return createForm<Tf_Arear>(); }},
+        {"record locator", [&] {
+             auto* dialog = createForm<TF_loca>();
+             dialog->SetDataSet(list.get());
+             return dialog;
+         }},
+        {"SQL browser", [&] {
+             auto* dialog = createForm<TF_sql>();
+             dialog->SetConnection(&module.SysConnect);
+             dialog->SetStatement(QStringLiteral("select cust_code,cust_name,contact,tel from customer order by cust_code"));
+             return dialog;
+         }},
+        {"date picker", [] { return createForm<TF_pickdate>(); }},
+        {"column dialog", [&] {
+             auto* dialog = createForm<Tf_colvisible>();
+             grid.setDataSource(nullptr);
+             dialog->colPop()->SetDbGrid(&grid);
+             dialog->colPop()->SetDataSet(list.get());
+             dialog->SetFormName(QStringLiteral("fSalesOrders"));
+             return dialog;
+         }},
+        {"item list", [&] {
+             main->show();
+             return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), QStringLiteral("物料資料"), QString());
+         }},
+        {"unit entry window", [&]() -> TForm* {
+             main->show();
+             delete itemList.data();
+             itemList = qobject_cast<TF_insert*>(
+                 OpenFormWindow(QStringLiteral("fUnits"), QStringLiteral("singinsert"), QStringLiteral("計量單位"), QString()));
+             if (!itemList)
+                 return nullptr;
+             itemList->DetailClick();
+             return CurrentEntryWindow();
+         }},
+    };
+    for (const QString& language : {kLgMudle, kLgSimp, kLgEnglish}) {
+        WriteLanguage(language);
+        ApplyPlatformLanguage();
+        list->close();
+        list->open();
+        for (const Window& window : windows) {
+            SCOPED_TRACE(language.toStdString() + " " + window.name);
+            QPointer<TForm> form = window.open();
+            ASSERT_TRUE(form);
+            form->show();
+            support::flushEvents();
+            QWidget* shown = form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form.data();
+            const QStringList problems = cutControls(shown);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            if (form != main)
+                delete form.data();
+            support::flushEvents();
+        }
+    }
+}
+
+TEST(WindowsFitCheck, TheCheckFindsACutControl)
+{
+    // the check itself: a radio group squeezed to a strip, a label narrower than its text, a
+    // button cut by the window's edge
+    TForm form;
+    form.client()->setFixedSize(200, 100);
+    auto* label = new QLabel(QStringLiteral("當前表單記綠數為："), form.client());
+    label->setGeometry(0, 0, 30, 20);
+    auto* group = new QGroupBox(QStringLiteral("排序定義"), form.client());
+    group->setGeometry(0, 30, 150, 3);
+    auto* button = new QPushButton(QStringLiteral("關閉"), form.client());
+    button->setGeometry(170, 60, 80, 26);
+    form.show();
+    support::flushEvents();
+    const QStringList problems = cutControls(&form);
+    const auto mentions = [&](const QWidget* w) {
+        return std::any_of(problems.begin(), problems.end(), [&](const QString& p) { return p.startsWith(describe(w)); });
+    };
+    EXPECT_TRUE(mentions(label)) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mentions(group));
+    EXPECT_TRUE(mentions(button));
+}

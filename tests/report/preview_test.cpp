@@ -1,0 +1,73 @@
+#include "reportfixture.h"
+
+#include "reportpreview.h"
+#include "scriptedprompts.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+ReportTemplate longList()
+{
+    ReportTemplate tpl;
+    tpl.pageHeight = 60;
+    tpl.bands = {band(BandKind::Detail, 6, {textAt(ElementKind::Field, 0, 40, {}, QStringLiteral("P"), QStringLiteral("code"))},
+                      QStringLiteral("P")),
+                 band(BandKind::PageFooter, 6, {textAt(ElementKind::Expression, 0, 40, QStringLiteral("page + '/' + pages"))})};
+    return tpl;
+}
+
+} // namespace
+
+TEST(ReportPreview, PagesZoomSearchPdfAndPrinter)
+{
+    TablePipeline p(QStringLiteral("P"), {QStringLiteral("code")});
+    for (int i = 0; i < 40; ++i)
+        p.addRow({QStringLiteral("row %1").arg(i)});
+    PipelineSet set;
+    set.add(&p);
+    const ReportTemplate tpl = longList();
+    ReportRenderer renderer(tpl, set);
+    ReportPreview preview(renderer);
+    const int pages = preview.pageCount();
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(preview.currentPage(), 1);
+    preview.showPage(pages + 5);
+    EXPECT_EQ(preview.currentPage(), pages);
+    preview.showPage(0);
+    EXPECT_EQ(preview.currentPage(), 1);
+    preview.setZoom(2.0);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 2.0);
+
+    // search runs forward over the pages and wraps around
+    ASSERT_TRUE(preview.find(QStringLiteral("ROW 39")));
+    EXPECT_EQ(preview.currentPage(), pages);
+    EXPECT_EQ(preview.foundText(), QStringLiteral("row 39"));
+    ASSERT_TRUE(preview.find(QStringLiteral("row 3")));
+    EXPECT_EQ(preview.foundText(), QStringLiteral("row 3"));
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_FALSE(preview.find(QStringLiteral("row 40")));
+
+    QTemporaryDir dir;
+    support::ScriptedPrompts prompts;
+    prompts.saveFileAnswer(dir.filePath(QStringLiteral("list")));
+    preview.exportPdf();
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("list.pdf"))), pages);
+    prompts.cancelChooser();
+    preview.exportPdf(); // cancelled: nothing written, nothing asked again
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ReportPreview::setPrinterChooser([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    preview.printPages();
+    EXPECT_EQ(pdfPages(printed), pages);
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("%1/%1").arg(pages)));
+    ReportPreview::setPrinterChooser([](QPrinter&, QWidget*) { return false; });
+}

@@ -1,0 +1,200 @@
+#include "reportfixture.h"
+
+#include "connection.h"
+#include "datasource.h"
+#include "query.h"
+#include "testdatabase.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+ReportTemplate listTemplate()
+{
+    ReportTemplate tpl;
+    tpl.title = QStringLiteral("Items");
+    tpl.pageWidth = 210;
+    tpl.pageHeight = 100; // a short page, so a few rows fill it
+    tpl.bands = {
+        band(BandKind::PageHeader, 8, {textAt(ElementKind::Text, 0, 60, QStringLiteral("Item list"))}),
+        band(BandKind::GroupHeader, 7, {textAt(ElementKind::Field, 0, 60, {}, QStringLiteral("P"), QStringLiteral("kind"))},
+             {}, QStringLiteral("kind")),
+        band(BandKind::Detail, 6,
+             {textAt(ElementKind::Field, 5, 40, {}, QStringLiteral("P"), QStringLiteral("code")),
+              textAt(ElementKind::Field, 50, 30, {}, QStringLiteral("P"), QStringLiteral("qty")),
+              textAt(ElementKind::Expression, 90, 40, QStringLiteral("P.qty * 2"))},
+             QStringLiteral("P")),
+        band(BandKind::GroupFooter, 7,
+             {textAt(ElementKind::Expression, 5, 80, QStringLiteral("'subtotal ' + sum(P.qty)"))}, {},
+             QStringLiteral("kind")),
+        band(BandKind::Summary, 7,
+             {textAt(ElementKind::Expression, 5, 80, QStringLiteral("'total ' + sum(P.qty) + ' in ' + count()"))}),
+        band(BandKind::PageFooter, 7, {textAt(ElementKind::Expression, 5, 80, QStringLiteral("'page ' + page + ' of ' + pages"))}),
+    };
+    return tpl;
+}
+
+TablePipeline items(int rows)
+{
+    TablePipeline p(QStringLiteral("P"), {QStringLiteral("kind"), QStringLiteral("code"), QStringLiteral("qty")});
+    for (int i = 0; i < rows; ++i)
+        p.addRow({i < rows / 2 ? QStringLiteral("bolt") : QStringLiteral("nut"), QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), i});
+    return p;
+}
+
+QStringList texts(const Page& page)
+{
+    QStringList out;
+    for (const PageItem& item : page.items)
+        if (!item.text.isEmpty())
+            out << item.text;
+    return out;
+}
+
+} // namespace
+
+TEST(ReportRenderer, GroupsSumsAndPageNumbersAcrossPages)
+{
+    const ReportTemplate tpl = listTemplate();
+    TablePipeline p = items(20);
+    PipelineSet set;
+    set.add(&p);
+    ReportRenderer renderer(tpl, set);
+    const std::vector<Page> pages = renderer.pages();
+    ASSERT_GT(pages.size(), 2u);
+    EXPECT_EQ(int(pages.size()), renderer.pageCount());
+
+    QStringList all;
+    for (const Page& page : pages)
+        all << texts(page);
+    // every row once, in order; groups break with their own subtotals
+    int next = 0;
+    for (const QString& t : all) {
+        if (t.startsWith(QLatin1Char('C'))) {
+            EXPECT_EQ(t, QStringLiteral("C%1").arg(next++, 3, 10, QLatin1Char('0')));
+        }
+    }
+    EXPECT_EQ(next, 20);
+    EXPECT_TRUE(all.contains(QStringLiteral("subtotal 45")));  // 0..9
+    EXPECT_TRUE(all.contains(QStringLiteral("subtotal 145"))); // 10..19
+    EXPECT_TRUE(all.contains(QStringLiteral("total 190 in 20")));
+    EXPECT_TRUE(all.contains(QStringLiteral("38"))); // 19 * 2
+    EXPECT_EQ(all.count(QStringLiteral("Item list")), int(pages.size()));
+    const QString last = QStringLiteral("page %1 of %1").arg(pages.size());
+    EXPECT_TRUE(texts(pages.back()).contains(last));
+    EXPECT_TRUE(texts(pages.front()).contains(QStringLiteral("page 1 of %1").arg(pages.size())));
+    // nothing printed below the page footer's top
+    for (const Page& page : pages) {
+        for (const PageItem& item : page.items) {
+            EXPECT_LE(item.rect.bottom(), tpl.pageHeight - tpl.marginBottom + 1e-6);
+        }
+    }
+}
+
+TEST(ReportRenderer, WritesThePdfWithItsTextAndPages)
+{
+    const ReportTemplate tpl = listTemplate();
+    TablePipeline p = items(20);
+    PipelineSet set;
+    set.add(&p);
+    ReportRenderer renderer(tpl, set);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.pdf"));
+    renderer.writePdf(path);
+    const int pages = renderer.pageCount();
+    EXPECT_EQ(pdfPages(path), pages);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("C000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("C019")));
+    EXPECT_TRUE(text.contains(QStringLiteral("total 190 in 20")));
+    EXPECT_TRUE(text.contains(QStringLiteral("page %1 of %1").arg(pages)));
+    EXPECT_EQ(text.count(QLatin1Char('\f')), pages);
+
+    // the same through a printer writing PDF
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    renderer.print(printer);
+    EXPECT_EQ(pdfPages(printed), pages);
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("subtotal 145")));
+}
+
+TEST(ReportRenderer, ATemplateNamingWhatThePipelinesLackWritesNothing)
+{
+    const struct {
+        const char* what;
+        Element element;
+    } cases[] = {
+        {"unknown field", textAt(ElementKind::Field, 0, 10, {}, QStringLiteral("P"), QStringLiteral("price"))},
+        {"unknown pipeline", textAt(ElementKind::Field, 0, 10, {}, QStringLiteral("PdpUser"), QStringLiteral("code"))},
+        {"bad expression", textAt(ElementKind::Expression, 0, 10, QStringLiteral("sum(P.qty"))},
+        {"unknown name", textAt(ElementKind::Expression, 0, 10, QStringLiteral("P.qty * rate"))},
+    };
+    TablePipeline p = items(3);
+    PipelineSet set;
+    set.add(&p);
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportTemplate tpl = listTemplate();
+        tpl.bands[2].elements.push_back(c.element);
+        ReportRenderer renderer(tpl, set);
+        const QString path = dir.filePath(QStringLiteral("x.pdf"));
+        EXPECT_THROW(renderer.writePdf(path), TemplateError);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(ReportRenderer, MasterRowsPrintTheirOwnLinesFromLinkedDataSets)
+{
+    support::TestDatabase database(support::TestDatabase::Empty);
+    database.exec("create table h (no int primary key, who text);"
+                  "create table l (no int, line int, item text, qty numeric(10,2));"
+                  "insert into h values (1, 'Acme'), (2, 'Brill'), (3, 'Cole');"
+                  "insert into l values (1, 1, 'bolt', 2.5), (1, 2, 'nut', 4), (2, 1, 'washer', 10);");
+    db::Connection connection;
+    connection.setConnectionString(QString::fromStdString(database.adoConnectionString()));
+    connection.open();
+    db::Query master(&connection);
+    master.setSql(QStringLiteral("select * from h order by no"));
+    master.open();
+    db::DataSource masterSource(&master);
+    db::Query lines(&connection);
+    lines.setSql(QStringLiteral("select * from l where no = :no order by line"));
+    lines.setDataSource(&masterSource);
+    lines.open();
+
+    DataSetPipeline pm(QStringLiteral("PdpMaster"), &master);
+    DataSetPipeline pd(QStringLiteral("PdpDetail"), &lines);
+    TablePipeline firm(QStringLiteral("PdpFactory"), {QStringLiteral("fac_name")}, {{QStringLiteral("Velmora")}});
+    PipelineSet set;
+    set.add(&pm);
+    set.add(&pd);
+    set.add(&firm);
+
+    ReportTemplate tpl;
+    tpl.bands = {
+        band(BandKind::Title, 8, {textAt(ElementKind::Field, 0, 50, {}, QStringLiteral("PdpFactory"), QStringLiteral("fac_name"))}),
+        band(BandKind::Master, 7, {textAt(ElementKind::Field, 0, 50, {}, QStringLiteral("PdpMaster"), QStringLiteral("who"))},
+             QStringLiteral("PdpMaster")),
+        band(BandKind::Detail, 6,
+             {textAt(ElementKind::Field, 10, 50, {}, QStringLiteral("PdpDetail"), QStringLiteral("item")),
+              textAt(ElementKind::Field, 70, 30, {}, QStringLiteral("PdpDetail"), QStringLiteral("qty"))},
+             QStringLiteral("PdpDetail")),
+        band(BandKind::Summary, 7, {textAt(ElementKind::Expression, 0, 80, QStringLiteral("sum(PdpDetail.qty) + ' / ' + count()"))}),
+    };
+    ReportRenderer renderer(tpl, set);
+    const std::vector<Page> pages = renderer.pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(texts(pages[0]), (QStringList{QStringLiteral("Velmora"), QStringLiteral("Acme"), QStringLiteral("bolt"),
+                                             QStringLiteral("2.5"),
+                                             QStringLiteral("nut"), QStringLiteral("4"), QStringLiteral("Brill"),
+                                             QStringLiteral("washer"), QStringLiteral("10"), QStringLiteral("Cole"),
+                                             QStringLiteral("16.5 / 3")}));
+}

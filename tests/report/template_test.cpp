@@ -1,0 +1,83 @@
+#include "reportfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace report;
+using namespace reporttest;
+
+TEST(ReportTemplate, SavedAndLoadedBackUnchanged)
+{
+    ReportTemplate tpl;
+    tpl.title = QStringLiteral("採購訂單");
+    tpl.pageWidth = 210;
+    tpl.pageHeight = 297;
+    tpl.marginLeft = 10;
+    Element logo;
+    logo.kind = ElementKind::Image;
+    logo.rect = QRectF(150, 0, 40, 20);
+    logo.file = QStringLiteral("logo.png");
+    Element field = textAt(ElementKind::Field, 0, 30, {}, QStringLiteral("PdpMaster"), QStringLiteral("po_no"));
+    field.bold = true;
+    field.fontFamily = QStringLiteral("Noto Sans CJK TC");
+    field.fontSize = 12.5;
+    field.alignment = Qt::AlignRight | Qt::AlignBottom;
+    field.color = QColor(QStringLiteral("#800000"));
+    field.frame = true;
+    Element sum = textAt(ElementKind::Expression, 120, 30, QStringLiteral("sum(PdpDetail.qty * PdpDetail.price)"));
+    tpl.bands = {band(BandKind::Title, 20, {logo, field}), band(BandKind::Master, 8, {}, QStringLiteral("PdpMaster")),
+                 band(BandKind::GroupFooter, 6, {sum}, {}, QStringLiteral("supp_code"))};
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("po.rtm"));
+    saveTemplate(tpl, path);
+    const ReportTemplate back = loadTemplate(path);
+    EXPECT_EQ(toJson(back), toJson(tpl));
+    ASSERT_EQ(back.bands.size(), 3u);
+    const Element& f = back.bands[0].elements[1];
+    EXPECT_EQ(f.alignment, Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_TRUE(f.bold && f.frame);
+    EXPECT_EQ(f.color, QColor(QStringLiteral("#800000")));
+    EXPECT_EQ(back.bands[2].groupField, QStringLiteral("supp_code"));
+    EXPECT_EQ(back.title, QStringLiteral("採購訂單"));
+    EXPECT_EQ(back.pipelineNames(), QStringList({QStringLiteral("PdpMaster")}));
+}
+
+TEST(ReportTemplate, AFileThatIsNotATemplateOfOursIsRefusedWhole)
+{
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        {"an old binary template", QByteArray("TPF0\x0bTppReport\x08ppReport1\x00\x00", 26)},
+        {"empty", QByteArray()},
+        {"another JSON file", R"({"name": "x", "bands": []})"},
+        {"a newer version", R"({"format": "erp-report", "version": 7, "bands": []})"},
+        {"cut off", R"({"format": "erp-report", "version": 1, "bands": [{"kind": "title", )"},
+        {"an unknown band", R"({"format": "erp-report", "version": 1, "bands": [{"kind": "footnote"}]})"},
+        {"a data band without pipeline", R"({"format": "erp-report", "version": 1, "bands": [{"kind": "detail"}]})"},
+        {"a field without its field",
+         R"({"format":"erp-report","version":1,"bands":[{"kind":"title","elements":[{"kind":"field","pipeline":"P"}]}]})"},
+        {"a height that is text",
+         R"({"format":"erp-report","version":1,"bands":[{"kind":"title","height":"tall"}]})"},
+        {"margins larger than the page",
+         R"({"format":"erp-report","version":1,"page":{"width":100,"height":100,"margins":[60,0,60,0]},"bands":[]})"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("bad.rtm"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.data);
+        f.close();
+        try {
+            loadTemplate(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const TemplateError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(path)) << error.what();
+        }
+    }
+    EXPECT_THROW(loadTemplate(dir.filePath(QStringLiteral("missing.rtm"))), TemplateError);
+}
