@@ -690,7 +690,7 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
     keyed.paramByName(kLookupKey).setValue(edit->text());
     bool found = false;
     try {
-        keyed.open();
+        m_connect->attempt([&keyed] { keyed.open(); });
         found = !keyed.isEmpty();
     } catch (const db::Error& e) {
         // text the key column cannot take (a letter for a number) matches no row

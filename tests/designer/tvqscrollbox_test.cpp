@@ -117,6 +117,8 @@ protected:
             mask.CheckBox1->setChecked(false);
             mask.SysMe->setText(QStringLiteral("ADMIN"));
             mask.BtOk->click();
+            if (mask.modalResult() == ui::mrNone)
+                mask.BtCancel->click();
         });
         panel->EnterDesign();
         ASSERT_TRUE(panel->IsDesigning());
@@ -321,6 +323,8 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
     };
     openAutomatic();
     panel->show();
+    // the clerk's work may run inside a transaction: a failed key must not abort it
+    conn.beginTrans();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lookup);
         lookups = QStringList{QStringLiteral("unit=") + QString::fromUtf8(c.lookup)};
@@ -339,6 +343,8 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
             EXPECT_EQ(q_m->fieldByName(QStringLiteral("unit"))->oldValue().toString(), QStringLiteral("U01"));
         unit->reset();
     }
+    EXPECT_NO_THROW(conn.execute(QStringLiteral("select 1")));
+    conn.rollbackTrans();
 }
 
 TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
@@ -545,6 +551,15 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
     rightPress(child(QStringLiteral("Lbunit")));
     panel->DeleteSelected(); // not in design mode: nothing
     EXPECT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    {
+        // a refused administrator check leaves the panel as it was
+        support::ModalScript refused;
+        refused.then([](TForm& form) { static_cast<TF_sysMask&>(form).BtCancel->click(); });
+        panel->EnterDesign();
+        EXPECT_FALSE(panel->IsDesigning());
+        EXPECT_NE(child<TVqLabel>(QStringLiteral("Lbunit"))->color(), ui::clTeal);
+        EXPECT_FALSE(ui::DragManager::isAutomatic(child(QStringLiteral("Lbunit"))));
+    }
     enterDesign();
     rightPress(child(QStringLiteral("Lbunit")));
     panel->DeleteSelected();
