@@ -8,7 +8,6 @@
 #include "tf_repare.h"
 #include "tf_report.h"
 #include "tf_singinsert.h"
-#include "tftkgrid.h"
 #include "tshowimageaction.h"
 
 #include "tf_fielter.h"
@@ -17,7 +16,6 @@
 
 void RegisterDocumentWindows()
 {
-    Tftkgrid::Register();
     Tf_mondend::Register();
     Tf_initstock::Register();
     TF_BomRpt::Register();

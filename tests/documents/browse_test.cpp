@@ -218,6 +218,13 @@ TEST_F(BrowseWindow, SingleTableDeleteRollsBackWithItsMessage)
     EXPECT_EQ(scalar("select count(*) from unit where unit_code='SET'"), "1");
     EXPECT_FALSE(module.SysConnect.inTransaction());
 
+    // the list's grid is read-only: Shift+Delete there deletes nothing
+    prompts.clear();
+    QKeyEvent shiftDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+    QApplication::sendEvent(list->Db, &shiftDelete);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from unit"));
+
     database.exec("insert into unit (unit_code, unit_name) values ('DOZ', '打')");
     list->TbrefreshClick();
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("DOZ")));
