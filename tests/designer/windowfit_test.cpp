@@ -5,10 +5,14 @@
 
 #include "tcolpop.h"
 #include "tf_colvisible.h"
+#include "tf_excel.h"
+#include "tf_fielter.h"
 #include "tf_loca.h"
 #include "tf_pickdate.h"
 #include "tf_sql.h"
 #include "tf_insert.h"
+#include "tf_repare.h"
+#include "tf_report.h"
 #include "tf_singbasic.h"
 #include "documentwindows.h"
 #include "tvqadoquery.h"
@@ -267,6 +271,19 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
              dialog->SetFormName(QStringLiteral("fSalesOrders"));
              return dialog;
          }},
+        {"filter builder", [&] {
+             auto* dialog = createForm<TF_fielter>();
+             dialog->SetDataSet(list.get());
+             return dialog;
+         }},
+        {"Excel export", [&] {
+             auto* dialog = createForm<Tf_Excel>();
+             dialog->SetDataSet(list.get());
+             dialog->DemoClick();
+             return dialog;
+         }},
+        {"report manager", [] { return createForm<TF_Report>(); }},
+        {"please-wait window", [] { return createForm<Tf_repare>(); }},
         {"item list", [&] {
              main->show();
              return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), QStringLiteral("物料資料"), QString());
