@@ -5,6 +5,7 @@
 
 #include "tcolpop.h"
 #include "tf_colvisible.h"
+#include "tf_align.h"
 #include "tf_excel.h"
 #include "tf_fielter.h"
 #include "tf_loca.h"
@@ -12,6 +13,7 @@
 #include "tf_sql.h"
 #include "tf_insert.h"
 #include "tf_repare.h"
+#include "tf_showresult.h"
 #include "tf_report.h"
 #include "tf_singbasic.h"
 #include "documentwindows.h"
@@ -45,6 +47,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +85,8 @@ bool insideComposite(const QWidget* w, const QWidget* window)
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p)
-            || qobject_cast<const QMdiArea*>(p) || qobject_cast<const QLineEdit*>(p))
+            || qobject_cast<const QMdiArea*>(p) || qobject_cast<const QLineEdit*>(p)
+            || qobject_cast<const QAbstractSpinBox*>(p))
             return true;
     return false;
 }
@@ -283,6 +287,14 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
              return dialog;
          }},
         {"report manager", [] { return createForm<TF_Report>(); }},
+        {"align dialog", [] { return createForm<Tf_Align>(); }},
+        {"design result", [&] {
+             auto* dialog = createForm<Tf_ShowResult>();
+             dialog->SetFormName(QStringLiteral("dfUnits"));
+             dialog->SetParentName(QStringLiteral("dbgm"));
+             dialog->SetConnection(&module.SysConnect);
+             return dialog;
+         }},
         {"please-wait window", [] { return createForm<Tf_repare>(); }},
         {"item list", [&] {
              main->show();
