@@ -145,7 +145,7 @@ TEST_F(BrowseWindow, EntryWindowTableByType)
     RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true, {}, {}});
 
     // a type without a window opens nothing and leaves none behind
-    list->OpenEntryWindow(QStringLiteral("moduleinsert"));
+    list->OpenEntryWindow(QStringLiteral("nosuchkind"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
 }
 
