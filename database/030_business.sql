@@ -28,6 +28,7 @@
 --   inistock_loca_taken_in  an opening-stock document for an initialised warehouse
 --   bomline_no_loop       a bill of materials containing its own parent
 --   mondendline_frozen    a month-end run moved or removed
+--   erp_turn_kept         a row of erp_turn removed or renumbered
 -- Lines refer to their header through a deferred key, because the client
 -- saves the lines of a document before its header, in one transaction.
 
@@ -116,6 +117,21 @@ create table erp_turn (
     taken  bigint not null default 0
 );
 insert into erp_turn (turn) values (1), (2);
+
+-- The rows stay: without them every document write would fail.
+create function erp_turn_guard() returns trigger
+    language plpgsql as $$
+begin
+    if tg_op = 'UPDATE' and new.turn = old.turn then
+        return new;
+    end if;
+    raise exception '系統資料不能刪除或修改......'
+        using errcode = 'check_violation', constraint = 'erp_turn_kept', table = 'erp_turn';
+end $$;
+create trigger erp_turn_guard before update or delete on erp_turn
+    for each row execute function erp_turn_guard();
+create trigger erp_turn_truncate before truncate on erp_turn
+    for each statement execute function erp_turn_guard();
 
 create function erp_take_turn(turn integer, exclusive boolean) returns void
     language plpgsql as $$

@@ -45,3 +45,48 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
 -- to compile it to machine code on each of its first calls in a session,
 -- which costs several times the explosion itself; the report runs without.
 alter function PrGetChItem(char20) set jit = off;
+
+-- The item pictures (form fItemPictures, kind image): the item list with the
+-- picture of the current item behind its show-picture action, and the entry
+-- window whose second tab keeps that picture (table image, by imageno). The
+-- statements, captions and rights are those of the item list.
+insert into form (name, type, control, conid, sqlid)
+select 'fItemPictures', 'image', f.control, f.conid, f.sqlid
+  from form f
+ where f.name = 'fItems'
+   and f.control in ('q_brow', 'qbtablename', 'q_m', 'tablename', 'QmIsNull', 'imagefield', 'dbgm');
+
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth, EditMask)
+select case s.formname when 'fItems' then 'fItemPictures' else 'dfItemPictures' end,
+       s.tablename, s.fieldname, s.fieldcaption, s.SimpCap, s.readonly, s.visible, s.VisibleWidth, s.EditMask
+  from SysFont s
+ where s.formname in ('fItems', 'dfItems');
+
+insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
+    ('InventorySetup', 'ItemPictures', '物料圖片', '物料图片', 15, 'fItemPictures', '0', null);
+
+insert into zquserline (usercode, formname, forcaption,
+                        insertop, editop, updateop, deleteop, detailop,
+                        opop, naop, fpop, printop,
+                        tsone, tstwo, tsthree, tsfour, tsfive)
+select z.usercode, 'fItemPictures', '物料圖片',
+       z.insertop, z.editop, z.updateop, z.deleteop, z.detailop,
+       z.opop, z.naop, z.fpop, z.printop,
+       z.tsone, z.tstwo, z.tsthree, z.tsfour, z.tsfive
+  from zquserline z
+ where z.formname = 'fItems';
+
+insert into SysConBtn (usercode, curindex, menuname, menucaption, simpmcaption,
+                       btnleft, btnright, btnwide, btnheight, btnenabled) values
+    ('admin', 3, 'ItemPictures', '物料圖片', '物料图片', 570, 160, 140, 70, 'True');
+
+-- the picture tab of the entry window
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth) values
+    ('fimagemange', '', 'DataEditing', '數據編輯', '数据编辑', null, null, 0),
+    ('fimagemange', '', 'Pictures', '圖片管理', '图片管理', null, null, 0),
+    ('fimagemange', '', 'DeletePicture', '圖片刪除', '图片删除', null, null, 0),
+    ('fimagemange', '', 'ExportPicture', '圖片導出', '图片导出', null, null, 0),
+    ('fimagemange', '', 'ChoosePicture', '圖片選擇', '图片选择', null, null, 0),
+    ('fimagemange', '', 'SavePicture', '保存圖片', '保存图片', null, null, 0),
+    ('fimagemange', '', 'ZoomIn', '放大', '放大', null, null, 0),
+    ('fimagemange', '', 'ZoomOut', '縮小', '缩小', null, null, 0);

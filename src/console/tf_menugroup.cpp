@@ -277,6 +277,11 @@ bool Tf_menuGroup::tbDeleteClick()
     if (!q_group->isActive() || q_group->isEmpty())
         return false;
     postEdits();
+    // unsaved item changes first go through "保存" or are given up
+    if (itemsPending()) {
+        ui::Prompts::showMessage(QStringLiteral("數據已經修改,請先保存......"));
+        return false;
+    }
     db::Connection* connection = q_group->connection();
     const bool own = !connection->inTransaction();
     if (own)
@@ -285,6 +290,10 @@ bool Tf_menuGroup::tbDeleteClick()
         for (q_items->first(); !q_items->eof(); q_items->next())
             q_items->DeleteByKeyFields();
         q_group->deleteRecord();
+    } catch (const ui::Abort&) {
+        if (own && connection->inTransaction())
+            connection->rollbackTrans();
+        return false;
     } catch (const std::exception& error) {
         if (own && connection->inTransaction())
             connection->rollbackTrans();

@@ -1,24 +1,26 @@
 #include "documentwindows.h"
 
+#include "statusactions.h"
 #include "tf_bomrpt.h"
+#include "tf_imagemange.h"
 #include "tf_initstock.h"
 #include "tf_insert.h"
+#include "tf_manyinsert.h"
+#include "tf_moduleinsert.h"
 #include "tf_mondend.h"
+#include "tf_opna.h"
 #include "tf_repare.h"
 #include "tf_report.h"
 #include "tf_singinsert.h"
-#include "statusactions.h"
-#include "tf_manyinsert.h"
-#include "tf_moduleinsert.h"
-#include "tf_opna.h"
 #include "tf_threequ.h"
-#include "tftkgrid.h"
+#include "tshowimageaction.h"
 
+#include "tf_fielter.h"
 #include "tvqadoquery.h"
+#include "tvqdbgrid.h"
 
 void RegisterDocumentWindows()
 {
-    Tftkgrid::Register();
     Tf_mondend::Register();
     Tf_initstock::Register();
     TF_BomRpt::Register();
@@ -27,8 +29,11 @@ void RegisterDocumentWindows()
     SetReportHook([](TVqADOQuery* master, TVqADOQuery* detail, const QString& title) {
         PrintThroughReportManager(master, detail, title);
     });
+    TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();
     TF_singinsert::Register();
+    Tf_imagemange::Register();
+    Tshowimageaction::Register();
     Tf_moduleinsert::Register();
     TF_threequ::Register();
     Tf_manyInsert::Register();

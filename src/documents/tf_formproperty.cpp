@@ -1,5 +1,7 @@
 #include "tf_formproperty.h"
 
+#include "wordcaptions.h"
+
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tpagecontrol.h"
@@ -69,4 +71,14 @@ void TF_FormProperty::BitBtn1Click()
     DeleAfRef = cbDeleAfRef->isChecked();
     INShowForm = cbINShowForm->isChecked();
     setModalResult(ui::mrOk);
+}
+
+void TF_FormProperty::doShow()
+{
+    Tf_ShowModalBasic::doShow();
+    ApplyWordCaptions(QStringLiteral("FormProperty"),
+                      {{TabSheet1, QStringLiteral("Options")}, {cbSaveAfPrint, QStringLiteral("Print after saving")},
+                       {cbSaveAfRef, QStringLiteral("Refresh after saving")}, {cbDeleAfRef, QStringLiteral("Refresh after deleting")},
+                       {cbINShowForm, QStringLiteral("Show the warning window")}, {cbSaveSetting, QStringLiteral("Keep the settings")},
+                       {BitBtn1, QStringLiteral("OK")}, {BitBtn2, QStringLiteral("Exit")}});
 }

@@ -32,4 +32,7 @@ public:
     TCheckBox* cbSaveSetting; // "保存設定"
     TBitBtn* BitBtn1;
     TBitBtn* BitBtn2;
+
+protected:
+    void doShow() override;
 };

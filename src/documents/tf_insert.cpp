@@ -1,6 +1,7 @@
 #include "tf_insert.h"
 
 #include "tf_singbasic.h"
+#include "wordcaptions.h"
 
 #include "tf_colvisible.h"
 #include "tcolpop.h"
@@ -596,8 +597,20 @@ void TF_insert::showRecordCount(int count)
 void TF_insert::doShow()
 {
     Tf_basic::doShow();
-    setFormWindowState(wsMaximized);
     Translate(QStringLiteral("finsert"));
+    ApplyWordCaptions(QStringLiteral("finsert"),
+                      {{Tbrefresh, QStringLiteral("Refresh")}, {Tbinsert, QStringLiteral("Insert")},
+                       {Tbedit, QStringLiteral("Edit")}, {ebdelete, QStringLiteral("Delete")},
+                       {tbcancel, QStringLiteral("Detail")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
+    // once the frame holds the window: maximised, in front of the control panel
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
 }
 
 void TF_insert::doClose(CloseAction& action)
@@ -607,6 +620,12 @@ void TF_insert::doClose(CloseAction& action)
     CloseStayOnTopForms();
     if (g_currentEntry)
         g_currentEntry->close();
+    // the frame settles its children once this window is gone: the control panel comes back then
+    if (action == caFree) {
+        if (Tpic* pic = Tpic::instance())
+            QMetaObject::invokeMethod(
+                pic, [pic] { pic->setFormWindowState(wsMaximized); }, Qt::QueuedConnection);
+    }
 }
 
 void TF_insert::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)

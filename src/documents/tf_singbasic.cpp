@@ -3,6 +3,7 @@
 #include "recordpanel.h"
 #include "tf_formproperty.h"
 #include "tf_insert.h"
+#include "wordcaptions.h"
 
 #include "tvqadoquery.h"
 
@@ -25,6 +26,7 @@
 #include "ttoolbutton.h"
 
 #include <QDateTime>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -127,8 +129,8 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new TTabSheet(PageControl1);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addPage(TabSheet1);
-    TabSheet1->setTabVisible(false);
+    // one page whose tab is not shown
+    PageControl1->tabBar()->hide();
     dbgm = CreateRecordPanel(TabSheet1, ds_m, connection);
     RecordPanelWidget(dbgm)->setEnabled(false);
     auto* tabLayout = new QVBoxLayout(TabSheet1);
@@ -474,6 +476,13 @@ void Tf_singbasic::doShow()
 {
     Tf_basic::doShow();
     Translate(QStringLiteral("fsinginsert"));
+    ApplyWordCaptions(QStringLiteral("fsinginsert"),
+                      {{Tbnext, QStringLiteral("Approve")}, {tblast, QStringLiteral("Unapprove")},
+                       {Tbrefresh, QStringLiteral("Audit")}, {Tbinsert, QStringLiteral("Insert")},
+                       {Tbedit, QStringLiteral("Edit")}, {ebdelete, QStringLiteral("Delete")},
+                       {ebpost, QStringLiteral("Save")}, {tbcancel, QStringLiteral("Cancel")},
+                       {ToolButton2, QStringLiteral("Properties")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}});
     const std::optional<QString> designer = core::Registry(core::RegistryRoot::CurrentConfig)
                                                 .value(QStringLiteral("System\\CurrentControlSet\\SERVICES\\Language"),
                                                        QStringLiteral("cbuser"));
@@ -483,6 +492,7 @@ void Tf_singbasic::doShow()
 
 bool Tf_singbasic::ClosePrompts()
 {
+    FlushRecordPanel(dbgm);
     // posted records that the server has not seen yet are unsaved changes too
     if (q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges())) {
         const ui::ModalResult answer = ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"),

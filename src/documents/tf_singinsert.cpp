@@ -56,6 +56,9 @@ TF_singinsert::TF_singinsert(QWidget* owner)
     SetSaveAfRef(false);
     SetDeleAfRef(false);
 
+    // no record navigation here: the browse window moves the record
+    Tbfirst->setAction(nullptr);
+    Tbprior->setAction(nullptr);
     Tbfirst->setVisible(false);
     Tbprior->setVisible(false);
     exec->setVisible(false);
@@ -181,6 +184,7 @@ QList<int> TF_singinsert::RequiredPositions(const QString& list)
 
 void TF_singinsert::ebpostClick()
 {
+    FlushRecordPanel(dbgm);
     if (approved(*q_m)) {
         ui::Prompts::showMessage(QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
         if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
@@ -218,6 +222,7 @@ void TF_singinsert::tbexitClick()
     struct Hide {
         ~Hide() { HidePrepareWindow(); }
     } hide;
+    FlushRecordPanel(dbgm);
     if (!q_m->isActive() || (!q_m->isModified() && !q_m->hasPendingChanges())) {
         close();
         return;

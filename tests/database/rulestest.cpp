@@ -100,6 +100,10 @@ TEST(DatabaseRules, OnlyTheClosingSetsTheMonthEndMarkAndNothingClearsIt)
         // moving or removing the closing would reopen its period
         {"update mondendline set mondate = '2019-12-31'", "mondendline_frozen"},
         {"delete from mondendline", "mondendline_frozen"},
+        // without the rows the writers take turns on, no document could be written
+        {"delete from erp_turn", "erp_turn_kept"},
+        {"truncate erp_turn", "erp_turn_kept"},
+        {"update erp_turn set turn = turn + 10", "erp_turn_kept"},
     });
     EXPECT_EQ(pg.value("select string_agg(po_no || '=' || isnull(monend_code::text, '-'), ',' order by po_no) "
                        "from po where po_no like 'T_'"),

@@ -218,6 +218,13 @@ TEST_F(BrowseWindow, SingleTableDeleteRollsBackWithItsMessage)
     EXPECT_EQ(scalar("select count(*) from unit where unit_code='SET'"), "1");
     EXPECT_FALSE(module.SysConnect.inTransaction());
 
+    // the list's grid is read-only: Shift+Delete there deletes nothing
+    prompts.clear();
+    QKeyEvent shiftDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+    QApplication::sendEvent(list->Db, &shiftDelete);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from unit"));
+
     database.exec("insert into unit (unit_code, unit_name) values ('DOZ', '打')");
     list->TbrefreshClick();
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("DOZ")));
@@ -326,6 +333,27 @@ TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
     // the entry window was linked to the freed list: it went with it
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrowseWindow, FirmRecordIsEditedNeverInserted)
+{
+    TF_insert* list = openList("fCompany", "公司資料");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FormType(), QStringLiteral("singedit"));
+    EXPECT_TRUE(list->Tbinsert->isHidden());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list->Db, &f2);
+    EXPECT_EQ(CurrentEntryWindow(), nullptr);
+
+    list->TbeditClick();
+    ASSERT_NE(entry(), nullptr);
+    entry()->q_m->fieldByName(QStringLiteral("tel"))->setAsString(QStringLiteral("04-2359-0000"));
+    entry()->ebpostClick();
+    EXPECT_EQ(scalar("select trim(tel) from sysfactory where fac_code='VEL'"), "04-2359-0000");
 }
 
 } // namespace

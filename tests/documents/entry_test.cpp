@@ -252,6 +252,21 @@ TEST_F(EntryWindow, ClosePrompts)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(scalar("select trim(unit_name) from unit where unit_code='KG'"), "千克");
 
+    // text typed into the panel and not yet left counts as a change (a tool button takes no focus)
+    window = open("fUnits", "unit_code", "KG", "edit");
+    auto* name = window->dbgm->findChild<TVqdbedit*>(QStringLiteral("deunit_name"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    for (const QChar c : QStringLiteral("kgs")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(name, &key);
+    }
+    prompts.answer(ui::mrYes, QStringLiteral("數據已經修改,是否保存?"));
+    window->tbexit->click();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(scalar("select trim(unit_name) from unit where unit_code='KG'"), "kgs");
+
     // posted but not saved counts as a change too
     window = open("fUnits", "unit_code", "KG", "edit");
     field("unit_name")->setAsString(QStringLiteral("kilo"));

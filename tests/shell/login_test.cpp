@@ -314,8 +314,6 @@ TEST_F(ShellLogin, ADamagedIniFileCostsOnlyTheRememberedName)
 {
     // a name with a line break is not remembered, and the file stays readable
     WriteLoginName(QStringLiteral("amy"));
-    type(QStringLiteral("admin\n[x]"), QStringLiteral("secret"));
-    login->cbcode->setText(QStringLiteral("admin"));
     WriteLoginName(QStringLiteral("admin\r\n[x]\r\ny"));
     EXPECT_EQ(ReadLoginName(), QStringLiteral("amy"));
 
