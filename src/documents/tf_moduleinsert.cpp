@@ -23,6 +23,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTimer>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -147,6 +152,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     });
     Dbgd->setOnDblClick([this](TDBGrid*) { ExpandBillOfMaterials(); });
     Dbgd->installEventFilter(this);
+    // Enter in a cell's editor: the editor commits the text, then the lookup runs on it
+    qApp->installEventFilter(this);
 
     disconnect(tbexit, &QAbstractButton::clicked, nullptr, nullptr);
     connect(tbexit, &QAbstractButton::clicked, this, [this] { tbexitClick(); });
@@ -323,6 +330,23 @@ bool Tf_moduleinsert::EnterLines()
 
 bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched != Dbgd && !Dbgd->readOnly()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier) && widget
+            && widget != Dbgd->viewport() && Dbgd->isAncestorOf(widget)) {
+            // the typed text goes into the line first, once the key has been delivered (the
+            // editor may close on it)
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            const QString text = edit ? edit->text() : QString();
+            const QPersistentModelIndex index(Dbgd->currentIndex());
+            QTimer::singleShot(0, this, [this, edit = QPointer<QLineEdit>(edit), text, index] {
+                if (!Dbgd->readOnly() && index.isValid() && (edit || !text.isEmpty()))
+                    Dbgd->commitCell(index, text);
+                LookupCurrentColumn();
+            });
+        }
+    }
     if (watched == Dbgd && event->type() == QEvent::FocusIn && !Dbgd->readOnly()) {
         try {
             EnterLines();
