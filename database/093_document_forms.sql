@@ -19,6 +19,11 @@ select 'fReceiptCorrections', 'moduleedit', control, conid, sqlid
   from form where name = 'fGoodsReceipts';
 
 
+-- their menu items, under the purchasing documents
+insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
+    ('PurchaseWork', 'ReceiptStock', '進貨驗收(庫存)', '进货验收(库存)', 70, 'fReceiptStock', '0', null),
+    ('PurchaseWork', 'ReceiptCorrections', '進貨驗收更正', '进货验收更正', 80, 'fReceiptCorrections', '0', null);
+
 insert into zquserline (usercode, formname, forcaption,
                         insertop, editop, updateop, deleteop, detailop,
                         opop, naop, fpop, printop,
