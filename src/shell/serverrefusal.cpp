@@ -60,6 +60,28 @@ QString firstMatch(const QString& text, const char* pattern)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
+// Whether the text is exactly the pieces with a value of at least one character between each
+// two; the values go to `values`.
+bool valuesBetween(const QString& text, const QStringList& pieces, QStringList& values)
+{
+    values.clear();
+    if (pieces.size() == 1)
+        return text == pieces.first();
+    if (!text.startsWith(pieces.first()) || !text.endsWith(pieces.last()))
+        return false;
+    qsizetype at = pieces.first().size();
+    const qsizetype end = text.size() - pieces.last().size();
+    for (int i = 1; i < pieces.size(); ++i) {
+        const bool last = i == pieces.size() - 1;
+        const qsizetype next = last ? end : text.indexOf(pieces.at(i), at + 1);
+        if (next < 0 || next <= at || next > end)
+            return false;
+        values << text.mid(at, next - at);
+        at = next + pieces.at(i).size();
+    }
+    return true;
+}
+
 // one of the installation's rules: the row whose traditional text, values put in for %1, %2,
 // is the server's message
 QString ruleText(db::Connection& connection, const QString& message)
@@ -73,21 +95,25 @@ QString ruleText(db::Connection& connection, const QString& message)
         const QString pattern = query.value(row, 0).toString().trimmed();
         if (pattern.isEmpty())
             continue;
-        QString expression = QRegularExpression::escape(pattern);
-        QList<int> order;
+        // the text between the placeholders literally, each placeholder any value
         static const QRegularExpression placeholder(QStringLiteral("%(\\d)"));
-        // escape() leaves % and digits alone
-        QRegularExpressionMatchIterator it = placeholder.globalMatch(expression);
-        while (it.hasNext())
-            order << it.next().captured(1).toInt();
-        expression.replace(placeholder, QStringLiteral("(.+?)"));
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^") + expression + QStringLiteral("$")).match(message.trimmed());
-        if (!m.hasMatch())
+        QStringList pieces;
+        QList<int> order;
+        qsizetype from = 0;
+        QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch p = it.next();
+            pieces << pattern.mid(from, p.capturedStart() - from);
+            order << p.captured(1).toInt();
+            from = p.capturedEnd();
+        }
+        pieces << pattern.mid(from);
+        QStringList values;
+        if (!valuesBetween(message.trimmed(), pieces, values))
             continue;
         QString text = query.value(row, 1).toString().trimmed();
         for (int i = 0; i < order.size(); ++i)
-            text.replace(QLatin1Char('%') + QString::number(order.at(i)), m.captured(i + 1));
+            text.replace(QLatin1Char('%') + QString::number(order.at(i)), values.at(i));
         return text;
     }
     return QString();
@@ -102,6 +128,9 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
     try {
         if (!connection.isConnected())
             return QString();
+        // the installation's rules raise their own texts, under whatever SQLSTATE they choose
+        if (const QString rule = ruleText(connection, message); !rule.isEmpty())
+            return rule;
         QString kind;
         QString column;
         if (state == QLatin1String("23503")) {
@@ -118,8 +147,6 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
             if (!constraint.isEmpty() && message.contains(QLatin1String("for relation")))
                 column = checkedColumn(connection, constraint);
             kind = QStringLiteral("check");
-        } else if (state == QLatin1String("P0001")) {
-            return ruleText(connection, message);
         } else {
             return QString();
         }

@@ -1,6 +1,6 @@
 #include "tf_pickdate.h"
 
-#include "sysdatamodule.h"
+#include "programdatamodule.h"
 
 #include "formatsettings.h"
 #include "tbitbtn.h"
@@ -119,9 +119,8 @@ void TF_pickdate::RecomputeDate()
 void TF_pickdate::doShow()
 {
     Tf_CompBasic::doShow();
-    TSysDataModule* module = TSysDataModule::instance();
-    if (module && module->SysConnect.isConnected())
-        Translate(objectName(), module->SysConnect);
+    if (db::Connection* connection = ProgramConnection())
+        Translate(objectName(), *connection);
 }
 
 bool TF_pickdate::eventFilter(QObject* watched, QEvent* event)

@@ -365,7 +365,7 @@ TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
     EXPECT_EQ(q_m->state(), db::DataSetState::Edit);
 
     // the date button stores the picked date as short date text
-    script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click(); });
+    script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("OK"))->click(); });
     child<TVqbitBtn>(QStringLiteral("btnmade"))->click();
     EXPECT_EQ(script.captions().last(), QStringLiteral("系統日期"));
     EXPECT_EQ(q_m->fieldByName(QStringLiteral("made"))->asDate(), QDate::currentDate());

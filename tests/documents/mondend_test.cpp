@@ -127,7 +127,7 @@ TEST_F(MonthEnd, DateButtonPutsThePickedDayIntoTheField)
     script.then([](TForm& form) {
         auto& picker = static_cast<TF_pickdate&>(form);
         picker.Calendar()->setSelectedDate(QDate(2025, 6, 30));
-        picker.findChild<TBitBtn*>(QStringLiteral("BitBtn1"))->click();
+        picker.findChild<TBitBtn*>(QStringLiteral("OK"))->click();
     });
     window->btnDate->click();
     EXPECT_EQ(window->edDate->text(), QStringLiteral("2025/06/30"));
