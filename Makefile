@@ -1,10 +1,18 @@
 # make run    install what is missing, build, prepare the local database, start erpdesk
 # make test   install what is missing, build, run the whole suite
 # make bench  build and run the benchmarks
+# make package  build the Debian package (build/velmora-erp_<version>_<arch>.deb)
+# make asan   build the data and core layers' tests with AddressSanitizer/UBSan and run them
+# make fuzz   build the parsers' fuzz targets with clang's libFuzzer (make fuzz-run runs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench package clean asan fuzz fuzz-run
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 180
+FUZZ_TARGETS = connectionstring parameters filter inifile registry
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 all: build
 
@@ -30,5 +38,38 @@ bench: build
 	@ERP_BUILD_DIR=$(abspath $(BUILD)) scripts/localdb --server
 	@for b in $(BUILD)/bench/*_bench; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
+# the tests of the data and core layers under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of their own
+asan: deps
+	@if [ ! -f $(ASAN_BUILD)/build.ninja ]; then cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null; fi
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target db_tests core_tests
+	@ERP_BUILD_DIR=$(abspath $(BUILD)) scripts/localdb --server
+	@for t in db_tests core_tests; do \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  QT_QPA_PLATFORM=offscreen ERP_PWHASH_COST=min ERP_SOURCE_DIR=$(CURDIR) $(ASAN_BUILD)/tests/$$t || exit 1; done
+
+# the fuzz targets (not part of make test): fuzz/ is a clang project of its own
+fuzz: deps
+	@scripts/install-fuzz-deps
+	@if [ ! -f $(FUZZ_BUILD)/build.ninja ]; then CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja >/dev/null; fi
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@echo "fuzz targets: $(patsubst %,$(FUZZ_BUILD)/fuzz_%,$(FUZZ_TARGETS))"
+
+# each target in turn for FUZZ_TIME seconds, from the seeds in fuzz/seeds (new inputs go to the
+# build folder's corpus, findings to its crashes folder)
+fuzz-run: fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes; \
+	  echo "fuzz_$$t: $(FUZZ_TIME) s"; \
+	  $(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/seeds/$$t 2>&1 \
+	    | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|property broken|Test unit written" || exit 1; \
+	done
+
+package: build
+	@cmake --build $(BUILD) --target package
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

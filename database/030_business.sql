@@ -28,6 +28,7 @@
 --   inistock_loca_taken_in  an opening-stock document for an initialised warehouse
 --   bomline_no_loop       a bill of materials containing its own parent
 --   mondendline_frozen    a month-end run moved or removed
+--   erp_turn_kept         a row of erp_turn removed or renumbered
 -- Lines refer to their header through a deferred key, because the client
 -- saves the lines of a document before its header, in one transaction.
 
@@ -117,6 +118,21 @@ create table erp_turn (
 );
 insert into erp_turn (turn) values (1), (2);
 
+-- The rows stay: without them every document write would fail.
+create function erp_turn_guard() returns trigger
+    language plpgsql as $$
+begin
+    if tg_op = 'UPDATE' and new.turn = old.turn then
+        return new;
+    end if;
+    raise exception '系統資料不能刪除或修改......'
+        using errcode = 'check_violation', constraint = 'erp_turn_kept', table = 'erp_turn';
+end $$;
+create trigger erp_turn_guard before update or delete on erp_turn
+    for each row execute function erp_turn_guard();
+create trigger erp_turn_truncate before truncate on erp_turn
+    for each statement execute function erp_turn_guard();
+
 create function erp_take_turn(turn integer, exclusive boolean) returns void
     language plpgsql as $$
 #variable_conflict use_column
@@ -196,11 +212,17 @@ create table mondendline (
 
 -- Runs are made by the closing (prMonCalc) only and stay as it made them:
 -- moving or removing one would reopen its period. Its counts and remark may
--- change. The closing says it is running through the setting erp.closing.
+-- change, and the transaction that made a run may name the clerk who ran it.
+-- The closing says it is running through the setting erp.closing.
 create function mondendline_guard() returns trigger
     language plpgsql as $$
 begin
     if tg_op = 'INSERT' and current_setting('erp.closing', true) = 'run' then
+        return new;
+    end if;
+    if tg_op = 'UPDATE' and old.xmin::text::bigint = txid_current() % 4294967296
+       and (new.end_code, new.mondate, new.begdate, new.rundate)
+           is not distinct from (old.end_code, old.mondate, old.begdate, old.rundate) then
         return new;
     end if;
     if tg_op = 'UPDATE' and (new.end_code, new.mondate, new.begdate, new.operator, new.rundate)

@@ -73,15 +73,4 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('fdberror', 'rule', 'Store %1 already initialised', '倉區:%1:已經初始化,不能再新增開倉單......', '仓区:%1:已经初始化,不能再新增开仓单......'),
     ('fdberror', 'rule', 'The closing date is missing', '月結日期不能為空,請輸入月結日期......', '月结日期不能为空,请输入月结日期......'),
     ('fdberror', 'rule', 'Month %1 is already closed', '你%1已經月結過,請檢查......', '你%1已经月结过,请检查......'),
-    ('fdberror', 'rule', 'Store %1 does not exist', '倉區:%1:不存在,初始化失敗......', '仓区:%1:不存在,初始化失败......'),
-    ('fdberror', 'rule', 'Closing rows come from closing', '月結記錄只能由月結產生,不能修改或刪除......', '月结记录只能由月结产生,不能修改或删除......'),
-    ('fdberror', 'rule', 'A new document is not closed', '新單據不能帶月結標記,月結標記只能由月結設定......', '新单据不能带月结标记,月结标记只能由月结设定......'),
-    ('fdberror', 'rule', 'Closed mark cannot change', '單據已經月結,月結標記不能清除或更改......', '单据已经月结,月结标记不能清除或更改......'),
-    ('fdberror', 'rule', 'Only closing marks closed', '月結標記只能由月結設定......', '月结标记只能由月结设定......'),
-    ('fdberror', 'rule', 'Date outside the closed month', '單據日期不在此次月結的期間內,不能設定月結標記......', '单据日期不在此次月结的期间内,不能设定月结标记......'),
-    ('fdberror', 'rule', 'Initialised mark stays', '開倉單已經初始化,初始化標記不能重置......', '开仓单已经初始化,初始化标记不能重置......'),
-    ('fdberror', 'rule', 'Store %1 initialised for good', '倉區:%1:已經初始化,初始化標記不能重置......', '仓区:%1:已经初始化,初始化标记不能重置......'),
-    ('fdberror', 'rule', 'A new document has no closing', '新增的單據不能帶有月結序號......', '新增的单据不能带有月结序号......'),
-    ('fdberror', 'rule', 'Cannot delete in closed month', '交易日期在已月結的期間內(%1),不能刪除單據......', '交易日期在已月结的期间内(%1),不能删除单据......'),
-    ('fdberror', 'rule', 'Only closing closes documents', '單據只能由月結作業關帳......', '单据只能由月结作业关帐......'),
-    ('fdberror', 'rule', 'Store %1 stays initialised', '倉區:%1:已經初始化,不能取消初始化......', '仓区:%1:已经初始化,不能取消初始化......');
+    ('fdberror', 'rule', 'Store %1 does not exist', '倉區:%1:不存在,初始化失敗......', '仓区:%1:不存在,初始化失败......');

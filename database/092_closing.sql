@@ -41,94 +41,52 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
     ('F_Image', '', 'Export', '圖片導出', '图片导出', null, null, 0),
     ('F_Image', '', 'Exit', '退出', '退出', null, null, 0);
 
--- The closed period holds against every client. The document guards let a
--- closed document change its monend_code (and an opening-stock document its
--- initflag) freely, and skip the period check when a new or changed document
--- names a run itself; so plain SQL could reopen a closed document
--- (monend_code back to null) and then delete it, or write a document into the
--- closed period by giving it a monend_code. This second guard closes that:
---   a new document never names a run and is never dated in the closed period;
---   a closed document stays closed, a taken-in opening-stock document stays
---   taken in;
---   an open document is closed only by a run whose period holds its date, and
---   nothing else changes with it (as prMonCalc does);
---   a document dated in the closed period is not deleted.
--- tg_argv[0] names the document date.
-create function erp_doc_period_guard() returns trigger
-    language plpgsql as $$
-declare
-    o jsonb;
-    n jsonb;
-    closed timestamp;
-    run_date timestamp;
-begin
-    if tg_op <> 'INSERT' then
-        o := to_jsonb(old);
-    end if;
-    if tg_op <> 'DELETE' then
-        n := to_jsonb(new);
-    end if;
-    select max(mondate) into closed from mondendline;
-
-    if tg_op = 'INSERT' then
-        if n->>'monend_code' is not null then
-            raise exception '新增的單據不能帶有月結序號......';
-        end if;
-        if closed is not null and n->>tg_argv[0] is not null
-           and (n->>tg_argv[0])::timestamp < closed::date + 1 then
-            raise exception '交易日期在已月結的期間內(%),不能新增或修改單據......', closed::date;
-        end if;
-        return new;
-    end if;
-
-    if tg_op = 'DELETE' then
-        if closed is not null and o->>tg_argv[0] is not null
-           and (o->>tg_argv[0])::timestamp < closed::date + 1 then
-            raise exception '交易日期在已月結的期間內(%),不能刪除單據......', closed::date;
-        end if;
-        return old;
-    end if;
-
-    if o->>'monend_code' is not null and (n->>'monend_code') is distinct from (o->>'monend_code') then
-        raise exception '單據已經月結,不能進行修改操作......';
-    end if;
-    if upper(isnull(o->>'initflag', 'N')) = 'Y' and upper(isnull(n->>'initflag', 'N')) <> 'Y' then
-        raise exception '開倉單已經初始化,不能進行修改操作......';
-    end if;
-    if o->>'monend_code' is null and n->>'monend_code' is not null then
-        select m.mondate into run_date from mondendline m where m.end_code = (n->>'monend_code')::integer;
-        if (n - 'monend_code') <> (o - 'monend_code')
-           or n->>tg_argv[0] is null
-           or (n->>tg_argv[0])::timestamp >= run_date::date + 1 then
-            raise exception '單據只能由月結作業關帳......';
-        end if;
-    end if;
-    return new;
-end $$;
-
-create trigger po_period_guard before insert or update or delete on po
-    for each row execute function erp_doc_period_guard('po_date');
-create trigger grn_period_guard before insert or update or delete on grn
-    for each row execute function erp_doc_period_guard('grn_date');
-create trigger so_period_guard before insert or update or delete on so
-    for each row execute function erp_doc_period_guard('so_date');
-create trigger inistock_period_guard before insert or update or delete on inistock
-    for each row execute function erp_doc_period_guard('ini_date');
-
--- A warehouse that has taken its opening stock in stays so: otherwise a
--- second iniistock would add the same opening stock again.
-create function loca_init_guard() returns trigger
-    language plpgsql as $$
-begin
-    if upper(isnull(old.initflag, 'N')) = 'Y' and upper(isnull(new.initflag, 'N')) <> 'Y' then
-        raise exception '倉區:%:已經初始化,不能取消初始化......', old.loca_code;
-    end if;
-    return new;
-end $$;
-create trigger loca_init_guard before update on loca
-    for each row execute function loca_init_guard();
-
 -- The explosion's recursive statement is estimated dear enough for the server
 -- to compile it to machine code on each of its first calls in a session,
 -- which costs several times the explosion itself; the report runs without.
 alter function PrGetChItem(char20) set jit = off;
+
+-- The item pictures (form fItemPictures, kind image): the item list with the
+-- picture of the current item behind its show-picture action, and the entry
+-- window whose second tab keeps that picture (table image, by imageno). The
+-- statements, captions and rights are those of the item list.
+insert into form (name, type, control, conid, sqlid)
+select 'fItemPictures', 'image', f.control, f.conid, f.sqlid
+  from form f
+ where f.name = 'fItems'
+   and f.control in ('q_brow', 'qbtablename', 'q_m', 'tablename', 'QmIsNull', 'imagefield', 'dbgm');
+
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth, EditMask)
+select case s.formname when 'fItems' then 'fItemPictures' else 'dfItemPictures' end,
+       s.tablename, s.fieldname, s.fieldcaption, s.SimpCap, s.readonly, s.visible, s.VisibleWidth, s.EditMask
+  from SysFont s
+ where s.formname in ('fItems', 'dfItems');
+
+insert into Sysmenu (prname, name, caption, simpcap, height, formname, haschild, shortcut) values
+    ('InventorySetup', 'ItemPictures', '物料圖片', '物料图片', 15, 'fItemPictures', '0', null);
+
+insert into zquserline (usercode, formname, forcaption,
+                        insertop, editop, updateop, deleteop, detailop,
+                        opop, naop, fpop, printop,
+                        tsone, tstwo, tsthree, tsfour, tsfive)
+select z.usercode, 'fItemPictures', '物料圖片',
+       z.insertop, z.editop, z.updateop, z.deleteop, z.detailop,
+       z.opop, z.naop, z.fpop, z.printop,
+       z.tsone, z.tstwo, z.tsthree, z.tsfour, z.tsfive
+  from zquserline z
+ where z.formname = 'fItems';
+
+insert into SysConBtn (usercode, curindex, menuname, menucaption, simpmcaption,
+                       btnleft, btnright, btnwide, btnheight, btnenabled) values
+    ('admin', 3, 'ItemPictures', '物料圖片', '物料图片', 570, 160, 140, 70, 'True');
+
+-- the picture tab of the entry window
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth) values
+    ('fimagemange', '', 'DataEditing', '數據編輯', '数据编辑', null, null, 0),
+    ('fimagemange', '', 'Pictures', '圖片管理', '图片管理', null, null, 0),
+    ('fimagemange', '', 'DeletePicture', '圖片刪除', '图片删除', null, null, 0),
+    ('fimagemange', '', 'ExportPicture', '圖片導出', '图片导出', null, null, 0),
+    ('fimagemange', '', 'ChoosePicture', '圖片選擇', '图片选择', null, null, 0),
+    ('fimagemange', '', 'SavePicture', '保存圖片', '保存图片', null, null, 0),
+    ('fimagemange', '', 'ZoomIn', '放大', '放大', null, null, 0),
+    ('fimagemange', '', 'ZoomOut', '縮小', '缩小', null, null, 0);

@@ -39,3 +39,26 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('F_RepDesigner', '', 'Save as', '另存為', '另存为'),
     ('F_RepDesigner', '', 'Preview', '預覽', '预览'),
     ('F_RepDesigner', '', 'Close', '關閉', '关闭');
+
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
+    ('F_RepDesigner', '', 'Title', '報表標題', '报表标题'),
+    ('F_RepDesigner', '', 'Page header', '頁首', '页首'),
+    ('F_RepDesigner', '', 'Group header', '分組首', '分组首'),
+    ('F_RepDesigner', '', 'Master', '主檔', '主档'),
+    ('F_RepDesigner', '', 'Detail', '明細', '明细'),
+    ('F_RepDesigner', '', 'Group footer', '分組尾', '分组尾'),
+    ('F_RepDesigner', '', 'Summary', '合計', '合计'),
+    ('F_RepDesigner', '', 'Page footer', '頁尾', '页尾'),
+    ('F_RepDesigner', '', 'Text or expression', '文字或運算式', '文字或运算式'),
+    ('F_RepDesigner', '', 'Pipeline', '數據管道', '数据管道'),
+    ('F_RepDesigner', '', 'Field', '字段', '字段'),
+    ('F_RepDesigner', '', 'Left (mm)', '左(毫米)', '左(毫米)'),
+    ('F_RepDesigner', '', 'Top (mm)', '上(毫米)', '上(毫米)'),
+    ('F_RepDesigner', '', 'Width (mm)', '寬(毫米)', '宽(毫米)'),
+    ('F_RepDesigner', '', 'Height (mm)', '高(毫米)', '高(毫米)'),
+    ('F_RepDesigner', '', 'Font size', '字號', '字号'),
+    ('F_RepDesigner', '', 'Bold', '粗體', '粗体'),
+    ('F_RepDesigner', '', 'Alignment', '對齊', '对齐'),
+    ('F_RepDesigner', '', 'Band height (mm)', '區段高(毫米)', '区段高(毫米)'),
+    ('F_RepDesigner', '', 'Band pipeline', '區段數據管道', '区段数据管道'),
+    ('F_RepDesigner', '', 'Group field', '分組字段', '分组字段');

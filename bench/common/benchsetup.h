@@ -4,6 +4,7 @@
 // open of a data set over it, and the reporter that keeps each benchmark's time for the ratios
 // printed at the end.
 
+#include "collector.h"
 #include "connection.h"
 #include "query.h"
 #include "testdatabase.h"
@@ -20,21 +21,26 @@ namespace bench {
 
 constexpr int kRows = 200000;
 
-// Table bench (id, code, name, qty, price, made, flag, note): code and name are citext through
-// domains of 20 and 40 characters, note is null in every fifth row.
-inline void createBenchTable(support::TestDatabase& database)
+// Table bench (id, code, name, qty, price, made, flag, note) of kRows rows (another name and
+// count when given): code and name are citext through domains of 20 and 40 characters, note is
+// null in every fifth row. The arithmetic is 64-bit, so any number of rows fits.
+inline void createBenchTable(support::TestDatabase& database, int rows = kRows, const std::string& table = "bench")
 {
     database.exec(
-        "create domain vc20 as citext check (length(value) <= 20);"
-        "create domain vc40 as citext check (length(value) <= 40);"
-        "create table bench (id int primary key, code vc20 not null, name vc40, qty int, price numeric(10,2),"
-        " made date, flag boolean, note text);"
-        "insert into bench select i, 'C' || lpad(i::text, 7, '0'),"
+        "do $$ begin"
+        " if not exists (select 1 from pg_type where typname = 'vc20') then"
+        "  create domain vc20 as citext check (length(value) <= 20); end if;"
+        " if not exists (select 1 from pg_type where typname = 'vc40') then"
+        "  create domain vc40 as citext check (length(value) <= 40); end if;"
+        " end $$;"
+        "create table " + table + " (id int primary key, code vc20 not null, name vc40, qty int,"
+        " price numeric(10,2), made date, flag boolean, note text);"
+        "insert into " + table + " select i, 'C' || lpad(i::text, 7, '0'),"
         " initcap(substr(md5(i::text), 1, 6) || ' ' || substr(md5((i * 7)::text), 1, 8)),"
-        " (i * 7919) % 1000, ((i * 31) % 100000) / 100.0, date '2020-01-01' + i % 1500,"
+        " (i * 7919) % 1000, ((i * 31) % 100000) / 100.0, date '2020-01-01' + (i % 1500)::int,"
         " i % 3 = 0, case when i % 5 = 0 then null else 'note ' || i end"
-        " from generate_series(1, 200000) i;"
-        "analyze bench");
+        " from generate_series(1::bigint, " + std::to_string(rows) + "::bigint) i;"
+        "analyze " + table);
 }
 
 // Opens the statement once, so the table's metadata (read once per connection) is not part of
@@ -57,34 +63,6 @@ inline void openAndClose(benchmark::State& state, db::Connection& connection, co
         q.close();
     }
 }
-
-// The console reporter that also keeps the real time of each benchmark (of its median when it
-// is repeated), by name.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    double time(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-    // a / b, 0 when b did not run
-    double ratio(const std::string& a, const std::string& b) const
-    {
-        const double y = time(b);
-        return y > 0 ? time(a) / y : 0.0;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 inline const char* verdict(bool ok)
 {

@@ -11,6 +11,8 @@
 
 #include <malloc.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +112,83 @@ void BM_ClientSort(benchmark::State& state)
         ascending = !ascending;
     }
     f.query->setSort(QString());
+}
+
+// --- sort of each kind of name, at two sizes
+
+// Table names_<rows> (id, ascii, chinese, prefixed): ASCII names differing in their first bytes,
+// Chinese item names ("螺絲" and two more ideographs, then " M" and a size), and names with a
+// long shared prefix ("HEX BOLT M0001234 ZN").
+const char* const kNameKinds[] = {"ascii", "chinese", "prefixed"};
+constexpr int kNameSizes[] = {200000, 1000000};
+
+void createNameTable(support::TestDatabase& database, int rows)
+{
+    const std::string table = "names_" + std::to_string(rows);
+    database.exec(
+        "create table " + table + " (id int primary key, ascii text, chinese text, prefixed text);"
+        "insert into " + table + " select i,"
+        " initcap(substr(md5(i::text), 1, 6) || ' ' || substr(md5((i * 7)::text), 1, 8)),"
+        " substr('螺絲螺母墊圈軸承彈簧齒輪鋼板電纜', (i % 8)::int * 2 + 1, 2)"
+        "  || chr(19968 + (('x' || substr(md5(i::text), 1, 4))::bit(16)::int % 20902))"
+        "  || chr(19968 + (('x' || substr(md5(i::text), 5, 4))::bit(16)::int % 20902))"
+        "  || ' M' || (i % 30 + 3),"
+        " 'HEX BOLT M' || lpad(((i * 7919) % 1000000)::text, 7, '0') || ' ZN'"
+        " from generate_series(1::bigint, " + std::to_string(rows) + "::bigint) i;"
+        "analyze " + table);
+}
+
+struct NameFixture {
+    std::unique_ptr<db::Query> query;
+    std::map<std::string, std::vector<std::string>> values; // by kind, in the server's order
+};
+
+NameFixture& nameFixture(int rows)
+{
+    static std::map<int, NameFixture> fixtures;
+    NameFixture& f = fixtures[rows];
+    if (!f.query) {
+        f.query = std::make_unique<db::Query>(g_connection);
+        f.query->setSql(QStringLiteral("select id, ascii, chinese, prefixed from names_%1 order by id").arg(rows));
+        f.query->open();
+        const PGresult* r = f.query->result();
+        for (int k = 0; k < 3; ++k) {
+            std::vector<std::string>& v = f.values[kNameKinds[k]];
+            v.reserve(size_t(PQntuples(r)));
+            for (int i = 0; i < PQntuples(r); ++i)
+                v.emplace_back(PQgetvalue(r, i, k + 1));
+        }
+    }
+    return f;
+}
+
+void BM_NameStableSort(benchmark::State& state, int rows, std::string kind)
+{
+    NameFixture& f = nameFixture(rows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> values = f.values[kind];
+        state.ResumeTiming();
+        std::stable_sort(values.begin(), values.end());
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+void BM_NameClientSort(benchmark::State& state, int rows, std::string kind)
+{
+    NameFixture& f = nameFixture(rows);
+    const QString column = QString::fromStdString(kind);
+    bool ascending = true;
+    for (auto _ : state) {
+        f.query->setSort(column + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+        ascending = !ascending;
+    }
+    f.query->setSort(QString());
+}
+
+std::string nameBenchmark(const char* what, int rows, const char* kind)
+{
+    return std::string(what) + "/" + kind + "/" + std::to_string(rows);
 }
 
 // --- filter
@@ -265,10 +344,28 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("DataSetOpen", BM_DataSetOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     benchmark::RegisterBenchmark("StableSortBaseline", BM_StableSortBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     benchmark::RegisterBenchmark("ClientSort", BM_ClientSort)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    for (int rows : kNameSizes)
+        for (const char* kind : kNameKinds) {
+            const bool large = rows > kRows;
+            auto* base = benchmark::RegisterBenchmark(nameBenchmark("NameStableSort", rows, kind).c_str(),
+                                                      BM_NameStableSort, rows, std::string(kind));
+            auto* client = benchmark::RegisterBenchmark(nameBenchmark("NameClientSort", rows, kind).c_str(),
+                                                        BM_NameClientSort, rows, std::string(kind));
+            for (auto* b : {base, client}) {
+                b->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+                if (large)
+                    b->Iterations(2);
+                else
+                    b->MinTime(0.5);
+            }
+        }
     benchmark::RegisterBenchmark("FilterBaseline", BM_FilterBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     benchmark::RegisterBenchmark("ClientFilter", BM_ClientFilter)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     benchmark::RegisterBenchmark("OneStatementPerRoundTrip", BM_OneStatementPerRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     benchmark::RegisterBenchmark("UpdateBatch", BM_UpdateBatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+    for (int rows : kNameSizes)
+        createNameTable(database, rows);
 
     benchmark::Initialize(&argc, argv);
     bench::Collector collector;
@@ -290,6 +387,14 @@ int main(int argc, char** argv)
     std::printf("  client sort by a text column / std::stable_sort of the same std::string values: %.2f "
                 "(target <= 2, %s)\n",
                 sort, verdict(sort <= 2.0));
+    for (int rows : kNameSizes)
+        for (const char* kind : kNameKinds) {
+            const double r = collector.ratio(nameBenchmark("NameClientSort", rows, kind),
+                                             nameBenchmark("NameStableSort", rows, kind));
+            std::printf("  client sort of %s names, %d rows / std::stable_sort of the same std::string values: "
+                        "%.2f (target <= 1.5, %s)\n",
+                        kind, rows, r, verdict(r > 0 && r <= 1.5));
+        }
     std::printf("  two-condition filter / hand-written loop: %.2f (target <= 3, %s)\n", filter,
                 verdict(filter <= 3.0));
     std::printf("  updateBatch of %d modified rows: %.2fx faster than one statement per round trip "

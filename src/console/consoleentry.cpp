@@ -3,6 +3,9 @@
 #include "tdm_managedatamodule.h"
 #include "tf_main.h"
 
+#include "tf_fielter.h"
+#include "tvqdbgrid.h"
+
 #include "tapplication.h"
 
 #include <QApplication>
@@ -13,6 +16,8 @@
 int RunConsole()
 {
     TApplication::setTitle(QStringLiteral("Quenfar管理台工具"));
+    // the grids' popup opens the filter builder; its queries carry no user or statement id
+    TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     QPointer<Tf_main> main = createForm<Tf_main>();
     TApplication::setMainForm(main);
     Tdm_ManageDataModule dataModule;

@@ -1,11 +1,15 @@
 #pragma once
 
-class QString;
-class QWidget;
+#include <QString>
+
+class TAction;
 class TForm;
 class TToolBar;
 class TToolButton;
-class TAction;
+
+namespace db {
+class DataSet;
+}
 
 // What the console's windows share.
 
@@ -17,10 +21,6 @@ void TranslateConsoleForm(TForm* form);
 // follows the action's caption, picture and state).
 TToolButton* AddToolButton(TToolBar* bar, const char* name, const QString& caption, int picture,
                            TAction* action = nullptr);
-
-namespace db {
-class DataSet;
-}
 
 // True when the data set holds changes not yet written: posted rows waiting for the batch, or a
 // record being edited with changes typed. A new record nobody typed into does not count.

@@ -13,6 +13,7 @@
 #include "tdbimage.h"
 #include "tdbnavigator.h"
 #include "tlabel.h"
+#include "tpanel.h"
 
 MenuRowEditor::MenuRowEditor(QWidget* owner)
     : Tf_ShowModalBasic(owner)
@@ -47,6 +48,10 @@ MenuRowEditor::MenuRowEditor(QWidget* owner)
     Label5->setObjectName(QStringLiteral("Picture"));
     Label5->setCaption(QStringLiteral("圖片:"));
     Label5->setGeometry(290, 40, 60, 20);
+    auto* frame = new TPanel(c);
+    frame->setObjectName(QStringLiteral("PanelImage"));
+    frame->setBevelOuter(TPanel::bvLowered);
+    frame->setGeometry(288, 60, 68, 68);
     DBImage1 = new TDBImage(c);
     DBImage1->setObjectName(QStringLiteral("DBImage1"));
     DBImage1->setDataSource(ds_menu);

@@ -79,6 +79,7 @@ TF_formbasic::TF_formbasic(QWidget* owner)
     };
     PanelLeft = page("PanelLeft");
     PanelRight = page("PanelRight");
+    splitter->setSizes({520, 760});
     splitter->setStretchFactor(1, 1);
     dbgm = new TVqdbgrid(PanelLeft);
     dbgm->setObjectName(QStringLiteral("dbgm"));

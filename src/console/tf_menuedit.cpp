@@ -21,6 +21,7 @@
 #include "ttreeview.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -161,14 +162,18 @@ TTreeNode* TF_menuedit::addNode(TTreeNode* parent, const db::Query& rows)
 void TF_menuedit::BuildTree()
 {
     q_menu->close();
+    q_menu->SetCommandText(QStringLiteral("select * from Sysmenu"));
     q_menu->open();
     q_top->close();
     q_top->open();
     if (q_top->isEmpty())
         return;
+    // the grid keeps showing every item until the user picks a node
+    const QSignalBlocker quiet(TreeView1);
     TreeView1->clearNodes();
     for (q_top->first(); !q_top->eof(); q_top->next())
         addNode(nullptr, *q_top);
+    TreeView1->setCurrentItem(nullptr);
 }
 
 void TF_menuedit::TreeView1Expanding(TTreeNode* node, bool& allow)
@@ -224,7 +229,8 @@ void TF_menuedit::N3Click()
     const int result = editor->showModal();
     delete editor;
     if (result == ui::mrOk) {
-        q_menu->close();
-        q_menu->open();
+        // the node shows its expand button once it has children, and the grid shows them
+        node->setHasChildren(hasChildren(NodeName(node)));
+        TreeView1Change(node);
     }
 }

@@ -147,6 +147,7 @@ Tf_menuGroup::Tf_menuGroup(QWidget* owner)
     dbgItems->setOnEditButtonClick([this](TDBGrid*) { MenuNameButtonClick(); });
     dbgItems->installEventFilter(this);
     splitter->addWidget(dbgItems);
+    splitter->setSizes({460, 820});
     splitter->setStretchFactor(1, 1);
     setEditable(false);
 }
@@ -183,7 +184,9 @@ void Tf_menuGroup::setEditable(bool on)
     m_editable = on;
     for (TVqdbgrid* grid : {dbgGroup, dbgItems}) {
         grid->setReadOnly(!on);
-        grid->SetReadOnlyColor(ui::clMoneyGreen);
+        for (TColumn* column : grid->columns())
+            if (!column->readOnly())
+                column->setColor(on ? ui::clWindow : ui::clMoneyGreen);
     }
 }
 
@@ -264,6 +267,8 @@ bool Tf_menuGroup::tbSaveClick()
     if (!applyAll())
         return false;
     setEditable(false);
+    // the captions of newly added items come from Sysmenu
+    q_items->requery();
     return true;
 }
 
@@ -272,6 +277,11 @@ bool Tf_menuGroup::tbDeleteClick()
     if (!q_group->isActive() || q_group->isEmpty())
         return false;
     postEdits();
+    // unsaved item changes first go through "保存" or are given up
+    if (itemsPending()) {
+        ui::Prompts::showMessage(QStringLiteral("數據已經修改,請先保存......"));
+        return false;
+    }
     db::Connection* connection = q_group->connection();
     const bool own = !connection->inTransaction();
     if (own)
@@ -280,6 +290,10 @@ bool Tf_menuGroup::tbDeleteClick()
         for (q_items->first(); !q_items->eof(); q_items->next())
             q_items->DeleteByKeyFields();
         q_group->deleteRecord();
+    } catch (const ui::Abort&) {
+        if (own && connection->inTransaction())
+            connection->rollbackTrans();
+        return false;
     } catch (const std::exception& error) {
         if (own && connection->inTransaction())
             connection->rollbackTrans();

@@ -36,7 +36,9 @@ TF_sqlbrow::TF_sqlbrow(QWidget* owner)
     dbg->setOption(TDBGrid::dgRowSelect, true);
     dbg->setDataSource(ds_sql);
     dbg->addColumn(QStringLiteral("id"))->setTitle(QStringLiteral("SQL編號"));
-    dbg->addColumn(QStringLiteral("sql"))->setTitle(QStringLiteral("SQL語句"));
+    TColumn* text = dbg->addColumn(QStringLiteral("sql"));
+    text->setTitle(QStringLiteral("SQL語句"));
+    text->setWidth(500);
     dbg->setOnDblClick([this](TDBGrid*) {
         if (PickedId() >= 0)
             setModalResult(ui::mrOk);

@@ -96,7 +96,9 @@ TF_sqledit::TF_sqledit(QWidget* owner)
     dbg->setReadOnly(true);
     dbg->setDataSource(ds_sql);
     dbg->addColumn(QStringLiteral("id"))->setTitle(QStringLiteral("SQLID號"));
-    dbg->addColumn(QStringLiteral("sql"))->setTitle(QStringLiteral("SQL語句"));
+    TColumn* text = dbg->addColumn(QStringLiteral("sql"));
+    text->setTitle(QStringLiteral("SQL語句"));
+    text->setWidth(320);
     splitter->addWidget(dbg);
     auto* right = new TSplitter(splitter);
     right->setObjectName(QStringLiteral("Splitter2"));
@@ -112,7 +114,7 @@ TF_sqledit::TF_sqledit(QWidget* owner)
     dbgPreview->setDataSource(ds_preview);
     right->addWidget(dbgPreview);
     splitter->addWidget(right);
-    splitter->setSizes({360, 640});
+    splitter->setSizes({440, 840});
 }
 
 void TF_sqledit::doCreate()
@@ -133,13 +135,18 @@ void TF_sqledit::doClose(CloseAction& action)
     TForm::doClose(action);
 }
 
-void TF_sqledit::tbinsertClick()
+int TF_sqledit::NextId() const
 {
     db::Query maximum(q_sql->connection());
     maximum.setSql(QStringLiteral("select max(id) as id from sql"));
     maximum.open();
     const db::Field* id = maximum.fieldByName(QStringLiteral("id"));
-    const int next = id->isNull() ? 1 : id->asInteger() + 1;
+    return id->isNull() ? 1 : id->asInteger() + 1;
+}
+
+void TF_sqledit::tbinsertClick()
+{
+    const int next = NextId();
     q_sql->append();
     q_sql->fieldByName(QStringLiteral("id"))->setAsInteger(next);
 }
@@ -175,8 +182,20 @@ void TF_sqledit::tbpreviewClick()
     q_preview = scratch;
 }
 
-void TF_sqledit::tbsaveClick()
+bool TF_sqledit::tbsaveClick()
 {
-    if (editing(*q_sql))
+    if (!editing(*q_sql))
+        return true;
+    const bool inserting = q_sql->state() == db::DataSetState::Insert;
+    try {
         q_sql->post();
+    } catch (const db::Error& error) {
+        ui::Prompts::error(error.message());
+        // Another implementer took the id meanwhile: the row gets the next free one, so that
+        // saving again stores the text.
+        if (inserting && error.sqlState() == QLatin1String("23505") && q_sql->state() == db::DataSetState::Insert)
+            q_sql->fieldByName(QStringLiteral("id"))->setAsInteger(NextId());
+        return false;
+    }
+    return true;
 }

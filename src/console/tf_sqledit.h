@@ -45,8 +45,11 @@ public:
     // "預 覽": the memo's statement into the preview; one that returns no rows is executed;
     // errors leave the preview as it was
     void tbpreviewClick();
-    // "  保  存  ": posts the current row
-    void tbsaveClick();
+    // "  保  存  ": posts the current row; a refused row shows the server's message and stays in
+    // editing (a new row whose id was taken meanwhile is given the next free id)
+    bool tbsaveClick();
+    // the largest id plus 1, 1 for an empty table
+    int NextId() const;
 
 protected:
     void doCreate() override;

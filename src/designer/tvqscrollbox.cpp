@@ -99,6 +99,20 @@ bool toInt(const QVariant& value, int& out)
     return ok;
 }
 
+// A memo of a panel: a narrow text margin, so that a line fits in the low memos of the layouts.
+// The margin is set before the memo is bound: changing it counts as a change of the text.
+TVqdbmemo* newMemo(QWidget* parent)
+{
+    auto* memo = new TVqdbmemo(parent);
+    memo->document()->setDocumentMargin(1);
+    return memo;
+}
+
+int oneLineHeight(const TVqdbmemo* memo)
+{
+    return memo->fontMetrics().lineSpacing() + 2 + 2 * memo->frameWidth();
+}
+
 // Turns a picture box's read-only flag off while the popup writes its field.
 struct WritablePicture {
     explicit WritablePicture(TVqdbimage* p) : picture(p), was(p->readOnly()) { picture->setReadOnly(false); }
@@ -220,13 +234,7 @@ void TVqscrollbox::ClearControls()
     m_runningHeight = 0;
 }
 
-void TVqscrollbox::watch(QWidget* control, bool picture)
-{
-    // right-button presses reach eventFilter through the scroll box's own filter on its children
-    if (picture)
-        TPopupMenu::assign(control, m_picturePopup);
-}
-
+// Right-button presses on the children reach this through the scroll box's own filter on them.
 bool TVqscrollbox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
@@ -270,7 +278,6 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     const int col = index % m_cols;
     const int labelWidth = 85;
     label->setBounds(col * (labelWidth + 144) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
-    watch(label);
 
     const int left = label->x() + labelWidth + 1;
     QWidget* control = nullptr;
@@ -284,25 +291,21 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     };
     switch (field->dataType()) {
     case db::FieldType::Memo: {
-        auto* memo = new TVqdbmemo(client());
-        // one line must fit: a narrow margin (set while unbound: it counts as a change of the
-        // text), and more height only where the font needs it
-        memo->document()->setDocumentMargin(1);
+        auto* memo = newMemo(client());
         bind(memo, QStringLiteral("dm"));
         memo->setReadOnly(readOnly);
         if (readOnly)
             memo->setColor(memo->readonlycolor());
         memo->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
         heightForRow = memo->height();
-        const int oneLine = memo->fontMetrics().lineSpacing() + 2 + 2 * memo->frameWidth();
-        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLine));
+        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLineHeight(memo)));
         control = memo;
         break;
     }
     case db::FieldType::Blob: {
         auto* picture = new TVqdbimage(client());
         bind(picture, QStringLiteral("di"));
-        watch(picture, true);
+        TPopupMenu::assign(picture, m_picturePopup);
         picture->setFocusPolicy(Qt::ClickFocus);
         picture->setReadOnly(true);
         picture->setBounds(left, label->y(), 140, labelHeight + 6);
@@ -428,7 +431,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
         }
         control = check;
     } else if (row.classname == QLatin1String("tvqdbmemo")) {
-        auto* memo = new TVqdbmemo(client());
+        auto* memo = newMemo(client());
         bind(memo);
         if (field)
             memo->setReadOnly(readOnly);
@@ -440,7 +443,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
         picture->setReadOnly(true);
         if (field)
             picture->setReadOnly(readOnly);
-        watch(picture, true);
+        TPopupMenu::assign(picture, m_picturePopup);
         showHintText(picture, kPictureHint);
         control = picture;
     } else if (row.classname == QLatin1String("tvqbitbtn")) {
@@ -471,6 +474,8 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
     // the font in use
     if (qobject_cast<TVqLabel*>(control) || qobject_cast<TVqdbedit*>(control))
         h = qMax(h, control->minimumSizeHint().height());
+    else if (auto* memo = qobject_cast<TVqdbmemo*>(control))
+        h = qMax(h, oneLineHeight(memo));
     control->setGeometry(left, top, w, h);
     int colour = 0;
     if (!qobject_cast<TVqbitBtn*>(control) && toInt(row.color, colour))
@@ -640,7 +645,7 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
         return;
     const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_F9 && mods == Qt::NoModifier) {
-        WaitCursor wait;
+        // no hourglass here: the button opens a dialog
         if (auto* button = qobject_cast<TVqbitBtn*>(ui::findComponent(client(), kButtonPrefix + dataFieldOf(control)))) {
             key = 0;
             button->click();
@@ -652,7 +657,8 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
     key = 0;
     WaitCursor wait;
     auto* edit = qobject_cast<TVqdbedit*>(control);
-    const QString lookupText = edit ? LookupSqlOf(edit->dataField()) : QString();
+    // a read-only edit takes nothing from Enter: its text cannot have been typed
+    const QString lookupText = edit && !edit->readOnly() ? LookupSqlOf(edit->dataField()) : QString();
     if (lookupText.isEmpty()) {
         focusNextFrom(control, false);
         return;
@@ -684,7 +690,7 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
     keyed.paramByName(kLookupKey).setValue(edit->text());
     bool found = false;
     try {
-        keyed.open();
+        m_connect->attempt([&keyed] { keyed.open(); });
         found = !keyed.isEmpty();
     } catch (const db::Error& e) {
         // text the key column cannot take (a letter for a number) matches no row
@@ -769,7 +775,7 @@ void TVqscrollbox::PictureImport()
 void TVqscrollbox::PictureExport()
 {
     TVqdbimage* picture = m_currentPicture;
-    if (!picture)
+    if (!picture || picture->picture().isNull())
         return;
     const std::optional<QString> file = ui::Prompts::current().saveFile(QString(), QString(), kPictureFilter);
     if (!file)

@@ -29,14 +29,20 @@ class Field;
 //    SysCustForm columns and rows of one form name, as ExportLayoutFile() writes it;
 //  - BuildDefaultLayout() (also Setactive(true) on an empty panel): automatically from the
 //    visible fields of the data set, Cols() columns 229 pixels apart.
+// A host builds it with its data set open: the layout file when it exists, else the stored rows,
+// else the automatic layout:
+//   panel->Setfileneme(path);
+//   if (!(QFile::exists(path) && panel->LoadLayoutFile(path)) && !panel->LoadLayout(false))
+//       panel->Setactive(true);
 // Children are named by a prefix and the bound field ("Lb"/"lb", "de", "cb", "dm", "di", "btn")
 // and find one another by those names (compared without regard to case).
 //
 // Lookups: a field with an entry in the lookup list (SetLookupList, "field=lookup sql") gets a
 // "..." button; date and date-time fields get a date button ("23"). In the data controls Enter
-// runs EnterLookup (the typed text looked up in the first column of the lookup's select, as a
-// query parameter) and F9 clicks the field's button, which runs RunLookup (the SQL browser or
-// the date picker). Lookup statements are "select ... [into target=source, ...]".
+// runs EnterLookup (in an edit that is not read-only, the typed text looked up in the first
+// column of the lookup's select, as a query parameter; otherwise the focus moves on) and F9
+// clicks the field's button, which runs RunLookup (the SQL browser or the date picker). Lookup
+// statements are "select ... [into target=source, ...]".
 //
 // Picture boxes carry the picture popup outside design mode: "Import", "Export", "Delete",
 // "Reset".
@@ -159,7 +165,6 @@ private:
     struct Row;
     void buildPopups();
     TMenuItem* addItem(TPopupMenu* menu, const QString& caption, void (TVqscrollbox::*command)());
-    void watch(QWidget* control, bool picture = false);
     bool fieldReadOnly(const QString& fieldName) const;
     int labelHeight() const;
     void addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight);

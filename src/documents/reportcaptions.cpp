@@ -28,7 +28,7 @@ QHash<QString, QString> captionsOf(const QString& form)
     return captions;
 }
 
-void translate(const QString& form, std::initializer_list<QString*> texts)
+void translate(const QString& form, const std::vector<QString*>& texts)
 {
     if (CurrentLanguage() == Language::English)
         return;
@@ -63,10 +63,14 @@ report::PreviewTexts PreviewTexts(const QString& caption)
 report::DesignerTexts DesignerTexts()
 {
     report::DesignerTexts t;
-    translate(QStringLiteral("F_RepDesigner"),
-                                     {&t.addBand, &t.text, &t.expression, &t.line, &t.box, &t.image, &t.remove,
-                                      &t.alignLeft, &t.alignTop, &t.sameWidth, &t.undo, &t.redo, &t.save, &t.saveAs,
-                                      &t.preview, &t.close});
+    std::vector<QString*> texts{&t.addBand, &t.text, &t.expression, &t.line, &t.box, &t.image, &t.remove,
+                                &t.alignLeft, &t.alignTop, &t.sameWidth, &t.undo, &t.redo, &t.save, &t.saveAs,
+                                &t.preview, &t.close, &t.propText, &t.propPipeline, &t.propField, &t.propX,
+                                &t.propY, &t.propWidth, &t.propHeight, &t.propFontSize, &t.propBold, &t.propAlign,
+                                &t.propBandHeight, &t.propBandPipeline, &t.propGroupField};
+    for (QString& name : t.bandNames)
+        texts.push_back(&name);
+    translate(QStringLiteral("F_RepDesigner"), texts);
     t.fileFilter = QStringLiteral("FarstReport(*.rtm)|*.rtm");
     return t;
 }

@@ -1,6 +1,8 @@
 #include "tf_bomrpt.h"
 
+#include "lookupfieldwidth.h"
 #include "tdsfieldpanel.h"
+#include "tf_insert.h"
 #include "tvqadoquery.h"
 #include "tvqadostoredproc.h"
 #include "tvqdbgrid.h"
@@ -32,7 +34,7 @@ TF_BomRpt::TF_BomRpt(QWidget* owner)
     dpitem->SetLabCap(QStringLiteral("父件編號："));
     dpitem->SetKeyField(QStringLiteral("cprn_code"));
     dpitem->SetSqlText(QStringLiteral("select * from bom"));
-    dpitem->resize(220, dpitem->height());
+    SetLookupLabelWidth(dpitem, 78);
 
     auto makeButton = [this](const char* name, const QString& caption) {
         auto* button = new TBitBtn(Panel1);
@@ -44,8 +46,6 @@ TF_BomRpt::TF_BomRpt(QWidget* owner)
     Refresh = makeButton("Refresh", QStringLiteral("刷新"));
     Print = makeButton("Print", QStringLiteral("列印"));
     Exit = makeButton("Exit", QStringLiteral("退出"));
-    // no print path for the report grid yet: the button shows it cannot be used
-    Print->setEnabled(false);
 
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(4, 4, 4, 4);
@@ -61,6 +61,7 @@ TF_BomRpt::TF_BomRpt(QWidget* owner)
 
     connect(Execute, &QAbstractButton::clicked, this, [this] { ExecuteClick(); });
     connect(Refresh, &QAbstractButton::clicked, this, [this] { RefreshClick(); });
+    connect(Print, &QAbstractButton::clicked, this, [this] { PrintClick(); });
     connect(Exit, &QAbstractButton::clicked, this, [this] { close(); });
 }
 
@@ -83,6 +84,12 @@ void TF_BomRpt::ExecuteClick()
     sp_explode->paramByName(QStringLiteral("@item_code")).setValue(dpitem->Text());
     sp_explode->execProc();
     ReopenShow();
+}
+
+void TF_BomRpt::PrintClick()
+{
+    // the report grid is the detail of the report, without a master
+    RunReportHook(nullptr, Q_show, caption());
 }
 
 void TF_BomRpt::RefreshClick()

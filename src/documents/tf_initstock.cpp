@@ -1,5 +1,6 @@
 #include "tf_initstock.h"
 
+#include "lookupfieldwidth.h"
 #include "tdsfieldpanel.h"
 #include "tvqadostoredproc.h"
 
@@ -42,7 +43,7 @@ Tf_initstock::Tf_initstock(QWidget* owner)
     dploca->SetLabCap(QStringLiteral("倉區編號："));
     dploca->SetKeyField(QStringLiteral("loca_code"));
     dploca->SetSqlText(QStringLiteral("select * from loca"));
-    dploca->resize(240, dploca->height());
+    SetLookupLabelWidth(dploca, 78);
 
     Memo1 = new TMemo(client());
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -65,7 +66,7 @@ Tf_initstock::Tf_initstock(QWidget* owner)
     buttons->addWidget(Execute);
     buttons->addWidget(Exit);
     auto* layout = new QVBoxLayout(client());
-    layout->addWidget(dploca);
+    layout->addWidget(dploca, 0, Qt::AlignLeft);
     layout->addWidget(Memo1, 1);
     layout->addLayout(buttons);
 

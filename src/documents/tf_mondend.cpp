@@ -12,7 +12,9 @@
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
+#include "connection.h"
 #include "parameter.h"
+#include "parameters.h"
 #include "prompts.h"
 #include "tbitbtn.h"
 #include "tdatasource.h"
@@ -172,7 +174,29 @@ void Tf_mondend::ExecuteClick()
     if (ui::Prompts::confirm(question, ui::Prompts::Buttons::YesNo) != ui::mrYes)
         return;
     sp_moncalc->paramByName(QStringLiteral("@enddate")).setValue(QDateTime(newDate, QTime(0, 0)));
-    sp_moncalc->execProc();
+    // the run names the clerk who closed, not the database login; both in one transaction
+    db::Connection* connection = sp_moncalc->connection();
+    const bool own = connection && !connection->inTransaction();
+    if (own)
+        connection->beginTrans();
+    try {
+        sp_moncalc->execProc();
+        const QVariant code = sp_moncalc->paramByName(QStringLiteral("@RETURN_VALUE")).value();
+        const QString user = CurrentUserCode();
+        if (connection && code.isValid() && !user.isEmpty()) {
+            db::Parameters parameters;
+            parameters.parseSql(QStringLiteral("update mondendline set operator=:operator where end_code=:end_code"));
+            parameters.byName(QStringLiteral("operator")).setValue(user);
+            parameters.byName(QStringLiteral("end_code")).setValue(code.toInt());
+            connection->execute(QStringLiteral("update mondendline set operator=:operator where end_code=:end_code"), parameters);
+        }
+        if (own)
+            connection->commitTrans();
+    } catch (...) {
+        if (own && connection->inTransaction())
+            connection->rollbackTrans();
+        throw;
+    }
     ReopenLatestRun();
 }
 

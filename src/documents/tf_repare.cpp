@@ -38,6 +38,8 @@ Tf_repare::Tf_repare(QWidget* owner)
     Animate1->setTextVisible(false);
     Animate1->setRange(0, 1);
     layout->addWidget(Animate1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
 }
 
 bool Tf_repare::animating() const

@@ -88,6 +88,9 @@ TF_Report::TF_Report(QWidget* owner)
     outer->addLayout(buttons);
 
     rbPrint->setChecked(true);
+    // as large as its texts need in the user's font, no larger
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
     connect(sbBrowse, &QAbstractButton::clicked, this, [this] { BrowseClick(); });
     connect(BtnOk, &QAbstractButton::clicked, this, [this] { OkClick(); });
     connect(BtnExit, &QAbstractButton::clicked, this, [this] { close(); });

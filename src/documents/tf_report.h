@@ -25,6 +25,9 @@ public:
     void SetReportMaster(db::DataSet* dataSet) { m_master = dataSet; }
     void SetReportDetail(db::DataSet* dataSet) { m_detail = dataSet; }
     void SetReportTitle(const QString& title) { m_title = title; }
+    db::DataSet* ReportMaster() const { return m_master; }
+    db::DataSet* ReportDetail() const { return m_detail; }
+    QString ReportTitle() const { return m_title; }
 
     // The file chosen through the browse button (typing into the field chooses nothing).
     QString ChosenFile() const { return m_chosenFile; }

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <libpq-fe.h>
 
@@ -191,13 +192,21 @@ ServerLink::Result ServerLink::attach(const QString& typedName, const QString& d
     m_connection.execute(QStringLiteral("create database ") + name);
     qCInfo(lcServlink) << "created database" << database;
     const auto dropAgain = [&](const char* why) {
-        try {
-            m_connection.execute(QStringLiteral("drop database ") + name + QStringLiteral(" with (force)"));
-            qCInfo(lcServlink) << "dropped database" << database << why;
-        } catch (const std::exception& dropError) {
-            qCWarning(lcServlink) << "the half-loaded database" << database
-                                  << "could not be dropped:" << dropError.what();
+        // the tool's session may still be ending and an autovacuum worker may have come in,
+        // which FORCE may not end for a login that is not a superuser: try again for a while
+        QString last;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            try {
+                m_connection.execute(QStringLiteral("drop database ") + name
+                                     + (attempt % 2 == 0 ? QStringLiteral(" with (force)") : QString()));
+                qCInfo(lcServlink) << "dropped database" << database << why;
+                return;
+            } catch (const std::exception& dropError) {
+                last = QString::fromUtf8(dropError.what());
+            }
+            QThread::msleep(250);
         }
+        qCWarning(lcServlink) << "the half-loaded database" << database << "could not be dropped:" << last;
     };
     Result result;
     try {

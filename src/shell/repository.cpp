@@ -42,7 +42,8 @@ int roleRow(const db::DataSet& query, const QString& control, const QString* con
     if (!controlField || (conid && !conidField))
         return -1;
     for (int row = 0; row < query.rowCount(); ++row) {
-        if (trimmedText(query, row, controlField->index()).compare(control, Qt::CaseInsensitive) != 0)
+        // roles differ by letter case alone (q_d and Q_d of one form)
+        if (trimmedText(query, row, controlField->index()) != control)
             continue;
         if (conid && trimmedText(query, row, conidField->index()).compare(*conid, Qt::CaseInsensitive) != 0)
             continue;
@@ -99,6 +100,11 @@ std::unique_ptr<db::Query> NewFormControlQuery(const QString& name)
     query->paramByName(QStringLiteral("name")).setValue(name);
     query->openOrExecute();
     return query;
+}
+
+bool HasControlRow(const db::DataSet& query, const QString& control)
+{
+    return roleRow(query, control) >= 0;
 }
 
 QString GetControlConid(const db::DataSet& query, const QString& control)

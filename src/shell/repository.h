@@ -26,9 +26,11 @@ void OpenFormDefByName(const QString& name);
 // text (form joined to sql).
 std::unique_ptr<db::Query> NewFormControlQuery(const QString& name);
 
-// In a form-definition query: the first row whose control is the given role (whole name, letter
-// case ignored as the server ignores it); its conid, its sqlid as text, or its sql, trimmed.
-// Empty when the role is missing (or its sqlid points to no sql row).
+// In a form-definition query: the first row whose control is the given role (whole name, exact
+// letter case: q_d and Q_d are different roles of one form); its conid, its sqlid as text, or its
+// sql, trimmed. Empty when the role is missing (or its sqlid points to no sql row). The conid of
+// the two-key lookup compares without regard to case, as field names do.
+bool HasControlRow(const db::DataSet& query, const QString& control);
 QString GetControlConid(const db::DataSet& query, const QString& control);
 QString GetControlSqlId(const db::DataSet& query, const QString& control);
 QString GetControlSql(const db::DataSet& query, const QString& control);

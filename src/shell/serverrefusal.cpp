@@ -60,26 +60,16 @@ QString firstMatch(const QString& text, const char* pattern)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-// Whether the text is exactly the pieces with a value of at least one character between each
-// two; the values go to `values`.
-bool valuesBetween(const QString& text, const QStringList& pieces, QStringList& values)
+// a text as a regular expression that matches it literally
+QString literal(const QString& text)
 {
-    values.clear();
-    if (pieces.size() == 1)
-        return text == pieces.first();
-    if (!text.startsWith(pieces.first()) || !text.endsWith(pieces.last()))
-        return false;
-    qsizetype at = pieces.first().size();
-    const qsizetype end = text.size() - pieces.last().size();
-    for (int i = 1; i < pieces.size(); ++i) {
-        const bool last = i == pieces.size() - 1;
-        const qsizetype next = last ? end : text.indexOf(pieces.at(i), at + 1);
-        if (next < 0 || next <= at || next > end)
-            return false;
-        values << text.mid(at, next - at);
-        at = next + pieces.at(i).size();
+    QString out;
+    for (const QChar c : text) {
+        if (QStringLiteral("\\^$.|?*+()[]{}").contains(c))
+            out += QLatin1Char('\\');
+        out += c;
     }
-    return true;
+    return out;
 }
 
 // one of the installation's rules: the row whose traditional text, values put in for %1, %2,
@@ -95,25 +85,26 @@ QString ruleText(db::Connection& connection, const QString& message)
         const QString pattern = query.value(row, 0).toString().trimmed();
         if (pattern.isEmpty())
             continue;
-        // the text between the placeholders literally, each placeholder any value
+        // the pattern's text is taken literally, each %n stands for a value
         static const QRegularExpression placeholder(QStringLiteral("%(\\d)"));
-        QStringList pieces;
+        QString expression;
         QList<int> order;
-        qsizetype from = 0;
+        int from = 0;
         QRegularExpressionMatchIterator it = placeholder.globalMatch(pattern);
         while (it.hasNext()) {
             const QRegularExpressionMatch p = it.next();
-            pieces << pattern.mid(from, p.capturedStart() - from);
+            expression += literal(pattern.mid(from, p.capturedStart() - from)) + QStringLiteral("(.+?)");
             order << p.captured(1).toInt();
             from = p.capturedEnd();
         }
-        pieces << pattern.mid(from);
-        QStringList values;
-        if (!valuesBetween(message.trimmed(), pieces, values))
+        expression += literal(pattern.mid(from));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^") + expression + QStringLiteral("$")).match(message.trimmed());
+        if (!m.hasMatch())
             continue;
         QString text = query.value(row, 1).toString().trimmed();
         for (int i = 0; i < order.size(); ++i)
-            text.replace(QLatin1Char('%') + QString::number(order.at(i)), values.at(i));
+            text.replace(QLatin1Char('%') + QString::number(order.at(i)), m.captured(i + 1));
         return text;
     }
     return QString();
@@ -128,7 +119,7 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
     try {
         if (!connection.isConnected())
             return QString();
-        // the installation's rules raise their own texts, under whatever SQLSTATE they choose
+        // the installation's rules raise their own texts, whatever state they give
         if (const QString rule = ruleText(connection, message); !rule.isEmpty())
             return rule;
         QString kind;

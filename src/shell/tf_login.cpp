@@ -168,6 +168,12 @@ void TF_login::Button1Click()
     user.paramByName(QStringLiteral("usercode")).setValue(code);
     user.openOrExecute();
 
+    // the stored passwords as they are now: one set or changed since the list was read counts
+    try {
+        Q_log.requery();
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "the user list cannot be read again:" << error.what();
+    }
     const QString password = mask->text().trimmed();
     if (findUser(code, password)) {
         hashPlainPassword(password);

@@ -103,7 +103,9 @@ void TF_MoMask::BtOkClick()
         ui::Prompts::showMessage(QStringLiteral("錯誤,新密碼與確認新密碼的內容不一至,密碼不能修改......"));
         return;
     }
-    if (!Q_modMask.isActive() || Q_modMask.isEmpty()) {
+    // the login drops blanks around what is typed: an empty password, or one with such blanks,
+    // could be typed by anybody or by nobody
+    if (!Q_modMask.isActive() || Q_modMask.isEmpty() || newMask.isEmpty() || newMask != newMask.trimmed()) {
         ui::Prompts::showMessage(QStringLiteral("密碼沒有被修改......"));
         return;
     }

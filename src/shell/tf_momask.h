@@ -14,7 +14,9 @@ class DataSource;
 }
 
 // Changes the password of the user on the current row of the login dialog's user list. The new
-// password is stored as a hash; typing the old one again reports success without writing.
+// password is stored as a hash; typing the old one again reports success without writing (a
+// plain value of an earlier installation is still replaced by its hash). An empty new password,
+// or one that begins or ends with a blank, is refused.
 class TF_MoMask : public TForm {
     Q_OBJECT
 public:

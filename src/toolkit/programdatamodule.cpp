@@ -1,5 +1,8 @@
 #include "programdatamodule.h"
 
+#include "query.h"
+#include "translateform.h"
+
 #include "connection.h"
 #include "registry.h"
 
@@ -54,4 +57,22 @@ QString ProgramUserCode()
 {
     ProgramDataModule* module = ProgramDataModule::current();
     return module ? module->userCode() : QString();
+}
+
+QString ProgramFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname)
+{
+    db::Query query(&connection);
+    query.setSql(TranslateFormSql(ProgramLanguageCode()) + QStringLiteral(" and fieldname=:fieldname"));
+    query.paramByName(QStringLiteral("formname")).setValue(formname);
+    query.paramByName(QStringLiteral("fieldname")).setValue(fieldname);
+    query.open();
+    if (query.isEmpty())
+        return QString();
+    return query.fieldByName(QStringLiteral("FieldCaption"))->asString().trimmed();
+}
+
+QString ProgramFieldCaption(const QString& formname, const QString& fieldname)
+{
+    db::Connection* connection = ProgramConnection();
+    return connection ? ProgramFieldCaption(*connection, formname, fieldname) : QString();
 }

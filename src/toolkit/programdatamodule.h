@@ -39,3 +39,7 @@ db::Connection* ProgramConnection();
 QString ProgramLanguageCode();
 // The current module's user code, empty without a module.
 QString ProgramUserCode();
+// The caption of one SysFont row (form, field) in the program's language, trimmed; empty without
+// a row, and without a connection.
+QString ProgramFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname);
+QString ProgramFieldCaption(const QString& formname, const QString& fieldname);

@@ -3,6 +3,7 @@
 #include "programdatamodule.h"
 #include "tcolpop.h"
 
+#include "connection.h"
 #include "error.h"
 #include "field.h"
 #include "tbitbtn.h"
@@ -142,7 +143,10 @@ void Tf_colvisible::SaveDefault()
     m_query.paramByName(QStringLiteral("formname")).setValue(m_formName);
     m_query.paramByName(QStringLiteral("usercode")).setValue(user);
     try {
-        m_query.open();
+        if (db::Connection* c = connection())
+            c->attempt([&] { m_query.open(); });
+        else
+            m_query.open();
     } catch (const db::Error&) {
         return; // nothing can be saved without the table
     }

@@ -1,10 +1,8 @@
 #include "tf_loca.h"
 
 #include "programdatamodule.h"
-#include "translateform.h"
 
 #include "dataset.h"
-#include "query.h"
 #include "error.h"
 #include "field.h"
 #include "prompts.h"
@@ -15,7 +13,6 @@
 #include "tradiogroup.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -124,22 +121,13 @@ void TF_loca::TranslateSortGroup(db::Connection& connection)
 {
     // a radio group is no class the translation takes: its title and items have rows of their
     // own, named by what they say in English
-    QHash<QString, QString> captions;
-    try {
-        db::Query rows(&connection);
-        rows.setSql(TranslateFormSql(ProgramLanguageCode()));
-        rows.paramByName(QStringLiteral("formname")).setValue(objectName());
-        rows.open();
-        const int name = rows.fieldByName(QStringLiteral("FieldName"))->index();
-        const int text = rows.fieldByName(QStringLiteral("FieldCaption"))->index();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            captions.insert(rows.value(row, name).toString().trimmed().toLower(), rows.value(row, text).toString().trimmed());
-    } catch (const db::Error&) {
-        return; // the design's captions stay
-    }
     const auto caption = [&](const char* name, const QString& otherwise) {
-        const QString text = captions.value(QString::fromLatin1(name).toLower());
-        return text.isEmpty() ? otherwise : text;
+        try {
+            const QString text = ProgramFieldCaption(connection, objectName(), QString::fromLatin1(name));
+            return text.isEmpty() ? otherwise : text;
+        } catch (const db::Error&) {
+            return otherwise;
+        }
     };
     rgSort->setCaption(caption("SortOrder", rgSort->caption()));
     const int index = rgSort->itemIndex();

@@ -176,7 +176,7 @@ void TF_sql::RunStatement()
     q_tmp->SetCommandText(m_statement);
     try {
         if (m_connection)
-            q_tmp->open();
+            m_connection->attempt([&] { q_tmp->open(); });
     } catch (const db::Error&) {
         // an empty grid: confirming copies nothing
     }

@@ -271,7 +271,9 @@ void TVqADOQuery::CreateSysDefSqlWhenMissing()
     if (hasTable(QStringLiteral("SysDefSql")))
         return;
     try {
-        activeConnection()->execute(SysDefSqlCreateStatement());
+        // within a savepoint: the failure swallowed here must not abort a caller's transaction
+        db::Connection* connection = activeConnection();
+        connection->attempt([&] { connection->execute(SysDefSqlCreateStatement()); });
     } catch (const db::Error&) {
         // another client may have created it meanwhile
         refreshTableNames();
@@ -290,7 +292,7 @@ void TVqADOQuery::ApplyDefaultSql()
         def.setSql(QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid"));
         def.paramByName(QStringLiteral("usercode")).setValue(m_userName.trimmed());
         def.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
-        def.open();
+        activeConnection()->attempt([&] { def.open(); });
         if (def.isEmpty())
             return;
         m_defWhere = def.fieldByName(QStringLiteral("defsql"))->asString();
@@ -311,7 +313,7 @@ void TVqADOQuery::ApplyCustomFields()
         custom.setSql(QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id"));
         custom.paramByName(QStringLiteral("usercode")).setValue(m_userName.trimmed());
         custom.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
-        custom.open();
+        activeConnection()->attempt([&] { custom.open(); });
         const int column = custom.fieldByName(QStringLiteral("CustorEhStr"))->index();
         for (int row = 0; row < custom.rowCount(); ++row) {
             const QString item = custom.value(row, column).toString().trimmed();

@@ -6,6 +6,8 @@
 #include "tf_sql.h"
 #include "tvqadoquery.h"
 
+#include "programdatamodule.h"
+
 #include "field.h"
 #include "formatsettings.h"
 #include "prompts.h"
@@ -269,7 +271,14 @@ void TVqdbgrid::DeleteOnServer()
     TVqADOQuery* q = query();
     // renumbering reopens the query: edits not yet saved would be dropped without a word
     if (q && q->isActive() && (q->hasPendingChanges() || q->isModified())) {
-        ui::Prompts::showMessage(QStringLiteral("數據已經修改,請先保存......"));
+        // the installation's text in the current language (its name in English)
+        QString text;
+        try {
+            text = ProgramFieldCaption(QStringLiteral("fdbgrid"), QStringLiteral("Save the changes first......"));
+        } catch (const std::exception&) {
+            // without the system connection the built-in text stands
+        }
+        ui::Prompts::showMessage(text.isEmpty() ? QStringLiteral("數據已經修改,請先保存......") : text);
         return;
     }
     if (ui::Prompts::confirm(QStringLiteral("Delete record?")) != ui::mrYes)

@@ -148,6 +148,22 @@ TEST_F(ConsoleSql, NewTextsTakeTheNextIdAndAreStoredInLowerCase)
     ASSERT_FALSE(highest.empty());
 }
 
+TEST_F(ConsoleSql, AnIdTakenMeanwhileIsRefusedAndTheNextSaveTakesTheNextFreeOne)
+{
+    TF_sqledit* editor = openEditor();
+    editor->tbinsertClick();
+    const int id = editor->q_sql->fieldByName(QStringLiteral("id"))->asInteger();
+    editor->q_sql->fieldByName(QStringLiteral("sql"))->setAsString(QStringLiteral("Select 1"));
+    db.exec("insert into sql (id, sql) values (" + std::to_string(id) + ", 'taken')");
+    EXPECT_FALSE(editor->tbsaveClick());
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("duplicate key"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(scalar("select sql from sql where id=" + std::to_string(id)), "taken");
+    EXPECT_EQ(editor->q_sql->state(), db::DataSetState::Insert);
+    EXPECT_EQ(editor->q_sql->fieldByName(QStringLiteral("id"))->asInteger(), id + 1);
+    ASSERT_TRUE(editor->tbsaveClick());
+    EXPECT_EQ(scalar("select sql from sql where id=" + std::to_string(id + 1)), "select 1");
+}
+
 TEST_F(ConsoleSql, PreviewShowsRowsExecutesOtherStatementsAndIgnoresErrors)
 {
     db.exec("create table probe (n integer); insert into probe values (1), (2)");

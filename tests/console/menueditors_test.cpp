@@ -134,9 +134,9 @@ TEST_F(ConsoleMenus, ChildEditorWritesTheFormNameAndTheShortcutTheListsShow)
         EXPECT_EQ(scalar("select image is not null" + where), withPicture ? "t" : "f");
     }
     EXPECT_EQ(scalar("select haschild from Sysmenu where name='mlone'"), "1");
-    // the grid showed the childless item's own row; read again it shows the item now has children
-    ASSERT_EQ(names(*manager->q_menu), QStringList{QStringLiteral("mlone")});
-    EXPECT_EQ(manager->q_menu->fieldByName(QStringLiteral("haschild"))->asString(), QStringLiteral("1"));
+    // read again, the grid shows the item's new children and the node its expand button
+    EXPECT_EQ(names(*manager->q_menu), (QStringList{QStringLiteral("ABC"), QStringLiteral("ctrla"), QStringLiteral("ctrlaltb")}));
+    EXPECT_TRUE(topNode(manager, QStringLiteral("mlone"))->hasChildren());
 }
 
 TEST_F(ConsoleMenus, AMenuNameThatIsNoIdentifierIsRefusedWithTheServersMessage)
@@ -164,12 +164,18 @@ TEST_F(ConsoleMenus, AMenuNameThatIsNoIdentifierIsRefusedWithTheServersMessage)
 
 TEST_F(ConsoleMenus, TopLevelEditorAddsAnItemWithAPictureAndTheTreeShowsIt)
 {
+    db.exec("update Sysmenu set image = '\\x424d00' where name = 'mtop'");
     TF_menuedit* manager = openManager();
     prompts.openFileAnswer(pictureFile());
     support::ModalScript script;
     script.then([&](TForm& form) {
         auto& editor = static_cast<Tf_menuitems&>(form);
         EXPECT_EQ(names(*editor.q_menu), (QStringList{QStringLiteral("mtop"), QStringLiteral("mlone")}));
+        editor.BitBtn4->click(); // 刪除 outside editing: nothing
+        ASSERT_FALSE(editor.q_menu->fieldByName(QStringLiteral("image"))->isNull());
+        editor.q_menu->edit();
+        editor.BitBtn4->click();
+        EXPECT_TRUE(editor.q_menu->fieldByName(QStringLiteral("image"))->isNull());
         editor.q_menu->append();
         editor.q_menu->fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("mnew"));
         editor.q_menu->fieldByName(QStringLiteral("caption"))->setAsString(QStringLiteral("新頂層"));
@@ -181,6 +187,7 @@ TEST_F(ConsoleMenus, TopLevelEditorAddsAnItemWithAPictureAndTheTreeShowsIt)
     EXPECT_EQ(script.captions(), QStringList{QStringLiteral("菜單組維護")});
     EXPECT_EQ(scalar("select isnull(prname,'-')||'/'||isnull(formname,'-')||'/'||(image is not null) from Sysmenu where name='mnew'"),
               "-/-/true");
+    EXPECT_EQ(scalar("select image is null from Sysmenu where name='mtop'"), "t") << "the picture was cleared";
     ASSERT_EQ(manager->TreeView1->nodeCount(), 3);
     EXPECT_EQ(manager->TreeView1->node(2)->text(), QStringLiteral("新頂層"));
 }
@@ -249,11 +256,9 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         const char* mode;
         const char* menu;
         const char* message;
-        // the data layer does not yet put rows applied before a caller's rollback back to pending
-        bool groupStaysPending;
     } cases[] = {
-        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "check constraint", true},
-        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "foreign key", false},
+        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "check constraint"},
+        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "foreign key"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,9 +273,8 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         EXPECT_TRUE(prompts.lastText().contains(QString::fromLatin1(c.message))) << prompts.lastText().toStdString();
         EXPECT_EQ(scalar(std::string("select count(*) from SysMenuGroup where mode='") + c.mode + "'"), "0");
         EXPECT_EQ(scalar(std::string("select count(*) from Sysmodname where mode='") + c.mode + "'"), "0");
+        EXPECT_TRUE(editor->q_group->hasPendingChanges());
         EXPECT_TRUE(editor->q_items->hasPendingChanges());
-        if (c.groupStaysPending)
-            EXPECT_TRUE(editor->q_group->hasPendingChanges());
         EXPECT_FALSE(editor->dbgGroup->readOnly()) << "still editable";
         EXPECT_FALSE(module->ManageConnec.inTransaction());
         editor->q_items->cancelBatch();
@@ -287,7 +291,18 @@ TEST_F(ConsoleMenuGroups, DeletingAGroupRemovesItsItemsAndThenTheGroup)
     Tf_menuGroup* editor = openEditor();
     ASSERT_TRUE(editor->q_group->locate(QStringLiteral("mode"), QStringLiteral("Sales")));
     ASSERT_GT(editor->q_items->recordCount(), 0);
+    // an unsaved item change keeps the group
+    editor->tbEditClick();
+    editor->q_items->edit();
+    editor->q_items->fieldByName(QStringLiteral("line"))->setAsInteger(5);
+    EXPECT_FALSE(editor->tbDeleteClick());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據已經修改,請先保存......"));
+    EXPECT_EQ(scalar("select count(*) from SysMenuGroup where mode='Sales'"), "1");
+    editor->q_items->cancelBatch();
+
+    prompts.clear();
     ASSERT_TRUE(editor->tbDeleteClick()) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(scalar("select count(*) from SysMenuGroup where mode='Sales'"), "0");
     EXPECT_EQ(scalar("select count(*) from Sysmodname where mode='Sales'"), "0");
     EXPECT_EQ(scalar("select count(*) from Sysmodname where mode<>'Sales'"), others);

@@ -33,6 +33,23 @@ TEST(CoreRegistry, NamesIgnoreCaseAndKeepTheirFirstSpelling)
     EXPECT_EQ(reg.readString(QStringLiteral("No\\Such\\Key"), QStringLiteral("x")), QString());
 }
 
+TEST(CoreRegistry, TheUnnamedValueAndAnEmptyKeyPathReadBackLikeAnyOther)
+{
+    support::TempDirs dirs;
+    Registry reg(RegistryRoot::CurrentUser);
+    reg.writeString(kErp, QString(), QStringLiteral("default"));
+    reg.writeString(QString(), QStringLiteral("x"), QStringLiteral("at the root"));
+    EXPECT_EQ(reg.value(kErp, QString()), std::optional<QString>(QStringLiteral("default")));
+    EXPECT_EQ(reg.value(QString(), QStringLiteral("X")), std::optional<QString>(QStringLiteral("at the root")));
+    EXPECT_TRUE(reg.keyExists(QString()));
+    EXPECT_EQ(reg.valueNames(kErp), QStringList{QString()});
+    reg.writeString(kErp, QString(), QStringLiteral("changed"));
+    EXPECT_EQ(reg.readString(kErp, QString()), QStringLiteral("changed"));
+    reg.removeValue(kErp, QString());
+    EXPECT_FALSE(reg.value(kErp, QString()).has_value());
+    EXPECT_TRUE(reg.keyExists(kErp));
+}
+
 TEST(CoreRegistry, RootsAreSeparateFilesReadableByTheOwnerOnly)
 {
     support::TempDirs dirs;

@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
 namespace {
 
 struct Outcome {
@@ -102,6 +110,70 @@ TEST(SetPasswords, StoresNothingUnlessEveryPasswordIsGiven)
         EXPECT_EQ(db.scalar("select count(*) from zquser where usermask is not null"), "0");
         EXPECT_EQ(db.scalar("select count(*) from SysInf where admin is not null"), "0");
     }
+}
+
+// The script on a terminal of its own: answers each prompt in turn once it shows (after the
+// answer before) and returns all the terminal showed, and the exit status.
+std::pair<std::string, int> onTerminal(const std::vector<std::string>& args,
+                                       const std::vector<std::pair<std::string, std::string>>& dialogue)
+{
+    const std::string script = ERP_TEST_SOURCE_DIR "/scripts/setpasswords";
+    std::vector<char*> argv{const_cast<char*>(script.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    qputenv("ERP_BUILD_DIR", ERP_TEST_BUILD_DIR);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execv(script.c_str(), argv.data());
+        _exit(127);
+    }
+    EXPECT_GT(child, 0);
+    std::string shown;
+    size_t next = 0;
+    size_t from = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const size_t prompt = next < dialogue.size() ? shown.find(dialogue[next].first, from) : std::string::npos;
+        if (prompt != std::string::npos) {
+            from = prompt + dialogue[next].first.size();
+            const std::string answer = dialogue[next++].second + "\n";
+            EXPECT_EQ(write(terminal, answer.data(), answer.size()), ssize_t(answer.size()));
+        }
+        pollfd p{terminal, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the script has ended
+        shown.append(buffer, size_t(n));
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {shown, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(SetPasswords, OnATerminalAsksEachPasswordTwiceWithoutEcho)
+{
+    support::TestDatabase db;
+    const auto [shown, exitCode] = onTerminal({db.conninfo(), "amy", "--admin"},
+                                              {{"Password of user amy: ", "first-try"},
+                                               {"The same again: ", "other"},
+                                               {"Password of user amy: ", ""},
+                                               {"Password of user amy: ", "s3cret"},
+                                               {"The same again: ", "s3cret"},
+                                               {"Password of the administrator check: ", "b0ss"},
+                                               {"The same again: ", "b0ss"}});
+    EXPECT_EQ(exitCode, 0) << shown;
+    EXPECT_NE(shown.find("The two entries differ."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("A password may not be empty."), std::string::npos) << shown;
+    for (const char* typed : {"first-try", "other", "s3cret", "b0ss"})
+        EXPECT_EQ(shown.find(typed), std::string::npos) << typed << " was shown: " << shown;
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("s3cret"), mask(db, "amy")));
+    EXPECT_TRUE(core::passwordMatches(QStringLiteral("B0SS"), stored(db, "select admin from SysInf")));
 }
 
 } // namespace

@@ -100,6 +100,10 @@ TEST(DatabaseRules, OnlyTheClosingSetsTheMonthEndMarkAndNothingClearsIt)
         // moving or removing the closing would reopen its period
         {"update mondendline set mondate = '2019-12-31'", "mondendline_frozen"},
         {"delete from mondendline", "mondendline_frozen"},
+        // without the rows the writers take turns on, no document could be written
+        {"delete from erp_turn", "erp_turn_kept"},
+        {"truncate erp_turn", "erp_turn_kept"},
+        {"update erp_turn set turn = turn + 10", "erp_turn_kept"},
     });
     EXPECT_EQ(pg.value("select string_agg(po_no || '=' || isnull(monend_code::text, '-'), ',' order by po_no) "
                        "from po where po_no like 'T_'"),
@@ -152,6 +156,16 @@ TEST(DatabaseRules, AClosingAndTheDocumentsWrittenMeanwhileTakeTurns)
     }
     EXPECT_EQ(watcher.value("select count(*) from po where po_no = 'T3'"), V("0"));
     EXPECT_EQ(watcher.value("select count(*) from poline where po_no = 'T2'"), V("0"));
+
+    // a clerk whose snapshot is older than the closing cannot see it: refused as a
+    // serialisation failure, and the next try sees the closed period
+    const std::string entry = "insert into po (po_no, po_date, supp_code) values ('T4', '2020-04-10', 'TS')";
+    clerk.command("begin isolation level repeatable read");
+    clerk.value("select count(*) from po");
+    closer.value("select prmoncalc('2020/04/30')");
+    EXPECT_EQ(clerk.failure(entry).sqlstate, "40001");
+    clerk.command("rollback");
+    EXPECT_EQ(clerk.failure(entry).constraint, "erp_doc_period");
 }
 
 TEST(DatabaseRules, OpeningStockIsTakenInOnceAndItsFlagsStay)

@@ -500,3 +500,56 @@ TEST_F(DbBatch, DeletingARowAnotherUserChangedIsAConflict)
     q->updateBatch();
     EXPECT_EQ(rows(), "D2:20:two d3:3:three");
 }
+
+TEST_F(DbBatchInTransaction, AnAttemptThatFailsLeavesTheTransactionUsableAndUndoesItsSaves)
+{
+    connection.beginTrans();
+    try {
+        connection.attempt([&] { connection.execute(QStringLiteral("select nosuchcolumn from doc")); });
+        ADD_FAILURE() << "no error";
+    } catch (const Error&) {
+        // swallowed, as a fall-back does
+    }
+    EXPECT_TRUE(connection.inTransaction());
+    header->updateBatch();
+    // a save inside an attempt that fails later is undone with the savepoint
+    EXPECT_THROW(connection.attempt([&] {
+        lines->updateBatch();
+        connection.execute(QStringLiteral("select 1/0"));
+    }),
+                 ConversionError);
+    EXPECT_EQ(lines->pendingCount(), 3);
+    EXPECT_EQ(header->pendingCount(), 0);
+    connection.commitTrans();
+    EXPECT_EQ(scalar("select note from doc where id = 1"), "with lines");
+    EXPECT_EQ(scalar("select count(*) from line"), "0");
+    // without a transaction the work just runs
+    connection.attempt([&] { lines->updateBatch(); });
+    EXPECT_EQ(scalar("select count(*) from line"), "3");
+}
+
+TEST_F(DbBatch, EveryKindOfColumnMatchesItsOriginalWhenNobodyChangedIt)
+{
+    exec("create table kinds (id int primary key, b boolean, c char(4), f float8, n numeric(8,3), ts timestamptz,"
+         " ip inet, j json, x bytea, t text);"
+         "insert into kinds values (1, true, 'ab', 0.1, 1.5, '2024-01-01 10:00+03', '10.0.0.1', '{\"a\": 1}', '\\x00ff', 'Mixed'),"
+         " (2, false, 'x', -0.0, 2, '-infinity', '::1', '[]', '\\x', ''),"
+         " (3, null, null, null, null, null, null, null, null, null)");
+    auto q = query(QStringLiteral("select * from kinds order by id"));
+    q->open();
+    const QStringList columns = {"b", "c", "f", "n", "ts", "ip", "j", "x", "t"};
+    for (int row = 0; row < 3; ++row) {
+        q->setCurrentRow(row);
+        q->edit();
+        for (const QString& c : columns)
+            q->fieldByName(c)->setValue(q->fieldByName(c)->value()); // the same values, each compared
+        q->post();
+    }
+    q->updateBatch();
+    for (int row = 0; row < 3; ++row) {
+        q->setCurrentRow(0);
+        q->deleteRecord();
+    }
+    q->updateBatch();
+    EXPECT_EQ(scalar("select count(*) from kinds"), "0");
+}

@@ -293,3 +293,64 @@ TEST_F(DbSort, ASortThatNoLongerFitsAfterAReopenOpensUnsortedAndIsReported)
     EXPECT_EQ(q->sort(), text);
     EXPECT_EQ(ids(), QStringLiteral("1,2,3,4,5"));
 }
+
+TEST_F(DbSort, LongSharedPrefixesChineseAndMixedCaseSortByTheirFoldedText)
+{
+    exec("create table names (id int primary key, name text, grp int);"
+         "insert into names values"
+         " (1, 'HEX BOLT M0000012 ZN', 1), (2, 'hex bolt m0000012 zn', 2), (3, 'HEX BOLT M0000002 ZN', 1),"
+         " (4, 'HEX BOLT M000001', 2), (5, 'Hex Bolt', 1), (6, '螺絲M8', 2), (7, '螺絲m10', 1), (8, '螺母 M8', 2),"
+         " (9, null, 1), (10, 'ÄPFEL Grün', 2), (11, 'äpfel grün', 1), (12, 'HEX BOLT M0000012 ZN', 1),"
+         " (13, 'ＡＢ', 2), (14, 'ａｂ', 1), (15, '', 2)");
+    auto q2 = query(QStringLiteral("select * from names order by id"));
+    q2->open();
+    // the rows in the order of a stable sort by the lower-cased text, nulls first
+    struct Row {
+        int id;
+        bool null;
+        QByteArray key;
+        int grp;
+    };
+    std::vector<Row> rows;
+    for (int r = 0; r < q2->rowCount(); ++r)
+        rows.push_back({q2->value(r, 0).toInt(), q2->isNull(r, 1), q2->value(r, 1).toString().toLower().toUtf8(),
+                        q2->value(r, 2).toInt()});
+    auto expected = [&](bool descending, bool byGroup) {
+        std::vector<Row> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+            if (byGroup && a.grp != b.grp)
+                return a.grp < b.grp;
+            if (a.null != b.null)
+                return descending ? b.null : a.null;
+            return descending ? a.key > b.key : a.key < b.key;
+        });
+        QStringList ids;
+        for (const Row& r : sorted)
+            ids << QString::number(r.id);
+        return ids;
+    };
+    q2->setSort(QStringLiteral("name"));
+    EXPECT_EQ(column(*q2, QStringLiteral("id")), expected(false, false));
+    q2->setSort(QStringLiteral("name desc"));
+    EXPECT_EQ(column(*q2, QStringLiteral("id")), expected(true, false));
+    q2->setSort(QStringLiteral("grp, name"));
+    EXPECT_EQ(column(*q2, QStringLiteral("id")), expected(false, true));
+    // every name sharing a long prefix, one of them nothing but the prefix
+    auto shared = query(QStringLiteral("select * from names where id in (1, 2, 3, 4, 12) union all"
+                                       " select 20, 'HEX BOLT M00000', 0 union all select 21, 'hex bolt m0000012 ZA', 0"));
+    shared->open();
+    shared->setSort(QStringLiteral("name, id"));
+    EXPECT_EQ(column(*shared, QStringLiteral("id")), QStringList({"20", "3", "4", "21", "1", "2", "12"}));
+    shared->setSort(QStringLiteral("name desc, id"));
+    EXPECT_EQ(column(*shared, QStringLiteral("id")), QStringList({"1", "2", "12", "21", "4", "3", "20"}));
+
+    // an edited name sorts by its new text
+    q2->setSort(QString());
+    q2->first();
+    q2->edit();
+    q2->fieldByName(QStringLiteral("name"))->setValue(QStringLiteral("AAA"));
+    q2->post();
+    rows[0].key = "aaa";
+    q2->setSort(QStringLiteral("name"));
+    EXPECT_EQ(column(*q2, QStringLiteral("id")), expected(false, false));
+}

@@ -22,6 +22,7 @@
 #include "formatsettings.h"
 #include "dragmanager.h"
 #include "uievents.h"
+#include "passwordhash.h"
 #include "paths.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
@@ -47,8 +48,8 @@ protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
-        db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean);"
-                "insert into rp_unit values ('U01','Piece',true),('U02','Box',true),('U03','Drum',false);"
+        db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean, pack integer);"
+                "insert into rp_unit values ('U01','Piece',true,1),('U02','Box',true,12),('U03','Drum',false,1);"
                 "create table rp_item (code char10 primary key, name char30, active boolean, note text,"
                 " unit char10, made date, photo bytea, unitname char30);"
                 "insert into rp_item (code,name,active,unit,unitname) values ('A1','Bolt',true,'U01','Piece');"
@@ -106,15 +107,18 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
-    // DESIGN answered with the (empty) administrator password of the test database
+    // DESIGN answered with the administrator password stored for the test
     void enterDesign()
     {
+        db.exec("update SysInf set admin = '" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
         support::ModalScript script;
         script.then([](TForm& form) {
             auto& mask = static_cast<TF_sysMask&>(form);
             mask.CheckBox1->setChecked(false);
-            mask.SysMe->setText(QString());
+            mask.SysMe->setText(QStringLiteral("ADMIN"));
             mask.BtOk->click();
+            if (mask.modalResult() == ui::mrNone)
+                mask.BtCancel->click();
         });
         panel->EnterDesign();
         ASSERT_TRUE(panel->IsDesigning());
@@ -311,11 +315,16 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
          true, "U02", "Piece"},
         {"select unitno,unitname from rp_unit order by unitno into unit=unitno,unitname=unitname", "U03", true, "U03",
          "Drum"},
+        // text a numeric key column cannot take matches no row
+        {"select pack,unitname from rp_unit into unitname=unitname", "u02", false, "U01", "Piece"},
+        {"select pack,unitname from rp_unit into unitname=unitname", "12", true, "12", "Box"},
         // a source the select lacks and a target the record lacks are passed over
         {"select unitno from rp_unit into unit=unitno,unitname=unitname,nosuch=unitno", "U02", true, "U02", "Piece"},
     };
     openAutomatic();
     panel->show();
+    // the clerk's work may run inside a transaction: a failed key must not abort it
+    conn.beginTrans();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lookup);
         lookups = QStringList{QStringLiteral("unit=") + QString::fromUtf8(c.lookup)};
@@ -334,18 +343,27 @@ TEST_F(DesignerRecordPanel, EnterLooksUpTheTypedTextInTheFirstColumn)
             EXPECT_EQ(q_m->fieldByName(QStringLiteral("unit"))->oldValue().toString(), QStringLiteral("U01"));
         unit->reset();
     }
+    EXPECT_NO_THROW(conn.execute(QStringLiteral("select 1")));
+    conn.rollbackTrans();
 }
 
 TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
 {
-    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit into unit=unitno,unitname=unitname");
+    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit into unit=unitno,unitname=unitname")
+            << QStringLiteral("name=select name,unit from rp_item into unit=unit");
     openAutomatic();
     window.show();
     QApplication::setActiveWindow(&window);
     auto* code = child<TVqdbedit>(QStringLiteral("decode"));
     code->setFocus();
     press(code, Qt::Key_Return);
-    EXPECT_TRUE(child(QStringLiteral("dename"))->hasFocus());
+    auto* name = child<TVqdbedit>(QStringLiteral("dename"));
+    EXPECT_TRUE(name->hasFocus());
+    // the read-only name looks nothing up and leaves the record as it is
+    press(name, Qt::Key_Return);
+    EXPECT_TRUE(child(QStringLiteral("cbactive"))->hasFocus());
+    EXPECT_EQ(q_m->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(prompts.texts().isEmpty());
 
     // F9 in an edit without a button does nothing
     support::ModalScript script;
@@ -363,6 +381,22 @@ TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
     EXPECT_EQ(value("unit"), QStringLiteral("U03"));
     EXPECT_EQ(value("unitname"), QStringLiteral("Drum"));
     EXPECT_EQ(q_m->state(), db::DataSetState::Edit);
+
+    // a found key moves on to the next edit; a wrong one stays for correcting
+    QApplication::setActiveWindow(&window); // the browser had it
+    auto* unit = child<TVqdbedit>(QStringLiteral("deunit"));
+    unit->setFocus();
+    unit->selectAll();
+    type(unit, QStringLiteral("u09"));
+    press(unit, Qt::Key_Return);
+    EXPECT_EQ(prompts.lastText(), kNotFound);
+    EXPECT_TRUE(unit->hasFocus());
+    unit->selectAll();
+    type(unit, QStringLiteral("u01"));
+    press(unit, Qt::Key_Return);
+    EXPECT_EQ(value("unit"), QStringLiteral("U01"));
+    EXPECT_EQ(value("unitname"), QStringLiteral("Piece"));
+    EXPECT_TRUE(child(QStringLiteral("demade"))->hasFocus());
 
     // the date button stores the picked date as short date text
     script.then([](TForm& form) { form.findChild<TBitBtn*>(QStringLiteral("OK"))->click(); });
@@ -429,7 +463,7 @@ TEST_F(DesignerRecordPanel, LayoutRowsAndTheLayoutFileRoundTrip)
     panel->Setfileneme(file);
     // outside design mode nothing is written
     panel->WriteLayoutRows();
-    EXPECT_EQ(db.scalar("select count(*) from SysCustForm"), "0");
+    EXPECT_EQ(db.scalar("select count(*) from SysCustForm where formname='dsitem'"), "0");
 
     db.exec("insert into SysCustForm (formname,parentname,controlname,classname) values"
             " ('dsitem','dbgm','stale','TVqLabel'),('dsitem','dbgd','keep','TVqLabel')");
@@ -507,16 +541,25 @@ TEST_F(DesignerRecordPanel, AFailedWriteKeepsTheStoredRowsAndTheDesign)
     EXPECT_THROW(panel->WriteLayoutRows(), db::Error);
     EXPECT_TRUE(panel->IsDesigning());
     EXPECT_EQ(child<TVqLabel>(QStringLiteral("Lbcode"))->color(), ui::clTeal);
-    EXPECT_EQ(db.scalar("select string_agg(controlname, ',') from SysCustForm"), "old");
+    EXPECT_EQ(db.scalar("select string_agg(controlname, ',') from SysCustForm where formname='dsitem'"), "old");
 }
 
-TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
+TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
 {
     lookups << QStringLiteral("unit=select unitno from rp_unit into unit=unitno");
     openAutomatic();
     rightPress(child(QStringLiteral("Lbunit")));
     panel->DeleteSelected(); // not in design mode: nothing
     EXPECT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    {
+        // a refused administrator check leaves the panel as it was
+        support::ModalScript refused;
+        refused.then([](TForm& form) { static_cast<TF_sysMask&>(form).BtCancel->click(); });
+        panel->EnterDesign();
+        EXPECT_FALSE(panel->IsDesigning());
+        EXPECT_NE(child<TVqLabel>(QStringLiteral("Lbunit"))->color(), ui::clTeal);
+        EXPECT_FALSE(ui::DragManager::isAutomatic(child(QStringLiteral("Lbunit"))));
+    }
     enterDesign();
     rightPress(child(QStringLiteral("Lbunit")));
     panel->DeleteSelected();
@@ -528,6 +571,21 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlong)
     for (const char* name : {"Lbmade", "demade", "btnmade"})
         EXPECT_EQ(child(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(child(QStringLiteral("decode")), nullptr);
+
+    // INPUTSYSVALUE builds the automatic layout again; its controls wait for the next DESIGN
+    panel->RebuildDefaultLayout();
+    ASSERT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    EXPECT_FALSE(ui::DragManager::isAutomatic(child(QStringLiteral("Lbunit"))));
+    EXPECT_TRUE(panel->IsDesigning());
+
+    // RESET after a stored layout was loaded reloads it
+    db.exec("insert into SysCustForm (formname,parentname,controlname,classname,fieldname,ctleft,cttop,ctwidth,"
+            "ctheight) values ('dsitem','dbgm','decode','TVqdbedit','code',5,5,100,24)");
+    panel->LoadLayout(false);
+    child(QStringLiteral("decode"))->move(50, 50);
+    panel->ResetLayout();
+    EXPECT_EQ(panel->controlCount(), 1);
+    EXPECT_EQ(child(QStringLiteral("decode"))->pos(), QPoint(5, 5));
 }
 
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
@@ -542,6 +600,7 @@ TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
     ASSERT_TRUE(image.save(bmp, "BMP"));
 
     panel->PictureImport(); // browsing: no file is asked for
+    panel->PictureExport(); // nor for an empty picture
     EXPECT_TRUE(prompts.choosers().isEmpty());
     panel->PictureDelete();
     EXPECT_EQ(prompts.lastText(),

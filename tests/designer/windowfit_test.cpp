@@ -5,10 +5,16 @@
 
 #include "tcolpop.h"
 #include "tf_colvisible.h"
+#include "tf_excel.h"
+#include "tf_fielter.h"
 #include "tf_loca.h"
 #include "tf_pickdate.h"
 #include "tf_sql.h"
-#include "tftkgrid.h"
+#include "tf_insert.h"
+#include "tf_repare.h"
+#include "tf_report.h"
+#include "tf_singbasic.h"
+#include "documentwindows.h"
 #include "tvqadoquery.h"
 
 #include "formdispatcher.h"
@@ -194,16 +200,17 @@ protected:
         module.q_form.open();
         module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("admin"));
         module.Q_UserLib.open();
-        Tftkgrid::Register();
+        RegisterDocumentWindows();
         list = std::make_unique<TVqADOQuery>(nullptr, &module.SysConnect);
         list->setObjectName(QStringLiteral("q_brow"));
-        list->SetFontName(QStringLiteral("ftkgrid"));
+        list->SetFontName(QStringLiteral("fSalesOrders"));
         list->SetTableName(QStringLiteral("q_brow"));
         list->SetCommandText(QStringLiteral("select so_no,so_date,cust_code,deli_date,status from so order by so_no"));
     }
 
     void TearDown() override
     {
+        delete itemList.data();
         delete main.data();
         support::flushEvents();
         ApplyPlatformLanguage(Language::Mudle);
@@ -215,6 +222,7 @@ protected:
     TSysDataModule module;
     std::unique_ptr<TVqADOQuery> list;
     QPointer<Tmain> main;
+    QPointer<TF_insert> itemList;
 };
 
 } // namespace
@@ -260,13 +268,35 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
              grid.setDataSource(nullptr);
              dialog->colPop()->SetDbGrid(&grid);
              dialog->colPop()->SetDataSet(list.get());
-             dialog->SetFormName(QStringLiteral("ftkgrid"));
+             dialog->SetFormName(QStringLiteral("fSalesOrders"));
              return dialog;
          }},
-        {"grid tool window", [&] {
+        {"filter builder", [&] {
+             auto* dialog = createForm<TF_fielter>();
+             dialog->SetDataSet(list.get());
+             return dialog;
+         }},
+        {"Excel export", [&] {
+             auto* dialog = createForm<Tf_Excel>();
+             dialog->SetDataSet(list.get());
+             dialog->DemoClick();
+             return dialog;
+         }},
+        {"report manager", [] { return createForm<TF_Report>(); }},
+        {"please-wait window", [] { return createForm<Tf_repare>(); }},
+        {"item list", [&] {
              main->show();
-             return OpenFormWindow(QStringLiteral("ftkgrid"), QStringLiteral("tkgrid"), QStringLiteral("表格工具測試"),
-                                   QString());
+             return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), QStringLiteral("物料資料"), QString());
+         }},
+        {"unit entry window", [&]() -> TForm* {
+             main->show();
+             delete itemList.data();
+             itemList = qobject_cast<TF_insert*>(
+                 OpenFormWindow(QStringLiteral("fUnits"), QStringLiteral("singinsert"), QStringLiteral("計量單位"), QString()));
+             if (!itemList)
+                 return nullptr;
+             itemList->DetailClick();
+             return CurrentEntryWindow();
          }},
     };
     for (const QString& language : {kLgMudle, kLgSimp, kLgEnglish}) {

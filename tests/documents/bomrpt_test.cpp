@@ -6,6 +6,9 @@
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
+#include "documentwindows.h"
+#include "tf_report.h"
+
 #include "formdispatcher.h"
 
 #include "connection.h"
@@ -70,8 +73,6 @@ TEST_F(BomReport, ExplodesAThreeLevelBillWithQuantitiesAlongThePath)
     EXPECT_EQ(window->dpitem->SqlText(), QStringLiteral("select * from bom"));
     EXPECT_EQ(window->dpitem->Label()->caption(), QStringLiteral("父件編號："));
     EXPECT_TRUE(window->Db_show->readOnly());
-    // printing waits for the report manager: the button says so by being disabled
-    EXPECT_FALSE(window->Print->isEnabled());
     EXPECT_TRUE(window->Q_show->isActive());
     EXPECT_TRUE(shown().isEmpty());
 
@@ -82,6 +83,28 @@ TEST_F(BomReport, ExplodesAThreeLevelBillWithQuantitiesAlongThePath)
     // a parent in another letter case finds the same bill; another parent replaces the rows
     explode(QStringLiteral("t-b"));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("1:T-C=3.3")});
+}
+
+TEST_F(BomReport, PrintHandsTheReportGridToTheReportManager)
+{
+    RegisterDocumentWindows();
+    explode(QStringLiteral("T-A"));
+    db::DataSet* detail = nullptr;
+    db::DataSet* master = window->Q_show;
+    QString title;
+    support::ModalScript script;
+    script.then([&](TForm& form) {
+        auto& manager = static_cast<TF_Report&>(form);
+        detail = manager.ReportDetail();
+        master = manager.ReportMaster();
+        title = manager.ReportTitle();
+        manager.BtnExit->click();
+    });
+    window->Print->click();
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("報表管理器")});
+    EXPECT_EQ(detail, window->Q_show);
+    EXPECT_EQ(master, nullptr);
+    EXPECT_EQ(title, QStringLiteral("BOM展開報表"));
 }
 
 TEST_F(BomReport, TheRowsBelongToTheCallingConnectionOnly)

@@ -204,3 +204,160 @@ TEST_F(PictureViewer, TheDemoItemsCarryReadablePictures)
 }
 
 } // namespace
+
+#include "entryfixture.h"
+#include "tf_imagemange.h"
+#include "tshowimageaction.h"
+
+#include "tpagecontrol.h"
+#include "ttabsheet.h"
+
+namespace {
+
+// The picture tab of the item pictures' entry window, opened from its list as a clerk does.
+class PictureEntry : public documents_test::EntryFixture {
+protected:
+    Tf_imagemange* open(const char* item)
+    {
+        TF_insert* list = openList("fItemPictures", "物料圖片");
+        if (!list)
+            return nullptr;
+        EXPECT_TRUE(list->q_brow->locate(QStringLiteral("item_code"), QString::fromLatin1(item)));
+        list->DetailClick();
+        return qobject_cast<Tf_imagemange*>(CurrentEntryWindow());
+    }
+
+    QString writeFile(const char* name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString pngFile(const char* name, int width, int height)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        testPicture(width, height).save(&buffer, "PNG");
+        return writeFile(name, bytes);
+    }
+    // the stored picture's size, "none" without a row
+    std::string storedSize(const char* imageno)
+    {
+        if (scalar(std::string("select count(*) from image where imageno='") + imageno + "'") == "0")
+            return "none";
+        const std::string hex = scalar(std::string("select encode(image,'hex') from image where imageno='") + imageno + "'");
+        const QImage image = QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(hex)));
+        return std::to_string(image.width()) + "x" + std::to_string(image.height());
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PictureEntry, OpensOnThePictureTabWithTheRecordsPicture)
+{
+    Tf_imagemange* window = open("FG-DR100");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->PageControl1->activePage(), window->TabSheet2);
+    EXPECT_TRUE(window->TabSheet1->tabVisible());
+    EXPECT_EQ(window->TabSheet1->caption(), QStringLiteral("數據編輯"));
+    EXPECT_EQ(window->TabSheet2->caption(), QStringLiteral("圖片管理"));
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("item_code"))->asString(), QStringLiteral("FG-DR100"));
+    ASSERT_TRUE(window->Q_d->isActive());
+    EXPECT_EQ(window->Q_d->recordCount(), 1);
+    EXPECT_EQ(window->DBImage1->picture().size(), QSize(32, 32));
+
+    const QString exported = [&] {
+        prompts.saveFileAnswer(dir.filePath(QStringLiteral("drill.bmp")));
+        return window->ExportClick();
+    }();
+    EXPECT_EQ(exported, dir.filePath(QStringLiteral("drill.bmp")));
+    EXPECT_EQ(QImage(exported).size(), QSize(32, 32));
+}
+
+TEST_F(PictureEntry, AChosenPictureIsWrittenOnlyBySaveAndAnUnreadableFileChangesNothing)
+{
+    database.exec("update item set imageno='PU80-PIC' where item_code='FG-PU80'");
+    Tf_imagemange* window = open("FG-PU80");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Q_d->isEmpty());
+
+    prompts.openFileAnswer(pngFile("pump.png", 60, 40));
+    EXPECT_TRUE(window->ChooseClick());
+    EXPECT_EQ(window->DBImage1->picture().size(), QSize(60, 40));
+    EXPECT_EQ(storedSize("PU80-PIC"), "none");
+    EXPECT_TRUE(window->SaveImageClick());
+    EXPECT_EQ(storedSize("PU80-PIC"), "60x40");
+
+    // a damaged file and a text file: refused with the message, the picture kept as it was
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        testPicture(50, 50).save(&buffer, "PNG");
+    }
+    for (const QString& file : {writeFile("broken.png", png.left(png.size() / 2)), writeFile("notes.jpg", "no picture")}) {
+        SCOPED_TRACE(file.toStdString());
+        prompts.clear();
+        prompts.openFileAnswer(file);
+        EXPECT_FALSE(window->ChooseClick());
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.shown().first().kind, ui::Prompts::Kind::Warning);
+        EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral(",圖片沒有更改......")));
+        EXPECT_EQ(window->Q_d->state(), db::DataSetState::Browse);
+        EXPECT_EQ(window->DBImage1->picture().size(), QSize(60, 40));
+        EXPECT_EQ(storedSize("PU80-PIC"), "60x40");
+    }
+
+    // replacing the picture edits the row; deleting asks first
+    prompts.openFileAnswer(pngFile("pump2.png", 30, 90));
+    EXPECT_TRUE(window->ChooseClick());
+    EXPECT_TRUE(window->SaveImageClick());
+    EXPECT_EQ(storedSize("PU80-PIC"), "30x90");
+    prompts.answer(ui::mrNo, QStringLiteral("確定要刪除當前圖片嗎?"));
+    window->DeleteImageClick();
+    EXPECT_EQ(storedSize("PU80-PIC"), "30x90");
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前圖片嗎?"));
+    window->DeleteImageClick();
+    EXPECT_EQ(storedSize("PU80-PIC"), "none");
+}
+
+TEST_F(PictureEntry, ARecordWithoutAPictureNumberKeepsNoPicture)
+{
+    Tf_imagemange* window = open("FG-PU80");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->q_m->fieldByName(QStringLiteral("imageno"))->isNull());
+    prompts.openFileAnswer(pngFile("pump.png", 20, 20));
+    EXPECT_TRUE(window->ChooseClick());
+    EXPECT_FALSE(window->SaveImageClick());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("圖片編號不能為空,圖片不能保存......"));
+    EXPECT_EQ(scalar("select count(*) from image"), "4");
+}
+
+TEST_F(PictureEntry, TheListsShowPictureActionOpensTheViewerOnTheCurrentItem)
+{
+    TF_insert* list = openList("fItemPictures", "物料圖片");
+    ASSERT_NE(list, nullptr);
+    Tshowimageaction action;
+    action.setDataSource(list->Ds_Brow);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("item_code"), QStringLiteral("FG-GR150")));
+    action.update();
+    EXPECT_TRUE(action.isEnabled());
+    QSize shown;
+    support::ModalScript script;
+    script.then([&](TForm& form) {
+        shown = static_cast<TF_Image&>(form).DBImage1->picture().size();
+        static_cast<TF_Image&>(form).Exit->click();
+    });
+    EXPECT_TRUE(action.execute());
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("圖片瀏覽")});
+    EXPECT_EQ(shown, QSize(32, 32));
+
+    // a list whose query names no picture column: the action is disabled
+    list->q_brow->SetImageField(QString());
+    action.update();
+    EXPECT_FALSE(action.isEnabled());
+}
+
+} // namespace

@@ -67,6 +67,7 @@ TEST_F(MonthEnd, FirstClosingAsksFromTheZeroDateAndShowsTheNewRun)
     ASSERT_EQ(window->q_mondend->recordCount(), 1);
     EXPECT_EQ(window->q_mondend->fieldByName(QStringLiteral("mondate"))->asDateTime().date(), QDate(2025, 4, 30));
     EXPECT_EQ(window->q_mondend->fieldByName(QStringLiteral("mondate"))->displayLabel(), QStringLiteral("月結日期"));
+    EXPECT_EQ(window->q_mondend->fieldByName(QStringLiteral("operator"))->asString().trimmed(), QStringLiteral("admin"));
     // the documents up to the closing day are closed, the later ones are not; the stock is kept
     EXPECT_EQ(scalar("select string_agg(po_no, ',' order by po_no) from po where monend_code is null"), "PO2025009,PO2025010");
     EXPECT_EQ(scalar("select count(*) from monstock"), scalar("select count(*) from stock"));
@@ -201,10 +202,10 @@ TEST_F(ClosedPeriod, PlainSqlOfASecondClientCannotChangeTheClosedPeriod)
         {"update grn set remark='late' where grn_no=(select min(grn_no) from grn where grn_date<'2025-05-01')", closedDoc},
         // a closed document cannot be reopened, nor a document be written into the period by
         // naming a run itself
-        {"update po set monend_code=null where po_no='PO2025007'", closedDoc},
+        {"update po set monend_code=null where po_no='PO2025007'", QStringLiteral("單據已經月結,月結標記不能清除或更改......")},
         {"insert into po (po_no,po_date,supp_code,monend_code) values ('PO2025X02','2025-04-20','S001',1)",
-         QStringLiteral("新增的單據不能帶有月結序號......")},
-        {"update po set monend_code=1,po_date='2025-04-01' where po_no='PO2025009'", QStringLiteral("單據只能由月結作業關帳......")},
+         QStringLiteral("新單據不能帶月結標記,月結標記只能由月結設定......")},
+        {"update po set monend_code=1,po_date='2025-04-01' where po_no='PO2025009'", QStringLiteral("月結標記只能由月結設定......")},
         {"delete from po where po_no='PO2025007'", closedDoc},
     };
     const std::string before = scalar("select md5(string_agg(p::text, '|' order by po_no)) from po p");

@@ -1,4 +1,8 @@
+#include "documentwindows.h"
 #include "language.h"
+#include "tf_insert.h"
+#include "tvqadoquery.h"
+#include "tbitbtn.h"
 #include "modalscript.h"
 #include "query.h"
 #include "reportpreview.h"
@@ -268,4 +272,28 @@ TEST_F(ReportManager, TheInstallationsTemplatesPrintTheirWindowsData)
         EXPECT_TRUE(texts.contains(QString::fromStdString(db.scalar(c.expected)))) << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts.contains(QString::fromStdString(db.scalar("select fac_name from sysfactory"))));
     }
+}
+
+TEST_F(ReportManager, TheDataWindowsPrintThroughTheManager)
+{
+    RegisterDocumentWindows();
+    TVqADOQuery list(nullptr, &module->SysConnect);
+    list.SetCommandText(QStringLiteral("select item_code,item_name from item order by item_code"));
+    list.open();
+    support::ModalScript script;
+    db::DataSet* master = nullptr;
+    db::DataSet* detail = &list;
+    QString title;
+    script.then([&](TForm& form) {
+        auto& manager = dynamic_cast<TF_Report&>(form);
+        master = manager.ReportMaster();
+        detail = manager.ReportDetail();
+        title = manager.ReportTitle();
+        manager.BtnExit->click();
+    });
+    RunReportHook(&list, nullptr, QStringLiteral("物料資料"));
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("報表管理器")});
+    EXPECT_EQ(master, &list);
+    EXPECT_EQ(detail, nullptr);
+    EXPECT_EQ(title, QStringLiteral("物料資料"));
 }

@@ -189,8 +189,12 @@ TEST(ReportRenderer, MasterRowsPrintTheirOwnLinesFromLinkedDataSets)
              QStringLiteral("PdpDetail")),
         band(BandKind::Summary, 7, {textAt(ElementKind::Expression, 0, 80, QStringLiteral("sum(PdpDetail.qty) + ' / ' + count()"))}),
     };
+    master.setCurrentRow(1);
     ReportRenderer renderer(tpl, set);
     const std::vector<Page> pages = renderer.pages();
+    // the window's rows stand where they stood: the second header with its own lines
+    EXPECT_EQ(master.currentRow(), 1);
+    EXPECT_EQ(lines.rowCount(), 1);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(texts(pages[0]), (QStringList{QStringLiteral("Velmora"), QStringLiteral("Acme"), QStringLiteral("bolt"),
                                              QStringLiteral("2.5"),

@@ -109,12 +109,23 @@ TEST_F(ShellLogin, APlainPasswordOfAnEarlierInstallationLogsInOnceAndIsThenStore
     delete again;
 }
 
+TEST_F(ShellLogin, APasswordStoredWhileTheDialogIsOpenCounts)
+{
+    db.exec("update zquser set usermask = '" + core::hashPassword(QStringLiteral("fresh")).toStdString()
+            + "' where usercode = 'amy'");
+    type(QStringLiteral("amy"), QStringLiteral("plainpw"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    type(QStringLiteral("amy"), QStringLiteral("fresh"));
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+}
+
 TEST_F(ShellLogin, AUserWithoutAStoredPasswordCannotLogIn)
 {
     for (const char* stored : {"null", "''", "'   '"}) {
         SCOPED_TRACE(stored);
         db.exec(std::string("update zquser set usermask = ") + stored + " where usercode = 'ben'");
-        login->Q_log.requery();
         for (const QString& typed : {QString(), QStringLiteral(" "), QStringLiteral("null")}) {
             type(QStringLiteral("ben"), typed);
             login->Button1Click();
@@ -233,6 +244,27 @@ TEST_F(ShellLogin, ChangingAPlainPasswordToItselfStoresItsHash)
     EXPECT_TRUE(core::passwordMatches(QStringLiteral("plainpw"), stored));
 }
 
+TEST_F(ShellLogin, APasswordThatCannotBeTypedAtTheLoginIsRefused)
+{
+    const std::string before = storedMask("admin");
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        for (const QString& entry : {QString(), QStringLiteral(" pw"), QStringLiteral("pw "), QStringLiteral("\tpw")}) {
+            dialog->MeNewmask->setText(entry);
+            dialog->MeNewSenMas->setText(entry);
+            dialog->BtOk->click();
+            EXPECT_EQ(form->modalResult(), ui::mrNone);
+            EXPECT_EQ(dialog->MeNewmask->text(), entry);
+        }
+        dialog->BtCancel->click();
+    }));
+    type(QStringLiteral("admin"), QStringLiteral("secret"));
+    login->BtMoMaskClick();
+    EXPECT_EQ(prompts.texts(), QStringList(4, QStringLiteral("密碼沒有被修改......")));
+    EXPECT_EQ(storedMask("admin"), before);
+}
+
 TEST_F(ShellLogin, AFailedSaveKeepsTheOldPasswordAndTheDialogOpen)
 {
     db.exec("create function refuse_change() returns trigger language plpgsql as "
@@ -284,8 +316,6 @@ TEST_F(ShellLogin, ADamagedIniFileCostsOnlyTheRememberedName)
 {
     // a name with a line break is not remembered, and the file stays readable
     WriteLoginName(QStringLiteral("amy"));
-    type(QStringLiteral("admin\n[x]"), QStringLiteral("secret"));
-    login->cbcode->setText(QStringLiteral("admin"));
     WriteLoginName(QStringLiteral("admin\r\n[x]\r\ny"));
     EXPECT_EQ(ReadLoginName(), QStringLiteral("amy"));
 

@@ -193,3 +193,18 @@ TEST_F(ToolkitColumnDialog, SavesTheLoggedInUsersDefaultAndUpdatesItLater)
 }
 
 } // namespace
+
+TEST_F(ToolkitColumnDialog, ADefaultThatCannotBeSavedLeavesTheCallersTransactionUsable)
+{
+    db.exec("drop table SysDbColVisible");
+    query->setLockType(db::LockType::BatchOptimistic);
+    conn.beginTrans();
+    dialog->SaveDefault(); // the table is missing: nothing saved, nothing said
+    query->first();
+    query->edit();
+    query->fieldByName(QStringLiteral("qty"))->setValue(99);
+    query->post();
+    query->updateBatch();
+    conn.commitTrans();
+    EXPECT_EQ(db.scalar("select qty from toolkit_item where code = 'A1'"), "99");
+}

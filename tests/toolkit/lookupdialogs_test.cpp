@@ -199,3 +199,23 @@ TEST_F(ToolkitDialogs, DatePickerStartsOnTodayAndStepsByMonthAndYear)
 }
 
 } // namespace
+
+TEST_F(ToolkitDialogs, ABrowserWithABadStatementLeavesTheCallersTransactionUsable)
+{
+    list->setLockType(db::LockType::BatchOptimistic);
+    conn.beginTrans();
+    std::unique_ptr<TF_sql> browser(createForm<TF_sql>());
+    browser->SetConnection(&conn);
+    browser->SetStatement(QStringLiteral("select nosuchcolumn from toolkit_cust"));
+    support::ModalScript script;
+    script.then([&](TForm&) { browser->BitBtn1->click(); });
+    EXPECT_EQ(browser->showModal(), ui::mrOk);
+    EXPECT_FALSE(browser->q_tmp->isActive());
+    list->first();
+    list->edit();
+    list->fieldByName(QStringLiteral("qty"))->setValue(50);
+    list->post();
+    list->updateBatch();
+    conn.commitTrans();
+    EXPECT_EQ(db.scalar("select qty from toolkit_cust where code = 'K05'"), "50");
+}

@@ -7,6 +7,11 @@
 #include "error.h"
 #include "field.h"
 
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -440,3 +445,45 @@ TEST_F(ToolkitQuery, NewDetailRecordPostsTheMasterAndTakesTheNextLineNumber)
 }
 
 } // namespace
+
+// A server error swallowed by a fall-back of the query must leave the caller's transaction
+// usable: the save that follows in the same transaction is written.
+TEST_F(ToolkitQuery, SwallowedFallBacksLeaveTheCallersTransactionUsable)
+{
+    auto saveInTransaction = [&](TVqADOQuery* query) {
+        query->setLockType(db::LockType::BatchOptimistic);
+        query->first();
+        query->edit();
+        query->fieldByName(QStringLiteral("qty"))->setValue(query->fieldByName(QStringLiteral("qty"))->asInteger() + 1);
+        query->post();
+        query->updateBatch();
+        conn.commitTrans();
+    };
+    // the user's default statement and custom fields cannot be read
+    db.exec("create table SysDefSql (x int)");
+    TVqADOQuery* query = itemQuery();
+    query->SetUserName(QStringLiteral("wang"));
+    query->SetSqlId(QStringLiteral("x7"));
+    conn.beginTrans();
+    query->open();
+    saveInTransaction(query);
+    EXPECT_EQ(db.scalar("select qty from toolkit_item where code = 'A1'"), "11");
+
+    // SysDefSql appears while this client creates it: the creation fails and is swallowed
+    db.exec("drop table SysDefSql");
+    PGconn* other = PQconnectdb(db.conninfo().c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    PQclear(PQexec(other, "begin"));
+    PQclear(PQexec(other, TVqADOQuery::SysDefSqlCreateStatement().toUtf8().constData()));
+    std::thread committer([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        PQclear(PQexec(other, "commit"));
+    });
+    TVqADOQuery* second = itemQuery();
+    conn.beginTrans();
+    second->open(); // the creation waits for the other session, then fails
+    committer.join();
+    PQfinish(other);
+    saveInTransaction(second);
+    EXPECT_EQ(db.scalar("select qty from toolkit_item where code = 'A1'"), "12");
+}

@@ -345,13 +345,27 @@ TEST(UiControls, PagesRadioGroupsCombosAndTrees)
     two->setCaption(QStringLiteral("二"));
     auto* three = new TTabSheet(&pages);
     three->setCaption(QStringLiteral("三"));
+    pages.setActivePage(two);
     two->setTabVisible(false);
     EXPECT_EQ(pages.pageCount(), 3);
-    EXPECT_EQ(pages.count(), 2);
-    EXPECT_EQ(pages.tabText(1), QStringLiteral("三"));
+    EXPECT_FALSE(pages.isTabVisible(1));
+    EXPECT_TRUE(pages.isTabVisible(0) && pages.isTabVisible(2));
+    EXPECT_NE(pages.activePage(), two); // the user's page moves to a tab that shows
+    // made active in code, a page without its tab shows its contents
+    pages.setActivePage(two);
+    EXPECT_EQ(pages.activePage(), two);
     two->setTabVisible(true);
     EXPECT_EQ(pages.tabText(1), QStringLiteral("二"));
     EXPECT_EQ(three->pageIndex(), 2);
+    // one page and no tab: the page fills the control, the tab row goes
+    TPageControl single;
+    auto* only = new TTabSheet(&single);
+    only->setTabVisible(false);
+    single.resize(200, 100);
+    single.show();
+    EXPECT_EQ(single.activePage(), only);
+    EXPECT_TRUE(only->isVisible());
+    EXPECT_FALSE(single.tabBar()->isVisible());
 
     TRadioGroup group;
     group.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});

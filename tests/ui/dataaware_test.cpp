@@ -42,6 +42,8 @@ TEST_F(UiDataAware, EditShowsTheRecordAndPostsWhatIsTyped)
     query->next();
     EXPECT_EQ(name->text(), QStringLiteral("nut"));
     EXPECT_EQ(other->text(), QStringLiteral("12"));
+    // a box that does not have the focus shows a value from its beginning
+    EXPECT_EQ(other->cursorPosition(), 0);
 
     // leaving the box writes the field; Esc before that drops the typing
     name->setFocus();

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -113,9 +115,19 @@ TEST_F(UpdaterFolderCopy, ReadOnlyFilesAndFoldersAreReplacedAndKeepTheirRights)
     writeFile(path("new/bin/erpdesk"), "new");
     writeFile(path("new/bin/sysfile/readme.ini"), "new ini");
 
+    // the superuser writes anything: as root the copy runs as another user, who owns the files
+    const bool asOther = ::geteuid() == 0;
+    if (asOther) {
+        ASSERT_EQ(::chown(m_root.path().toLocal8Bit().constData(), 65534, 65534), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root.path().toStdString()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
     updater::FolderCopy copy(path("new/bin"), path("install"));
     const bool copied = copy.run();
     QFile::setPermissions(path("install/bin/sysfile"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (asOther)
+        ASSERT_EQ(::seteuid(0), 0);
     ASSERT_TRUE(copied) << copy.error().toStdString();
     EXPECT_EQ(readFile(path("install/bin/erpdesk")), "new");
     EXPECT_EQ(readFile(path("install/bin/sysfile/readme.ini")), "new ini");

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,30 @@ TEST_F(UpdaterWindow, AFailedCopySaysSoAndStillRemembersTheFolder)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(readFile(path("install/bin/erpdesk")), "old client");
     EXPECT_EQ(updater::readSourDir(), path("missing/bin"));
+}
+
+TEST_F(UpdaterWindow, CancelInTheProgressWindowLeavesTheInstallationAsItWas)
+{
+    // a file of several pieces, so the progress window answers while it is copied
+    writeFile(path("new/bin/Reports/big.bin"), QByteArray(3 << 20, 'x'));
+    auto form = open();
+    form->Edit->setText(path("new/bin"));
+    int cancels = 0;
+    QTimer::singleShot(0, [&] {
+        for (QProgressDialog* progress : form->findChildren<QProgressDialog*>()) {
+            progress->cancel();
+            ++cancels;
+        }
+    });
+    form->Ok->click();
+
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(m_prompts.texts(), QStringList{QStringLiteral("系統更新失敗......")});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(readFile(path("install/bin/erpdesk")), "old client");
+    EXPECT_FALSE(QFileInfo::exists(path("install/bin/Reports")));
+    EXPECT_EQ(QDir(path("install")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("bin")});
 }
 
 TEST_F(UpdaterWindow, WithoutRememberThePathTheStoredFolderStays)

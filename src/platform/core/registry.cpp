@@ -17,13 +17,14 @@ namespace {
 
 constexpr auto kKeys = "keys";
 
-QString findName(const QJsonObject& object, const QString& name)
+// the name as stored, nullopt when missing (an empty name, the key's unnamed value, is a name)
+std::optional<QString> findName(const QJsonObject& object, const QString& name)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.key();
     }
-    return {};
+    return std::nullopt;
 }
 
 QJsonObject readStore(const QString& path)
@@ -107,14 +108,14 @@ Registry::Registry(RegistryRoot root, const QString& folder)
 std::optional<QString> Registry::value(const QString& key, const QString& name) const
 {
     const QJsonObject keys = readStore(m_path);
-    const QString keyName = findName(keys, key);
-    if (keyName.isEmpty())
+    const std::optional<QString> keyName = findName(keys, key);
+    if (!keyName)
         return std::nullopt;
-    const QJsonObject values = keys.value(keyName).toObject();
-    const QString valueName = findName(values, name);
-    if (valueName.isEmpty())
+    const QJsonObject values = keys.value(*keyName).toObject();
+    const std::optional<QString> valueName = findName(values, name);
+    if (!valueName)
         return std::nullopt;
-    return values.value(valueName).toString();
+    return values.value(*valueName).toString();
 }
 
 QString Registry::readString(const QString& key, const QString& name) const
@@ -125,14 +126,11 @@ QString Registry::readString(const QString& key, const QString& name) const
 void Registry::writeString(const QString& key, const QString& name, const QString& text)
 {
     modifyStore(m_folder, m_path, [&](QJsonObject& keys) {
-        QString keyName = findName(keys, key);
-        if (keyName.isEmpty())
-            keyName = key;
+        const QString keyName = findName(keys, key).value_or(key);
         QJsonObject values = keys.value(keyName).toObject();
-        QString valueName = findName(values, name);
-        if (valueName.isEmpty())
-            valueName = name;
-        else if (values.value(valueName).toString() == text)
+        const std::optional<QString> found = findName(values, name);
+        const QString valueName = found.value_or(name);
+        if (found && values.value(valueName).toString() == text)
             return false;
         values.insert(valueName, text);
         keys.insert(keyName, values);
@@ -143,22 +141,22 @@ void Registry::writeString(const QString& key, const QString& name, const QStrin
 void Registry::removeValue(const QString& key, const QString& name)
 {
     modifyStore(m_folder, m_path, [&](QJsonObject& keys) {
-        const QString keyName = findName(keys, key);
-        if (keyName.isEmpty())
+        const std::optional<QString> keyName = findName(keys, key);
+        if (!keyName)
             return false;
-        QJsonObject values = keys.value(keyName).toObject();
-        const QString valueName = findName(values, name);
-        if (valueName.isEmpty())
+        QJsonObject values = keys.value(*keyName).toObject();
+        const std::optional<QString> valueName = findName(values, name);
+        if (!valueName)
             return false;
-        values.remove(valueName);
-        keys.insert(keyName, values);
+        values.remove(*valueName);
+        keys.insert(*keyName, values);
         return true;
     });
 }
 
 bool Registry::keyExists(const QString& key) const
 {
-    return !findName(readStore(m_path), key).isEmpty();
+    return findName(readStore(m_path), key).has_value();
 }
 
 void Registry::createKey(const QString& key)
@@ -166,7 +164,7 @@ void Registry::createKey(const QString& key)
     if (keyExists(key))
         return;
     modifyStore(m_folder, m_path, [&](QJsonObject& keys) {
-        if (!findName(keys, key).isEmpty())
+        if (findName(keys, key))
             return false;
         keys.insert(key, QJsonObject());
         return true;
@@ -176,8 +174,8 @@ void Registry::createKey(const QString& key)
 QStringList Registry::valueNames(const QString& key) const
 {
     const QJsonObject keys = readStore(m_path);
-    const QString keyName = findName(keys, key);
-    return keyName.isEmpty() ? QStringList() : keys.value(keyName).toObject().keys();
+    const std::optional<QString> keyName = findName(keys, key);
+    return keyName ? keys.value(*keyName).toObject().keys() : QStringList();
 }
 
 } // namespace core

@@ -46,6 +46,15 @@ bool comparable(unsigned typeOid)
     }
 }
 
+// The column holds exactly the server's text of its original value (null for null): through the
+// type's output function, as the value was read, so a letter-case change of a citext value
+// counts; a cast to text would not always give the text read (booleans, char(n)).
+QByteArray sameText(const QByteArray& column, const QByteArray& original)
+{
+    return "(" + column + " is null) = (" + original + " is null) and (" + column + " is null or format('%s', "
+        + column + ") = " + original + ")";
+}
+
 class Builder {
 public:
     Builder(DataSet::Private& d) : m_d(d) {}
@@ -74,7 +83,7 @@ public:
             if (null)
                 out += columnName(t, f) + " is null";
             else // exactly as read: a letter-case change of a citext value is a change
-                out += columnName(t, f) + "::text = " + param(original, values);
+                out += "format('%s', " + columnName(t, f) + ") = " + param(original, values);
         }
         return out;
     }
@@ -262,7 +271,7 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 const QByteArray n = "o" + QByteArray::number(qulonglong(k));
                 unnest += ", " + builder.param(arrays[1 + keys + k].literal(), st.values) + "::text[]";
                 names += ", " + n;
-                on += " and t." + builder.columnName(t, compared[k]) + "::text is not distinct from v." + n;
+                on += " and " + sameText("t." + builder.columnName(t, compared[k]), "v." + n);
             }
             st.sql = "delete from " + t.info->qualifiedName.toUtf8() + " as t using " + unnest + ") as v(" + names
                 + ") where " + on + " returning v.i";
@@ -365,7 +374,7 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                     // the server's text as read: exact, where the column's type may ignore case
                     unnest += ", " + builder.param(arrays[a].literal(), st.values) + "::text[]";
                     names += ", " + n;
-                    on += " and t." + builder.columnName(t, compared[k]) + "::text is not distinct from v." + n;
+                    on += " and " + sameText("t." + builder.columnName(t, compared[k]), "v." + n);
                 }
                 st.returned = changed;
                 st.sql = "update " + t.info->qualifiedName.toUtf8() + " as t set " + set + " from " + unnest

@@ -299,6 +299,40 @@ bool Connection::inTransaction() const
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
+void Connection::attempt(const std::function<void()>& work)
+{
+    if (!inTransaction() || d->lostInTransaction) {
+        work();
+        return;
+    }
+    ConnectionAccess::execSimple(*this, QStringLiteral("savepoint erp_attempt"));
+    const size_t mark = d->participants.size();
+    try {
+        work();
+    } catch (...) {
+        if (!d->lostInTransaction && inTransaction()) {
+            try {
+                ConnectionAccess::execSimple(
+                    *this, QStringLiteral("rollback to savepoint erp_attempt; release savepoint erp_attempt"));
+                // what was saved inside the savepoint is gone again
+                if (d->participants.size() > mark) {
+                    std::vector<Private::Participant> undone(d->participants.begin() + std::ptrdiff_t(mark),
+                                                             d->participants.end());
+                    d->participants.resize(mark);
+                    std::swap(d->participants, undone);
+                    d->settle(false);
+                    std::swap(d->participants, undone);
+                }
+            } catch (const Error& e) {
+                qCWarning(lcDb) << "the savepoint of a failed attempt cannot be rolled back:" << e.what();
+            }
+        }
+        throw;
+    }
+    if (inTransaction() && !d->lostInTransaction)
+        ConnectionAccess::execSimple(*this, QStringLiteral("release savepoint erp_attempt"));
+}
+
 QStringList Connection::tableNames()
 {
     ResultPtr r = ConnectionAccess::execSimple(

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 typedef struct pg_conn PGconn;
@@ -59,6 +60,13 @@ public:
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+
+    // Runs work so that a server error it meets, when the caller catches and swallows it, does
+    // not abort an open transaction (PostgreSQL aborts the whole transaction on any error): inside
+    // a transaction the work runs within a savepoint, rolled back when the work throws (the
+    // exception passes on; data sets that saved within it get their changes back as pending).
+    // Without a transaction the work just runs.
+    void attempt(const std::function<void()>& work);
 
     // names of the tables and views of the database (not of the system schemas), sorted
     QStringList tableNames();

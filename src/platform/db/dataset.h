@@ -158,7 +158,9 @@ public:
     // transaction when the caller has none open; server-generated values of inserted rows
     // (identity, defaults) come back into the rows. A statement touching no row raises ConflictError ("the row was
     // changed or deleted by another user"); on any failure nothing of the batch is written and
-    // every change stays pending.
+    // every change stays pending. Inside the caller's transaction the changes become final only
+    // at its commit: when it ends otherwise (rolled back, failed, lost with the connection) they
+    // are pending again. Text holding a NUL character is refused before anything is sent.
     void updateBatch();
     void cancelBatch(); // drops every pending change and returns to the rows as read
     // drops the pending change of the current record only

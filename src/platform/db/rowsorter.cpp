@@ -16,17 +16,20 @@ namespace db {
 
 namespace {
 
+// One cell's sort key: numbers and dates as an ordered 64-bit value; text as its first eight
+// bytes (big-endian, so integers compare as the bytes do) and the whole folded text, compared
+// bytewise after the prefix. Built once per sort.
 struct KeyCell {
     quint64 prefix = 0;
-    const char* text = nullptr; // for strings: the cell (lower-cased on the fly)
-    int length = 0;
-    bool null = true;
+    const char* text = nullptr; // the folded text: the cell itself when folding changes nothing
+    int length = -1;            // -1: null
 };
 
 struct Entry {
     quint64 prefix;
+    const char* text;
+    int length; // -1: null
     int slot;
-    int null; // 1 for null
 };
 
 quint64 orderedInt(qint64 v)
@@ -47,21 +50,71 @@ quint64 textPrefix(const char* s, int len)
     for (int i = 0; i < 8; ++i) {
         p <<= 8;
         if (i < len)
-            p |= static_cast<unsigned char>(lowerAscii(s[i]));
+            p |= static_cast<unsigned char>(s[i]);
     }
     return p;
 }
 
-int compareFolded(const KeyCell& a, const KeyCell& b, int from)
+// <0, 0, >0 for two texts whose prefixes are equal
+inline int compareTail(const char* a, int alen, const char* b, int blen)
 {
-    const int n = std::min(a.length, b.length);
-    for (int i = from; i < n; ++i) {
-        const unsigned char ca = static_cast<unsigned char>(lowerAscii(a.text[i]));
-        const unsigned char cb = static_cast<unsigned char>(lowerAscii(b.text[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+    const int n = std::min(alen, blen) - 8;
+    if (n > 0) {
+        const int c = std::memcmp(a + 8, b + 8, size_t(n));
+        if (c != 0)
+            return c;
     }
-    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+    return alen < blen ? -1 : (alen > blen ? 1 : 0);
+}
+
+// true when lower-casing leaves the UTF-8 text as it is: no ASCII capital, and beyond ASCII only
+// scripts without letter case (CJK ideographs and punctuation, kana, hangul)
+bool caseless(const char* s, int len)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    for (int i = 0; i < len;) {
+        const unsigned char c = u[i];
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                return false;
+            ++i;
+            continue;
+        }
+        if ((c & 0xF0) != 0xE0 || i + 2 >= len)
+            return false; // two- and four-byte sequences: Latin, Greek, Cyrillic, ... may have case
+        const unsigned cp = (unsigned(c & 0x0F) << 12) | (unsigned(u[i + 1] & 0x3F) << 6) | unsigned(u[i + 2] & 0x3F);
+        if (!((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF)))
+            return false;
+        i += 3;
+    }
+    return true;
+}
+
+// appends the folded text to the arena: ASCII letters lowered byte by byte, characters of
+// caseless scripts copied, anything else through QString's lower-casing
+void foldInto(std::string& arena, const char* s, int len)
+{
+    const size_t start = arena.size();
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    for (int i = 0; i < len;) {
+        const unsigned char c = u[i];
+        if (c < 0x80) {
+            arena += lowerAscii(char(c));
+            ++i;
+            continue;
+        }
+        if ((c & 0xF0) == 0xE0 && i + 2 < len) {
+            const unsigned cp = (unsigned(c & 0x0F) << 12) | (unsigned(u[i + 1] & 0x3F) << 6) | unsigned(u[i + 2] & 0x3F);
+            if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF)) {
+                arena.append(s + i, 3);
+                i += 3;
+                continue;
+            }
+        }
+        arena.resize(start);
+        arena += QString::fromUtf8(s, len).toLower().toStdString();
+        return;
+    }
 }
 
 enum class KeyKind { Text, Number };
@@ -155,18 +208,40 @@ void RowSorter::sort(DataSet::Private& d)
         return;
     const PGresult* r = d.result.get();
     const size_t slotCount = d.records.size();
-    std::vector<std::vector<KeyCell>> cells(d.sortKeys.size());
+    const size_t keyCount = d.sortKeys.size();
+    std::vector<std::vector<KeyCell>> cells(keyCount);
     std::vector<KeyKind> kinds;
-    std::vector<std::string> side; // folded text of non-ASCII and changed cells
-    side.reserve(64);
-    std::vector<std::pair<size_t, size_t>> sideRefs; // (key, slot) whose text lives in side
-    for (size_t k = 0; k < d.sortKeys.size(); ++k) {
+    // folded copies of the texts that change when folded; cells point into it once it is built
+    std::string arena;
+    struct Pending {
+        size_t key;
+        int slot;
+        size_t offset;
+        int length;
+    };
+    std::vector<Pending> pending;
+    for (size_t k = 0; k < keyCount; ++k) {
         const int column = d.sortKeys[k].column;
         const FieldType type = d.fields[size_t(column)]->dataType();
         const KeyKind kind = kindOf(type);
         kinds.push_back(kind);
         std::vector<KeyCell>& keyCells = cells[k];
         keyCells.resize(slotCount);
+        auto text = [&](KeyCell& cell, int slot, const char* s, int len) {
+            if (type == FieldType::FixedChar)
+                while (len > 0 && s[len - 1] == ' ')
+                    --len;
+            if (caseless(s, len)) {
+                cell.text = s;
+                cell.length = len;
+                cell.prefix = textPrefix(s, len);
+                return;
+            }
+            const size_t offset = arena.size();
+            foldInto(arena, s, len);
+            pending.push_back({k, slot, offset, int(arena.size() - offset)});
+            cell.length = 0;
+        };
         for (int slot : d.visible) {
             KeyCell& cell = keyCells[size_t(slot)];
             const std::vector<QVariant>* overlay = d.overlay(slot);
@@ -174,102 +249,117 @@ void RowSorter::sort(DataSet::Private& d)
             if (!overlay && s.source >= 0 && r) {
                 if (PQgetisnull(r, s.source, column))
                     continue;
-                cell.null = false;
-                const char* text = PQgetvalue(r, s.source, column);
+                const char* value = PQgetvalue(r, s.source, column);
                 const int len = PQgetlength(r, s.source, column);
                 if (kind == KeyKind::Text) {
-                    if (isAscii(text, len)) {
-                        cell.text = text;
-                        cell.length = len;
-                        if (type == FieldType::FixedChar)
-                            while (cell.length > 0 && text[cell.length - 1] == ' ')
-                                --cell.length;
-                        cell.prefix = textPrefix(text, cell.length);
-                    } else {
-                        side.push_back(QString::fromUtf8(text, len).toLower().toStdString());
-                        sideRefs.emplace_back(k, size_t(slot));
-                    }
+                    text(cell, slot, value, len);
                 } else {
-                    cell.prefix = numberKey(ValueCodec::decode(type, text, len), type);
+                    cell.prefix = numberKey(ValueCodec::decode(type, value, len), type);
+                    cell.length = 0;
                 }
                 continue;
             }
             const QVariant v = overlay ? (*overlay)[size_t(column)] : QVariant();
             if (!v.isValid() || v.isNull())
                 continue;
-            cell.null = false;
             if (kind == KeyKind::Text) {
-                QString t = ValueCodec::displayText(v, type);
+                const QByteArray shown = ValueCodec::displayText(v, type).toUtf8();
+                const size_t offset = arena.size();
+                int len = int(shown.size());
                 if (type == FieldType::FixedChar)
-                    while (t.endsWith(QLatin1Char(' ')))
-                        t.chop(1);
-                side.push_back(t.toLower().toStdString());
-                sideRefs.emplace_back(k, size_t(slot));
+                    while (len > 0 && shown[len - 1] == ' ')
+                        --len;
+                foldInto(arena, shown.constData(), len);
+                pending.push_back({k, slot, offset, int(arena.size() - offset)});
+                cell.length = 0;
             } else {
                 cell.prefix = numberKey(v, type);
+                cell.length = 0;
             }
         }
     }
-    // side strings are stable now (no more push_back)
-    for (size_t i = 0; i < sideRefs.size(); ++i) {
-        KeyCell& cell = cells[sideRefs[i].first][sideRefs[i].second];
-        cell.text = side[i].data();
-        cell.length = int(side[i].size());
+    // the arena is complete: its texts stay where they are now
+    for (const Pending& p : pending) {
+        KeyCell& cell = cells[p.key][size_t(p.slot)];
+        cell.text = arena.data() + p.offset;
+        cell.length = p.length;
         cell.prefix = textPrefix(cell.text, cell.length);
     }
 
-    std::vector<Entry> entries;
-    entries.reserve(d.visible.size());
-    const std::vector<KeyCell>& first = cells[0];
-    for (int slot : d.visible) {
-        const KeyCell& c = first[size_t(slot)];
-        entries.push_back({c.prefix, slot, c.null ? 1 : 0});
-    }
     const bool firstDesc = d.sortKeys[0].descending;
     const bool firstText = kinds[0] == KeyKind::Text;
-    const size_t keyCount = d.sortKeys.size();
+    const std::vector<KeyCell>& first = cells[0];
+    // the bytes every text of the first key begins with decide nothing: the prefix of each entry
+    // starts after them ("HEX BOLT M..." sorts as fast as names that differ at once)
+    int skip = 0;
+    if (firstText) {
+        const KeyCell* model = nullptr;
+        for (int slot : d.visible) {
+            const KeyCell& c = first[size_t(slot)];
+            if (c.length < 0)
+                continue;
+            if (!model) {
+                model = &c;
+                skip = c.length;
+                continue;
+            }
+            int n = std::min(skip, c.length);
+            int i = 0;
+            while (i < n && c.text[i] == model->text[i])
+                ++i;
+            skip = i;
+            if (skip == 0)
+                break;
+        }
+    }
+    std::vector<Entry> entries;
+    entries.reserve(d.visible.size());
+    for (int slot : d.visible) {
+        const KeyCell& c = first[size_t(slot)];
+        if (firstText && c.length >= 0)
+            entries.push_back({textPrefix(c.text + skip, c.length - skip), c.text + skip, c.length - skip, slot});
+        else
+            entries.push_back({c.prefix, c.text, c.length, slot});
+    }
 
+    // ascending: nulls first; descending: the reverse order, nulls last
     auto compareKey = [&](size_t k, int a, int b) -> int {
         const KeyCell& x = cells[k][size_t(a)];
         const KeyCell& y = cells[k][size_t(b)];
         int c;
-        if (x.null || y.null)
-            c = x.null == y.null ? 0 : (x.null ? -1 : 1);
+        if (x.length < 0 || y.length < 0)
+            c = (x.length < 0) == (y.length < 0) ? 0 : (x.length < 0 ? -1 : 1);
         else if (x.prefix != y.prefix)
             c = x.prefix < y.prefix ? -1 : 1;
-        else if (kinds[k] == KeyKind::Text && (x.length > 8 || y.length > 8))
-            c = compareFolded(x, y, 8);
+        else if (kinds[k] == KeyKind::Text)
+            c = compareTail(x.text, x.length, y.text, y.length);
         else
             c = 0;
-        if (d.sortKeys[k].descending && (!x.null && !y.null))
-            c = -c;
-        else if (d.sortKeys[k].descending)
-            c = -c; // nulls last descending
-        return c;
+        return d.sortKeys[k].descending ? -c : c;
     };
 
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.null | b.null) {
-            if (a.null != b.null)
-                return firstDesc ? b.null != 0 : a.null != 0;
-        } else if (a.prefix != b.prefix) {
-            return firstDesc ? a.prefix > b.prefix : a.prefix < b.prefix;
-        } else if (firstText) {
-            const KeyCell& x = first[size_t(a.slot)];
-            const KeyCell& y = first[size_t(b.slot)];
-            if (x.length > 8 || y.length > 8) {
-                const int c = compareFolded(x, y, 8);
-                if (c != 0)
-                    return firstDesc ? c > 0 : c < 0;
-            }
-        }
+    auto rest = [&](const Entry& a, const Entry& b) {
         for (size_t k = 1; k < keyCount; ++k) {
             const int c = compareKey(k, a.slot, b.slot);
             if (c != 0)
                 return c < 0;
         }
         return false;
-    });
+    };
+    auto less = [&](const Entry& a, const Entry& b) {
+        if ((a.length | b.length) < 0) {
+            if ((a.length < 0) != (b.length < 0))
+                return firstDesc ? b.length < 0 : a.length < 0;
+        } else if (a.prefix != b.prefix) {
+            return firstDesc ? a.prefix > b.prefix : a.prefix < b.prefix;
+        } else if (firstText) {
+            const int c = compareTail(a.text, a.length, b.text, b.length);
+            if (c != 0)
+                return firstDesc ? c > 0 : c < 0;
+        }
+        return keyCount > 1 && rest(a, b);
+    };
+    std::stable_sort(entries.begin(), entries.end(), less);
     for (size_t i = 0; i < entries.size(); ++i)
         d.visible[i] = entries[i].slot;
 }

@@ -57,6 +57,11 @@ void DataSetPipeline::moveTo(int row)
         m_dataSet->setCurrentRow(row);
 }
 
+int DataSetPipeline::currentRow() const
+{
+    return m_dataSet && m_dataSet->isActive() ? m_dataSet->currentRow() : -1;
+}
+
 QVariant DataSetPipeline::value(int field) const
 {
     if (!m_dataSet || !m_dataSet->isActive() || m_dataSet->currentRow() < 0 || field < 0 || field >= m_dataSet->fieldCount())

@@ -26,6 +26,8 @@ public:
     int fieldIndex(const QString& field) const;
     virtual int rowCount() = 0;
     virtual void moveTo(int row) = 0;
+    // the current row, -1 when none; the engine puts each pipeline back there after a report
+    virtual int currentRow() const = 0;
     virtual QVariant value(int field) const = 0;   // of the current row; invalid when there is none
     virtual QString text(int field) const = 0;     // as the row shows it
 };
@@ -38,6 +40,7 @@ public:
     QStringList fieldNames() const override { return m_fields; }
     int rowCount() override { return int(m_rows.size()); }
     void moveTo(int row) override { m_row = row; }
+    int currentRow() const override { return m_row; }
     QVariant value(int field) const override;
     QString text(int field) const override;
     void addRow(QVariantList row) { m_rows.push_back(std::move(row)); }
@@ -59,6 +62,7 @@ public:
     QString fieldCaption(int field) const override;
     int rowCount() override;
     void moveTo(int row) override;
+    int currentRow() const override;
     QVariant value(int field) const override;
     QString text(int field) const override;
     db::DataSet* dataSet() const { return m_dataSet; }

@@ -114,7 +114,7 @@ protected:
             const int top = bandTop(b);
             const QRect strip(0, top - kStrip, int(t.pageWidth * d), kStrip);
             p.fillRect(strip, QColor(200, 215, 235));
-            QString name = bandKindName(band.kind);
+            QString name = m_designer.m_texts.bandName(band.kind);
             if (!band.pipeline.isEmpty())
                 name += QStringLiteral(": ") + band.pipeline;
             if (!band.groupField.isEmpty())
@@ -295,7 +295,7 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     m_bandKind->setObjectName(QStringLiteral("bandKind"));
     for (BandKind k : {BandKind::Title, BandKind::PageHeader, BandKind::GroupHeader, BandKind::Master, BandKind::Detail,
                        BandKind::GroupFooter, BandKind::Summary, BandKind::PageFooter})
-        m_bandKind->addItem(bandKindName(k), int(k));
+        m_bandKind->addItem(texts.bandName(k), int(k));
     bar->addWidget(m_bandKind);
     action(texts.addBand, "addBand", [this] {
         const auto kind = BandKind(m_bandKind->currentData().toInt());
@@ -354,26 +354,26 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
         connect(e, &QLineEdit::editingFinished, this, [this] { applyProperties(); });
         return e;
     };
-    form->addRow(QStringLiteral("text"), m_text = edit());
-    form->addRow(QStringLiteral("pipeline"), m_pipeline = edit());
-    form->addRow(QStringLiteral("field"), m_field = edit());
-    form->addRow(QStringLiteral("x"), m_x = spin(2000));
-    form->addRow(QStringLiteral("y"), m_y = spin(2000));
-    form->addRow(QStringLiteral("width"), m_w = spin(2000));
-    form->addRow(QStringLiteral("height"), m_h = spin(2000));
-    form->addRow(QStringLiteral("font size"), m_fontSize = spin(400));
+    form->addRow(texts.propText, m_text = edit());
+    form->addRow(texts.propPipeline, m_pipeline = edit());
+    form->addRow(texts.propField, m_field = edit());
+    form->addRow(texts.propX, m_x = spin(2000));
+    form->addRow(texts.propY, m_y = spin(2000));
+    form->addRow(texts.propWidth, m_w = spin(2000));
+    form->addRow(texts.propHeight, m_h = spin(2000));
+    form->addRow(texts.propFontSize, m_fontSize = spin(400));
     m_bold = new QCheckBox(m_properties);
     connect(m_bold, &QCheckBox::toggled, this, [this] { applyProperties(); });
-    form->addRow(QStringLiteral("bold"), m_bold);
+    form->addRow(texts.propBold, m_bold);
     m_align = new QComboBox(m_properties);
     m_align->addItem(QStringLiteral("left"), int(Qt::AlignLeft | Qt::AlignVCenter));
     m_align->addItem(QStringLiteral("center"), int(Qt::AlignHCenter | Qt::AlignVCenter));
     m_align->addItem(QStringLiteral("right"), int(Qt::AlignRight | Qt::AlignVCenter));
     connect(m_align, &QComboBox::activated, this, [this] { applyProperties(); });
-    form->addRow(QStringLiteral("align"), m_align);
-    form->addRow(QStringLiteral("band height"), m_bandHeight = spin(1000));
-    form->addRow(QStringLiteral("band pipeline"), m_bandPipeline = edit());
-    form->addRow(QStringLiteral("group field"), m_groupField = edit());
+    form->addRow(texts.propAlign, m_align);
+    form->addRow(texts.propBandHeight, m_bandHeight = spin(1000));
+    form->addRow(texts.propBandPipeline, m_bandPipeline = edit());
+    form->addRow(texts.propGroupField, m_groupField = edit());
     split->setStretchFactor(1, 1);
     fillTree();
     refresh();

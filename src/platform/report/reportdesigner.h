@@ -28,6 +28,17 @@ struct DesignerTexts {
             undo = QStringLiteral("Undo"), redo = QStringLiteral("Redo"), save = QStringLiteral("Save"),
             saveAs = QStringLiteral("Save as"), preview = QStringLiteral("Preview"), close = QStringLiteral("Close");
     QString fileFilter = QStringLiteral("Report (*.rtm)");
+    // the band kinds in BandKind order, and the property editor's labels
+    QStringList bandNames = {QStringLiteral("Title"),        QStringLiteral("Page header"), QStringLiteral("Group header"),
+                             QStringLiteral("Master"),       QStringLiteral("Detail"),      QStringLiteral("Group footer"),
+                             QStringLiteral("Summary"),      QStringLiteral("Page footer")};
+    QString propText = QStringLiteral("Text or expression"), propPipeline = QStringLiteral("Pipeline"),
+            propField = QStringLiteral("Field"), propX = QStringLiteral("Left (mm)"), propY = QStringLiteral("Top (mm)"),
+            propWidth = QStringLiteral("Width (mm)"), propHeight = QStringLiteral("Height (mm)"),
+            propFontSize = QStringLiteral("Font size"), propBold = QStringLiteral("Bold"), propAlign = QStringLiteral("Alignment"),
+            propBandHeight = QStringLiteral("Band height (mm)"), propBandPipeline = QStringLiteral("Band pipeline"),
+            propGroupField = QStringLiteral("Group field");
+    QString bandName(BandKind kind) const { return bandNames.value(int(kind)); }
 };
 
 // The end-user designer of a template: the bands down the page, the pipelines' fields in a tree

@@ -346,10 +346,40 @@ QVariant groupKey(const CompiledBand* cb)
 
 } // namespace
 
+namespace {
+
+// Puts every pipeline back on the row it stood on, the driving one first (the pipelines that
+// follow it take their rows anew when it moves).
+class PositionGuard {
+public:
+    PositionGuard(const PipelineSet& pipelines, Pipeline* driving)
+    {
+        if (driving)
+            m_rows.emplace_back(driving, driving->currentRow());
+        for (Pipeline* p : pipelines.all())
+            if (p != driving)
+                m_rows.emplace_back(p, p->currentRow());
+    }
+    ~PositionGuard()
+    {
+        for (const auto& [pipeline, row] : m_rows)
+            if (row >= 0 && pipeline->currentRow() != row)
+                pipeline->moveTo(row);
+    }
+    PositionGuard(const PositionGuard&) = delete;
+    PositionGuard& operator=(const PositionGuard&) = delete;
+
+private:
+    std::vector<std::pair<Pipeline*, int>> m_rows;
+};
+
+} // namespace
+
 int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
 {
     compile();
     Compiled& c = *m_compiled;
+    const PositionGuard positions(m_pipelines, c.master ? c.master->source : c.detail ? c.detail->source : nullptr);
     // the page count, when an expression prints it, comes from a first pass that keeps nothing
     int pages = 0;
     if (c.usesPages) {

@@ -70,8 +70,12 @@ void TDBEdit::showField()
     m_showing = true;
     db::Field* f = m_link.field();
     const QString text = f ? f->text() : QString();
-    if (text != QLineEdit::text() || m_modified)
+    if (text != QLineEdit::text() || m_modified) {
         setText(text);
+        // a value wider than the box shows its beginning until the user types into it
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
     m_modified = false;
     m_showing = false;
 }

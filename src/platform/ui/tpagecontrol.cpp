@@ -2,6 +2,8 @@
 
 #include "ttabsheet.h"
 
+#include <QTabBar>
+
 TPageControl::TPageControl(QWidget* parent)
     : QTabWidget(parent)
 {
@@ -63,25 +65,25 @@ void TPageControl::removePage(TTabSheet* page)
 
 void TPageControl::pageChanged(TTabSheet* page)
 {
-    const int current = indexOf(page);
-    if (!page->tabVisible()) {
-        if (current >= 0)
-            removeTab(current);
-        page->setParent(this);
-        page->hide();
-        return;
+    // every page stays in the tab widget; a page whose tab is hidden cannot be chosen by the
+    // user but still shows when it is the active page (a page control showing one page without
+    // a tab); the tab row goes when no tab is left
+    int index = indexOf(page);
+    if (index < 0) {
+        int at = 0;
+        for (TTabSheet* p : m_pages) {
+            if (p == page)
+                break;
+            if (indexOf(p) >= 0)
+                ++at;
+        }
+        index = insertTab(at, page, page->caption());
+    } else {
+        setTabText(index, page->caption());
     }
-    if (current >= 0) {
-        setTabText(current, page->caption());
-        return;
-    }
-    // insert before the next page that has a tab
-    int at = 0;
-    for (TTabSheet* p : m_pages) {
-        if (p == page)
-            break;
-        if (indexOf(p) >= 0)
-            ++at;
-    }
-    insertTab(at, page, page->caption());
+    tabBar()->setTabVisible(index, page->tabVisible());
+    bool anyTab = false;
+    for (TTabSheet* p : m_pages)
+        anyTab = anyTab || p->tabVisible();
+    tabBar()->setVisible(anyTab);
 }

@@ -7,6 +7,7 @@
 class TTabSheet;
 
 // Pages with tabs. A TTabSheet created with the page control as parent becomes its last page.
+// A page whose tab is hidden keeps its place and shows when it is made the active page.
 class TPageControl : public QTabWidget, public ui::Control<TPageControl> {
     Q_OBJECT
 public:

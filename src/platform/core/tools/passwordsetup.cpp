@@ -95,10 +95,9 @@ std::optional<std::string> readLine()
     return line;
 }
 
+// The echo goes off before the prompt shows, so nothing typed after the prompt is ever shown.
 std::string askHidden(const std::string& prompt)
 {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
     termios quiet;
     if (tcgetattr(STDIN_FILENO, &g_saved) == 0) {
         quiet = g_saved;
@@ -106,6 +105,8 @@ std::string askHidden(const std::string& prompt)
         quiet.c_lflag |= ECHONL;
         g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
     const std::optional<std::string> line = readLine();
     restoreEcho();
     if (!line)

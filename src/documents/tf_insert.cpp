@@ -1,0 +1,678 @@
+#include "tf_insert.h"
+
+#include "tf_singbasic.h"
+#include "wordcaptions.h"
+
+#include "tf_colvisible.h"
+#include "tcolpop.h"
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "formdispatcher.h"
+#include "preparewindow.h"
+#include "repository.h"
+#include "sqltext.h"
+#include "sysdatamodule.h"
+#include "tmain.h"
+#include "tpic.h"
+
+#include "error.h"
+#include "field.h"
+#include "prompts.h"
+#include "taction.h"
+#include "tapplication.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+#include "tlabel.h"
+#include "tmenuitem.h"
+#include "tpanel.h"
+#include "tpopupmenu.h"
+#include "ttoolbar.h"
+#include "ttoolbutton.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QResizeEvent>
+#include <QKeySequence>
+#include <QList>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QList<EntryWindowClass>& entryClasses()
+{
+    static QList<EntryWindowClass> classes;
+    return classes;
+}
+
+QPointer<Tf_singbasic> g_currentEntry;
+
+ReportHook& reportHook()
+{
+    static ReportHook hook;
+    return hook;
+}
+
+bool isApproved(const db::DataSet& set)
+{
+    if (!set.isActive() || set.isEmpty())
+        return false;
+    const db::Field* status = set.findField(QStringLiteral("status"));
+    if (!status)
+        return false;
+    const QString value = status->asString().trimmed();
+    return value == QLatin1String("OP") || value == QLatin1String("FP");
+}
+
+QString lowerType(const QString& type)
+{
+    return type.toLower();
+}
+
+} // namespace
+
+void RegisterEntryWindowClass(const EntryWindowClass& entry)
+{
+    for (EntryWindowClass& row : entryClasses()) {
+        if (row.type == entry.type) {
+            row = entry;
+            return;
+        }
+    }
+    entryClasses().append(entry);
+}
+
+const EntryWindowClass* FindEntryWindowClass(const QString& formType)
+{
+    QString type = formType;
+    // the edit-only kinds open the window of their insert kind
+    if (type == QLatin1String("singedit"))
+        type = QStringLiteral("singinsert");
+    else if (type == QLatin1String("moduleedit"))
+        type = QStringLiteral("moduleinsert");
+    for (const EntryWindowClass& row : entryClasses()) {
+        if (row.lowerCaseMatch ? lowerType(type) == row.type : type == row.type)
+            return &row;
+    }
+    return nullptr;
+}
+
+Tf_singbasic* CurrentEntryWindow()
+{
+    return g_currentEntry.data();
+}
+
+void SetReportHook(ReportHook hook)
+{
+    reportHook() = std::move(hook);
+}
+
+void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title)
+{
+    if (reportHook())
+        reportHook()(master, detail, title);
+}
+
+TF_insert::TF_insert(QWidget* owner)
+    : Tf_basic(owner)
+{
+    setObjectName(QStringLiteral("F_insert"));
+    setFormStyle(fsMDIChild);
+    setBorderIcons(0);
+    setKeyPreview(true);
+
+    db::Connection* connection = TSysDataModule::instance() ? &TSysDataModule::instance()->SysConnect : nullptr;
+
+    ToolBar1 = new TToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setShowCaptions(true);
+    addToolBar(ToolBar1);
+    auto makeButton = [this](const char* name, const QString& caption) {
+        auto* button = new TToolButton(ToolBar1);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setCaption(caption);
+        return button;
+    };
+    Tbfirst = makeButton("Tbfirst", QStringLiteral("首筆"));
+    Tbprior = makeButton("Tbprior", QStringLiteral("上一筆"));
+    Tbnext = makeButton("Tbnext", QStringLiteral("下一筆"));
+    tblast = makeButton("tblast", QStringLiteral("末筆"));
+    Tbrefresh = makeButton("Tbrefresh", QStringLiteral("刷新"));
+    Tbinsert = makeButton("Tbinsert", QStringLiteral("新增"));
+    Tbedit = makeButton("Tbedit", QStringLiteral("編輯"));
+    ebdelete = makeButton("ebdelete", QStringLiteral("刪除"));
+    // off the tool bar: hiding a tool-bar button would also disable it
+    ebpost = new TToolButton(client());
+    ebpost->setObjectName(QStringLiteral("ebpost"));
+    ebpost->setCaption(QStringLiteral("保存"));
+    ebpost->hide();
+    tbcancel = makeButton("tbcancel", QStringLiteral("明細"));
+    tbcancel->setHint(QStringLiteral("顯示當前行的詳細內容(F4)"));
+    tbprint = makeButton("tbprint", QStringLiteral("列印"));
+    tbexit = makeButton("tbexit", QStringLiteral("退出"));
+
+    q_brow = new TVqADOQuery(this, connection);
+    q_brow->setObjectName(QStringLiteral("q_brow"));
+    q_brow->setName(QStringLiteral("q_brow"));
+    q_brow->SetTableName(QStringLiteral("Q_brow"));
+    q_brow->setCursorType(db::CursorType::Static);
+    Ds_Brow = new TDataSource(this, q_brow);
+    Ds_Brow->setObjectName(QStringLiteral("Ds_Brow"));
+    Q_d = new TVqADOQuery(this, connection);
+    Q_d->setObjectName(QStringLiteral("Q_d"));
+    Q_d->setName(QStringLiteral("Q_d"));
+    Q_d->setDataSource(Ds_Brow);
+    Ds_d = new TDataSource(this, Q_d);
+    Ds_d->setObjectName(QStringLiteral("Ds_d"));
+    Q_dbcolvisio.setConnection(connection);
+    Q_dbcolvisio.setName(QStringLiteral("Q_dbcolvisio"));
+    Q_dbcolvisio.setSql(QStringLiteral("select * from SysDbColVisible where formname=:formname and usercode=:usercode"));
+
+    Panel1 = new TPanel(client());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* lines = new QGridLayout(Panel1);
+    lines->setContentsMargins(6, 2, 6, 2);
+    lines->setVerticalSpacing(2);
+    LbDefCon = new TLabel(Panel1);
+    LbDefCon->setObjectName(QStringLiteral("LbDefCon"));
+    Label2 = new TLabel(Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setCaption(QStringLiteral("過濾條件："));
+    LbFilter = new TLabel(Panel1);
+    LbFilter->setObjectName(QStringLiteral("LbFilter"));
+    lines->addWidget(LbDefCon, 0, 0, 1, 2);
+    lines->addWidget(Label2, 1, 0);
+    lines->addWidget(LbFilter, 1, 1);
+    lines->setColumnStretch(1, 1);
+
+    Db = new TVqdbgrid(client());
+    Db->setObjectName(QStringLiteral("Db"));
+    Db->setReadOnly(true);
+    Db->setDataSource(Ds_Brow);
+
+    auto* layout = new QVBoxLayout(client());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Db, 1);
+
+    // the popup: the commands run only while their button is enabled
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto addItem = [this](const char* name, const QString& caption, int shortCut, std::function<void()> run) {
+        auto* item = new TMenuItem(this);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCaption(caption);
+        if (shortCut)
+            item->setShortCut(shortCut);
+        item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
+        PopupMenu1->items()->add(item);
+        return item;
+    };
+    addItem("N1", QStringLiteral("新增"), Qt::Key_F2, [this] { if (runnable(Tbinsert)) TbinsertClick(); });
+    addItem("N2", QStringLiteral("編輯"), Qt::Key_F3, [this] { if (runnable(Tbedit)) TbeditClick(); });
+    addItem("N3", QStringLiteral("明細"), Qt::Key_F5, [this] { if (runnable(tbcancel)) DetailClick(); });
+    addItem("N4", QStringLiteral("刪除"), 0, [this] { if (runnable(ebdelete)) ebdeleteClick(); });
+    addItem("N5", QStringLiteral("列印"), int(Qt::CTRL | Qt::Key_P), [this] { if (runnable(tbprint)) tbprintClick(); });
+    addItem("N6", QStringLiteral("顯示列屬性設定"), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
+    if (Tpic* pic = Tpic::instance()) {
+        // the shared actions act on the grid's data set
+        for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction, pic->showDetailData}) {
+            if (!action)
+                continue;
+            auto* item = new TMenuItem(this);
+            item->setAction(action);
+            PopupMenu1->items()->add(item);
+        }
+        Tbfirst->setAction(pic->first);
+        Tbprior->setAction(pic->prior);
+        Tbnext->setAction(pic->next);
+        tblast->setAction(pic->last);
+    }
+    TPopupMenu::assign(Db, PopupMenu1);
+
+    connect(Tbrefresh, &QAbstractButton::clicked, this, [this] { TbrefreshClick(); });
+    connect(Tbinsert, &QAbstractButton::clicked, this, [this] { TbinsertClick(); });
+    connect(Tbedit, &QAbstractButton::clicked, this, [this] { TbeditClick(); });
+    connect(ebdelete, &QAbstractButton::clicked, this, [this] { ebdeleteClick(); });
+    connect(tbcancel, &QAbstractButton::clicked, this, [this] { DetailClick(); });
+    connect(tbprint, &QAbstractButton::clicked, this, [this] { tbprintClick(); });
+    connect(tbexit, &QAbstractButton::clicked, this, [this] { close(); });
+    connect(Db, &QAbstractItemView::doubleClicked, this, [this] {
+        if (runnable(tbcancel))
+            DetailClick();
+    });
+
+    q_brow->afterOpen = [this](db::DataSet&) { q_browAfterOpen(); };
+    q_brow->onFilterRecord = [this](db::DataSet&, bool& accept) {
+        accept = true;
+        q_browFilterRecord();
+    };
+}
+
+TF_insert::~TF_insert()
+{
+    // an entry window linked to this list must not outlive the list's data source
+    if (g_currentEntry && g_currentEntry->q_m->dataSource() == Ds_Brow) {
+        g_currentEntry->q_m->setDataSource(nullptr);
+        delete g_currentEntry.data();
+    }
+    delete Db;
+    Q_d->close();
+    q_brow->close();
+}
+
+void TF_insert::Register()
+{
+    RegisterFormWindowClass(QStringLiteral("TF_insert"),
+                            FormWindowClass{[](const FormRequest&) -> TForm* { return createForm<TF_insert>(); },
+                                            [](TForm* form, const FormRequest& request) {
+                                                auto* window = static_cast<TF_insert*>(form);
+                                                window->SetFormName(request.formName);
+                                                window->SetFormType(request.type);
+                                                window->setCaption(request.caption);
+                                                window->ApplyRights();
+                                                window->OpenBrowse();
+                                            }});
+}
+
+void TF_insert::SetFormName(const QString& name)
+{
+    m_formName = name;
+    setObjectName(name);
+    q_brow->SetFontName(name);
+}
+
+void TF_insert::ApplyRights()
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    m_userCode = CurrentUserCode();
+    if (!module)
+        return;
+    db::Query& limit = module->q_limit;
+    limit.close();
+    limit.paramByName(QStringLiteral("usercode")).setValue(m_userCode);
+    limit.paramByName(QStringLiteral("formname")).setValue(m_formName);
+    if (!limit.openOrExecute() || !limit.isActive() || limit.isEmpty())
+        return; // no row: every button keeps its design state, every flag stays off
+    auto granted = [&limit](const char* column) {
+        const db::Field* field = limit.findField(QString::fromLatin1(column));
+        return field && !field->isNull() && RightGranted(field->asString());
+    };
+    Tbinsert->setEnabled(granted("insertop"));
+    Tbedit->setEnabled(granted("editop"));
+    ebdelete->setEnabled(granted("deleteop"));
+    ebpost->setEnabled(granted("updateop"));
+    tbcancel->setEnabled(granted("detailop"));
+    tbprint->setEnabled(granted("printop"));
+    m_approve = granted("opop");
+    m_cancel = granted("naop");
+    m_audit = granted("fpop");
+    const char* tabs[5] = {"tsone", "tstwo", "tsthree", "tsfour", "tsfive"};
+    for (int i = 0; i < 5; ++i)
+        m_tabs[i] = granted(tabs[i]);
+}
+
+void TF_insert::OpenBrowse()
+{
+    PrepareWindowGuard wait;
+    repaint();
+    db::Query* definition = FormDefQuery();
+
+    m_noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
+    m_defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
+    m_countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+
+    q_brow->SetCurUser(m_userCode);
+    q_brow->SetImageField(definition ? GetControlConid(*definition, QStringLiteral("imagefield")) : QString());
+    q_brow->SetFontName(m_formName);
+    q_brow->SetUserName(m_userCode);
+    g_currentEntry = nullptr;
+
+    QString listSql;
+    if (definition && HasControlRow(*definition, QStringLiteral("q_brow"))) {
+        q_brow->SetSqlId(GetControlSqlId(*definition, QStringLiteral("q_brow")));
+        listSql = GetControlSql(*definition, QStringLiteral("q_brow"));
+    } else {
+        q_brow->SetSqlId(QString());
+        ui::Prompts::showMessage(GetFieldCaption(QStringLiteral("finsert"), QString()));
+    }
+    q_brow->SetBeWhere(SqlBeforePrim(listSql));
+    if (!listSql.isEmpty())
+        q_brow->SetkeyFields(SqlAfterPrim(listSql));
+    q_brow->SetdeleteTableName(definition ? GetControlConid(*definition, QStringLiteral("qbtablename")) : QString());
+    ReopenWithUserParams(*q_brow, q_brow->BeWhere());
+    ApplyColumnVisibility();
+
+    const QString detailSql = definition ? GetControlSql(*definition, QStringLiteral("q_d")) : QString();
+    if (!detailSql.isEmpty()) {
+        Q_d->SetdeleteTableName(GetControlConid(*definition, QStringLiteral("qdtablename")));
+        Q_d->SetkeyFields(SqlAfterPrim(detailSql));
+        Q_d->close();
+        Q_d->SetCommandText(SqlBeforePrim(detailSql));
+        try {
+            Q_d->open();
+        } catch (const std::exception& error) {
+            Q_d->close();
+            LogAndShowError(error);
+        }
+        q_brow->SetLinkSql(Q_d->CommandText());
+    }
+    // the entry windows read the detail definition
+    OpenFormDefByName(QLatin1Char('d') + m_formName);
+}
+
+void TF_insert::ReopenWithUserParams(TVqADOQuery& query, const QString& sql)
+{
+    query.close();
+    query.SetCommandText(sql);
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!query.parameters().isEmpty() && module)
+        query.setDataSource(&module->Ds_UserLib);
+    if (sql.trimmed().isEmpty())
+        return;
+    try {
+        query.open();
+    } catch (const std::exception& error) {
+        // the clerk must not take a failed list for an empty one
+        query.close();
+        LogAndShowError(error);
+    }
+}
+
+void TF_insert::ApplyColumnVisibility()
+{
+    if (!q_brow->isActive()) {
+        ui::Prompts::showMessage(QStringLiteral("Q_brow is not in active (finsert.setDef procedure),pls back-check......"));
+        return;
+    }
+    Q_dbcolvisio.close();
+    Q_dbcolvisio.paramByName(QStringLiteral("formname")).setValue(m_formName);
+    Q_dbcolvisio.paramByName(QStringLiteral("usercode")).setValue(m_userCode);
+    Q_dbcolvisio.open();
+    for (Q_dbcolvisio.first(); !Q_dbcolvisio.eof(); Q_dbcolvisio.next()) {
+        const QString fieldname = Q_dbcolvisio.fieldByName(QStringLiteral("fieldname"))->asString().trimmed();
+        TColumn* column = Db->columnByField(fieldname);
+        if (!column)
+            continue;
+        column->setVisible(Q_dbcolvisio.fieldByName(QStringLiteral("visible"))->asString().trimmed() == QLatin1String("Y"));
+    }
+}
+
+bool TF_insert::runnable(const TToolButton* button) const
+{
+    return button->isEnabled() && !button->isHidden();
+}
+
+void TF_insert::TbinsertClick()
+{
+    m_entryMode = QStringLiteral("insert");
+    OpenEntryWindow(m_formType);
+}
+
+void TF_insert::TbeditClick()
+{
+    m_entryMode = QStringLiteral("edit");
+    OpenEntryWindow(m_formType);
+}
+
+void TF_insert::DetailClick()
+{
+    m_entryMode.clear();
+    OpenEntryWindow(m_formType);
+}
+
+void TF_insert::OpenEntryWindow(const QString& type)
+{
+    if (g_currentEntry) {
+        delete g_currentEntry.data();
+        g_currentEntry = nullptr;
+    }
+    const EntryWindowClass* entry = FindEntryWindowClass(type);
+    if (!entry || !entry->create)
+        return;
+    Tf_singbasic* window = entry->create();
+    if (!window)
+        return;
+    g_currentEntry = window;
+    if (!entry->linkOnlyWithRows || (q_brow->isActive() && !q_brow->isEmpty()))
+        window->q_m->setDataSource(Ds_Brow);
+    if (entry->init)
+        entry->init(window, *this);
+    if (!g_currentEntry)
+        return;
+
+    window->Tbinsert->setVisible(Tbinsert->isEnabled());
+    window->Tbedit->setVisible(Tbedit->isEnabled());
+    window->ebdelete->setVisible(ebdelete->isEnabled());
+    window->ebpost->setVisible(ebpost->isEnabled());
+    window->tbprint->setVisible(tbprint->isEnabled());
+    if (TToolButton* button = window->ApproveButton())
+        button->setVisible(m_approve);
+    if (TToolButton* button = window->CancelApproveButton())
+        button->setVisible(m_cancel);
+    if (TToolButton* button = window->AuditButton())
+        button->setVisible(m_audit);
+
+    // showing and hiding tool-bar buttons touches their enabled state: start from the browse state
+    window->EndEditState();
+
+    if (m_entryMode == QLatin1String("insert"))
+        window->TbinsertClick();
+    else if (m_entryMode == QLatin1String("edit"))
+        window->TbeditClick();
+    if (g_currentEntry)
+        window->show();
+}
+
+void TF_insert::ebdeleteClick()
+{
+    ui::CursorGuard hourglass;
+    if (isApproved(*q_brow)) {
+        ui::Prompts::showMessage(QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+        return;
+    }
+    if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("確定要刪除當前記錄嗎....?"),
+                         ui::Prompts::Buttons::YesNo)
+        != ui::mrYes)
+        return;
+    const QString type = m_formType.toLower();
+    if (type == QLatin1String("singinsert") || type == QLatin1String("singedit") || type == QLatin1String("image"))
+        deleteRows(false);
+    else if (type == QLatin1String("moduleinsert") || type == QLatin1String("moduleedit") || type == QLatin1String("f_threequ"))
+        deleteRows(true);
+}
+
+void TF_insert::deleteRows(bool withDetail)
+{
+    db::Connection* connection = q_brow->connection();
+    if (!connection || !q_brow->isActive() || q_brow->isEmpty())
+        return;
+    const bool own = !connection->inTransaction();
+    if (own)
+        connection->beginTrans();
+    try {
+        if (withDetail && Q_d->isActive()) {
+            // one statement by the detail's keys takes every line of the list row
+            for (Q_d->first(); !Q_d->eof(); Q_d->next())
+                Q_d->DeleteByKeyFields();
+        }
+        q_brow->DeleteByKeyFields();
+        if (own)
+            connection->commitTrans();
+    } catch (const std::exception& error) {
+        if (own && connection->inTransaction())
+            connection->rollbackTrans();
+        if (withDetail)
+            throw;
+        ui::Prompts::showMessage(QStringLiteral("刪除數據錯誤......"));
+    }
+}
+
+void TF_insert::TbrefreshClick()
+{
+    // the row is found again by its key columns (its place when the list has no keys)
+    QStringList keys;
+    QVariantList values;
+    int place = 0;
+    if (q_brow->isActive() && !q_brow->isEmpty()) {
+        place = q_brow->recNo();
+        for (const QString& key : q_brow->keyFields().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const db::Field* field = q_brow->findField(key.trimmed());
+            if (!field) {
+                keys.clear();
+                break;
+            }
+            keys << field->fieldName();
+            values << field->value();
+        }
+    }
+    q_brow->disableControls();
+    try {
+        q_brow->close();
+        if (!q_brow->filter().isEmpty())
+            q_brow->setFilter(QString());
+        q_brow->open();
+    } catch (const std::exception& error) {
+        q_brow->enableControls();
+        q_brow->close();
+        LogAndShowError(error);
+        return;
+    }
+    if (!keys.isEmpty())
+        q_brow->locate(keys.join(QLatin1Char(';')), values);
+    else if (place > 0 && place <= q_brow->recordCount())
+        q_brow->setRecNo(place);
+    q_brow->enableControls();
+    ApplyColumnVisibility();
+}
+
+void TF_insert::tbprintClick()
+{
+    RunReportHook(q_brow, Q_d->isActive() ? Q_d : nullptr, caption());
+}
+
+void TF_insert::ColumnSettingsClick()
+{
+    std::unique_ptr<Tf_colvisible> dialog(createForm<Tf_colvisible>());
+    dialog->colPop()->SetDbGrid(Db);
+    dialog->colPop()->SetDataSet(q_brow);
+    dialog->SetFormName(m_formName);
+    dialog->showModal();
+}
+
+void TF_insert::q_browAfterOpen()
+{
+    LbFilter->setCaption(m_noCondition);
+    const QString description = q_brow->NewFielterText().trimmed();
+    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : q_brow->NewFielterText()));
+    showRecordCount(q_brow->recordCount());
+}
+
+void TF_insert::q_browFilterRecord()
+{
+    // the handler runs once per row: the line is shown once after the filtering
+    if (m_filterLinePending)
+        return;
+    m_filterLinePending = true;
+    QMetaObject::invokeMethod(this, [this] { showFilterLine(); }, Qt::QueuedConnection);
+}
+
+void TF_insert::showFilterLine()
+{
+    m_filterLinePending = false;
+    const QString text = q_brow->NewFielterText();
+    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+    showRecordCount(q_brow->isActive() ? q_brow->recordCount() : 0);
+}
+
+void TF_insert::showRecordCount(int count)
+{
+    if (Tmain* main = Tmain::instance())
+        main->setPanelText(Tmain::RecordCountPanel, m_countPrefix + QLatin1Char(' ') + QString::number(count));
+}
+
+void TF_insert::doShow()
+{
+    Tf_basic::doShow();
+    Translate(QStringLiteral("finsert"));
+    ApplyWordCaptions(QStringLiteral("finsert"),
+                      {{Tbrefresh, QStringLiteral("Refresh")}, {Tbinsert, QStringLiteral("Insert")},
+                       {Tbedit, QStringLiteral("Edit")}, {ebdelete, QStringLiteral("Delete")},
+                       {tbcancel, QStringLiteral("Detail")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
+    // once the frame holds the window: maximised, in front of the control panel
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
+}
+
+void TF_insert::doClose(CloseAction& action)
+{
+    showRecordCount(0);
+    Tf_basic::doClose(action);
+    CloseStayOnTopForms();
+    if (g_currentEntry)
+        g_currentEntry->close();
+    // the frame settles its children once this window is gone: the control panel comes back then
+    if (action == caFree) {
+        if (Tpic* pic = Tpic::instance())
+            QMetaObject::invokeMethod(
+                pic, [pic] { pic->setFormWindowState(wsMaximized); }, Qt::QueuedConnection);
+    }
+}
+
+void TF_insert::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    std::function<void()> run;
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_F2:
+            if (runnable(Tbinsert))
+                run = [this] { TbinsertClick(); };
+            break;
+        case Qt::Key_F3:
+            if (runnable(Tbedit))
+                run = [this] { TbeditClick(); };
+            break;
+        case Qt::Key_F4:
+        case Qt::Key_F5:
+            if (runnable(tbcancel))
+                run = [this] { DetailClick(); };
+            break;
+        case Qt::Key_Escape:
+            run = [this] { close(); };
+            break;
+        default:
+            break;
+        }
+    } else if (mods == Qt::ControlModifier) {
+        if (key == Qt::Key_P && runnable(tbprint))
+            run = [this] { tbprintClick(); };
+        else if (key == Qt::Key_S)
+            run = [this] { ColumnSettingsClick(); };
+    }
+    if (run) {
+        key = 0;
+        run();
+        return;
+    }
+    Tf_basic::doKeyDown(key, modifiers);
+}
+
+void TF_insert::resizeEvent(QResizeEvent* event)
+{
+    Tf_basic::resizeEvent(event);
+    // a resize inside the frame (the user's); the platform settling a top-level window's
+    // geometry later, while a dialog is up, closes nothing
+    if (isVisible() && !event->spontaneous() && event->oldSize().isValid() && event->oldSize() != event->size()
+        && !QApplication::activeModalWidget())
+        CloseStayOnTopForms();
+}

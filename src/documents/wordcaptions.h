@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+// Captions of a window's buttons and labels whose component names are no words: each control
+// takes the SysFont row (form name, table "caption", an English word) in the current language,
+// so the English client reads the word itself. A control without a row keeps its caption. One
+// query for the whole window.
+void ApplyWordCaptions(const QString& formname, const QList<QPair<QWidget*, QString>>& controls);

@@ -1,0 +1,183 @@
+#include "excelexport.h"
+
+#include "dataset.h"
+#include "field.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <xlsxwriter.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* workbook) const
+    {
+        if (workbook)
+            workbook_close(workbook);
+    }
+};
+
+lxw_datetime toExcel(const QDate& date, const QTime& time)
+{
+    lxw_datetime out{};
+    if (date.isValid()) {
+        out.year = date.year();
+        out.month = date.month();
+        out.day = date.day();
+    }
+    if (time.isValid()) {
+        out.hour = time.hour();
+        out.min = time.minute();
+        out.sec = time.second() + time.msec() / 1000.0;
+    }
+    return out;
+}
+
+[[noreturn]] void fail(const QString& path, lxw_error error)
+{
+    throw ExcelExportError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))).toStdString());
+}
+
+} // namespace
+
+QStringList ExcelExport::ExportedFields(const db::DataSet& dataSet)
+{
+    QStringList names;
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        if (dataSet.field(i)->isVisible())
+            names << dataSet.field(i)->fieldName();
+    return names;
+}
+
+bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
+{
+    std::vector<const db::Field*> fields;
+    for (const QString& name : ExportedFields(dataSet))
+        fields.push_back(dataSet.fieldByName(name));
+
+    // beside the target, so the finished file only needs a rename
+    const QFileInfo target(path);
+    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".partial");
+    QFile::remove(partial);
+    const QByteArray partialName = QFile::encodeName(partial);
+    const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmpdir.constData());
+    options.use_zip64 = LXW_TRUE;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(partialName.constData(), &options));
+    if (!workbook)
+        throw ExcelExportError(QStringLiteral("%1: the workbook cannot be created").arg(path).toStdString());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.toUtf8().constData());
+    lxw_format* bold = workbook_add_format(workbook.get());
+    format_set_bold(bold);
+    lxw_format* dateFormat = workbook_add_format(workbook.get());
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* dateTimeFormat = workbook_add_format(workbook.get());
+    format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
+    lxw_format* timeFormat = workbook_add_format(workbook.get());
+    format_set_num_format(timeFormat, "hh:mm:ss");
+
+    auto check = [&](lxw_error error) {
+        if (error != LXW_NO_ERROR) {
+            workbook.reset();
+            QFile::remove(partial);
+            fail(path, error);
+        }
+    };
+    for (size_t c = 0; c < fields.size(); ++c) {
+        const QString label = fields[c]->displayLabel();
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), label.toUtf8().constData(), bold));
+    }
+    const int rows = dataSet.rowCount();
+    QByteArray text;
+    for (int row = 0; row < rows; ++row) {
+        if (progress && row % 512 == 0 && !progress(row, rows)) {
+            workbook.reset();
+            QFile::remove(partial);
+            return false;
+        }
+        const lxw_row_t r = lxw_row_t(row + 1);
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int column = fields[c]->index();
+            if (dataSet.isNull(row, column))
+                continue;
+            const lxw_col_t col = lxw_col_t(c);
+            switch (fields[c]->dataType()) {
+            case db::FieldType::SmallInt:
+            case db::FieldType::Integer:
+            case db::FieldType::LargeInt:
+            case db::FieldType::Float:
+            case db::FieldType::BCD:
+            case db::FieldType::Currency:
+                check(worksheet_write_number(sheet, r, col, dataSet.value(row, column).toDouble(), nullptr));
+                break;
+            case db::FieldType::Boolean:
+                check(worksheet_write_boolean(sheet, r, col, dataSet.value(row, column).toBool(), nullptr));
+                break;
+            case db::FieldType::Date: {
+                const QDate date = dataSet.value(row, column).toDate();
+                if (date.isValid() && date.year() >= 1900) {
+                    lxw_datetime dt = toExcel(date, QTime());
+                    check(worksheet_write_datetime(sheet, r, col, &dt, dateFormat));
+                } else {
+                    check(worksheet_write_string(sheet, r, col, dataSet.displayText(row, column).toUtf8().constData(), nullptr));
+                }
+                break;
+            }
+            case db::FieldType::DateTime: {
+                const QDateTime stamp = dataSet.value(row, column).toDateTime();
+                if (stamp.isValid() && stamp.date().year() >= 1900) {
+                    lxw_datetime dt = toExcel(stamp.date(), stamp.time());
+                    check(worksheet_write_datetime(sheet, r, col, &dt, dateTimeFormat));
+                } else {
+                    check(worksheet_write_string(sheet, r, col, dataSet.displayText(row, column).toUtf8().constData(), nullptr));
+                }
+                break;
+            }
+            case db::FieldType::Time: {
+                const QTime time = dataSet.value(row, column).toTime();
+                lxw_datetime dt = toExcel(QDate(), time);
+                check(time.isValid() ? worksheet_write_datetime(sheet, r, col, &dt, timeFormat)
+                                     : worksheet_write_string(sheet, r, col, dataSet.displayText(row, column).toUtf8().constData(), nullptr));
+                break;
+            }
+            case db::FieldType::Blob:
+                break; // pictures and other binary values stay out of the sheet
+            default: {
+                int length = 0;
+                const char* raw = dataSet.rawText(row, column, &length);
+                text = raw ? QByteArray(raw, length) : dataSet.value(row, column).toString().toUtf8();
+                check(worksheet_write_string(sheet, r, col, text.constData(), nullptr));
+            }
+            }
+        }
+    }
+    if (progress && !progress(rows, rows)) {
+        workbook.reset();
+        QFile::remove(partial);
+        return false;
+    }
+    const lxw_error closed = workbook_close(workbook.release());
+    if (closed != LXW_NO_ERROR) {
+        QFile::remove(partial);
+        fail(path, closed);
+    }
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(partial);
+        throw ExcelExportError(QStringLiteral("%1: the existing file cannot be replaced").arg(path).toStdString());
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw ExcelExportError(QStringLiteral("%1: the workbook cannot be put in place").arg(path).toStdString());
+    }
+    return true;
+}

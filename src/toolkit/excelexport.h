@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace db {
+class DataSet;
+}
+
+// An export that could not be written; no file under the chosen name was left behind.
+class ExcelExportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes what a list shows to an .xlsx workbook in the client: the visible fields in field order
+// (computed columns included) headed by their display labels, then the rows in the data set's
+// current filter and order; numbers as numbers, dates and times as dates, true/false as
+// booleans, the rest as texts. The workbook is written in constant memory beside the target
+// and takes the target's name only when complete. progress(rowsDone, rowsInAll) runs every few
+// hundred rows and answers false to cancel (the export then writes nothing and answers false).
+struct ExcelExport {
+    QString sheetName = QStringLiteral("SheetName");
+    std::function<bool(int done, int total)> progress;
+
+    // The fields written, in order.
+    static QStringList ExportedFields(const db::DataSet& dataSet);
+    bool write(const db::DataSet& dataSet, const QString& path) const;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tf_compbasic.h"
+
+class TBitBtn;
+class TEdit;
+class TLabel;
+class TMemo;
+class TSpeedButton;
+class TVqADOQuery;
+
+// "Please Input FileName": writes what a list shows to an .xlsx workbook (see ExcelExport). The
+// proposed name is the export folder Excel/ beside the program and the window's caption; the
+// file chooser's choice, or the name typed, is the file written.
+class Tf_Excel : public Tf_CompBasic {
+    Q_OBJECT
+public:
+    explicit Tf_Excel(QWidget* owner = nullptr);
+
+    void SetDataSet(TVqADOQuery* query);
+    QString ExportFolder() const { return m_folder; }
+    // the file the OK button writes: the typed name, ".xlsx" added when it has no "."
+    QString FileName() const;
+
+    void BrowseClick();
+    void DemoClick();
+    // "OK": exports and closes; a failed export stays open with the message shown
+    bool OkClick();
+
+    TLabel* Label1;
+    TEdit* Edit;
+    TSpeedButton* Browse;
+    TBitBtn* OK;
+    TBitBtn* CANCEL;
+    TBitBtn* Demo;
+    TLabel* Note;
+    TMemo* Memo1;
+
+protected:
+    void doShow() override;
+
+private:
+    TVqADOQuery* m_query = nullptr; // not owned
+    QString m_folder;
+    bool m_demo = false;
+};
+
+// The Excel action's opener: the dialog for the query, modal, freed afterwards.
+void ExportQueryToExcel(TVqADOQuery* query);

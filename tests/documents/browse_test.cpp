@@ -1,0 +1,359 @@
+#include "entryfixture.h"
+
+#include "tf_colvisible.h"
+#include "tcolpop.h"
+#include "tf_err.h"
+#include "tmemo.h"
+#include "tbutton.h"
+#include "tbitbtn.h"
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "repository.h"
+
+#include "field.h"
+#include "tcheckbox.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+#include "tlabel.h"
+#include "ttoolbutton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+using documents_test::EntryFixture;
+
+class BrowseWindow : public EntryFixture {};
+
+struct RightsCase {
+    const char* name;
+    const char* value; // null: the column is null
+    bool granted;
+};
+
+TEST_F(BrowseWindow, RightsFollowTheTrimmedLowerCasedValue)
+{
+    const RightsCase cases[] = {
+        {"upper case with a trailing blank", "Y ", true},
+        {"lower case", "y", true},
+        {"leading blank", " y", false},
+        {"no", "N", false},
+        {"null", nullptr, false},
+    };
+    for (const RightsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string value = c.value ? std::string("'") + c.value + "'" : "null";
+        database.exec("update zquserline set insertop=" + value + ", deleteop=" + value + ", opop=" + value
+                      + ", tstwo=" + value + " where usercode='admin' and formname='fUnits'");
+        login("admin");
+        TF_insert* list = openList("fUnits");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Tbinsert->isEnabled(), c.granted);
+        EXPECT_EQ(list->ebdelete->isEnabled(), c.granted);
+        EXPECT_TRUE(list->Tbedit->isEnabled());
+        EXPECT_EQ(list->ApproveFlag(), c.granted);
+        EXPECT_EQ(list->TabFlag(1), c.granted);
+        delete list;
+    }
+}
+
+TEST_F(BrowseWindow, UserWithoutRightsRowSeesEveryButtonAndNoApprovalButtons)
+{
+    database.exec("update zquserline set deleteop='N', detailop='N' where usercode='admin' and formname='fUnits'");
+    database.exec("delete from zquserline where usercode='admin' and formname='fWarehouses'");
+    TF_insert* list = openList("fWarehouses");
+    ASSERT_NE(list, nullptr);
+    for (TToolButton* button : {list->Tbinsert, list->Tbedit, list->ebdelete, list->ebpost, list->tbcancel, list->tbprint})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_FALSE(list->ApproveFlag() || list->CancelFlag() || list->AuditFlag());
+
+    list->DetailClick();
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_TRUE(entry()->isVisible());
+    EXPECT_FALSE(entry()->ApproveButton()->isVisibleTo(entry()));
+    EXPECT_FALSE(entry()->CancelApproveButton()->isVisibleTo(entry()));
+    EXPECT_FALSE(entry()->AuditButton()->isVisibleTo(entry()));
+    EXPECT_TRUE(entry()->ebdelete->isVisibleTo(entry()));
+
+    // the clerk amy may not delete items: her list has delete disabled, her entry window no delete
+    login("amy");
+    TF_insert* items = openList("fItems");
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->ebdelete->isEnabled());
+    prompts.clear();
+    items->ebdelete->click();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    items->TbeditClick();
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_FALSE(entry()->ebdelete->isVisibleTo(entry()));
+    EXPECT_TRUE(entry()->ebpost->isVisibleTo(entry()));
+}
+
+TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
+{
+    TF_insert* list = openList("fItems", "物料資料");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), QStringLiteral("fItems"));
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_TRUE(list->q_brow->isActive());
+    EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from item"));
+    EXPECT_EQ(list->q_brow->keyFields().trimmed(), QStringLiteral("item_code"));
+    EXPECT_EQ(list->q_brow->deleteTableName(), QStringLiteral("item"));
+    EXPECT_EQ(list->q_brow->ImageField(), QStringLiteral("imageno"));
+    EXPECT_EQ(list->Db->columnByField(QStringLiteral("item_name"))->title(), QStringLiteral("物料名稱"));
+    EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：全部"));
+    EXPECT_EQ(list->LbFilter->caption(), QStringLiteral("全部"));
+    EXPECT_TRUE(list->Db->readOnly());
+    // the shared definition query now holds the entry window's rows
+    EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
+    EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+TEST_F(BrowseWindow, EntryWindowTableByType)
+{
+    EXPECT_NE(FindEntryWindowClass(QStringLiteral("singinsert")), nullptr);
+    EXPECT_EQ(FindEntryWindowClass(QStringLiteral("singedit")), FindEntryWindowClass(QStringLiteral("singinsert")));
+    EXPECT_EQ(FindEntryWindowClass(QStringLiteral("SingInsert")), nullptr);
+
+    // a kind registered by a later window: lower-cased match, linked only when the list has rows
+    int created = 0;
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true,
+                                              [&created]() -> Tf_singbasic* {
+                                                  ++created;
+                                                  return createForm<TF_singinsert>();
+                                              },
+                                              {}});
+    EXPECT_NE(FindEntryWindowClass(QStringLiteral("ManyInsert")), nullptr);
+
+    TF_insert* list = openList("fUnits");
+    ASSERT_NE(list, nullptr);
+    list->OpenEntryWindow(QStringLiteral("ManyInsert"));
+    EXPECT_EQ(created, 1);
+    ASSERT_NE(CurrentEntryWindow(), nullptr);
+    EXPECT_EQ(CurrentEntryWindow()->q_m->dataSource(), list->Ds_Brow);
+
+    QPointer<Tf_singbasic> previous = CurrentEntryWindow();
+    list->q_brow->setFilter(QStringLiteral("unit_code='none'"));
+    list->q_brow->setFiltered(true);
+    ASSERT_TRUE(list->q_brow->isEmpty());
+    list->OpenEntryWindow(QStringLiteral("manyinsert"));
+    EXPECT_TRUE(previous.isNull()); // only one entry window in the whole client
+    ASSERT_NE(CurrentEntryWindow(), nullptr);
+    EXPECT_EQ(CurrentEntryWindow()->q_m->dataSource(), nullptr);
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true, {}, {}});
+
+    // a type without a window opens nothing and leaves none behind
+    list->OpenEntryWindow(QStringLiteral("moduleinsert"));
+    EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+TEST_F(BrowseWindow, InsertEditAndDetailStartTheLinkedEntryWindow)
+{
+    TF_insert* list = openList("fUnits", "計量單位");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("KG")));
+
+    list->DetailClick();
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_EQ(entry()->caption(), QStringLiteral("計量單位"));
+    EXPECT_EQ(entry()->q_m->state(), db::DataSetState::Browse);
+    EXPECT_EQ(entry()->q_m->fieldByName(QStringLiteral("unit_code"))->asString(), QStringLiteral("KG"));
+    EXPECT_FALSE(entry()->ebpost->isEnabled());
+    // the record follows the list
+    list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("SET"));
+    EXPECT_EQ(entry()->q_m->fieldByName(QStringLiteral("unit_code"))->asString(), QStringLiteral("SET"));
+
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(list->Db, &f3);
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_EQ(list->EntryMode(), QStringLiteral("edit"));
+    EXPECT_EQ(entry()->q_m->state(), db::DataSetState::Edit);
+    EXPECT_TRUE(entry()->ebpost->isEnabled());
+
+    // F2 with the insert right taken away does nothing
+    QPointer<Tf_singbasic> edit = CurrentEntryWindow();
+    list->Tbinsert->setEnabled(false);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list->Db, &f2);
+    EXPECT_EQ(CurrentEntryWindow(), edit.data());
+    list->Tbinsert->setEnabled(true);
+    list->TbinsertClick();
+    ASSERT_NE(entry(), nullptr);
+    EXPECT_EQ(entry()->q_m->state(), db::DataSetState::Insert);
+    EXPECT_TRUE(edit.isNull());
+}
+
+TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
+{
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025004")));
+    list->ebdeleteClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025004'"), "1");
+
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
+    ASSERT_GT(list->Q_d->recordCount(), 0);
+    prompts.answer(ui::mrNo, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    list->ebdeleteClick();
+    EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "1");
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    list->ebdeleteClick();
+    EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "0");
+    EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025009'"), "0");
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+}
+
+TEST_F(BrowseWindow, SingleTableDeleteRollsBackWithItsMessage)
+{
+    TF_insert* list = openList("fUnits");
+    ASSERT_NE(list, nullptr);
+    // a unit the items use: the server refuses
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("SET")));
+    prompts.answer(ui::mrYes);
+    list->ebdeleteClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("刪除數據錯誤......"));
+    EXPECT_EQ(scalar("select count(*) from unit where unit_code='SET'"), "1");
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+
+    // the list's grid is read-only: Shift+Delete there deletes nothing
+    prompts.clear();
+    QKeyEvent shiftDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+    QApplication::sendEvent(list->Db, &shiftDelete);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from unit"));
+
+    database.exec("insert into unit (unit_code, unit_name) values ('DOZ', '打')");
+    list->TbrefreshClick();
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("DOZ")));
+    prompts.answer(ui::mrYes);
+    list->ebdeleteClick();
+    EXPECT_EQ(scalar("select count(*) from unit where unit_code='DOZ'"), "0");
+}
+
+TEST_F(BrowseWindow, RefreshKeepsTheRowAndShowsNewRows)
+{
+    TF_insert* list = openList("fUnits");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("PCS")));
+    const int before = list->q_brow->recordCount();
+    // rows sorted before it move it down the list
+    database.exec("insert into unit (unit_code, unit_name) values ('AAA', 'a'), ('AAB', 'b')");
+    list->TbrefreshClick();
+    EXPECT_EQ(list->q_brow->recordCount(), before + 2);
+    EXPECT_EQ(list->q_brow->fieldByName(QStringLiteral("unit_code"))->asString(), QStringLiteral("PCS"));
+}
+
+TEST_F(BrowseWindow, ColumnVisibilityFromTheUsersRowsAndTheColumnDialog)
+{
+    database.exec("insert into SysDbColVisible (formname, usercode, fieldname, visible) values "
+                  "('fUnits', 'admin', 'unit_ename', 'N'), ('fUnits', 'admin', 'nosuchfield', 'Y'), "
+                  "('fUnits', 'amy', 'unit_name', 'N')");
+    TF_insert* list = openList("fUnits");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->Db->columnByField(QStringLiteral("unit_ename"))->visible());
+    EXPECT_TRUE(list->Db->columnByField(QStringLiteral("unit_name"))->visible());
+
+    // the column dialog (Ctrl+S) hides a column for good
+    support::ModalScript script;
+    script.then([](TForm& form) {
+        auto& dialog = static_cast<Tf_colvisible&>(form);
+        for (TCheckBox* box : dialog.colPop()->Boxes())
+            if (box->objectName() == QLatin1String("unit_name"))
+                box->setChecked(false);
+        dialog.SaveDefault();
+        dialog.ApplyToGrid();
+        dialog.setModalResult(ui::mrOk);
+    });
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(list->Db, &ctrlS);
+    EXPECT_FALSE(list->Db->columnByField(QStringLiteral("unit_name"))->visible());
+    EXPECT_EQ(scalar("select trim(visible) from SysDbColVisible where formname='fUnits' and usercode='admin' and fieldname='unit_name'"),
+              "N");
+    list->TbrefreshClick();
+    EXPECT_FALSE(list->Db->columnByField(QStringLiteral("unit_name"))->visible());
+}
+
+TEST_F(BrowseWindow, FailingListIsReportedAndTheWindowStaysEmpty)
+{
+    database.exec("insert into sql (id, sql) values (9101, 'select nosuchcolumn from unit prim unit_code')");
+    database.exec("insert into form (name, type, control, conid, sqlid) values ('fBroken', 'singinsert', 'q_brow', '', 9101)");
+    database.exec("insert into zquserline (usercode, formname, insertop) values ('admin', 'fBroken', 'Y')");
+    QString shown;
+    support::ModalScript script;
+    script.then([&shown](TForm& form) {
+        auto& dialog = static_cast<TF_err&>(form);
+        shown = dialog.MeError->text();
+        dialog.CloseDialog->click();
+    });
+    TF_insert* list = openList("fBroken");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(shown.contains(QStringLiteral("nosuchcolumn"))) << shown.toStdString();
+    EXPECT_FALSE(list->q_brow->isActive());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(scalar("select count(*) from SysError where errormsg like '%nosuchcolumn%'"), "1");
+}
+
+TEST_F(BrowseWindow, FormRolesDifferingByCaseAreDifferentRoles)
+{
+    database.exec("insert into sql (id, sql) values (9201, 'select * from unit order by unit_code prim unit_code'), "
+                  "(9202, 'select * from item where unit_code=:unit_code prim item_code'), "
+                  "(9203, 'select * from customer prim cust_code')");
+    database.exec("insert into form (name, type, control, conid, sqlid) values "
+                  "('fRoles', 'moduleinsert', 'q_brow', '', 9201), ('fRoles', 'moduleinsert', 'Q_d', '', 9203), "
+                  "('fRoles', 'moduleinsert', 'q_d', '', 9202), ('fRoles', 'moduleinsert', 'qdtablename', 'item', 0), "
+                  "('fRoles', 'moduleinsert', 'QDTABLENAME', 'customer', 0)");
+    OpenFormDef(QStringLiteral("fRoles"), QStringLiteral("moduleinsert"));
+    EXPECT_EQ(GetControlSqlId(*FormDefQuery(), QStringLiteral("q_d")), QStringLiteral("9202"));
+    EXPECT_EQ(GetControlSqlId(*FormDefQuery(), QStringLiteral("Q_d")), QStringLiteral("9203"));
+    EXPECT_FALSE(HasControlRow(*FormDefQuery(), QStringLiteral("Q_D")));
+
+    TF_insert* list = openList("fRoles");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Q_d->CommandText(), QStringLiteral("select * from item where unit_code=:unit_code "));
+    EXPECT_EQ(list->Q_d->deleteTableName(), QStringLiteral("item"));
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("SET")));
+    EXPECT_EQ(std::to_string(list->Q_d->recordCount()), scalar("select count(*) from item where unit_code='SET'"));
+}
+
+TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
+{
+    TF_insert* list = openList("fUnits");
+    ASSERT_NE(list, nullptr);
+    list->TbeditClick();
+    QPointer<Tf_singbasic> window = CurrentEntryWindow();
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(window->isVisible());
+    QPointer<TF_insert> guard = list;
+    list->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull());
+    // the entry window was linked to the freed list: it went with it
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrowseWindow, FirmRecordIsEditedNeverInserted)
+{
+    TF_insert* list = openList("fCompany", "公司資料");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FormType(), QStringLiteral("singedit"));
+    EXPECT_TRUE(list->Tbinsert->isHidden());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list->Db, &f2);
+    EXPECT_EQ(CurrentEntryWindow(), nullptr);
+
+    list->TbeditClick();
+    ASSERT_NE(entry(), nullptr);
+    entry()->q_m->fieldByName(QStringLiteral("tel"))->setAsString(QStringLiteral("04-2359-0000"));
+    entry()->ebpostClick();
+    EXPECT_EQ(scalar("select trim(tel) from sysfactory where fac_code='VEL'"), "04-2359-0000");
+}
+
+} // namespace

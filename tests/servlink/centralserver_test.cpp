@@ -1,0 +1,125 @@
+#include <QProcess>
+#include <QString>
+
+#include <libpq-fe.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// scripts/centralserver, run unattended as an installer would (as root: it works as the
+// server's postgres user), on a database and a login of the test's own
+class CentralServerScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0 || !qgetenv("PGHOST").isEmpty())
+            GTEST_SKIP() << "needs the local server's administrator (run as root)";
+        m_database = QStringLiteral("erp_cs_%1").arg(::getpid());
+        m_login = QStringLiteral("erp_cs_clerk_%1").arg(::getpid());
+        TearDown();
+    }
+    void TearDown() override
+    {
+        if (m_database.isEmpty())
+            return;
+        admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(m_database));
+        admin(QStringLiteral("drop role if exists \"%1\"").arg(m_login));
+    }
+
+    // runs SQL as the server's postgres user; the first value
+    static QString admin(const QString& sql)
+    {
+        QProcess psql;
+        psql.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                                               QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-tAq"),
+                                               QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"), sql});
+        psql.waitForFinished(60000);
+        return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
+    }
+
+    // the script with its standard input; its exit code, output in *out
+    int run(const QByteArray& input, QString* out, const QStringList& extra = {})
+    {
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ERP_PWHASH_COST"), QStringLiteral("min"));
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral(ERP_SOURCE_TREE "/scripts/centralserver"),
+                     QStringList{QStringLiteral("--database"), m_database, QStringLiteral("--login"), m_login} + extra);
+        script.write(input);
+        script.closeWriteChannel();
+        script.waitForFinished(240000);
+        *out = QString::fromUtf8(script.readAll());
+        return script.exitCode();
+    }
+
+    // signs in over TCP with a password, as a clerk's client does; empty when refused
+    std::string overTcp(const char* password, const std::string& sql) const
+    {
+        const QByteArray port = qgetenv("PGPORT").isEmpty() ? QByteArray("5432") : qgetenv("PGPORT");
+        const QByteArray db = m_database.toUtf8();
+        const QByteArray user = m_login.toUtf8();
+        const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
+        const char* values[] = {"localhost", port.constData(), db.constData(), user.constData(), password, "10", nullptr};
+        std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(keys, values, 0), &PQfinish);
+        if (PQstatus(conn.get()) != CONNECTION_OK)
+            return {};
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn.get(), sql.c_str()), &PQclear);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0)
+            return "<" + std::string(PQresultErrorMessage(r.get())) + ">";
+        return PQgetvalue(r.get(), 0, 0);
+    }
+
+    QString m_database;
+    QString m_login;
+};
+
+TEST_F(CentralServerScript, PreparesTheDatabaseTheLoginAndThePasswords)
+{
+    QString out;
+    // the login's password, then the users' ones as setpasswords asks for them
+    ASSERT_EQ(run("Clerk-Pw-1\nadmin-pw\namy-pw\nben-pw\nCHECK-PW\n", &out, {QStringLiteral("--no-demo")}), 0)
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Clerk-Pw-1"))) << "the password is never shown";
+    EXPECT_TRUE(out.contains(QStringLiteral("DataBName:     ") + m_database)) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Login   Name:  ") + m_login));
+
+    // stored as a SCRAM verifier; the clerks' client gets in with it, and only with it
+    EXPECT_TRUE(admin(QStringLiteral("select rolpassword from pg_authid where rolname = '%1'").arg(m_login))
+                    .startsWith(QStringLiteral("SCRAM-SHA-256$")));
+    const std::string menus = overTcp("Clerk-Pw-1", "select count(*) from sysmenu");
+    EXPECT_FALSE(menus.empty() || menus == "0" || menus.front() == '<') << menus;
+    EXPECT_EQ(overTcp("Clerk-Pw-1", "select count(*) from po"), "0") << "--no-demo leaves out the demo data";
+    EXPECT_EQ(overTcp("wrong", "select 1"), "");
+    // the rights the programs need
+    EXPECT_EQ(overTcp("Clerk-Pw-1", "select has_table_privilege('zquser', 'update')::text"
+                                    " || has_table_privilege('po', 'insert')::text"),
+              "truetrue");
+    EXPECT_EQ(overTcp("Clerk-Pw-1", "select count(*) from zquser where usermask not like '$argon2id$%'"), "0");
+    EXPECT_EQ(overTcp("Clerk-Pw-1", "select count(*) from sysinf where admin like '$argon2id$%'"), "1");
+
+    // again: the database and its data stay, the login gets the new password
+    ASSERT_EQ(run("Clerk-Pw-2\n", &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("exists; its contents are left as they are")));
+    EXPECT_EQ(overTcp("Clerk-Pw-1", "select 1"), "");
+    EXPECT_EQ(overTcp("Clerk-Pw-2", "select count(*) from po"), "0");
+}
+
+TEST_F(CentralServerScript, WithoutAPasswordNothingIsCreated)
+{
+    QString out;
+    EXPECT_NE(run("", &out), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("no password"))) << out.toStdString();
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_roles where rolname = '%1'").arg(m_login)), "0")
+        << "the login is not left without a password";
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(m_database)), "0");
+}
+
+} // namespace
