@@ -44,7 +44,7 @@ struct Setup {
     Setup()
     {
         database.exec("insert into item (item_code, item_name, specs, unit_code, item_type, price, cost, safe_qty, imageno)"
-                      " select 'B' || lpad(i::text, 7, '0'), 'item ' || md5(i::text), 'spec ' || (i % 97), 'PCS',"
+                      " select 'B' || lpad(i::text, 7, '0'), 'item ' || md5(i::text), 'size ' || (i % 97), 'PCS',"
                       " case when i % 2 = 0 then 'P' else 'M' end, (i % 977) / 7.0, (i % 593) / 9.0, i % 50, null"
                       " from generate_series(1, 200000) i;"
                       "analyze item");
