@@ -7,6 +7,7 @@
 #include "tf_mondend.h"
 #include "tf_repare.h"
 #include "tf_report.h"
+#include "tf_singbrowser.h"
 #include "tf_singinsert.h"
 #include "tshowimageaction.h"
 
@@ -27,6 +28,7 @@ void RegisterDocumentWindows()
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();
     TF_singinsert::Register();
+    Tf_singbrowser::Register();
     Tf_imagemange::Register();
     Tshowimageaction::Register();
 }
