@@ -9,11 +9,16 @@
 #include "tf_report.h"
 #include "tf_singbrowser.h"
 #include "tf_singinsert.h"
+#include "tf_sp.h"
+#include "tf_sppar.h"
+#include "tpanelstore.h"
 #include "tshowimageaction.h"
 
 #include "tf_fielter.h"
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
+
+#include <memory>
 
 void RegisterDocumentWindows()
 {
@@ -29,6 +34,12 @@ void RegisterDocumentWindows()
     TF_insert::Register();
     TF_singinsert::Register();
     Tf_singbrowser::Register();
+    TF_sp::Register();
+    TpanelStore::SetParameterEditorOpener([](TVqAdoStoredProc* proc) {
+        std::unique_ptr<TF_sppar> editor(createForm<TF_sppar>());
+        editor->SetProcedure(proc);
+        editor->showModal();
+    });
     Tf_imagemange::Register();
     Tshowimageaction::Register();
 }
