@@ -144,7 +144,8 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
     ApplyColumnVisibility();
 
     if (!detailSql.trimmed().isEmpty() && Q_m->isActive()) {
-        Q_d->SetFontName(objectName());
+        // the linked lines keep their captions under "d" + the window name
+        Q_d->SetFontName(QLatin1Char('d') + objectName());
         Q_d->SetTableName(QStringLiteral("Q_d"));
         Q_d->SetCommandText(detailSql);
         try {

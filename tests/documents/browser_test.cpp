@@ -56,6 +56,7 @@ TEST_F(ReadOnlyBrowser, OpensTheFormListUnderItsEntryNameWithDetailLinesOfTheCur
     EXPECT_TRUE(window->Q_m->LinkSql().contains(QStringLiteral("from poline")));
     ASSERT_TRUE(window->Q_d->isActive());
     EXPECT_FALSE(window->Dbgd->isHidden());
+    EXPECT_EQ(window->Dbgd->columnByField(QStringLiteral("item_name"))->title(), QStringLiteral("物料名稱"));
     for (int row : {1, 2}) {
         window->Q_m->setRecNo(row);
         const QString po = window->Q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
