@@ -1,10 +1,14 @@
 #include "documentwindows.h"
 
+#include "statusactions.h"
 #include "tf_bomrpt.h"
 #include "tf_imagemange.h"
 #include "tf_initstock.h"
 #include "tf_insert.h"
+#include "tf_manyinsert.h"
+#include "tf_moduleinsert.h"
 #include "tf_mondend.h"
+#include "tf_opna.h"
 #include "tf_repare.h"
 #include "tf_report.h"
 #include "tf_singbrowser.h"
@@ -12,6 +16,7 @@
 #include "tf_sp.h"
 #include "tf_sppar.h"
 #include "tpanelstore.h"
+#include "tf_threequ.h"
 #include "tshowimageaction.h"
 
 #include "tf_fielter.h"
@@ -42,4 +47,10 @@ void RegisterDocumentWindows()
     });
     Tf_imagemange::Register();
     Tshowimageaction::Register();
+    Tf_moduleinsert::Register();
+    TF_threequ::Register();
+    Tf_manyInsert::Register();
+    TF_OpNa::Register();
+    // the status actions of the control panel's list
+    RegisterStatusActions();
 }
