@@ -192,7 +192,9 @@ TVqLabel* TpanelStore::makeLabel(db::Parameter& p)
     label->SetParm(&p);
     label->Setfieldname(p.name());
     label->setCaption(fontRow(p.name()).caption);
-    label->resize(85, label->sizeHint().height());
+    // level with the edit beside it
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->resize(85, TVqParmEdit().sizeHint().height());
     label->show();
     return label;
 }

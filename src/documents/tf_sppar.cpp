@@ -21,7 +21,7 @@ TF_sppar::TF_sppar(QWidget* owner)
 {
     setObjectName(QStringLiteral("F_sppar"));
     setCaption(QStringLiteral("存儲過程參數定義"));
-    resize(640, 400);
+    resize(900, 420);
     Q_font.setName(QStringLiteral("Q_font"));
     Q_font.setSql(QStringLiteral("select * from Sysfont  where formname=:formname and tablename=:tablename"));
     Q_font.setLockType(db::LockType::BatchOptimistic);
