@@ -162,6 +162,9 @@ void TF_browbasic::ApplyColumnVisibility()
 
 void TF_browbasic::TbrefreshClick()
 {
+    // a report not made yet has nothing to read again
+    if (Q_m->CommandText().trimmed().isEmpty())
+        return;
     // the row is found again by its place, the list having no key columns
     const int place = Q_m->isActive() && !Q_m->isEmpty() ? Q_m->recNo() : 0;
     Q_m->disableControls();

@@ -75,9 +75,16 @@ TEST_F(ProcedureWindow, SalesReportRunsWithDefaultDatesAndShowsTheFunctionRows)
     EXPECT_EQ(edit(window, "medate_from")->text(), shortDate(QDate(today.year(), today.month(), 1)));
     EXPECT_EQ(edit(window, "medate_to")->text(), shortDate(today));
 
+    // refresh before the first run has nothing to read
+    window->TbrefreshClick();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.lastText().toStdString();
+
     edit(window, "medate_from")->setText(shortDate(QDate(2000, 1, 1)));
     edit(window, "medate_to")->setText(shortDate(QDate(2099, 12, 31)));
     ASSERT_TRUE(window->ebexecClick()) << prompts.lastText().toStdString();
+    // refresh reads the function again with the same values
+    window->TbrefreshClick();
+    EXPECT_EQ(std::to_string(window->Q_m->recordCount()), scalar("select count(*) from soline"));
     ASSERT_TRUE(window->Q_m->isActive());
     EXPECT_EQ(std::to_string(window->Q_m->recordCount()), scalar("select count(*) from soline"));
     EXPECT_EQ(window->Dbgm->columnByField(QStringLiteral("cust_name"))->title(), QStringLiteral("客戶名稱"));
