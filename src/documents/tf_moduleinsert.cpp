@@ -23,6 +23,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTimer>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -135,6 +140,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
             status->setAsString(QStringLiteral("NA"));
         FollowHeader();
     };
+    q_m->beforeOpen = [this](db::DataSet&) { ++m_headerOpens; };
     q_m->afterOpen = [this](db::DataSet&) { FollowHeader(); };
     q_m->afterScroll = [this](db::DataSet&) { FollowHeader(); };
 
@@ -146,6 +152,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     });
     Dbgd->setOnDblClick([this](TDBGrid*) { ExpandBillOfMaterials(); });
     Dbgd->installEventFilter(this);
+    // Enter in a cell's editor: the editor commits the text, then the lookup runs on it
+    qApp->installEventFilter(this);
 
     disconnect(tbexit, &QAbstractButton::clicked, nullptr, nullptr);
     connect(tbexit, &QAbstractButton::clicked, this, [this] { tbexitClick(); });
@@ -153,6 +161,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
 
 Tf_moduleinsert::~Tf_moduleinsert()
 {
+    q_m->beforeOpen = nullptr;
     q_m->afterOpen = nullptr;
     q_m->afterScroll = nullptr;
     q_m->afterInsert = nullptr;
@@ -254,10 +263,21 @@ void Tf_moduleinsert::FollowHeader()
     // pending lines belong to the header shown: they are never thrown away by a move
     if (Q_d->isActive() && (editing(*Q_d) || Q_d->hasPendingChanges()))
         return;
+    // the open of the header and its first scroll read the lines once
+    QVariantList values;
+    const bool header = q_m->isActive() && (!q_m->isEmpty() || editing(*q_m));
+    for (const db::Parameter& parameter : Q_d->parameters()) {
+        const db::Field* field = q_m->isActive() ? q_m->findField(parameter.name()) : nullptr;
+        values << (field && header ? field->value() : QVariant());
+    }
+    if (Q_d->isActive() && m_followedOpens == m_headerOpens && values == m_followedValues)
+        return;
     m_following = true;
     if (OpenWithHeader(*Q_d, true))
         Dbgd->ApplyReadOnlyColumns();
     m_following = false;
+    m_followedOpens = m_headerOpens;
+    m_followedValues = values;
 }
 
 void Tf_moduleinsert::CopyHeaderKeys(db::DataSet& lines)
@@ -310,6 +330,23 @@ bool Tf_moduleinsert::EnterLines()
 
 bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched != Dbgd && !Dbgd->readOnly()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier) && widget
+            && widget != Dbgd->viewport() && Dbgd->isAncestorOf(widget)) {
+            // the typed text goes into the line first, once the key has been delivered (the
+            // editor may close on it)
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            const QString text = edit ? edit->text() : QString();
+            const QPersistentModelIndex index(Dbgd->currentIndex());
+            QTimer::singleShot(0, this, [this, edit = QPointer<QLineEdit>(edit), text, index] {
+                if (!Dbgd->readOnly() && index.isValid() && (edit || !text.isEmpty()))
+                    Dbgd->commitCell(index, text);
+                LookupCurrentColumn();
+            });
+        }
+    }
     if (watched == Dbgd && event->type() == QEvent::FocusIn && !Dbgd->readOnly()) {
         try {
             EnterLines();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 
@@ -108,5 +109,9 @@ private:
     QStringList m_lineLookups;
     bool m_lastWriteOk = false;
     bool m_following = false;
+    // what the lines were last read for: the header's opening and its key values
+    int m_headerOpens = 0;
+    int m_followedOpens = -1;
+    QVariantList m_followedValues;
     bool m_editOnly = false; // moduleedit: documents are changed, never entered
 };
