@@ -11,13 +11,19 @@
 #include "tf_opna.h"
 #include "tf_repare.h"
 #include "tf_report.h"
+#include "tf_singbrowser.h"
 #include "tf_singinsert.h"
+#include "tf_sp.h"
+#include "tf_sppar.h"
+#include "tpanelstore.h"
 #include "tf_threequ.h"
 #include "tshowimageaction.h"
 
 #include "tf_fielter.h"
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
+
+#include <memory>
 
 void RegisterDocumentWindows()
 {
@@ -32,6 +38,13 @@ void RegisterDocumentWindows()
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();
     TF_singinsert::Register();
+    Tf_singbrowser::Register();
+    TF_sp::Register();
+    TpanelStore::SetParameterEditorOpener([](TVqAdoStoredProc* proc) {
+        std::unique_ptr<TF_sppar> editor(createForm<TF_sppar>());
+        editor->SetProcedure(proc);
+        editor->showModal();
+    });
     Tf_imagemange::Register();
     Tshowimageaction::Register();
     Tf_moduleinsert::Register();
