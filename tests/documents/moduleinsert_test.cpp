@@ -214,7 +214,8 @@ TEST_F(MasterDetail, LostConnectionRollsBackAndTheRetrySaves)
 {
     Tf_moduleinsert* window = newOrder(QStringLiteral("PO-L"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
     ASSERT_NE(window, nullptr);
-    database.exec("select pg_terminate_backend(pid) from pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()");
+    database.exec("select pg_terminate_backend(pid) from pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()"
+                  " and backend_type='client backend' and usename=current_user");
     const QString shown = withErrorDialog([&] { window->ebpostClick(); });
     EXPECT_FALSE(window->LastWriteSucceeded());
     EXPECT_FALSE(module.SysConnect.inTransaction());
