@@ -1,5 +1,7 @@
 #include "documentwindows.h"
 
+#include "datasetactions.h"
+
 #include "tf_bomrpt.h"
 #include "tf_imagemange.h"
 #include "tf_initstock.h"
@@ -29,4 +31,5 @@ void RegisterDocumentWindows()
     TF_singinsert::Register();
     Tf_imagemange::Register();
     Tshowimageaction::Register();
+    RegisterDataSetActions();
 }
