@@ -22,7 +22,7 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('f_field', 'Close', 'Close', '關閉', '关闭'),
     ('f_field', 'Replace', 'Replace', '保存', '保存'),
     ('f_field', 'Preview', 'Preview', '預覽', '预览'),
-    ('f_field', 'ckbVisible', 'ckbVisible', '全部不可視', '全部不可视'),
-    ('f_field', 'ckbReadOnly', 'ckbReadOnly', '全部只讀', '全部只读'),
+    ('f_field', 'AllNotVisible', 'AllNotVisible', '全部不可視', '全部不可视'),
+    ('f_field', 'AllReadOnly', 'AllReadOnly', '全部只讀', '全部只读'),
     ('f_linkform', 'CANCEL', 'CANCEL', '取消', '取消'),
     ('f_linkform', 'FieldDefine', 'FieldDefine', '字段設定', '字段设定');

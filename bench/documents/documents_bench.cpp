@@ -17,14 +17,17 @@
 #include "connection.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,7 +44,7 @@ struct Setup {
     Setup()
     {
         database.exec("insert into item (item_code, item_name, specs, unit_code, item_type, price, cost, safe_qty, imageno)"
-                      " select 'B' || lpad(i::text, 7, '0'), 'item ' || md5(i::text), 'spec ' || (i % 97), 'PCS',"
+                      " select 'B' || lpad(i::text, 7, '0'), 'item ' || md5(i::text), 'size ' || (i % 97), 'PCS',"
                       " case when i % 2 = 0 then 'P' else 'M' end, (i % 977) / 7.0, (i % 593) / 9.0, i % 50, null"
                       " from generate_series(1, 200000) i;"
                       "analyze item");
@@ -69,7 +72,8 @@ void openItemList()
     delete list;
 }
 
-void BM_QueryComponentOpen(benchmark::State& state)
+// The query component as the list sets it up, opened and closed.
+void openQueryComponent()
 {
     TVqADOQuery query(nullptr, &setup->module.SysConnect);
     query.setObjectName(QStringLiteral("q_brow"));
@@ -79,11 +83,15 @@ void BM_QueryComponentOpen(benchmark::State& state)
     query.SetCurUser(QStringLiteral("admin"));
     query.SetSqlId(QStringLiteral("9"));
     query.SetCommandText(SqlBeforePrim(setup->listSql));
-    for (auto _ : state) {
-        query.open();
-        benchmark::DoNotOptimize(query.recordCount());
-        query.close();
-    }
+    query.open();
+    benchmark::DoNotOptimize(query.recordCount());
+    query.close();
+}
+
+void BM_QueryComponentOpen(benchmark::State& state)
+{
+    for (auto _ : state)
+        openQueryComponent();
 }
 BENCHMARK(BM_QueryComponentOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
@@ -96,6 +104,27 @@ BENCHMARK(BM_ItemListFromMenu)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Rep
 
 // The requests the client sends for one open of the list: every simple query and every sync of
 // the extended protocol (a pipeline of statements ends in one sync) is one round trip.
+// The two opens one after the other, many times: the machine is shared, so each pair meets the
+// same load and the ratio of the medians compares like with like.
+double interleavedRatio(int pairs)
+{
+    std::vector<double> list, query;
+    for (int i = 0; i < pairs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        openQueryComponent();
+        query.push_back(double(timer.nsecsElapsed()));
+        timer.restart();
+        openItemList();
+        list.push_back(double(timer.nsecsElapsed()));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return median(list) / median(query);
+}
+
 int roundTripsOfOneOpen()
 {
     PGconn* conn = setup->module.SysConnect.rawHandle();
@@ -128,6 +157,7 @@ int main(int argc, char** argv)
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ratio = reporter.ratio("BM_ItemListFromMenu", "BM_QueryComponentOpen");
+    const double pairedRatio = interleavedRatio(21);
     const int large = roundTripsOfOneOpen();
     const std::string count = shared.database.scalar("select count(*) from item");
     shared.database.exec("delete from item where item_code like 'B%'");
@@ -136,6 +166,8 @@ int main(int argc, char** argv)
     std::printf("\nitem list opened from its menu item, to the first painted grid / query component's open"
                 " (%d more rows, medians of 5 runs): %.3f (target <= 1.3, %s)\n",
                 kRows, ratio, bench::verdict(ratio > 0 && ratio <= 1.3));
+    std::printf("the same, medians of 21 interleaved pairs: %.3f (target <= 1.3, %s)\n", pairedRatio,
+                bench::verdict(pairedRatio > 0 && pairedRatio <= 1.3));
     std::printf("server round trips of one open: %d with %s items, %d with %s items (%s)\n", large, count.c_str(), small,
                 fewCount.c_str(), large == small ? "constant" : "NOT constant");
     benchmark::Shutdown();

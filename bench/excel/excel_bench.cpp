@@ -1,6 +1,7 @@
 #include "excelexport.h"
 
 #include "benchsetup.h"
+#include "peakmemory.h"
 
 #include "field.h"
 #include "tempdirs.h"
@@ -77,17 +78,6 @@ void BM_LibxlsxwriterSameCells(benchmark::State& state)
 }
 BENCHMARK(BM_LibxlsxwriterSameCells)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 void memoryAboveTheData()
 {
     std::printf("\nmemory while exporting, above the data set already held:\n");
@@ -95,12 +85,9 @@ void memoryAboveTheData()
         db::Query q(&setup->connection);
         q.setSql(QStringLiteral("select id,code,name,qty,price,made,flag,note from bench where id <= %1 order by id").arg(rows));
         q.open();
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-        clear.close();
-        const long before = statusKb("VmRSS:");
+        const bench::PeakMemory peak;
         ExcelExport().write(q, setup->out.filePath(QStringLiteral("memory.xlsx")));
-        std::printf("  %6d rows: %+6ld kB%s\n", rows, statusKb("VmHWM:") - before, reset ? "" : " (peak not resettable)");
+        std::printf("  %6d rows: %+6ld kB\n", rows, peak.aboveStart());
     }
 }
 

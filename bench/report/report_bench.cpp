@@ -1,5 +1,8 @@
 #include "reportrenderer.h"
 
+#include "collector.h"
+#include "peakmemory.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -107,17 +110,6 @@ void BM_QPdfWriterSameTexts(benchmark::State& state)
 }
 BENCHMARK(BM_QPdfWriterSameTexts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The peak memory above the data while the report is written, at several page counts.
 void memoryAboveTheData()
 {
@@ -128,34 +120,12 @@ void memoryAboveTheData()
         set.add(p.get());
         const ReportTemplate tpl = listTemplate();
         ReportRenderer renderer(tpl, set);
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-        clear.close();
-        const long before = statusKb("VmRSS:");
+        const bench::PeakMemory peak;
         renderer.writePdf(shared->dir.filePath(QStringLiteral("memory.pdf")));
-        const long peak = statusKb("VmHWM:");
-        std::printf("  %6d rows, %4d pages: %+6ld kB%s\n", count, renderer.pageCount(), peak - before,
-                    reset ? "" : " (peak not resettable here)");
+        const long above = peak.aboveStart();
+        std::printf("  %6d rows, %4d pages: %+6ld kB\n", count, renderer.pageCount(), above);
     }
 }
-
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    double time(const std::string& name) const
-    {
-        const auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 
@@ -166,10 +136,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Shared data;
     shared = &data;
-    Collector reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double plain = reporter.time("BM_QPdfWriterSameTexts");
-    const double ratio = plain > 0 ? reporter.time("BM_EngineListToPdf") / plain : 0;
+    const double ratio = reporter.ratio("BM_EngineListToPdf", "BM_QPdfWriterSameTexts");
     std::printf("\n%d-row list report to PDF / QPdfWriter drawing the same texts: %.2f (target <= 3)\n", kRows, ratio);
     memoryAboveTheData();
     benchmark::Shutdown();

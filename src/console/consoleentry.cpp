@@ -6,6 +6,7 @@
 #include "tf_fielter.h"
 #include "tvqdbgrid.h"
 
+#include "lettericon.h"
 #include "tapplication.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 int RunConsole()
 {
     TApplication::setTitle(QStringLiteral("Quenfar管理台工具"));
+    QApplication::setWindowIcon(ui::letterIcon(QStringLiteral("M"), QColor(200, 110, 30), QColor(140, 70, 10)));
     // the grids' popup opens the filter builder; its queries carry no user or statement id
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     QPointer<Tf_main> main = createForm<Tf_main>();

@@ -1,5 +1,8 @@
 #include "tvqscrollbox.h"
 
+#include "tf_align.h"
+#include "tf_showresult.h"
+
 #include "layoutfile.h"
 #include "lookupcondition.h"
 #include "tvqbitbtn.h"
@@ -161,13 +164,13 @@ void TVqscrollbox::buildPopups()
     addItem(m_designPopup, QStringLiteral("DESIGN"), &TVqscrollbox::EnterDesign);
     addItem(m_designPopup, QStringLiteral("RESET"), &TVqscrollbox::ResetLayout);
     addItem(m_designPopup, QStringLiteral("INPUTSYSVALUE"), &TVqscrollbox::RebuildDefaultLayout);
-    // INSERT and SHOWRESULT open the design dialogs, which come with the designer
+    // INSERT opens the field-name dialog, which comes with the custom fields
     addItem(m_designPopup, QStringLiteral("INSERT"), nullptr)->setVisible(false);
     addItem(m_designPopup, QStringLiteral("SAVE"), &TVqscrollbox::SaveLayout);
-    addItem(m_designPopup, QStringLiteral("SHOWRESULT"), nullptr)->setVisible(false);
+    addItem(m_designPopup, QStringLiteral("SHOWRESULT"), &TVqscrollbox::ShowResult);
 
     m_controlPopup->setObjectName(QStringLiteral("ControlPopup"));
-    addItem(m_controlPopup, QStringLiteral("Align"), nullptr)->setVisible(false);
+    addItem(m_controlPopup, QStringLiteral("Align"), &TVqscrollbox::AlignSelected);
     addItem(m_controlPopup, QStringLiteral("Design"), &TVqscrollbox::FloatSelected);
     addItem(m_controlPopup, QStringLiteral("Delete"), &TVqscrollbox::DeleteSelected);
 
@@ -897,6 +900,48 @@ void TVqscrollbox::DeleteSelected()
             delete companion;
     m_selected = nullptr;
     delete selected;
+}
+
+void TVqscrollbox::AlignSelected()
+{
+    QWidget* selected = m_selected;
+    if (!m_designing || !selected)
+        return;
+    std::unique_ptr<Tf_Align> dialog(createForm<Tf_Align>());
+    dialog->SetBounds(selected->geometry());
+    auto* edit = qobject_cast<TVqdbedit*>(selected);
+    auto* label = qobject_cast<TVqLabel*>(selected);
+    if (edit)
+        dialog->SetSample(edit->color(), edit->fontColor());
+    else if (label)
+        dialog->SetSample(label->color(), label->fontColor());
+    if (edit)
+        dialog->SetPasswordChar(edit->passwordChar());
+    if (dialog->showModal() != ui::mrOk)
+        return;
+    const QRect bounds = dialog->Bounds();
+    selected->move(bounds.left(), bounds.top());
+    selected->resize(bounds.width(), bounds.height());
+    if (edit) {
+        edit->setColor(dialog->SampleColor());
+        edit->setFontColor(dialog->SampleFontColor());
+        edit->setPasswordChar(dialog->PasswordChar());
+    } else if (label) {
+        label->setColor(dialog->SampleColor());
+        label->setFontColor(dialog->SampleFontColor());
+    }
+}
+
+void TVqscrollbox::ShowResult()
+{
+    if (!m_designing)
+        return;
+    WriteLayoutRows();
+    std::unique_ptr<Tf_ShowResult> dialog(createForm<Tf_ShowResult>());
+    dialog->SetParentName(objectName());
+    dialog->SetFormName(formname());
+    dialog->SetConnection(m_connect);
+    dialog->showModal();
 }
 
 void TVqscrollbox::FloatSelected()

@@ -50,8 +50,8 @@ class Field;
 // Design mode: showDesign gives the panel the design popup ("DESIGN", "RESET", "INPUTSYSVALUE",
 // "INSERT", "SAVE", "SHOWRESULT"). EnterDesign (after the administrator check) makes the children
 // draggable and dockable on the panel with the control popup ("Align", "Design", "Delete");
-// WriteLayoutRows leaves design mode and stores the children in SysCustForm. The dialogs of
-// INSERT, SHOWRESULT and Align are not part of this class yet: those items are hidden.
+// WriteLayoutRows leaves design mode and stores the children in SysCustForm. INSERT's field-name
+// dialog comes with the custom fields: that item is hidden until then.
 //
 // Texts a user sees are the design's own; messages go through ui::Prompts. Database errors of
 // WriteLayoutRows, ExportLayoutFile and the lookups reach the caller.
@@ -140,6 +140,10 @@ public:
     void DeleteSelected();
     // Design of the control popup: the selected control floats in a window of its own.
     void FloatSelected();
+    // Align of the control popup: place, size, colours and password character through Tf_Align.
+    void AlignSelected();
+    // SHOWRESULT: writes the layout rows (which ends design mode) and shows them in Tf_ShowResult.
+    void ShowResult();
 
     // --- state
     // the control on which the right mouse button was last pressed (nullptr: none)

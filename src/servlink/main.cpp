@@ -1,5 +1,6 @@
 #include "tf_connect.h"
 
+#include "lettericon.h"
 #include "tapplication.h"
 
 #include <memory>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    QApplication::setWindowIcon(ui::letterIcon(QStringLiteral("S"), QColor(150, 80, 170), QColor(90, 40, 110)));
     std::unique_ptr<Tf_connect> window(createForm<Tf_connect>());
     window->show();
     return app.exec();

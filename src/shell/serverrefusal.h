@@ -14,8 +14,8 @@ class Error;
 // column's name). The texts are SysFont rows of the pseudo form "fdberror", one per kind of
 // refusal in the table name ("fkey", "inuse", "unique", "notnull", "check", and "check0" for a
 // check that names no column), %1 standing for the field; and rows of the table name "rule" for
-// the installation's rules, whose traditional caption is the text the server raises, with %1,
-// %2 where it puts values. The server's own text is what the error log keeps.
+// the installation's rules, whose traditional caption is the text the server raises (whatever its
+// SQLSTATE), with %1, %2 where it puts values. The server's own text is what the error log keeps.
 //
 // Returns an empty text for any other error, and when no row gives a text. Never throws.
 QString ServerRefusalText(db::Connection& connection, const db::Error& error, const QString& formName);

@@ -68,10 +68,10 @@ Tf_field::Tf_field(QWidget* owner)
     auto* pages = new QStackedWidget(area);
     auto* fieldsPage = new QWidget(pages);
     ckbVisible = new TCheckBox(fieldsPage);
-    ckbVisible->setObjectName(QStringLiteral("ckbVisible"));
+    ckbVisible->setObjectName(QStringLiteral("AllNotVisible"));
     ckbVisible->setCaption(QStringLiteral("ALL NOT VISIBLE"));
     ckbReadOnly = new TCheckBox(fieldsPage);
-    ckbReadOnly->setObjectName(QStringLiteral("ckbReadOnly"));
+    ckbReadOnly->setObjectName(QStringLiteral("AllReadOnly"));
     ckbReadOnly->setCaption(QStringLiteral("ALL READONLY"));
     DBGrid1 = new TDBGrid(fieldsPage);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

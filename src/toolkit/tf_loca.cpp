@@ -1,5 +1,6 @@
 #include "tf_loca.h"
 
+#include "connection.h"
 #include "programdatamodule.h"
 
 #include "dataset.h"
@@ -123,7 +124,9 @@ void TF_loca::TranslateSortGroup(db::Connection& connection)
     // own, named by what they say in English
     const auto caption = [&](const char* name, const QString& otherwise) {
         try {
-            const QString text = ProgramFieldCaption(connection, objectName(), QString::fromLatin1(name));
+            // within a savepoint: the failure swallowed here must not abort a caller's transaction
+            QString text;
+            connection.attempt([&] { text = ProgramFieldCaption(connection, objectName(), QString::fromLatin1(name)); });
             return text.isEmpty() ? otherwise : text;
         } catch (const db::Error&) {
             return otherwise;

@@ -1,5 +1,6 @@
 #include "tf_vorlupdate.h"
 
+#include "lettericon.h"
 #include "tapplication.h"
 
 #include <memory>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    QApplication::setWindowIcon(ui::letterIcon(QStringLiteral("U"), QColor(40, 140, 90), QColor(20, 90, 55)));
     TApplication::setTitle(QStringLiteral("系統更新"));
     std::unique_ptr<Tf_VorlUpdate> window(createForm<Tf_VorlUpdate>());
     window->show();

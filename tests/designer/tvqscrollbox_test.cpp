@@ -8,6 +8,9 @@
 #include "tvqlabel.h"
 #include "tvqscrollbox.h"
 
+#include "tf_align.h"
+#include "tf_showresult.h"
+
 #include "tf_pickdate.h"
 #include "tf_sql.h"
 #include "tvqadoquery.h"
@@ -26,12 +29,15 @@
 #include "paths.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
+#include "tcolumn.h"
+#include "tdbgrid.h"
 #include "tdatasource.h"
 #include "tmaskedit.h"
 #include "tmenuitem.h"
 #include "tpopupmenu.h"
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -667,3 +673,65 @@ TEST_F(DesignerRecordPanel, InDesignModeControlsDockWhereTheyAreDropped)
 }
 
 } // namespace
+
+TEST_F(DesignerRecordPanel, AlignSetsPlaceColoursAndThePasswordCharacter)
+{
+    openAutomatic();
+    auto* edit = child<TVqdbedit>(QStringLiteral("dename"));
+    ASSERT_NE(edit, nullptr);
+    edit->setPasswordChar(QLatin1Char('*'));
+    rightPress(edit);
+    panel->AlignSelected(); // not in design mode: nothing
+    enterDesign();
+    rightPress(edit);
+    support::ModalScript script;
+    script.then([](TForm& form) {
+        auto& align = static_cast<Tf_Align&>(form);
+        EXPECT_EQ(align.PasswordChar(), QLatin1Char('*'));
+        align.edLeft->setValue(300);
+        align.edTop->setValue(120);
+        align.edWidth->setValue(150);
+        align.edHeight->setValue(30);
+        align.edPassword->clear();
+        align.SetSample(ui::clYellow, ui::clRed);
+        align.btOk->click();
+    });
+    panel->AlignSelected();
+    EXPECT_EQ(edit->geometry(), QRect(300, 120, 150, 30));
+    EXPECT_TRUE(edit->passwordChar().isNull()); // an empty box: no password character
+    EXPECT_EQ(edit->color(), ui::clYellow);
+    EXPECT_EQ(edit->fontColor(), ui::clRed);
+
+    // Cancel changes nothing
+    script.then([](TForm& form) {
+        static_cast<Tf_Align&>(form).edLeft->setValue(5);
+        static_cast<Tf_Align&>(form).btCancel->click();
+    });
+    panel->AlignSelected();
+    EXPECT_EQ(edit->x(), 300);
+}
+
+TEST_F(DesignerRecordPanel, ShowResultWritesTheRowsAndShowsThemOnlyInDesignMode)
+{
+    openAutomatic();
+    support::ModalScript script;
+    panel->ShowResult(); // outside design mode: nothing, no dialog
+    EXPECT_EQ(db.scalar("select count(*) from SysCustForm where formname='dsitem'"), "0");
+    enterDesign();
+    int rows = -1;
+    QStringList shownColumns;
+    script.then([&](TForm& form) {
+        auto& result = static_cast<Tf_ShowResult&>(form);
+        rows = result.Rows()->recordCount();
+        for (TColumn* column : result.DBGrid1->columns())
+            if (column->visible())
+                shownColumns << column->title();
+        result.BtCancel->click();
+    });
+    panel->ShowResult();
+    EXPECT_FALSE(panel->IsDesigning());
+    EXPECT_EQ(QString::number(rows), QString::fromStdString(db.scalar("select count(*) from SysCustForm where formname='dsitem'")));
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(shownColumns.contains(QStringLiteral("控件名稱")));
+    EXPECT_FALSE(shownColumns.contains(QStringLiteral("窗体名稱")));
+}

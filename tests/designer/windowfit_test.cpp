@@ -5,10 +5,16 @@
 
 #include "tcolpop.h"
 #include "tf_colvisible.h"
+#include "tf_align.h"
+#include "tf_excel.h"
+#include "tf_fielter.h"
 #include "tf_loca.h"
 #include "tf_pickdate.h"
 #include "tf_sql.h"
 #include "tf_insert.h"
+#include "tf_repare.h"
+#include "tf_showresult.h"
+#include "tf_report.h"
 #include "tf_singbasic.h"
 #include "documentwindows.h"
 #include "tvqadoquery.h"
@@ -41,6 +47,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +85,8 @@ bool insideComposite(const QWidget* w, const QWidget* window)
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QComboBox*>(p)
             || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p)
-            || qobject_cast<const QMdiArea*>(p) || qobject_cast<const QLineEdit*>(p))
+            || qobject_cast<const QMdiArea*>(p) || qobject_cast<const QLineEdit*>(p)
+            || qobject_cast<const QAbstractSpinBox*>(p))
             return true;
     return false;
 }
@@ -267,6 +275,27 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
              dialog->SetFormName(QStringLiteral("fSalesOrders"));
              return dialog;
          }},
+        {"filter builder", [&] {
+             auto* dialog = createForm<TF_fielter>();
+             dialog->SetDataSet(list.get());
+             return dialog;
+         }},
+        {"Excel export", [&] {
+             auto* dialog = createForm<Tf_Excel>();
+             dialog->SetDataSet(list.get());
+             dialog->DemoClick();
+             return dialog;
+         }},
+        {"report manager", [] { return createForm<TF_Report>(); }},
+        {"align dialog", [] { return createForm<Tf_Align>(); }},
+        {"design result", [&] {
+             auto* dialog = createForm<Tf_ShowResult>();
+             dialog->SetFormName(QStringLiteral("dfUnits"));
+             dialog->SetParentName(QStringLiteral("dbgm"));
+             dialog->SetConnection(&module.SysConnect);
+             return dialog;
+         }},
+        {"please-wait window", [] { return createForm<Tf_repare>(); }},
         {"item list", [&] {
              main->show();
              return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), QStringLiteral("物料資料"), QString());

@@ -145,7 +145,7 @@ TEST_F(BrowseWindow, EntryWindowTableByType)
     RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true, {}, {}});
 
     // a type without a window opens nothing and leaves none behind
-    list->OpenEntryWindow(QStringLiteral("moduleinsert"));
+    list->OpenEntryWindow(QStringLiteral("nosuchkind"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
 }
 
@@ -333,6 +333,27 @@ TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
     // the entry window was linked to the freed list: it went with it
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrowseWindow, FirmRecordIsEditedNeverInserted)
+{
+    TF_insert* list = openList("fCompany", "公司資料");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FormType(), QStringLiteral("singedit"));
+    EXPECT_TRUE(list->Tbinsert->isHidden());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(list->Db, &f2);
+    EXPECT_EQ(CurrentEntryWindow(), nullptr);
+
+    list->TbeditClick();
+    ASSERT_NE(entry(), nullptr);
+    entry()->q_m->fieldByName(QStringLiteral("tel"))->setAsString(QStringLiteral("04-2359-0000"));
+    entry()->ebpostClick();
+    EXPECT_EQ(scalar("select trim(tel) from sysfactory where fac_code='VEL'"), "04-2359-0000");
 }
 
 } // namespace

@@ -215,4 +215,5 @@ TEST_F(ShellErrorLog, AServerRefusalIsShownInTheClerksLanguage)
     script.then(answer(false, nullptr, nullptr, &shown));
     TApplication::handleException(std::runtime_error("division by zero"));
     EXPECT_EQ(shown, QStringLiteral("division by zero"));
+    delete entry.data();
 }

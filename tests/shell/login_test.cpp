@@ -305,8 +305,10 @@ TEST_F(ShellLogin, TheDialogsTranslateTheirLabelsOnShow)
     login->show();
     EXPECT_EQ(login->User->caption(), QStringLiteral("用户代码:"));
     EXPECT_EQ(login->Password->caption(), QStringLiteral("用户密码:"));
-    // the colour buttons follow the language too
+    // colour buttons are no button class of the translation; the dialog captions them itself
     EXPECT_EQ(login->Button1->captionText(), QStringLiteral("确定"));
+    EXPECT_EQ(login->BtMoMask->captionText(), QStringLiteral("修改密码"));
+    EXPECT_EQ(login->caption(), QStringLiteral("系统登陆"));
     login->hide();
 }
 

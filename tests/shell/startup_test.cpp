@@ -231,25 +231,35 @@ TEST_F(ShellStartup, ReplayRefusesInjectedKeysAndStoresOnlyWorkingParameters)
 // a wrong one fails and is not stored.
 TEST_F(ShellStartup, LocalhostChecksTheTypedPassword)
 {
-    const std::string role = "erp_tcp_" + std::to_string(QRandomGenerator::global()->bounded(1000000));
-    const std::string password = "Tcp-Pw-7";
+    // a role of its own with a password; where the test's login may not create roles, its own
+    // login gets a password for the test's time (any role may set its own)
+    std::string role = "erp_tcp_" + std::to_string(QRandomGenerator::global()->bounded(1000000));
+    const std::string password = "Tcp-Pw-" + std::to_string(QRandomGenerator::global()->bounded(1000000));
+    bool ownRole = true;
     try {
         db.exec("create role " + role + " login password '" + password + "';"
                 "grant select on all tables in schema public to " + role);
-    } catch (const std::exception& error) {
-        GTEST_SKIP() << "the test server refuses a role with a password: " << error.what();
+    } catch (const std::exception&) {
+        ownRole = false;
+        role = db.scalar("select current_user");
+        try {
+            db.exec("alter role current_user password '" + password + "'");
+        } catch (const std::exception& error) {
+            GTEST_SKIP() << "the test server gives no role a password: " << error.what();
+        }
     }
     struct DropRole {
         const support::TestDatabase& db;
         std::string role;
+        bool own;
         ~DropRole()
         {
             try {
-                db.exec("drop owned by " + role + "; drop role " + role);
+                db.exec(own ? "drop owned by " + role + "; drop role " + role : std::string("alter role current_user password null"));
             } catch (const std::exception&) {
             }
         }
-    } dropRole{db, role};
+    } dropRole{db, role, ownRole};
     const char* envPort = std::getenv("PGPORT");
     const QString port = envPort && *envPort ? QString::fromLatin1(envPort) : QStringLiteral("5432");
     // the server must take password logins over TCP on this machine for the test to say anything

@@ -1,0 +1,202 @@
+// The master-detail entry window with a purchase order of 1,000 lines, in one run:
+//  - save of a new order (lines and header) against one multi-row insert of the same rows
+//    through libpq in one transaction; the messages the client waits for (Query and Sync
+//    messages in libpq's trace) are counted at 10, 100 and 1,000 lines;
+//  - opening the order in the entry window (the browse row moved to it: header and lines
+//    read again, the grid shown) against opening the header and the line queries by
+//    themselves.
+// Prints each ratio with its target. Medians of several runs.
+
+#include "documentwindows.h"
+#include "tf_insert.h"
+#include "tf_moduleinsert.h"
+
+#include "scriptedprompts.h"
+#include "tempdirs.h"
+#include "testdatabase.h"
+
+#include "formdispatcher.h"
+#include "sysdatamodule.h"
+
+#include "tvqadoquery.h"
+
+#include "connection.h"
+#include "field.h"
+#include "query.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 1000;
+constexpr int kRuns = 7;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Bench {
+    support::TempDirs dirs;
+    support::TestDatabase database;
+    support::ScriptedPrompts prompts;
+    TSysDataModule module;
+    TF_insert* list = nullptr;
+    int serial = 0;
+
+    Bench()
+    {
+        module.SysConnect.setConnectionString(QString::fromStdString(database.adoConnectionString()));
+        module.SysConnect.open();
+        RegisterDocumentWindows();
+        module.Q_UserLib.close();
+        module.Q_UserLib.paramByName(QStringLiteral("usercode")).setValue(QStringLiteral("admin"));
+        module.Q_UserLib.open();
+        list = qobject_cast<TF_insert*>(OpenFormWindow(QStringLiteral("fPurchaseOrders"), QStringLiteral("moduleinsert"),
+                                                       QStringLiteral("po"), QString()));
+    }
+
+    // a new order of n lines in the entry window, not saved
+    Tf_moduleinsert* newOrder(int lines, QString& number)
+    {
+        number = QStringLiteral("PB%1").arg(++serial, 6, 10, QLatin1Char('0'));
+        list->TbinsertClick();
+        auto* window = qobject_cast<Tf_moduleinsert*>(CurrentEntryWindow());
+        window->q_m->fieldByName(QStringLiteral("po_no"))->setAsString(number);
+        window->q_m->fieldByName(QStringLiteral("supp_code"))->setAsString(QStringLiteral("S001"));
+        window->EnterLines();
+        window->Q_d->disableControls();
+        for (int i = 0; i < lines; ++i) {
+            window->Q_d->append();
+            window->Q_d->fieldByName(QStringLiteral("item_code"))->setAsString(QStringLiteral("PT-CK13"));
+            window->Q_d->fieldByName(QStringLiteral("qty"))->setAsInteger(i + 1);
+            window->Q_d->fieldByName(QStringLiteral("price"))->setAsString(QStringLiteral("2.5"));
+            window->Q_d->post();
+        }
+        window->Q_d->enableControls();
+        return window;
+    }
+
+    // the client's waits for the server while saving: Query and Sync messages sent
+    int roundTrips(int lines)
+    {
+        QString number;
+        Tf_moduleinsert* window = newOrder(lines, number);
+        QTemporaryDir dir;
+        const QByteArray path = (dir.path() + QStringLiteral("/trace")).toLocal8Bit();
+        FILE* trace = std::fopen(path.constData(), "w");
+        PGconn* conn = module.SysConnect.handle();
+        PQtrace(conn, trace);
+        window->ebpostClick();
+        PQuntrace(conn);
+        std::fclose(trace);
+        if (!window->LastWriteSucceeded())
+            std::fprintf(stderr, "save failed\n");
+        QFile file(QString::fromLocal8Bit(path));
+        file.open(QIODevice::ReadOnly);
+        int waits = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() > 3 && parts[1] == "F" && (parts[3].startsWith("Sync") || parts[3].startsWith("Query")))
+                ++waits;
+        }
+        return waits;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ERP_PWHASH_COST"))
+        qputenv("ERP_PWHASH_COST", "min");
+    QApplication app(argc, argv);
+    Bench bench;
+    if (!bench.list) {
+        std::fprintf(stderr, "the purchase orders do not open\n");
+        return 1;
+    }
+
+    std::printf("round trips of a save: %d at 10 lines, %d at 100, %d at 1,000 (target: constant)\n", bench.roundTrips(10),
+                bench.roundTrips(100), bench.roundTrips(kLines));
+
+    // --- save
+    PGconn* raw = PQconnectdb(bench.database.conninfo().c_str());
+    std::vector<double> window, baseline;
+    for (int run = 0; run < kRuns; ++run) {
+        QString number;
+        Tf_moduleinsert* entry = bench.newOrder(kLines, number);
+        QElapsedTimer timer;
+        timer.start();
+        entry->ebpostClick();
+        window.push_back(timer.nsecsElapsed() / 1e6);
+        if (!entry->LastWriteSucceeded())
+            std::fprintf(stderr, "save failed\n");
+
+        const std::string po = "PR" + std::to_string(run);
+        std::string sql = "begin; insert into po (po_no, supp_code, loca_code, status, operator) values ('" + po
+                          + "', 'S001', 'W02', 'NA', 'admin'); insert into poline (po_no, line_no, item_code, qty, price) values ";
+        for (int i = 0; i < kLines; ++i)
+            sql += (i ? ",('" : "('") + po + "'," + std::to_string(i + 1) + ",'PT-CK13'," + std::to_string(i + 1) + ",2.5)";
+        sql += "; commit";
+        timer.restart();
+        PGresult* result = PQexec(raw, sql.c_str());
+        baseline.push_back(timer.nsecsElapsed() / 1e6);
+        if (PQresultStatus(result) != PGRES_COMMAND_OK)
+            std::fprintf(stderr, "%s\n", PQerrorMessage(raw));
+        PQclear(result);
+    }
+    const double save = median(window), insert = median(baseline);
+    std::printf("save of %d lines: %.1f ms, one multi-row insert: %.1f ms, ratio %.2f (target <= 1.5)\n", kLines, save, insert,
+                save / insert);
+
+    // --- open: the browse row moved to the order, header and lines read again
+    bench.list->TbrefreshClick();
+    const QString target = QStringLiteral("PB%1").arg(bench.serial, 6, 10, QLatin1Char('0'));
+    bench.list->q_brow->locate(QStringLiteral("po_no"), target);
+    bench.list->DetailClick();
+    auto* entry = qobject_cast<Tf_moduleinsert*>(CurrentEntryWindow());
+    entry->show();
+    app.processEvents();
+    std::vector<double> opens, queries;
+    for (int run = 0; run < kRuns; ++run) {
+        bench.list->q_brow->first();
+        app.processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        bench.list->q_brow->locate(QStringLiteral("po_no"), target);
+        app.processEvents();
+        opens.push_back(timer.nsecsElapsed() / 1e6);
+        if (entry->Q_d->recordCount() != kLines)
+            std::fprintf(stderr, "the window shows %d lines\n", entry->Q_d->recordCount());
+
+        db::Query header(&bench.module.SysConnect), lines(&bench.module.SysConnect);
+        header.setSql(QStringLiteral("select * from po where po_no=:po_no"));
+        lines.setSql(QStringLiteral("select * from poline where po_no=:po_no order by line_no"));
+        header.paramByName(QStringLiteral("po_no")).setValue(target);
+        lines.paramByName(QStringLiteral("po_no")).setValue(target);
+        timer.restart();
+        header.open();
+        lines.open();
+        queries.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double open = median(opens), both = median(queries);
+    std::printf("open of a %d-line order in the entry window: %.1f ms, the two queries: %.1f ms, ratio %.2f (target <= 1.3)\n",
+                kLines, open, both, open / both);
+    PQfinish(raw);
+    delete CurrentEntryWindow();
+    delete bench.list;
+    return 0;
+}

@@ -1,0 +1,78 @@
+#include "statusactions.h"
+
+#include "actionclasses.h"
+
+#include "dataset.h"
+#include "datasource.h"
+#include "field.h"
+#include "formatsettings.h"
+#include "query.h"
+
+#include <QDate>
+
+TStatusAction::TStatusAction(const QString& code, QObject* owner)
+    : TDataSetAction(owner)
+    , m_code(code)
+{
+}
+
+void TStatusAction::updateTarget(QObject* target)
+{
+    db::DataSet* set = dataSet(target);
+    setEnabled(set && set->isActive() && !set->isEmpty() && set->state() == db::DataSetState::Browse
+               && set->findField(QStringLiteral("status")));
+}
+
+void TStatusAction::executeTarget(QObject* target)
+{
+    if (db::DataSet* set = dataSet(target))
+        ApplyStatus(*set);
+}
+
+void TStatusAction::ApplyStatus(db::DataSet& set)
+{
+    db::DataSet* master = nullptr;
+    if (auto* query = dynamic_cast<db::Query*>(&set))
+        if (db::DataSource* source = query->dataSource())
+            master = source->dataSet();
+    const int place = master && master->isActive() ? master->recNo() : 0;
+
+    set.edit();
+    if (db::Field* status = set.findField(QStringLiteral("status"))) {
+        status->setAsString(m_code);
+        const QString today = db::FormatSettings::current().formatDate(QDate::currentDate());
+        if (m_code == QLatin1String("OP")) {
+            if (db::Field* date = set.findField(QStringLiteral("opdate")))
+                date->setText(today);
+        } else if (m_code == QLatin1String("NA")) {
+            if (db::Field* date = set.findField(QStringLiteral("opdate")))
+                date->setText(QString());
+        } else if (m_code == QLatin1String("FP")) {
+            if (db::Field* date = set.findField(QStringLiteral("fpdate")))
+                date->setText(today);
+        }
+    }
+    set.post();
+    set.updateBatch();
+
+    if (!master)
+        return;
+    master->disableControls();
+    try {
+        master->close();
+        master->open();
+    } catch (...) {
+        master->enableControls();
+        throw;
+    }
+    master->enableControls();
+    if (place > 0 && place <= master->recordCount())
+        master->setRecNo(place);
+}
+
+void RegisterStatusActions()
+{
+    RegisterActionClass(QStringLiteral("TOpaction"), [](QObject* owner) -> TAction* { return new TOpaction(owner); });
+    RegisterActionClass(QStringLiteral("TNaaction"), [](QObject* owner) -> TAction* { return new TNaaction(owner); });
+    RegisterActionClass(QStringLiteral("TFpaction"), [](QObject* owner) -> TAction* { return new TFpaction(owner); });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tdatasetaction.h"
+
+#include <QString>
+
+// The status changes of the control panel's action list: approve (OP), cancel the approval (NA)
+// and audit (FP) the document of the focused data set. Enabled when the data set has records,
+// is browsing and has a status column. The change is written at once (the data set's pending
+// changes with it); the data set's master, when it has one, is read again and put back on its
+// record. A server refusal goes on to the error handler and the change stays pending.
+class TStatusAction : public TDataSetAction {
+    Q_OBJECT
+public:
+    TStatusAction(const QString& code, QObject* owner = nullptr);
+    const QString& code() const { return m_code; }
+
+    void updateTarget(QObject* target) override;
+    void executeTarget(QObject* target) override;
+    // the change itself, on a data set
+    void ApplyStatus(db::DataSet& set);
+
+private:
+    QString m_code;
+};
+
+class TOpaction : public TStatusAction {
+    Q_OBJECT
+public:
+    explicit TOpaction(QObject* owner = nullptr) : TStatusAction(QStringLiteral("OP"), owner) {}
+};
+
+class TNaaction : public TStatusAction {
+    Q_OBJECT
+public:
+    explicit TNaaction(QObject* owner = nullptr) : TStatusAction(QStringLiteral("NA"), owner) {}
+};
+
+class TFpaction : public TStatusAction {
+    Q_OBJECT
+public:
+    explicit TFpaction(QObject* owner = nullptr) : TStatusAction(QStringLiteral("FP"), owner) {}
+};
+
+// Registers the three classes with the control panel's action list.
+void RegisterStatusActions();

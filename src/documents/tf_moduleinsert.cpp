@@ -1,0 +1,784 @@
+#include "tf_moduleinsert.h"
+
+#include "recordpanel.h"
+#include "tf_insert.h"
+
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "repository.h"
+#include "sysdatamodule.h"
+
+#include "abort.h"
+#include "connection.h"
+#include "error.h"
+#include "field.h"
+#include "prompts.h"
+#include "query.h"
+#include "tapplication.h"
+#include "tdatasource.h"
+#include "tpagecontrol.h"
+#include "ttabsheet.h"
+#include "ttoolbutton.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTimer>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+db::Connection* systemConnection()
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    return module ? &module->SysConnect : nullptr;
+}
+
+bool editing(const db::DataSet& set)
+{
+    return set.state() == db::DataSetState::Edit || set.state() == db::DataSetState::Insert;
+}
+
+bool approvedDocument(const db::DataSet& set)
+{
+    if (!set.isActive() || set.isEmpty())
+        return false;
+    const db::Field* status = set.findField(QStringLiteral("status"));
+    if (!status)
+        return false;
+    const QString value = status->asString().trimmed();
+    return value == QLatin1String("OP") || value == QLatin1String("FP");
+}
+
+bool integerType(db::FieldType type)
+{
+    return type == db::FieldType::SmallInt || type == db::FieldType::Integer || type == db::FieldType::LargeInt;
+}
+
+// Writes a value into a field whose read-only flag is lifted for the write.
+void writeField(db::Field* field, const QVariant& value)
+{
+    const bool readOnly = field->isReadOnly();
+    field->setReadOnly(false);
+    try {
+        field->setValue(value);
+    } catch (...) {
+        field->setReadOnly(readOnly);
+        throw;
+    }
+    field->setReadOnly(readOnly);
+}
+
+const QString kApprovedSave = QStringLiteral("單據已經批準(審核),不能進行修改操作......");
+const QString kApprovedDelete = QStringLiteral("數據已經批準(審核),不能進行修改操作......");
+
+} // namespace
+
+Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
+    : TF_singinsert(owner)
+{
+    setObjectName(QStringLiteral("f_moduleinsert"));
+    setBounds(0, 74, 801, 475);
+    db::Connection* connection = systemConnection();
+
+    QWidget* panel = RecordPanelWidget(dbgm);
+    QLayout* tabLayout = TabSheet1->layout();
+    tabLayout->removeWidget(panel);
+    Splitter1 = new QSplitter(Qt::Vertical, TabSheet1);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(panel);
+    PageControl2 = new TPageControl(Splitter1);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    Splitter1->addWidget(PageControl2);
+    Splitter1->setSizes({129, 300});
+    tabLayout->addWidget(Splitter1);
+
+    auto makeLines = [&](const QString& name, const QString& tableKey, TTabSheet*& tab, TVqdbgrid*& grid, TVqADOQuery*& query,
+                         TDataSource*& source, const char* gridName) {
+        tab = new TTabSheet(PageControl2);
+        tab->setObjectName(QStringLiteral("ts") + name);
+        PageControl2->addPage(tab);
+        tab->setTabVisible(false);
+        query = new TVqADOQuery(this, connection);
+        query->setObjectName(name);
+        query->setName(name);
+        query->SetTableName(tableKey);
+        query->setLockType(db::LockType::BatchOptimistic);
+        source = new TDataSource(this, query);
+        grid = new TVqdbgrid(tab);
+        grid->setObjectName(QString::fromLatin1(gridName));
+        grid->setDataSource(source);
+        grid->setReadOnly(true);
+        auto* layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+    };
+    makeLines(QStringLiteral("Q_d"), QStringLiteral("Q_d"), TabSheet2, Dbgd, Q_d, Ds_d, "Dbgd");
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    const char* names[4] = {"q_dOne", "q_dtwo", "q_dthree", "q_dfour"};
+    const char* keys[4] = {"q_done", "q_dtwo", "q_dthree", "q_dfour"};
+    const char* grids[4] = {"dbgdOne", "dbgdTwo", "dbgdThree", "dbgdFour"};
+    for (int i = 0; i < 4; ++i) {
+        makeLines(QString::fromLatin1(names[i]), QString::fromLatin1(keys[i]), TabExtra[i], dbgdExtra[i], q_dExtra[i], Ds_dExtra[i],
+                  grids[i]);
+        q_dExtra[i]->onNewRecord = [this](db::DataSet& set) { CopyHeaderKeys(set); };
+    }
+    Ds_d->setObjectName(QStringLiteral("Ds_d"));
+
+    Q_d->onNewRecord = [this](db::DataSet& set) { CopyHeaderKeys(set); };
+    Q_d->beforePost = [this](db::DataSet& set) { CheckLine(set); };
+    q_m->afterInsert = [this](db::DataSet&) {
+        q_mAfterInsert();
+        if (db::Field* status = q_m->findField(QStringLiteral("status")))
+            status->setAsString(QStringLiteral("NA"));
+        FollowHeader();
+    };
+    q_m->beforeOpen = [this](db::DataSet&) { ++m_headerOpens; };
+    q_m->afterOpen = [this](db::DataSet&) { FollowHeader(); };
+    q_m->afterScroll = [this](db::DataSet&) { FollowHeader(); };
+
+    Dbgd->setOnKeyDown([this](QObject*, int& key, Qt::KeyboardModifiers modifiers) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(modifiers & Qt::ControlModifier) && !Dbgd->readOnly()) {
+            key = 0;
+            LookupCurrentColumn();
+        }
+    });
+    Dbgd->setOnDblClick([this](TDBGrid*) { ExpandBillOfMaterials(); });
+    Dbgd->installEventFilter(this);
+    // Enter in a cell's editor: the editor commits the text, then the lookup runs on it
+    qApp->installEventFilter(this);
+
+    disconnect(tbexit, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(tbexit, &QAbstractButton::clicked, this, [this] { tbexitClick(); });
+}
+
+Tf_moduleinsert::~Tf_moduleinsert()
+{
+    q_m->beforeOpen = nullptr;
+    q_m->afterOpen = nullptr;
+    q_m->afterScroll = nullptr;
+    q_m->afterInsert = nullptr;
+    Q_d->beforePost = nullptr;
+}
+
+void Tf_moduleinsert::Register()
+{
+    const auto create = []() -> Tf_singbasic* { return createForm<Tf_moduleinsert>(); };
+    const auto init = [](Tf_singbasic* window, TF_insert& browse) {
+        auto* entry = static_cast<Tf_moduleinsert*>(window);
+        entry->m_editOnly = browse.FormType() == QLatin1String("moduleedit");
+        entry->InitEntry(browse.FormName(), browse.caption());
+    };
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, false, create, init});
+}
+
+void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)
+{
+    TF_singinsert::InitEntry(formName, caption);
+    m_lineLookups = ControlLookupList(QStringLiteral("dbgd")).value_or(QStringList());
+    Dbgd->SetLookupList(m_lineLookups);
+    Q_d->SetBeWhere(BasePartOf(ControlSql(QStringLiteral("q_d"))));
+    db::Query* definition = FormDefQuery();
+    Q_d->SetSqlId(definition ? GetControlSqlId(*definition, QStringLiteral("q_d")) : QString());
+    Q_d->SetCurUser(CurrentUserCode());
+    Q_d->setSql(BasePartOf(ControlSqlTrimmed(QStringLiteral("q_d"))));
+    FollowHeader();
+    if (q_m->isActive())
+        q_m->first();
+}
+
+void Tf_moduleinsert::SetupCaptions()
+{
+    TF_singinsert::SetupCaptions();
+    Q_d->SetFontName(q_m->FontName());
+}
+
+void Tf_moduleinsert::SetupDeleteKeys()
+{
+    TF_singinsert::SetupDeleteKeys();
+    Q_d->SetdeleteTableName(ControlConid(QStringLiteral("qdtablename")));
+    Q_d->SetkeyFields(KeyPartOfControl(QStringLiteral("q_d")));
+}
+
+void Tf_moduleinsert::SetupAndOpen()
+{
+    TF_singinsert::SetupAndOpen();
+    Q_d->SetImageField(ControlConid(QStringLiteral("imagefield")));
+    m_bomMapping.clear();
+    m_bomQuery.clear();
+    const QString bom = ControlSqlTrimmed(QStringLiteral("bomsql"));
+    if (!bom.isEmpty())
+        SplitMapping(bom, m_bomQuery, m_bomMapping);
+    m_lineRequiredList = ControlConid(QStringLiteral("QdIsNull"));
+    m_qtyField = ControlConid(QStringLiteral("q_dqty")).trimmed();
+    Q_d->SetMaxField(ControlConid(QStringLiteral("q_dline")).trimmed());
+}
+
+void Tf_moduleinsert::doShow()
+{
+    TF_singinsert::doShow();
+    if (m_editOnly)
+        Tbinsert->setVisible(false);
+}
+
+// --- following the header
+
+bool Tf_moduleinsert::OpenWithHeader(TVqADOQuery& lines, bool reportMissing)
+{
+    if (lines.sql().trimmed().isEmpty())
+        return false;
+    lines.disableControls();
+    lines.close();
+    const bool header = q_m->isActive() && (!q_m->isEmpty() || editing(*q_m));
+    for (db::Parameter& parameter : lines.parameters()) {
+        db::Field* field = q_m->isActive() ? q_m->findField(parameter.name()) : nullptr;
+        if (!field) {
+            lines.enableControls();
+            if (reportMissing)
+                ui::Prompts::showMessage(GetFieldCaption(QStringLiteral("fmoduleinsert"), QStringLiteral("qdParError")));
+            return false;
+        }
+        parameter.setValue(header ? field->value() : QVariant());
+    }
+    try {
+        lines.open();
+    } catch (const std::exception&) {
+        // a list that cannot open stays closed
+    }
+    lines.enableControls();
+    return lines.isActive();
+}
+
+void Tf_moduleinsert::FollowHeader()
+{
+    if (m_following || !Q_d)
+        return;
+    // pending lines belong to the header shown: they are never thrown away by a move
+    if (Q_d->isActive() && (editing(*Q_d) || Q_d->hasPendingChanges()))
+        return;
+    // the open of the header and its first scroll read the lines once
+    QVariantList values;
+    const bool header = q_m->isActive() && (!q_m->isEmpty() || editing(*q_m));
+    for (const db::Parameter& parameter : Q_d->parameters()) {
+        const db::Field* field = q_m->isActive() ? q_m->findField(parameter.name()) : nullptr;
+        values << (field && header ? field->value() : QVariant());
+    }
+    if (Q_d->isActive() && m_followedOpens == m_headerOpens && values == m_followedValues)
+        return;
+    m_following = true;
+    if (OpenWithHeader(*Q_d, true))
+        Dbgd->ApplyReadOnlyColumns();
+    m_following = false;
+    m_followedOpens = m_headerOpens;
+    m_followedValues = values;
+}
+
+void Tf_moduleinsert::CopyHeaderKeys(db::DataSet& lines)
+{
+    auto* query = dynamic_cast<db::Query*>(&lines);
+    if (!query || !q_m->isActive())
+        return;
+    for (const db::Parameter& parameter : query->parameters()) {
+        const db::Field* header = q_m->findField(parameter.name());
+        db::Field* line = lines.findField(parameter.name());
+        if (header && line)
+            writeField(line, header->value());
+    }
+}
+
+void Tf_moduleinsert::CheckLine(db::DataSet& lines)
+{
+    for (const int position : RequiredPositions(m_lineRequiredList)) {
+        if (position >= lines.fieldCount())
+            continue;
+        db::Field* field = lines.field(position);
+        if (!field->text().trimmed().isEmpty())
+            continue;
+        ui::Prompts::showMessage(QStringLiteral("字段：") + field->displayLabel() + QStringLiteral("的內容不能為空,請輸入"));
+        Dbgd->setSelectedIndex(position);
+        throw ui::Abort();
+    }
+}
+
+bool Tf_moduleinsert::EnterLines()
+{
+    if (!q_m->isActive())
+        return false;
+    for (const int position : RequiredPositions(m_requiredList)) {
+        if (position >= q_m->fieldCount() || (q_m->isEmpty() && !editing(*q_m)))
+            continue;
+        db::Field* field = q_m->field(position);
+        if (!field->text().trimmed().isEmpty())
+            continue;
+        ui::Prompts::showMessage(QStringLiteral("字段：") + field->displayLabel() + QStringLiteral("的內容不能為空,請輸入"));
+        if (QWidget* control = RecordPanelControl(dbgm, field->fieldName()))
+            control->setFocus();
+        return false;
+    }
+    // the header is posted (kept in the client) so that its lines refer to it
+    if (editing(*q_m))
+        q_m->post();
+    return true;
+}
+
+bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != Dbgd && !Dbgd->readOnly()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier) && widget
+            && widget != Dbgd->viewport() && Dbgd->isAncestorOf(widget)) {
+            // the typed text goes into the line first, once the key has been delivered (the
+            // editor may close on it)
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            const QString text = edit ? edit->text() : QString();
+            const QPersistentModelIndex index(Dbgd->currentIndex());
+            QTimer::singleShot(0, this, [this, edit = QPointer<QLineEdit>(edit), text, index] {
+                if (!Dbgd->readOnly() && index.isValid() && (edit || !text.isEmpty()))
+                    Dbgd->commitCell(index, text);
+                LookupCurrentColumn();
+            });
+        }
+    }
+    if (watched == Dbgd && event->type() == QEvent::FocusIn && !Dbgd->readOnly()) {
+        try {
+            EnterLines();
+        } catch (const std::exception& error) {
+            LogAndShowError(error);
+        }
+    }
+    return TF_singinsert::eventFilter(watched, event);
+}
+
+// --- lists
+
+QList<TVqADOQuery*> Tf_moduleinsert::LineQueries() const
+{
+    return {Q_d};
+}
+
+void Tf_moduleinsert::LinesReadOnly(bool readOnly)
+{
+    Dbgd->setReadOnly(readOnly);
+    Dbgd->SetCustDeleteRecord(!readOnly);
+}
+
+bool Tf_moduleinsert::LinesChanged() const
+{
+    for (TVqADOQuery* lines : LineQueries())
+        if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
+            return true;
+    return false;
+}
+
+// --- commands
+
+void Tf_moduleinsert::TbinsertClick()
+{
+    if (!q_m->isActive() || m_editOnly)
+        return;
+    q_m->insert();
+    BeginEditState();
+    LinesReadOnly(false);
+}
+
+void Tf_moduleinsert::TbeditClick()
+{
+    if (!q_m->isActive())
+        return;
+    q_m->edit();
+    // an empty line list starts a new line, numbered and keyed to the header
+    for (TVqADOQuery* lines : LineQueries())
+        if (lines->isActive())
+            lines->edit();
+    BeginEditState();
+    LinesReadOnly(false);
+}
+
+void Tf_moduleinsert::tbcancelClick()
+{
+    for (TVqADOQuery* lines : LineQueries()) {
+        if (!lines->isActive())
+            continue;
+        if (editing(*lines))
+            lines->cancel();
+        lines->cancelBatch();
+    }
+    if (editing(*q_m))
+        q_m->cancel();
+    q_m->cancelBatch();
+    EndEditState();
+    LinesReadOnly(true);
+    FollowHeader();
+}
+
+bool Tf_moduleinsert::SaveDocument()
+{
+    m_lastWriteOk = false;
+    db::Connection* connection = q_m->connection();
+    if (!connection)
+        return false;
+    const bool own = !connection->inTransaction();
+    try {
+        // an edit that changed nothing writes nothing: no header update, no false conflict
+        if (q_m->state() == db::DataSetState::Edit && !q_m->isModified())
+            q_m->cancel();
+        if (editing(*q_m)) {
+            if (q_m->state() == db::DataSetState::Edit)
+                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser")))
+                    modifier->setAsString(CurrentUserCode());
+            q_m->post();
+        }
+        if (own)
+            connection->beginTrans();
+        for (TVqADOQuery* lines : LineQueries())
+            if (lines->isActive() && lines->hasPendingChanges())
+                lines->updateBatch();
+        if (q_m->hasPendingChanges())
+            q_m->updateBatch();
+        if (own)
+            connection->commitTrans();
+    } catch (const ui::Abort&) {
+        if (own && connection->inTransaction())
+            connection->rollbackTrans();
+        return false;
+    } catch (const std::exception& error) {
+        // nothing of the document is written; every edit stays pending for another try
+        if (own && connection->inTransaction()) {
+            try {
+                connection->rollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
+        LogAndShowError(error);
+        return false;
+    }
+    m_lastWriteOk = true;
+    return true;
+}
+
+void Tf_moduleinsert::ebpostClick()
+{
+    ui::CursorGuard hourglass;
+    if (approvedDocument(*q_m)) {
+        ui::Prompts::showMessage(kApprovedSave);
+        for (TVqADOQuery* lines : LineQueries()) {
+            if (!lines->isActive())
+                continue;
+            if (editing(*lines))
+                lines->cancel();
+            lines->cancelBatch();
+        }
+        if (editing(*q_m))
+            q_m->cancel();
+        EndEditState();
+        LinesReadOnly(true);
+        return;
+    }
+    if (q_m->isActive() && (editing(*q_m) || !q_m->isEmpty())) {
+        for (const int position : RequiredPositions(m_requiredList)) {
+            if (position >= q_m->fieldCount())
+                continue;
+            db::Field* field = q_m->field(position);
+            if (!field->text().trimmed().isEmpty())
+                continue;
+            ui::Prompts::showMessage(QStringLiteral("字段：") + field->displayLabel() + QStringLiteral("的內容不能為空,請輸入"));
+            if (QWidget* control = RecordPanelControl(dbgm, field->fieldName()))
+                control->setFocus();
+            return;
+        }
+    }
+    try {
+        for (TVqADOQuery* lines : LineQueries()) {
+            if (!lines->isActive() || !editing(*lines))
+                continue;
+            // an untouched new line is dropped, not refused
+            if (lines->state() == db::DataSetState::Insert && !lines->isModified())
+                lines->cancel();
+            else
+                lines->post();
+        }
+    } catch (const ui::Abort&) {
+        return; // the line stays in edit, the message was shown
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+        return;
+    }
+    if (!SaveDocument())
+        return;
+    LinesReadOnly(true);
+    if (SaveAfRef() && q_m->dataSource())
+        RefreshAfterChange();
+    if (SaveAfPrint())
+        tbprintClick();
+    EndEditState();
+}
+
+void Tf_moduleinsert::ebdeleteClick()
+{
+    m_lastWriteOk = false;
+    if (approvedDocument(*q_m)) {
+        ui::Prompts::showMessage(kApprovedDelete);
+        return;
+    }
+    if (!q_m->isActive() || q_m->isEmpty())
+        return;
+    if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("確定要刪除當前記錄嗎....?"), ui::Prompts::Buttons::YesNo)
+        != ui::mrYes)
+        return;
+    db::Connection* connection = q_m->connection();
+    const bool own = !connection->inTransaction();
+    const QList<TVqADOQuery*> lists = LineQueries();
+    for (TVqADOQuery* lines : lists)
+        lines->disableControls();
+    try {
+        if (own)
+            connection->beginTrans();
+        for (TVqADOQuery* lines : lists) {
+            if (!lines->isActive() || lines->isEmpty())
+                continue;
+            for (lines->first(); !lines->eof(); lines->next())
+                lines->DeleteByKeyFields();
+        }
+        q_m->DeleteByKeyFields();
+        if (own)
+            connection->commitTrans();
+    } catch (const std::exception& error) {
+        // the document stays whole, and the clerk is told
+        if (own && connection->inTransaction()) {
+            try {
+                connection->rollbackTrans();
+            } catch (const std::exception&) {
+            }
+        }
+        for (TVqADOQuery* lines : lists)
+            lines->enableControls();
+        LogAndShowError(error);
+        return;
+    }
+    for (TVqADOQuery* lines : lists)
+        lines->enableControls();
+    m_lastWriteOk = true;
+    try {
+        ReopenMaster();
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+    }
+    if (DeleAfRef() && q_m->dataSource())
+        RefreshAfterChange();
+}
+
+void Tf_moduleinsert::tbprintClick()
+{
+    RunReportHook(q_m, Q_d, caption());
+}
+
+void Tf_moduleinsert::tbexitClick()
+{
+    const bool headerChanged = q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
+    if (!headerChanged && !LinesChanged()) {
+        close();
+        return;
+    }
+    if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)
+        == ui::mrYes) {
+        ebpostClick();
+        return;
+    }
+    tbcancelClick();
+    close();
+}
+
+bool Tf_moduleinsert::closeQuery()
+{
+    if (LinesChanged() && !(q_m->isModified() || q_m->hasPendingChanges())) {
+        if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)
+            == ui::mrYes) {
+            ebpostClick();
+            return false;
+        }
+        tbcancelClick();
+    }
+    return TF_singinsert::closeQuery();
+}
+
+// --- mapping texts
+
+void Tf_moduleinsert::SplitMapping(const QString& text, QString& query, Mapping& mapping)
+{
+    mapping.clear();
+    const int into = text.indexOf(QLatin1String("into"), 0, Qt::CaseInsensitive);
+    query = into < 0 ? text : text.left(into);
+    if (into < 0)
+        return;
+    for (const QString& item : text.mid(into + 4).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int equals = item.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString target = item.left(equals).trimmed();
+        const QString source = item.mid(equals + 1).trimmed();
+        if (!target.isEmpty() && !source.isEmpty())
+            mapping.append({target, source});
+    }
+}
+
+void Tf_moduleinsert::fillLine(const db::Query& result, const Mapping& mapping)
+{
+    if (!editing(*Q_d))
+        Q_d->edit();
+    for (const auto& [target, source] : mapping) {
+        db::Field* line = Q_d->findField(target);
+        const db::Field* value = result.findField(source);
+        if (line && value)
+            writeField(line, value->value());
+    }
+}
+
+// --- the Enter lookup
+
+void Tf_moduleinsert::LookupCurrentColumn()
+{
+    if (Dbgd->readOnly() || !Q_d->isActive())
+        return;
+    db::Field* cell = Dbgd->selectedField();
+    if (!cell)
+        return;
+    const QString column = cell->fieldName();
+    QString text;
+    {
+        std::unique_ptr<db::Query> rows = NewFormControlQuery(m_formName);
+        if (!rows || !rows->isActive())
+            return;
+        for (rows->first(); !rows->eof(); rows->next()) {
+            if (rows->fieldByName(QStringLiteral("control"))->asString().trimmed() == QLatin1String("dbgd")
+                && rows->fieldByName(QStringLiteral("conid"))->asString().trimmed().compare(column, Qt::CaseInsensitive) == 0) {
+                text = rows->fieldByName(QStringLiteral("sql"))->asString().trimmed();
+                break;
+            }
+        }
+    }
+    if (text.isEmpty())
+        return;
+    QString statement;
+    Mapping mapping;
+    SplitMapping(text, statement, mapping);
+    // a parameter written :d.name is the line's column name
+    const int prefixed = statement.indexOf(QLatin1String(":d."), 0, Qt::CaseInsensitive);
+    if (prefixed >= 0)
+        statement.remove(prefixed + 1, 2);
+    auto bindLine = [this](db::Query& query) {
+        for (db::Parameter& parameter : query.parameters()) {
+            if (parameter.name() == QLatin1String("erp_lookup_key"))
+                continue;
+            const db::Field* line = Q_d->findField(parameter.name());
+            parameter.setValue(line ? line->value() : QVariant());
+        }
+    };
+    db::Connection* connection = Q_d->connection();
+    QString key;
+    {
+        db::Query probe(connection);
+        probe.setSql(QStringLiteral("select * from (") + statement + QStringLiteral(") erp_lookup where (1=0)"));
+        bindLine(probe);
+        try {
+            probe.open();
+        } catch (const std::exception&) {
+        }
+        if (!probe.isActive() || probe.fieldCount() == 0) {
+            ui::Prompts::showMessage(QStringLiteral("數據輸入錯誤,查找數據失敗......"));
+            return;
+        }
+        key = probe.field(0)->fieldName();
+    }
+    db::Query lookup(connection);
+    // the typed text is a parameter of the statement, never part of it
+    lookup.setSql(QStringLiteral("select * from (") + statement + QStringLiteral(") erp_lookup where (erp_lookup.\"")
+                  + QString(key).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\" = :erp_lookup_key)"));
+    bindLine(lookup);
+    lookup.paramByName(QStringLiteral("erp_lookup_key")).setValue(cell->asString().trimmed());
+    try {
+        lookup.open();
+    } catch (const std::exception&) {
+    }
+    if (!lookup.isActive() || lookup.isEmpty()) {
+        ui::Prompts::showMessage(QStringLiteral("數據輸入錯誤,查找數據失敗......"));
+        return;
+    }
+    if (lookup.recordCount() == 1) {
+        fillLine(lookup, mapping);
+        return;
+    }
+    for (lookup.first(); !lookup.eof(); lookup.next()) {
+        fillLine(lookup, mapping);
+        Q_d->append();
+    }
+}
+
+// --- the bill-of-materials expansion
+
+void Tf_moduleinsert::ExpandBillOfMaterials()
+{
+    if (m_bomQuery.trimmed().isEmpty() || Dbgd->readOnly() || !Q_d->isActive() || Q_d->isEmpty())
+        return;
+    db::Query bom(Q_d->connection());
+    bom.setSql(m_bomQuery);
+    for (db::Parameter& parameter : bom.parameters()) {
+        const db::Field* line = Q_d->findField(parameter.name());
+        parameter.setValue(line ? line->value() : QVariant());
+    }
+    try {
+        bom.open();
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+        return;
+    }
+    if (bom.isEmpty())
+        return;
+    const db::Field* qtyField = m_qtyField.isEmpty() ? nullptr : Q_d->findField(m_qtyField);
+    // the quantity keeps its fractions: a per-unit 0.5 kg times 3 is 1.5 kg
+    const double lineQty = qtyField && !qtyField->isNull() ? qtyField->asFloat() : 0.0;
+    const int position = Q_d->recNo();
+    try {
+        for (bom.first(); !bom.eof(); bom.next()) {
+            Q_d->append();
+            for (const auto& [target, source] : m_bomMapping) {
+                db::Field* line = Q_d->findField(target);
+                if (!line)
+                    continue;
+                const int star = source.indexOf(QLatin1Char('*'));
+                if (star < 0) {
+                    if (const db::Field* value = bom.findField(source))
+                        writeField(line, value->value());
+                    continue;
+                }
+                const QString a = source.left(star).trimmed();
+                const QString b = source.mid(star + 1).trimmed();
+                const bool aIsQty = a.compare(m_qtyField, Qt::CaseInsensitive) == 0;
+                const bool bIsQty = b.compare(m_qtyField, Qt::CaseInsensitive) == 0;
+                const db::Field* factor = bom.findField(aIsQty ? b : a);
+                if (!factor)
+                    continue;
+                double product = factor->isNull() ? 0.0 : factor->asFloat();
+                if (aIsQty || bIsQty)
+                    product *= lineQty;
+                if (integerType(line->dataType()))
+                    writeField(line, QVariant(qlonglong(std::trunc(product))));
+                else
+                    writeField(line, QVariant(std::round(product * 1e6) / 1e6));
+            }
+            Q_d->post();
+        }
+    } catch (const ui::Abort&) {
+        return; // a refused line stays open, the message was shown
+    }
+    // new lines go to the end: the position still names the expanded line
+    Q_d->setRecNo(position);
+    Q_d->deleteRecord();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "tf_singinsert.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class QSplitter;
+class TDataSource;
+class TPageControl;
+class TTabSheet;
+class TVqADOQuery;
+class TVqdbgrid;
+
+namespace db {
+class Query;
+}
+
+// The entry window of documents with a header and lines. The header is edited in the record
+// panel as in the single-record window; the lines of the current header in the grid Dbgd over
+// Q_d. New lines take the header's key and the next line number; Enter in a line column with a
+// lookup row fills the line from the lookup; a double click expands a line into the lines of its
+// bill of materials. Save writes the lines first and the header last in one transaction: a
+// failure rolls all of it back, is reported, and leaves every edit pending for another try.
+// Approved and audited documents (status OP, FP) are neither saved nor deleted.
+class Tf_moduleinsert : public TF_singinsert {
+    Q_OBJECT
+public:
+    explicit Tf_moduleinsert(QWidget* owner = nullptr);
+    ~Tf_moduleinsert() override;
+
+    void InitEntry(const QString& formName, const QString& caption);
+
+    void TbinsertClick() override;
+    void TbeditClick() override;
+    void tbcancelClick() override;
+    void ebpostClick() override;
+    void ebdeleteClick() override;
+    void tbprintClick() override;
+    void tbexitClick();
+
+    // Following the header: Q_d reopened with the header's values for its parameters. A
+    // parameter the header lacks shows the installation's text and leaves the lines closed.
+    // Pending line changes are never dropped by it.
+    virtual void FollowHeader();
+    // The Enter key in a line column: the lookup of that column (nothing without one).
+    void LookupCurrentColumn();
+    // The double click: the current line replaced by the lines of its bill of materials.
+    void ExpandBillOfMaterials();
+    // Entering the line grid: the header's required fields checked, then the header posted.
+    // false when a required field is empty.
+    bool EnterLines();
+
+    // "target=source" items of a mapping text ("select ... into a=b,c=d*e").
+    using Mapping = QList<QPair<QString, QString>>;
+    static void SplitMapping(const QString& text, QString& query, Mapping& mapping);
+
+    const QString& LineRequiredList() const { return m_lineRequiredList; }
+    const QString& QuantityField() const { return m_qtyField; }
+    // true when the last save or delete wrote everything
+    bool LastWriteSucceeded() const { return m_lastWriteOk; }
+
+    static void Register();
+
+    QSplitter* Splitter1;
+    TPageControl* PageControl2;
+    TTabSheet* TabSheet2;
+    TVqdbgrid* Dbgd;
+    TVqADOQuery* Q_d;
+    TDataSource* Ds_d;
+    // the further line lists of the multi-detail window (closed here)
+    TTabSheet* TabExtra[4];
+    TVqdbgrid* dbgdExtra[4];
+    TVqADOQuery* q_dExtra[4];
+    TDataSource* Ds_dExtra[4];
+
+protected:
+    void SetupCaptions() override;
+    void SetupDeleteKeys() override;
+    void SetupAndOpen() override;
+    bool closeQuery() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void doShow() override;
+
+    // the line lists saved, cancelled and deleted with the header, in writing order
+    virtual QList<TVqADOQuery*> LineQueries() const;
+    // the grids that follow Dbgd's read-only state
+    virtual void LinesReadOnly(bool readOnly);
+    bool LinesChanged() const;
+    void CopyHeaderKeys(db::DataSet& lines);
+    // Opens a line list with the header's values for its parameters; false when one is missing.
+    bool OpenWithHeader(TVqADOQuery& lines, bool reportMissing);
+    void CheckLine(db::DataSet& lines);
+    // Writes lines then header in one transaction; false (rolled back, reported, edits kept).
+    bool SaveDocument();
+
+private:
+    void fillLine(const db::Query& result, const Mapping& mapping);
+
+    QString m_lineRequiredList;
+    QString m_qtyField;
+    QString m_bomQuery;
+    Mapping m_bomMapping;
+    std::unique_ptr<db::Query> m_bom;
+    QStringList m_lineLookups;
+    bool m_lastWriteOk = false;
+    bool m_following = false;
+    // what the lines were last read for: the header's opening and its key values
+    int m_headerOpens = 0;
+    int m_followedOpens = -1;
+    QVariantList m_followedValues;
+    bool m_editOnly = false; // moduleedit: documents are changed, never entered
+};

@@ -1,0 +1,234 @@
+#include "tf_singbrowser.h"
+
+#include "tf_insert.h"
+#include "wordcaptions.h"
+
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "formdispatcher.h"
+#include "preparewindow.h"
+#include "repository.h"
+#include "shelllog.h"
+#include "tpic.h"
+
+#include "tdatasource.h"
+#include "tlabel.h"
+#include "tmenuitem.h"
+#include "tpanel.h"
+#include "tpopupmenu.h"
+#include "ttoolbutton.h"
+
+#include <QGridLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+Tf_singbrowser::Tf_singbrowser(QWidget* owner)
+    : TF_browbasic(owner)
+{
+    setObjectName(QStringLiteral("f_singbrowser"));
+    setFormStyle(fsMDIChild);
+    setKeyPreview(true);
+    ebexec->setVisible(false);
+    tbprint->setHint(QStringLiteral("列    印"));
+    Q_m->SetTableName(QStringLiteral("Q_m"));
+
+    Panel1 = new TPanel(client());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* lines = new QGridLayout(Panel1);
+    lines->setContentsMargins(6, 2, 6, 2);
+    lines->setVerticalSpacing(2);
+    LbDefCon = new TLabel(Panel1);
+    LbDefCon->setObjectName(QStringLiteral("LbDefCon"));
+    Label2 = new TLabel(Panel1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setCaption(QStringLiteral("過濾條件："));
+    LbFilter = new TLabel(Panel1);
+    LbFilter->setObjectName(QStringLiteral("LbFilter"));
+    LbFilter->setCaption(QStringLiteral("全部"));
+    lines->addWidget(LbDefCon, 0, 0, 1, 2);
+    lines->addWidget(Label2, 1, 0);
+    lines->addWidget(LbFilter, 1, 1);
+    lines->setColumnStretch(1, 1);
+
+    Q_d = new TVqADOQuery(this, Q_m->connection());
+    Q_d->setObjectName(QStringLiteral("Q_d"));
+    Q_d->setName(QStringLiteral("Q_d"));
+    Q_d->setCursorType(db::CursorType::Static);
+    Q_d->setDataSource(ds_m);
+    ds_d = new TDataSource(this, Q_d);
+    ds_d->setObjectName(QStringLiteral("ds_d"));
+    Dbgd = new TVqdbgrid(Panel2);
+    Dbgd->setObjectName(QStringLiteral("Dbgd"));
+    Dbgd->setReadOnly(true);
+    Dbgd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Dbgd->setDataSource(ds_d);
+    Dbgd->hide();
+
+    // the list over its detail lines
+    auto* gridLayout = static_cast<QVBoxLayout*>(Panel2->layout());
+    gridLayout->removeWidget(Dbgm);
+    auto* splitter = new QSplitter(Qt::Vertical, Panel2);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(Dbgm);
+    splitter->addWidget(Dbgd);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    gridLayout->addWidget(splitter);
+
+    auto* layout = static_cast<QVBoxLayout*>(client()->layout());
+    layout->insertWidget(0, Panel1);
+
+    // the popup's print item runs the window's own print
+    if (PrintItem) {
+        PrintItem->setAction(nullptr);
+        PrintItem->setObjectName(QStringLiteral("N5"));
+        PrintItem->setCaption(QStringLiteral("列           印"));
+        PrintItem->setShortCut(int(Qt::CTRL | Qt::Key_P));
+        PrintItem->setOnClick([this](TMenuItem*) { tbprintClick(); });
+    }
+}
+
+Tf_singbrowser::~Tf_singbrowser()
+{
+    delete Dbgd;
+    Q_d->close();
+}
+
+void Tf_singbrowser::Register()
+{
+    RegisterFormWindowClass(QStringLiteral("Tf_singbrowser"),
+                            FormWindowClass{[](const FormRequest&) -> TForm* { return createForm<Tf_singbrowser>(); },
+                                            [](TForm* form, const FormRequest& request) {
+                                                static_cast<Tf_singbrowser*>(form)->Init(request.formName, request.caption);
+                                            }});
+}
+
+void Tf_singbrowser::Init(const QString& formName, const QString& caption)
+{
+    PrepareWindowGuard wait;
+    repaint();
+    m_noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
+    m_defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
+
+    setFormNameValue(formName);
+    setObjectName(QLatin1Char('d') + formName);
+    Q_m->SetFontName(objectName());
+    setUserCode(CurrentUserCode());
+    Q_m->SetUserName(UserCode());
+    setCaption(caption);
+
+    db::Query* definition = FormDefQuery();
+    QString listSql;
+    QString detailSql;
+    if (definition) {
+        BindUserSqlId(*definition, *Q_m, QStringLiteral("q_m"));
+        Q_m->SetCurUser(UserCode().trimmed());
+        listSql = GetControlSql(*definition, QStringLiteral("q_m"));
+        detailSql = GetControlSql(*definition, QStringLiteral("q_d"));
+    }
+    Q_m->SetLinkSql(detailSql);
+    Q_m->SetBeWhere(listSql);
+
+    Q_m->close();
+    Q_m->SetCommandText(Q_m->BeWhere());
+    if (!listSql.trimmed().isEmpty()) {
+        try {
+            Q_m->open();
+        } catch (const std::exception& error) {
+            // the list stays closed and empty; the trace is in the log
+            Q_m->close();
+            qCWarning(lcShell) << "browser" << formName << "cannot open its list:" << error.what();
+        }
+    }
+    ApplyColumnVisibility();
+
+    if (!detailSql.trimmed().isEmpty() && Q_m->isActive()) {
+        // the linked lines keep their captions under "d" + the window name
+        Q_d->SetFontName(QLatin1Char('d') + objectName());
+        Q_d->SetTableName(QStringLiteral("Q_d"));
+        Q_d->SetCommandText(detailSql);
+        try {
+            Q_d->open();
+            Dbgd->show();
+        } catch (const std::exception& error) {
+            Q_d->close();
+            qCWarning(lcShell) << "browser" << formName << "cannot open its detail list:" << error.what();
+        }
+    }
+}
+
+void Tf_singbrowser::tbprintClick()
+{
+    TF_browbasic::tbprintClick();
+}
+
+void Tf_singbrowser::Q_mAfterOpen()
+{
+    TF_browbasic::Q_mAfterOpen();
+    LbFilter->setCaption(m_noCondition);
+    const QString description = Q_m->NewFielterText().trimmed();
+    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : Q_m->NewFielterText()));
+}
+
+void Tf_singbrowser::Q_mFilterRecord()
+{
+    TF_browbasic::Q_mFilterRecord();
+    if (m_filterLinePending)
+        return;
+    m_filterLinePending = true;
+    QMetaObject::invokeMethod(this, [this] { showFilterLine(); }, Qt::QueuedConnection);
+}
+
+void Tf_singbrowser::showFilterLine()
+{
+    m_filterLinePending = false;
+    const QString text = Q_m->NewFielterText();
+    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+}
+
+void Tf_singbrowser::doShow()
+{
+    TF_browbasic::doShow();
+    Translate(QStringLiteral("fsingbrowser"));
+    ApplyWordCaptions(QStringLiteral("fsingbrowser"),
+                      {{Tbrefresh, QStringLiteral("Refresh")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
+}
+
+void Tf_singbrowser::doClose(CloseAction& action)
+{
+    TF_browbasic::doClose(action);
+    if (action == caFree) {
+        if (Tpic* pic = Tpic::instance())
+            QMetaObject::invokeMethod(
+                pic, [pic] { pic->setFormWindowState(wsMaximized); }, Qt::QueuedConnection);
+    }
+}
+
+void Tf_singbrowser::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+        key = 0;
+        close();
+        return;
+    }
+    if (mods == Qt::ControlModifier && (key == Qt::Key_P || key == Qt::Key_S)) {
+        const bool print = key == Qt::Key_P;
+        key = 0;
+        if (print)
+            tbprintClick();
+        else
+            ColumnSettingsClick();
+        return;
+    }
+    TF_browbasic::doKeyDown(key, modifiers);
+}

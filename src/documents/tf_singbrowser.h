@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tf_browbasic.h"
+
+class TLabel;
+
+// The window of the singbrowser forms: the form's list q_m in the read-only grid, with the
+// default condition and current filter above it. When the form has a q_d statement, it is the
+// list's linked-document statement and its rows for the current list row show in the detail
+// grid Dbgd below the list.
+//
+// Created by the form dispatcher: Init(form name, caption) once FormDefQuery holds the form's
+// rows, then shown.
+class Tf_singbrowser : public TF_browbasic {
+    Q_OBJECT
+public:
+    explicit Tf_singbrowser(QWidget* owner = nullptr);
+    ~Tf_singbrowser() override;
+
+    void Init(const QString& formName, const QString& caption);
+    void tbprintClick() override;
+
+    TPanel* Panel1;
+    TLabel* LbDefCon; // first line: the default condition
+    TLabel* Label2;   // "過濾條件："
+    TLabel* LbFilter; // second line: the current filter
+    TVqADOQuery* Q_d;
+    TDataSource* ds_d;
+    TVqdbgrid* Dbgd;
+
+    static void Register();
+
+protected:
+    void doShow() override;
+    void doClose(CloseAction& action) override;
+    void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+    void Q_mAfterOpen() override;
+    void Q_mFilterRecord() override;
+
+private:
+    void showFilterLine();
+
+    QString m_noCondition;
+    QString m_defaultPrefix;
+    bool m_filterLinePending = false;
+};

@@ -1,0 +1,160 @@
+#include "entryfixture.h"
+
+#include "tf_singbrowser.h"
+
+#include "tvqadoquery.h"
+#include "tvqdbgrid.h"
+
+#include "repository.h"
+
+#include "field.h"
+#include "tcolumn.h"
+#include "tlabel.h"
+#include "ttoolbutton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+using documents_test::EntryFixture;
+
+class ReadOnlyBrowser : public EntryFixture {
+protected:
+    void TearDown() override
+    {
+        for (const QPointer<Tf_singbrowser>& window : browsers)
+            delete window.data();
+        SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&) {});
+        EntryFixture::TearDown();
+    }
+
+    Tf_singbrowser* openBrowser(const char* form, const char* caption = "browser")
+    {
+        auto* window = qobject_cast<Tf_singbrowser*>(
+            OpenFormWindow(QString::fromLatin1(form), QStringLiteral("singbrowser"), QString::fromUtf8(caption), QString()));
+        browsers << window;
+        return window;
+    }
+
+    QList<QPointer<Tf_singbrowser>> browsers;
+};
+
+TEST_F(ReadOnlyBrowser, OpensTheFormListUnderItsEntryNameWithDetailLinesOfTheCurrentRow)
+{
+    Tf_singbrowser* window = openBrowser("fPurchaseInquiry", "採購查詢");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("dfPurchaseInquiry"));
+    EXPECT_EQ(window->caption(), QStringLiteral("採購查詢"));
+    EXPECT_EQ(window->Q_m->FontName(), QStringLiteral("dfPurchaseInquiry"));
+    EXPECT_EQ(window->Q_m->UserName(), QStringLiteral("admin"));
+    EXPECT_FALSE(window->ebexec->isVisibleTo(window));
+    EXPECT_TRUE(window->Dbgm->readOnly());
+    ASSERT_TRUE(window->Q_m->isActive());
+    EXPECT_EQ(std::to_string(window->Q_m->recordCount()), scalar("select count(*) from po"));
+    // the detail statement is the list's linked-document statement and shows the lines of the row
+    EXPECT_TRUE(window->Q_m->LinkSql().contains(QStringLiteral("from poline")));
+    ASSERT_TRUE(window->Q_d->isActive());
+    EXPECT_FALSE(window->Dbgd->isHidden());
+    EXPECT_EQ(window->Dbgd->columnByField(QStringLiteral("item_name"))->title(), QStringLiteral("物料名稱"));
+    for (int row : {1, 2}) {
+        window->Q_m->setRecNo(row);
+        const QString po = window->Q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
+        SCOPED_TRACE(po.toStdString());
+        window->Q_d->close();
+        window->Q_d->open();
+        EXPECT_EQ(std::to_string(window->Q_d->recordCount()),
+                  scalar("select count(*) from poline where po_no='" + po.toStdString() + "'"));
+    }
+    // the condition lines
+    EXPECT_EQ(window->LbFilter->caption(), GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar")));
+    EXPECT_TRUE(window->LbDefCon->caption().startsWith(GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"))));
+}
+
+TEST_F(ReadOnlyBrowser, FormWithoutDetailShowsNoDetailGrid)
+{
+    Tf_singbrowser* window = openBrowser("fStockInquiry");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Q_m->isActive());
+    EXPECT_TRUE(window->Q_m->LinkSql().isEmpty());
+    EXPECT_FALSE(window->Q_d->isActive());
+    EXPECT_TRUE(window->Dbgd->isHidden());
+}
+
+TEST_F(ReadOnlyBrowser, FailingListLeavesAnEmptyClosedGridWithoutMessage)
+{
+    database.exec("update sql set sql='select * from no_such_table' where id=62");
+    Tf_singbrowser* window = openBrowser("fStockInquiry");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Q_m->isActive());
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.lastText().toStdString();
+}
+
+TEST_F(ReadOnlyBrowser, RefreshDropsTheFilterReadsNewRowsAndKeepsThePlace)
+{
+    Tf_singbrowser* window = openBrowser("fStockInquiry");
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->Q_m->recordCount(), 3);
+    const int all = window->Q_m->recordCount();
+    window->Q_m->setRecNo(3);
+    const QString item = window->Q_m->fieldByName(QStringLiteral("item_code"))->asString();
+    const QString loca = window->Q_m->fieldByName(QStringLiteral("loca_code"))->asString();
+    window->Q_m->setFilter(QStringLiteral("qty > 1000000000"));
+    database.exec("update stock set qty=qty+1000");
+    window->TbrefreshClick();
+    EXPECT_TRUE(window->Q_m->filter().isEmpty());
+    EXPECT_EQ(window->Q_m->recordCount(), all);
+    EXPECT_EQ(window->Q_m->recNo(), 3);
+    EXPECT_EQ(window->Q_m->fieldByName(QStringLiteral("item_code"))->asString(), item);
+    EXPECT_DOUBLE_EQ(window->Q_m->fieldByName(QStringLiteral("qty"))->asFloat(),
+              std::stod(scalar("select qty from stock where item_code='" + item.trimmed().toStdString() + "' and loca_code='"
+                     + loca.trimmed().toStdString() + "'")));
+}
+
+TEST_F(ReadOnlyBrowser, ColumnVisibilityOfTheUserAppliesByWindowName)
+{
+    database.exec("insert into SysDbColVisible (formname, usercode, fieldname, visible) values "
+                  "('dfStockInquiry', 'admin', 'specs ', 'N'), ('dfStockInquiry', 'admin', 'no_column', 'N'), "
+                  "('dfStockInquiry', 'ben', 'qty', 'N')");
+    Tf_singbrowser* window = openBrowser("fStockInquiry");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Dbgm->columnByField(QStringLiteral("specs")), nullptr);
+    EXPECT_FALSE(window->Dbgm->columnByField(QStringLiteral("specs"))->visible());
+    EXPECT_TRUE(window->Dbgm->columnByField(QStringLiteral("qty"))->visible());
+}
+
+TEST_F(ReadOnlyBrowser, PrintHandsTheListAsDetailWithoutMaster)
+{
+    TVqADOQuery* master = reinterpret_cast<TVqADOQuery*>(1);
+    TVqADOQuery* detail = nullptr;
+    QString title;
+    int calls = 0;
+    SetReportHook([&](TVqADOQuery* m, TVqADOQuery* d, const QString& t) {
+        master = m;
+        detail = d;
+        title = t;
+        ++calls;
+    });
+    Tf_singbrowser* window = openBrowser("fErrorLog", "錯誤記錄");
+    ASSERT_NE(window, nullptr);
+    // Ctrl+P reaches the window's own print
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+    QApplication::sendEvent(window, &press);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(master, nullptr);
+    EXPECT_EQ(detail, window->Q_m);
+    EXPECT_EQ(title, QStringLiteral("錯誤記錄"));
+}
+
+TEST_F(ReadOnlyBrowser, EscapeClosesTheWindow)
+{
+    Tf_singbrowser* window = openBrowser("fBomList");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

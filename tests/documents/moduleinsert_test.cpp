@@ -1,0 +1,405 @@
+#include "documentfixture.h"
+
+#include "tf_threequ.h"
+
+#include "abort.h"
+#include "tpagecontrol.h"
+#include "ttabsheet.h"
+#include "ttoolbutton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "error.h"
+
+namespace {
+
+using documents_test::DocumentFixture;
+
+class MasterDetail : public DocumentFixture {
+protected:
+    db::Field* line(const char* name) const
+    {
+        return static_cast<Tf_moduleinsert*>(CurrentEntryWindow())->Q_d->fieldByName(QString::fromLatin1(name));
+    }
+
+    // a trigger on the order tables that refuses the k-th row written (0: none)
+    void injectFailures()
+    {
+        database.exec("create table t_fail (k integer); insert into t_fail values (0); create sequence t_fail_seq;"
+                      "create function t_fail() returns trigger language plpgsql as $$ begin"
+                      "  if nextval('t_fail_seq') = (select k from t_fail) then raise exception 'injected failure'; end if;"
+                      "  return coalesce(new, old); end $$;"
+                      "create trigger t_fail_l before insert or update or delete on poline for each row execute function t_fail();"
+                      "create trigger t_fail_h before insert or update or delete on po for each row execute function t_fail();");
+    }
+    void failAt(int k)
+    {
+        database.exec("update t_fail set k=" + std::to_string(k) + "; select setval('t_fail_seq', 1, false);");
+    }
+};
+
+TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025003", "");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Q_d->FontName(), QStringLiteral("dfPurchaseOrders"));
+    EXPECT_EQ(window->Q_d->deleteTableName(), QStringLiteral("poline"));
+    EXPECT_EQ(window->Q_d->keyFields().trimmed(), QStringLiteral("po_no,line_no"));
+    EXPECT_EQ(window->Q_d->MaxField(), QStringLiteral("line_no"));
+    EXPECT_EQ(window->QuantityField(), QStringLiteral("qty"));
+    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,3"));
+    EXPECT_EQ(window->Q_d->recordCount(), 4);
+    EXPECT_EQ(line("item_code")->displayLabel(), QStringLiteral("物料編號"));
+    EXPECT_TRUE(window->Dbgd->readOnly());
+    EXPECT_EQ(window->geometry().size(), QSize(801, 475));
+}
+
+TEST_F(MasterDetail, NewOrderTakesStatusKeysAndNumbersAndSavesLinesFirst)
+{
+    Tf_moduleinsert* window = newOrder(QStringLiteral("PO-T1"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("status"))->asString(), QStringLiteral("NA"));
+    EXPECT_FALSE(window->Dbgd->readOnly());
+    ASSERT_EQ(window->Q_d->recordCount(), 2);
+    window->Q_d->first();
+    EXPECT_EQ(line("po_no")->asString().trimmed(), QStringLiteral("PO-T1"));
+    EXPECT_EQ(line("line_no")->asInteger(), 1);
+    window->Q_d->last();
+    EXPECT_EQ(line("line_no")->asInteger(), 2);
+
+    // a line without its quantity is refused, and stays in edit
+    window->Q_d->append();
+    set(*window->Q_d, "item_code", QStringLiteral("PT-SW01"));
+    prompts.clear();
+    EXPECT_THROW(window->Q_d->post(), ui::Abort);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("字段：數量的內容不能為空,請輸入"));
+    EXPECT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    set(*window->Q_d, "qty", QStringLiteral("7"));
+
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(scalar("select status||'/'||trim(supp_code) from po where po_no='PO-T1'"), "NA/S001");
+    EXPECT_EQ(scalar("select string_agg(line_no||':'||trim(item_code)||':'||qty::int, ',' order by line_no) from poline where po_no='PO-T1'"),
+              "1:PT-CK13:1,2:PT-NT06:2,3:PT-SW01:7");
+    EXPECT_TRUE(window->Dbgd->readOnly());
+    EXPECT_FALSE(window->ebpost->isEnabled());
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+}
+
+TEST_F(MasterDetail, CancelAndEditOfAnEmptyDocument)
+{
+    // lines entered for a new header go with it on cancel
+    Tf_moduleinsert* window = newOrder(QStringLiteral("PO-T2"), {QStringLiteral("PT-CK13")});
+    ASSERT_NE(window, nullptr);
+    window->tbcancelClick();
+    EXPECT_FALSE(window->Q_d->hasPendingChanges());
+    EXPECT_FALSE(window->q_m->hasPendingChanges());
+    EXPECT_EQ(count("po", "po_no='PO-T2'"), "0");
+
+    // an order without lines starts a new line, keyed and numbered, when edited
+    database.exec("insert into po (po_no, supp_code, status) values ('PO-EMPTY', 'S001', 'NA')");
+    window = openDocument("fPurchaseOrders", "PO-EMPTY", "edit");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    EXPECT_EQ(line("po_no")->asString().trimmed(), QStringLiteral("PO-EMPTY"));
+    EXPECT_EQ(line("line_no")->asInteger(), 1);
+    // saving without touching it writes nothing and raises no conflict
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(count("poline", "po_no='PO-EMPTY'"), "0");
+}
+
+TEST_F(MasterDetail, EnterLooksTheLineUpByParameter)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    window->Q_d->append();
+    window->Dbgd->setSelectedIndex(window->Q_d->fieldByName(QStringLiteral("item_code"))->index());
+    // typed in another case, and with a quote that must stay a value
+    set(*window->Q_d, "item_code", QStringLiteral("pt-ck13"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window->Dbgd, &enter);
+    EXPECT_EQ(line("item_code")->asString().trimmed(), QStringLiteral("PT-CK13"));
+    EXPECT_DOUBLE_EQ(line("price")->asFloat(), std::stod(scalar("select cost from item where item_code='PT-CK13'")));
+
+    prompts.clear();
+    set(*window->Q_d, "item_code", QStringLiteral("x' or '1'='1"));
+    window->LookupCurrentColumn();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據輸入錯誤,查找數據失敗......"));
+    EXPECT_EQ(line("item_code")->asString(), QStringLiteral("x' or '1'='1"));
+
+    // a column without a lookup row does nothing
+    prompts.clear();
+    window->Dbgd->setSelectedIndex(window->Q_d->fieldByName(QStringLiteral("remark"))->index());
+    window->LookupCurrentColumn();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(MasterDetail, BillOfMaterialsKeepsFractionsOfTheQuantityColumn)
+{
+    // a bill with whole and fractional per-unit quantities
+    database.exec("delete from bomline where cprn_code='FG-GR150';"
+                  "insert into bomline (cprn_code, line_no, item_code, qty) values"
+                  " ('FG-GR150', 1, 'PT-SW01', 2), ('FG-GR150', 2, 'PT-CD18', 5), ('FG-GR150', 3, 'PT-NT06', 0.5)");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    const int before = window->Q_d->recordCount();
+    addLine(window, QStringLiteral("FG-GR150"), QStringLiteral("3"));
+    window->ExpandBillOfMaterials();
+    ASSERT_EQ(window->Q_d->recordCount(), before + 3);
+    QStringList lines;
+    for (window->Q_d->first(); !window->Q_d->eof(); window->Q_d->next())
+        lines << QString::number(line("line_no")->asInteger()) + QLatin1Char(':') + line("item_code")->asString().trimmed()
+                     + QLatin1Char(':') + QString::number(line("qty")->asFloat());
+    EXPECT_EQ(lines.mid(before).join(QLatin1Char(',')),
+              QStringLiteral("%1:PT-SW01:6,%2:PT-CD18:15,%3:PT-NT06:1.5").arg(before + 1).arg(before + 2).arg(before + 3));
+    EXPECT_FALSE(lines.join(QLatin1Char(',')).contains(QStringLiteral("FG-GR150")));
+    window->ebpostClick();
+    EXPECT_EQ(scalar("select string_agg(trim(item_code)||'='||qty::float8, ',' order by line_no) from poline where po_no='PO2025007' and line_no>"
+                     + std::to_string(before)),
+              "PT-SW01=6,PT-CD18=15,PT-NT06=1.5");
+}
+
+TEST_F(MasterDetail, FailureAtEveryStatementWritesNothingAndKeepsTheEdits)
+{
+    injectFailures();
+    Tf_moduleinsert* window =
+        newOrder(QStringLiteral("PO-K"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06"), QStringLiteral("PT-SW01")});
+    ASSERT_NE(window, nullptr);
+    // three lines and the header: four rows written, the lines first
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        failAt(k);
+        const QString shown = withErrorDialog([&] { window->ebpostClick(); });
+        EXPECT_TRUE(shown.contains(QStringLiteral("injected failure"))) << shown.toStdString();
+        EXPECT_FALSE(window->LastWriteSucceeded());
+        EXPECT_EQ(count("po", "po_no='PO-K'"), "0");
+        EXPECT_EQ(count("poline", "po_no='PO-K'"), "0");
+        EXPECT_FALSE(module.SysConnect.inTransaction());
+        EXPECT_EQ(window->Q_d->pendingCount(), 3);
+        EXPECT_TRUE(window->q_m->hasPendingChanges());
+        EXPECT_TRUE(window->ebpost->isEnabled());
+        EXPECT_FALSE(window->Dbgd->readOnly());
+    }
+    // the header comes last: the fourth row written is the header
+    EXPECT_EQ(scalar("select last_value from t_fail_seq"), "4");
+    failAt(0);
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(count("poline", "po_no='PO-K'"), "3");
+    EXPECT_EQ(count("po", "po_no='PO-K'"), "1");
+
+    // an edit of a saved order fails at each of its statements alike
+    window->TbeditClick();
+    window->Q_d->first();
+    set(*window->Q_d, "qty", QStringLiteral("11"));
+    window->Q_d->post();
+    set(*window->q_m, "remark", QStringLiteral("changed"));
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        failAt(k);
+        withErrorDialog([&] { window->ebpostClick(); });
+        EXPECT_EQ(scalar("select coalesce(remark,'-')||'/'||(select qty::int from poline where po_no='PO-K' and line_no=1) from po where po_no='PO-K'"),
+                  "-/1");
+        EXPECT_TRUE(window->Q_d->hasPendingChanges());
+    }
+    failAt(0);
+    window->ebpostClick();
+    EXPECT_EQ(scalar("select trim(remark)||'/'||(select qty::int from poline where po_no='PO-K' and line_no=1) from po where po_no='PO-K'"),
+              "changed/11");
+}
+
+TEST_F(MasterDetail, LostConnectionRollsBackAndTheRetrySaves)
+{
+    Tf_moduleinsert* window = newOrder(QStringLiteral("PO-L"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
+    ASSERT_NE(window, nullptr);
+    database.exec("select pg_terminate_backend(pid) from pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()");
+    const QString shown = withErrorDialog([&] { window->ebpostClick(); });
+    EXPECT_FALSE(window->LastWriteSucceeded());
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+    EXPECT_EQ(window->Q_d->pendingCount(), 2);
+    EXPECT_EQ(count("po", "po_no='PO-L'"), "0");
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(count("poline", "po_no='PO-L'"), "2");
+    EXPECT_FALSE(shown.isEmpty());
+}
+
+TEST_F(MasterDetail, ApprovedOrdersAreNeitherSavedNorDeleted)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025004", "edit");
+    ASSERT_NE(window, nullptr);
+    window->Q_d->first();
+    set(*window->Q_d, "qty", QStringLiteral("999"));
+    window->ebpostClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_FALSE(window->Q_d->hasPendingChanges());
+    EXPECT_EQ(scalar("select max(qty)::int from poline where po_no='PO2025004'"), "300");
+    prompts.clear();
+    window->ebdeleteClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(count("poline", "po_no='PO2025004'"), "2");
+}
+
+TEST_F(MasterDetail, DeleteTakesTheLinesAndAFailureIsRolledBackAndReported)
+{
+    database.exec("create function t_refuse() returns trigger language plpgsql as $$ begin raise exception 'header kept'; end $$;"
+                  "create trigger t_refuse before delete on po for each row execute function t_refuse();");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025008", "");
+    ASSERT_NE(window, nullptr);
+    const std::string lines = count("poline", "po_no='PO2025008'");
+    ASSERT_NE(lines, "0");
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    const QString shown = withErrorDialog([&] { window->ebdeleteClick(); });
+    EXPECT_TRUE(shown.contains(QStringLiteral("header kept"))) << shown.toStdString();
+    EXPECT_FALSE(window->LastWriteSucceeded());
+    EXPECT_EQ(count("poline", "po_no='PO2025008'"), lines);
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+
+    database.exec("drop trigger t_refuse on po");
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    window->ebdeleteClick();
+    EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(count("poline", "po_no='PO2025008'"), "0");
+    EXPECT_EQ(count("po", "po_no='PO2025008'"), "0");
+}
+
+// Two clerks on one order: the window of one, a batch on its own connection for the other.
+TEST_F(MasterDetail, TwoClerksLoseNoUpdateAndSeeOnlyRealConflicts)
+{
+    struct Case {
+        const char* name;
+        int windowLine;      // the line the window changes (0: the header's remark)
+        int otherLine;       // the line the other clerk changes (0: the header's remark)
+        bool otherDeletes;   // the other clerk deletes that line
+        bool otherFirst;     // who saves first
+        bool conflict;       // the second save is a real conflict
+    };
+    const Case cases[] = {
+        {"different lines, window first", 1, 2, false, false, false},
+        {"different lines, other first", 1, 2, false, true, false},
+        {"header and a line", 0, 2, false, true, false},
+        {"a line and the header", 1, 0, false, true, false},
+        {"same line, other first", 1, 1, false, true, true},
+        {"same line, window first", 1, 1, false, false, true},
+        {"line deleted by the other", 1, 1, true, true, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string po = "PO-C" + std::to_string(++round);
+        database.exec("insert into po (po_no, supp_code, status) values ('" + po + "', 'S001', 'NA');"
+                      "insert into poline (po_no, line_no, item_code, qty) values ('" + po + "', 1, 'PT-CK13', 1), ('" + po
+                      + "', 2, 'PT-NT06', 2)");
+        Tf_moduleinsert* window = openDocument("fPurchaseOrders", po.c_str(), "edit");
+        ASSERT_NE(window, nullptr);
+
+        db::Connection other(QString::fromStdString(database.adoConnectionString()));
+        other.open();
+        db::Query lines(&other), header(&other);
+        lines.setLockType(db::LockType::BatchOptimistic);
+        header.setLockType(db::LockType::BatchOptimistic);
+        lines.setSql(QString::fromStdString("select * from poline where po_no='" + po + "' order by line_no"));
+        header.setSql(QString::fromStdString("select * from po where po_no='" + po + "'"));
+        lines.open();
+        header.open();
+        db::DataSet& otherSet = c.otherLine ? static_cast<db::DataSet&>(lines) : header;
+        if (c.otherLine)
+            lines.setRecNo(c.otherLine);
+        if (c.otherDeletes)
+            lines.deleteRecord();
+        else {
+            otherSet.edit();
+            set(otherSet, c.otherLine ? "qty" : "remark", QStringLiteral("50"));
+            otherSet.post();
+        }
+
+        if (c.windowLine) {
+            window->Q_d->setRecNo(c.windowLine);
+            set(*window->Q_d, "qty", QStringLiteral("40"));
+            window->Q_d->post();
+        } else {
+            set(*window->q_m, "remark", QStringLiteral("40"));
+        }
+
+        QString shown;
+        // the window reports a conflict in the error dialog
+        auto saveWindow = [&] {
+            if (c.conflict && c.otherFirst)
+                shown = withErrorDialog([&] { window->ebpostClick(); });
+            else
+                window->ebpostClick();
+        };
+        bool otherFailed = false;
+        auto saveOther = [&] {
+            try {
+                otherSet.updateBatch();
+            } catch (const db::ConflictError&) {
+                otherFailed = true;
+            }
+        };
+        if (c.otherFirst) {
+            saveOther();
+            saveWindow();
+        } else {
+            saveWindow();
+            saveOther();
+        }
+        const bool windowFailed = !window->LastWriteSucceeded();
+        EXPECT_EQ(windowFailed || otherFailed, c.conflict) << shown.toStdString();
+        if (c.conflict) {
+            // the loser is the second; its edits stay for a retry
+            if (c.otherFirst) {
+                EXPECT_TRUE(windowFailed);
+                EXPECT_TRUE(window->Q_d->hasPendingChanges());
+                EXPECT_FALSE(module.SysConnect.inTransaction());
+            } else {
+                EXPECT_TRUE(otherFailed);
+                EXPECT_TRUE(otherSet.hasPendingChanges());
+            }
+            window->tbcancelClick();
+            continue;
+        }
+        // both updates are in the database
+        const std::string remark = scalar("select coalesce(trim(remark),'-') from po where po_no='" + po + "'");
+        const std::string qty1 = scalar("select qty::int from poline where po_no='" + po + "' and line_no=1");
+        const std::string qty2 = scalar("select qty::int from poline where po_no='" + po + "' and line_no=2");
+        const std::string mine = c.windowLine == 1 ? qty1 : remark;
+        const std::string theirs = c.otherLine == 2 ? qty2 : c.otherLine == 1 ? qty1 : remark;
+        EXPECT_EQ(mine, "40");
+        EXPECT_EQ(theirs, "50");
+    }
+}
+
+TEST_F(MasterDetail, ThirdQueryFollowsTheCurrentLine)
+{
+    TF_threequ* window = openDocument<TF_threequ>("fReceiptStock", nullptr, "");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Q_d->isActive());
+    ASSERT_FALSE(window->Q_d->isEmpty());
+    EXPECT_TRUE(window->TabSheet2->tabVisible());
+    EXPECT_EQ(window->TabSheet2->caption(), QStringLiteral("數據編輯"));
+    EXPECT_EQ(window->TabThird->caption(), QStringLiteral("物料庫存"));
+    window->Q_d->first();
+    const QString item = line("item_code")->asString().trimmed();
+    ASSERT_TRUE(window->Q_third->isActive());
+    EXPECT_EQ(QString::number(window->Q_third->recordCount()),
+              QString::fromStdString(count("stock", "item_code='" + item.toStdString() + "'")));
+    EXPECT_EQ(window->Q_third->fieldByName(QStringLiteral("qty"))->displayLabel(), QStringLiteral("庫存數量"));
+}
+
+TEST_F(MasterDetail, TheEditOnlyKindNeverInserts)
+{
+    Tf_moduleinsert* window = openDocument("fReceiptCorrections", nullptr, "edit");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_TRUE(window->Tbinsert->isHidden());
+    const int before = window->q_m->recordCount();
+    window->tbcancelClick();
+    window->TbinsertClick();
+    EXPECT_EQ(window->q_m->state(), db::DataSetState::Browse);
+    EXPECT_EQ(window->q_m->recordCount(), before);
+}
+
+} // namespace

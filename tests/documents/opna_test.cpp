@@ -1,0 +1,174 @@
+#include "documentfixture.h"
+
+#include "statusactions.h"
+#include "tf_opdet.h"
+#include "tf_opna.h"
+
+#include "formdispatcher.h"
+
+#include "tdatasource.h"
+#include "ttoolbutton.h"
+
+#include <QDate>
+
+#include "formatsettings.h"
+
+namespace {
+
+using documents_test::DocumentFixture;
+
+class Approval : public DocumentFixture {
+protected:
+    TF_OpNa* openApproval(const char* form)
+    {
+        auto* window = qobject_cast<TF_OpNa*>(OpenFormWindow(QString::fromLatin1(form), QStringLiteral("opna"), QStringLiteral("approval"), QString()));
+        approvals << window;
+        return window;
+    }
+    void TearDown() override
+    {
+        for (const QPointer<TF_OpNa>& window : approvals)
+            delete window.data();
+        DocumentFixture::TearDown();
+    }
+    QList<QPointer<TF_OpNa>> approvals;
+};
+
+TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
+{
+    database.exec("insert into po (po_no, supp_code, status) values ('PO2025099', 'S001', 'NA')");
+    TF_OpNa* window = openApproval("fPurchaseApproval");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->StatusField(), QStringLiteral("status"));
+    ASSERT_TRUE(window->q_brow->isActive());
+    EXPECT_FALSE(window->TbOp->isHidden());
+    EXPECT_FALSE(window->tbcancel->isHidden());
+
+    // five open orders selected
+    QStringList chosen;
+    for (int row = 0; row < window->q_brow->rowCount() && chosen.size() < 5; ++row) {
+        window->q_brow->setRecNo(row + 1);
+        if (window->q_brow->fieldByName(QStringLiteral("status"))->asString().trimmed() != QLatin1String("NA"))
+            continue;
+        EXPECT_EQ(window->RowBackground(row), QColor(166, 202, 240));
+        EXPECT_EQ(window->RowForeground(row), QColor(255, 0, 0));
+        window->db->selectRow(row, true);
+        chosen << window->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
+    }
+    ASSERT_EQ(chosen.size(), 5);
+    const int refreshes = window->RefreshCount();
+    window->TbOpClick();
+    EXPECT_EQ(window->RefreshCount(), refreshes + 1);
+    EXPECT_EQ(scalar("select count(*) from po where status='OP' and po_no in ('" + chosen.join(QStringLiteral("','")).toStdString() + "')"), "5");
+    EXPECT_FALSE(window->q_brow->hasPendingChanges());
+
+    // cancelling an audited order needs no other status first
+    database.exec("update po set status='FP' where po_no='PO2025001'");
+    window->RefreshClick();
+    const int row = window->q_brow->findRow(QStringLiteral("po_no"), {QStringLiteral("PO2025001")});
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->RowBackground(row), QColor(192, 220, 192));
+    EXPECT_EQ(window->RowForeground(row), QColor(128, 0, 128));
+    window->db->selectRow(row, true);
+    window->TbNaClick();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025001'"), "NA");
+
+    // nothing selected
+    prompts.clear();
+    window->TbFpClick();
+    EXPECT_EQ(prompts.lastText(),
+              QStringLiteral("have not Opfield or opfield is error or you must selected some rows.please input on formdefine"));
+}
+
+TEST_F(Approval, RightsAndDefinitionRowsGovernTheButtons)
+{
+    login("amy");
+    TF_OpNa* window = openApproval("fPurchaseApproval");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->TbOp->isHidden());
+    EXPECT_FALSE(window->TbNa->isHidden());
+    EXPECT_TRUE(window->TbFp->isHidden()); // amy may not audit
+    window->TbFpClick();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    // without a q_m row the detail button goes; without q_opfield nothing loads
+    login("admin");
+    database.exec("delete from form where name='fSalesApproval' and control='q_m'");
+    TF_OpNa* sales = openApproval("fSalesApproval");
+    ASSERT_NE(sales, nullptr);
+    EXPECT_TRUE(sales->tbcancel->isHidden());
+    EXPECT_EQ(sales->DetailClick(), nullptr);
+    database.exec("delete from form where name='fSalesApproval' and control='q_opfield'");
+    prompts.clear();
+    TF_OpNa* broken = openApproval("fSalesApproval");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("form.parmaters is error. pls input fopfield parmater at formdefine...."));
+    EXPECT_FALSE(broken->q_brow->isActive());
+}
+
+TEST_F(Approval, DetailWindowChangesTheStatusOfItsDocument)
+{
+    TF_OpNa* window = openApproval("fPurchaseApproval");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
+    TF_opdet* detail = window->DetailClick();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->caption(), window->caption());
+    EXPECT_EQ(detail->q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO2025009"));
+    detail->Tbnext->click();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025009'"), "OP");
+    detail->Tbrefresh->click();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025009'"), "FP");
+    delete detail;
+}
+
+TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
+{
+    Tf_moduleinsert* entry = openDocument("fPurchaseOrders", "PO2025010", "");
+    ASSERT_NE(entry, nullptr);
+    TF_insert* list = lists.last();
+    const int place = list->q_brow->recNo();
+    const QString today = db::FormatSettings::current().formatDate(QDate::currentDate());
+    TOpaction approve;
+    TNaaction cancel;
+    TFpaction audit;
+    approve.setDataSource(entry->ds_m);
+    cancel.setDataSource(entry->ds_m);
+    audit.setDataSource(entry->ds_m);
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    approve.execute();
+    EXPECT_EQ(scalar("select status||'/'||(opdate=current_date) from po where po_no='PO2025010'"), "OP/true");
+    // the list is read again and stays on the document
+    EXPECT_EQ(list->q_brow->recNo(), place);
+    EXPECT_EQ(entry->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+
+    // approved: the entry window refuses to save an edit
+    entry->TbeditClick();
+    entry->Q_d->first();
+    set(*entry->Q_d, "qty", QStringLiteral("77"));
+    entry->ebpostClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "0");
+    // in edit the actions are off
+    entry->TbeditClick();
+    approve.update();
+    EXPECT_FALSE(approve.isEnabled());
+    entry->tbcancelClick();
+
+    audit.execute();
+    EXPECT_EQ(scalar("select status||'/'||(opdate=current_date)||'/'||(fpdate=current_date) from po where po_no='PO2025010'"), "FP/true/true");
+    cancel.execute();
+    EXPECT_EQ(scalar("select status||'/'||coalesce(opdate::text,'-') from po where po_no='PO2025010'"), "NA/-");
+
+    // open again: the edit saves
+    entry->TbeditClick();
+    entry->Q_d->first();
+    set(*entry->Q_d, "qty", QStringLiteral("77"));
+    entry->ebpostClick();
+    EXPECT_TRUE(entry->LastWriteSucceeded());
+    EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "1");
+    (void)today;
+}
+
+} // namespace
