@@ -1,5 +1,6 @@
 #include "documentwindows.h"
 
+#include "datasetactions.h"
 #include "statusactions.h"
 #include "tf_bomrpt.h"
 #include "tf_imagemange.h"
@@ -53,4 +54,6 @@ void RegisterDocumentWindows()
     TF_OpNa::Register();
     // the status actions of the control panel's list
     RegisterStatusActions();
+    // the other data-set actions of the list
+    RegisterDataSetActions();
 }

@@ -1,0 +1,197 @@
+#include "toolkitfixture.h"
+
+#include "tf_custdefinefields.h"
+#include "tf_field.h"
+#include "tf_fielddefine.h"
+#include "tvqadoquery.h"
+
+#include "field.h"
+#include "query.h"
+#include "tbitbtn.h"
+#include "tbutton.h"
+#include "tcheckbox.h"
+#include "tedit.h"
+#include "tform.h"
+#include "tlistbox.h"
+#include "tmemo.h"
+
+namespace {
+
+class CustomFieldTools : public toolkit_test::DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        module.connection = &conn;
+        db.exec("create table cf_line (code varchar(10), qty numeric(14,3), price integer, note text);"
+                "insert into cf_line values ('A1',2,3,'x'),('B2',4,5,'y');"
+                "insert into SysFont (formname, tablename, fieldname, fieldcaption) values "
+                "('fOther','q_x','price','單價');");
+        query = new TVqADOQuery(&window, &conn);
+        query->setObjectName(QStringLiteral("q_line"));
+        query->SetFontName(QStringLiteral("fCf"));
+        query->SetTableName(QStringLiteral("q_line"));
+        query->SetCommandText(QStringLiteral("select code,qty,price,note from cf_line order by code"));
+        query->open();
+        dialog.reset(createForm<Tf_CustDefineFields>());
+        dialog->SetQuery(query);
+        dialog->SetFormKey(QStringLiteral("fCf"));
+        dialog->SetTableKey(QStringLiteral("q_line"));
+        dialog->SetUser(QStringLiteral("wang"));
+        dialog->SetSqlId(7701);
+        dialog->show();
+    }
+
+    void define(const char* english, const char* chinese, const char* op)
+    {
+        dialog->ClearFormula();
+        dialog->AddTerm(0);
+        dialog->AddOperator(QString::fromLatin1(op));
+        dialog->AddTerm(1);
+        dialog->edegname->setText(QString::fromUtf8(english));
+        dialog->edchname->setText(QString::fromUtf8(chinese));
+        dialog->AddClick();
+    }
+
+    toolkit_test::TestDataModule module;
+    TForm window;
+    TVqADOQuery* query = nullptr;
+    std::unique_ptr<Tf_CustDefineFields> dialog;
+};
+
+} // namespace
+
+TEST(CustomFieldNames, OnlyIdentifiersPass)
+{
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {{"amt", true}, {"_x1", true}, {"Total_2", true}, {"1amt", false}, {"a b", false},
+                 {"a-b", false}, {"x);drop table t;--", false}, {"金額", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Tf_CustDefineFields::IsIdentifier(QString::fromUtf8(c.name)), c.ok) << c.name;
+}
+
+TEST_F(CustomFieldTools, FormulasAreBuiltTwiceAndNamesAreChecked)
+{
+    EXPECT_EQ(dialog->lbsf->items(), (QStringList{QStringLiteral("qty"), QStringLiteral("price")}));
+    define("amt", "金額", "*");
+    ASSERT_EQ(dialog->Entries().size(), 1u);
+    EXPECT_EQ(dialog->Entries()[0].selectItem, QStringLiteral("amt=isnull(qty,0)*isnull(price,0)"));
+    EXPECT_EQ(dialog->Entries()[0].readable, QStringLiteral("金額=isnull(qty,0)*isnull(price,0)"));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    const struct {
+        const char* english;
+        const char* chinese;
+        const char* message;
+    } refused[] = {
+        {"amt", "另一個", "Repeat EnglistName"},
+        {"other", "金額", "Repeat EnglistName"},
+        {"2amt", "二", "EnglishName must be letters"},
+        {"amt,x", "三", "EnglishName must be letters"},
+        {"", "四", "EnglishName or ChinaName Can not Empty"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.english);
+        prompts.clear();
+        define(c.english, c.chinese, "+");
+        EXPECT_EQ(dialog->Entries().size(), 1u);
+        EXPECT_TRUE(prompts.lastText().contains(QString::fromLatin1(c.message))) << prompts.lastText().toStdString();
+    }
+    EXPECT_EQ(dialog->GetSelectItems(), QStringLiteral("amt=isnull(qty,0)*isnull(price,0)"));
+}
+
+TEST_F(CustomFieldTools, OkStoresTheEntriesInListOrderAndRegistersTheirCaptions)
+{
+    define("amt", "金額", "*");
+    define("total", "合計", "+");
+    dialog->lbdf->setItemIndex(1);
+    dialog->btUp->click();
+    EXPECT_EQ(dialog->lbdf->items(), (QStringList{QStringLiteral("合計"), QStringLiteral("金額")}));
+    ASSERT_TRUE(dialog->OkClick());
+    EXPECT_EQ(db.scalar("select string_agg(CustorStr || ':' || CustorEhStr || ':' || CustorStrCap, '|' order by id) "
+                        "from SysCustDefineField where usercode='wang' and sqlid=7701"),
+              "total:total=isnull(qty,0)+isnull(price,0):合計|amt:amt=isnull(qty,0)*isnull(price,0):金額");
+    EXPECT_EQ(db.scalar("select string_agg(fieldname || readonly || fieldcaption, ',' order by fieldname) from SysFont "
+                        "where formname='fCf' and tablename='q_line'"),
+              "amtY金額,totalY合計");
+
+    // reopened, the dialog lists them again; one deleted and Ok leaves one row
+    std::unique_ptr<Tf_CustDefineFields> again(createForm<Tf_CustDefineFields>());
+    again->SetQuery(query);
+    again->SetFormKey(QStringLiteral("fCf"));
+    again->SetTableKey(QStringLiteral("q_line"));
+    again->SetUser(QStringLiteral("wang"));
+    again->SetSqlId(7701);
+    again->show();
+    EXPECT_EQ(again->lbdf->items(), (QStringList{QStringLiteral("合計"), QStringLiteral("金額")}));
+    again->lbdf->setItemIndex(0);
+    again->DeleteClick();
+    ASSERT_TRUE(again->OkClick());
+    EXPECT_EQ(db.scalar("select string_agg(CustorStr, ',') from SysCustDefineField where usercode='wang'"), "amt");
+}
+
+TEST_F(CustomFieldTools, MissingInputsLeaveTheListsEmpty)
+{
+    std::unique_ptr<Tf_CustDefineFields> bare(createForm<Tf_CustDefineFields>());
+    bare->SetQuery(query);
+    bare->show();
+    EXPECT_TRUE(bare->lbsf->items().isEmpty());
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("query or query.connection")));
+    EXPECT_FALSE(bare->OkClick());
+}
+
+TEST_F(CustomFieldTools, FieldEditorProposesRowsStoresOnReplaceAndPreviews)
+{
+    {
+        std::unique_ptr<Tf_field> editor(createForm<Tf_field>());
+        editor->OpenOn(*query);
+        ASSERT_EQ(editor->q_field->recordCount(), 4);
+        ASSERT_TRUE(editor->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("price")));
+        EXPECT_EQ(editor->q_field->fieldByName(QStringLiteral("fieldcaption"))->asString(), QStringLiteral("單價"))
+            << "borrowed from another form's row";
+        // closed without replace: nothing stored
+    }
+    EXPECT_EQ(db.scalar("select count(*) from SysFont where formname='fCf'"), "0");
+
+    // keys with a quote reach the statements as parameters
+    query->SetFontName(QStringLiteral("f'Cf"));
+    std::unique_ptr<Tf_field> editor(createForm<Tf_field>());
+    editor->EnableFullEdit();
+    editor->OpenOn(*query);
+    editor->ckbVisible->click();
+    ASSERT_TRUE(editor->ReplaceClick());
+    EXPECT_EQ(db.scalar("select count(*) from SysFont where formname='f''Cf' and tablename='q_line' and visible='Y'"), "4");
+    query->close();
+    query->open();
+    for (const QString& name : query->fieldNames())
+        EXPECT_FALSE(query->fieldByName(name)->isVisible()) << name.toStdString();
+
+    // preview: a lower-case y hides, a caption shows, without saving
+    ASSERT_TRUE(editor->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("code")));
+    editor->q_field->edit();
+    editor->q_field->fieldByName(QStringLiteral("visible"))->setValue(QStringLiteral("N"));
+    editor->q_field->fieldByName(QStringLiteral("fieldcaption"))->setValue(QStringLiteral("編號"));
+    editor->q_field->post();
+    ASSERT_TRUE(editor->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("qty")));
+    editor->q_field->edit();
+    editor->q_field->fieldByName(QStringLiteral("visible"))->setValue(QStringLiteral("y"));
+    editor->q_field->post();
+    editor->PreviewClick();
+    EXPECT_TRUE(query->fieldByName(QStringLiteral("code"))->isVisible());
+    EXPECT_EQ(query->fieldByName(QStringLiteral("code"))->displayLabel(), QStringLiteral("編號"));
+    EXPECT_FALSE(query->fieldByName(QStringLiteral("qty"))->isVisible());
+    EXPECT_EQ(db.scalar("select visible from SysFont where formname='f''Cf' and fieldname='code'"), "Y");
+}
+
+TEST_F(CustomFieldTools, FieldNameDialogRefusesAnEmptyName)
+{
+    std::unique_ptr<Tf_fielddefine> names(createForm<Tf_fielddefine>());
+    names->etFieldName->setText(QStringLiteral("   "));
+    EXPECT_FALSE(names->OkClick());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("FieldName Can not Isempty,pls Input FieldName...... "));
+    names->etFieldName->setText(QStringLiteral(" code "));
+    EXPECT_TRUE(names->OkClick());
+    EXPECT_EQ(names->FieldName(), QStringLiteral("code"));
+}
