@@ -39,22 +39,14 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    auto makeButton = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* button = new TToolButton(ToolBar1);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setCaption(caption);
-        if (!hint.isEmpty())
-            button->setHint(hint);
-        return button;
-    };
-    Tbfirst = makeButton("Tbfirst", QStringLiteral("首筆"), {});
-    Tbprior = makeButton("Tbprior", QStringLiteral("上一筆"), {});
-    Tbnext = makeButton("Tbnext", QStringLiteral("下一筆"), {});
-    tblast = makeButton("tblast", QStringLiteral("末筆"), {});
-    Tbrefresh = makeButton("Tbrefresh", QStringLiteral("刷新"), {});
-    ebexec = makeButton("ebexec", QStringLiteral(" 制  表 "), QStringLiteral("  制  表 "));
-    tbprint = makeButton("tbprint", QStringLiteral("報 表"), QStringLiteral("報表管理"));
-    tbexit = makeButton("tbexit", QStringLiteral(" 退 出 "), QStringLiteral("退出當前窗體"));
+    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), QStringLiteral("首筆"), {});
+    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), QStringLiteral("上一筆"), {});
+    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), QStringLiteral("下一筆"), {});
+    tblast = ToolBar1->addButton(QStringLiteral("tblast"), QStringLiteral("末筆"), {});
+    Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"), {});
+    ebexec = ToolBar1->addButton(QStringLiteral("ebexec"), QStringLiteral(" 制  表 "), QStringLiteral("  制  表 "));
+    tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("報 表"), QStringLiteral("報表管理"));
+    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral(" 退 出 "), QStringLiteral("退出當前窗體"));
 
     Q_m = new TVqADOQuery(this, connection);
     Q_m->setObjectName(QStringLiteral("Q_m"));

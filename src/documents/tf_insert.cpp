@@ -129,29 +129,23 @@ TF_insert::TF_insert(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    auto makeButton = [this](const char* name, const QString& caption) {
-        auto* button = new TToolButton(ToolBar1);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setCaption(caption);
-        return button;
-    };
-    Tbfirst = makeButton("Tbfirst", QStringLiteral("首筆"));
-    Tbprior = makeButton("Tbprior", QStringLiteral("上一筆"));
-    Tbnext = makeButton("Tbnext", QStringLiteral("下一筆"));
-    tblast = makeButton("tblast", QStringLiteral("末筆"));
-    Tbrefresh = makeButton("Tbrefresh", QStringLiteral("刷新"));
-    Tbinsert = makeButton("Tbinsert", QStringLiteral("新增"));
-    Tbedit = makeButton("Tbedit", QStringLiteral("編輯"));
-    ebdelete = makeButton("ebdelete", QStringLiteral("刪除"));
+    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), QStringLiteral("首筆"));
+    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), QStringLiteral("上一筆"));
+    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), QStringLiteral("下一筆"));
+    tblast = ToolBar1->addButton(QStringLiteral("tblast"), QStringLiteral("末筆"));
+    Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
+    Tbinsert = ToolBar1->addButton(QStringLiteral("Tbinsert"), QStringLiteral("新增"));
+    Tbedit = ToolBar1->addButton(QStringLiteral("Tbedit"), QStringLiteral("編輯"));
+    ebdelete = ToolBar1->addButton(QStringLiteral("ebdelete"), QStringLiteral("刪除"));
     // off the tool bar: hiding a tool-bar button would also disable it
     ebpost = new TToolButton(client());
     ebpost->setObjectName(QStringLiteral("ebpost"));
     ebpost->setCaption(QStringLiteral("保存"));
     ebpost->hide();
-    tbcancel = makeButton("tbcancel", QStringLiteral("明細"));
+    tbcancel = ToolBar1->addButton(QStringLiteral("tbcancel"), QStringLiteral("明細"));
     tbcancel->setHint(QStringLiteral("顯示當前行的詳細內容(F4)"));
-    tbprint = makeButton("tbprint", QStringLiteral("列印"));
-    tbexit = makeButton("tbexit", QStringLiteral("退出"));
+    tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
+    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));

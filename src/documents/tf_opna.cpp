@@ -51,27 +51,19 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    auto makeButton = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* button = new TToolButton(ToolBar1);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setCaption(caption);
-        if (!hint.isEmpty())
-            button->setHint(hint);
-        return button;
-    };
     if (Tpic* pic = Tpic::instance()) {
         const char* names[4] = {"Tbfirst", "Tbprior", "Tbnext", "tblast"};
         TAction* actions[4] = {pic->first, pic->prior, pic->next, pic->last};
         for (int i = 0; i < 4; ++i)
-            makeButton(names[i], QString(), QString())->setAction(actions[i]);
+            ToolBar1->addButton(QLatin1String(names[i]), QString())->setAction(actions[i]);
     }
-    Tbrefresh = makeButton("Tbrefresh", QStringLiteral("刷新"), QString());
-    TbOp = makeButton("TbOp", QStringLiteral(" 批 準"), QStringLiteral("批準當前行內容"));
-    TbNa = makeButton("TbNa", QStringLiteral("  取 消   "), QStringLiteral("取消當前行內容"));
-    TbFp = makeButton("TbFp", QStringLiteral("審核"), QString());
-    tbcancel = makeButton("tbcancel", QStringLiteral("明  細"), QString());
-    tbprint = makeButton("tbprint", QStringLiteral("列印"), QString());
-    tbexit = makeButton("tbexit", QStringLiteral("  退  出  "), QStringLiteral("退出當前窗體"));
+    Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
+    TbOp = ToolBar1->addButton(QStringLiteral("TbOp"), QStringLiteral(" 批 準"), QStringLiteral("批準當前行內容"));
+    TbNa = ToolBar1->addButton(QStringLiteral("TbNa"), QStringLiteral("  取 消   "), QStringLiteral("取消當前行內容"));
+    TbFp = ToolBar1->addButton(QStringLiteral("TbFp"), QStringLiteral("審核"));
+    tbcancel = ToolBar1->addButton(QStringLiteral("tbcancel"), QStringLiteral("明  細"));
+    tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
+    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("  退  出  "), QStringLiteral("退出當前窗體"));
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));

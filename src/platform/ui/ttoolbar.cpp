@@ -91,3 +91,13 @@ void TToolBar::refreshButtons()
     for (TToolButton* b : buttons())
         b->refreshFromToolBar();
 }
+
+TToolButton* TToolBar::addButton(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* button = new TToolButton(this);
+    button->setObjectName(name);
+    button->setCaption(caption);
+    if (!hint.isEmpty())
+        button->setHint(hint);
+    return button;
+}

@@ -36,6 +36,8 @@ public:
     Qt::ToolButtonStyle buttonStyle() const;
 
     void addButton(TToolButton* button);
+    // a new button at the right end, with its component name, caption and hint (none when empty)
+    TToolButton* addButton(const QString& name, const QString& caption, const QString& hint = {});
     void insertButton(int index, TToolButton* button);
     // the buttons, left to right
     QList<TToolButton*> buttons() const;
