@@ -1,5 +1,6 @@
 #include "tf_insert.h"
 
+#include "conditionpanel.h"
 #include "tf_singbasic.h"
 #include "wordcaptions.h"
 
@@ -31,7 +32,6 @@
 #include "ttoolbutton.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QResizeEvent>
 #include <QKeySequence>
 #include <QList>
@@ -164,22 +164,11 @@ TF_insert::TF_insert(QWidget* owner)
     Q_dbcolvisio.setName(QStringLiteral("Q_dbcolvisio"));
     Q_dbcolvisio.setSql(QStringLiteral("select * from SysDbColVisible where formname=:formname and usercode=:usercode"));
 
-    Panel1 = new TPanel(client());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* lines = new QGridLayout(Panel1);
-    lines->setContentsMargins(6, 2, 6, 2);
-    lines->setVerticalSpacing(2);
-    LbDefCon = new TLabel(Panel1);
-    LbDefCon->setObjectName(QStringLiteral("LbDefCon"));
-    Label2 = new TLabel(Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setCaption(QStringLiteral("過濾條件："));
-    LbFilter = new TLabel(Panel1);
-    LbFilter->setObjectName(QStringLiteral("LbFilter"));
-    lines->addWidget(LbDefCon, 0, 0, 1, 2);
-    lines->addWidget(Label2, 1, 0);
-    lines->addWidget(LbFilter, 1, 1);
-    lines->setColumnStretch(1, 1);
+    const ConditionPanel condition = NewConditionPanel(client());
+    Panel1 = condition.Panel1;
+    LbDefCon = condition.LbDefCon;
+    Label2 = condition.Label2;
+    LbFilter = condition.LbFilter;
 
     Db = new TVqdbgrid(client());
     Db->setObjectName(QStringLiteral("Db"));

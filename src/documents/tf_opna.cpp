@@ -1,5 +1,6 @@
 #include "tf_opna.h"
 
+#include "conditionpanel.h"
 #include "tf_insert.h"
 #include "tf_opdet.h"
 
@@ -23,7 +24,6 @@
 #include "ttoolbar.h"
 #include "ttoolbutton.h"
 
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,23 +76,13 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     q_limit.setConnection(connection);
     q_limit.setSql(QStringLiteral("select * from zquserline where usercode=:usercode and formname=:formname"));
 
-    Panel1 = new TPanel(client());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* lines = new QGridLayout(Panel1);
-    lines->setContentsMargins(6, 2, 6, 2);
-    LbDefCon = new TLabel(Panel1);
-    LbDefCon->setObjectName(QStringLiteral("LbDefCon"));
+    const ConditionPanel condition = NewConditionPanel(client());
+    Panel1 = condition.Panel1;
+    LbDefCon = condition.LbDefCon;
+    Label2 = condition.Label2;
+    LbFilter = condition.LbFilter;
     LbDefCon->setCaption(QStringLiteral("窗體默認條件："));
-    Label2 = new TLabel(Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setCaption(QStringLiteral("過濾條件："));
-    LbFilter = new TLabel(Panel1);
-    LbFilter->setObjectName(QStringLiteral("LbFilter"));
     LbFilter->setCaption(QStringLiteral("全部"));
-    lines->addWidget(LbDefCon, 0, 0, 1, 2);
-    lines->addWidget(Label2, 1, 0);
-    lines->addWidget(LbFilter, 1, 1);
-    lines->setColumnStretch(1, 1);
 
     db = new TVqdbgrid(client());
     db->setObjectName(QStringLiteral("db"));

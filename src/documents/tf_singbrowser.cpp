@@ -1,5 +1,6 @@
 #include "tf_singbrowser.h"
 
+#include "conditionpanel.h"
 #include "tf_insert.h"
 #include "wordcaptions.h"
 
@@ -19,7 +20,6 @@
 #include "tpopupmenu.h"
 #include "ttoolbutton.h"
 
-#include <QGridLayout>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -33,23 +33,12 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
     tbprint->setHint(QStringLiteral("列    印"));
     Q_m->SetTableName(QStringLiteral("Q_m"));
 
-    Panel1 = new TPanel(client());
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* lines = new QGridLayout(Panel1);
-    lines->setContentsMargins(6, 2, 6, 2);
-    lines->setVerticalSpacing(2);
-    LbDefCon = new TLabel(Panel1);
-    LbDefCon->setObjectName(QStringLiteral("LbDefCon"));
-    Label2 = new TLabel(Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setCaption(QStringLiteral("過濾條件："));
-    LbFilter = new TLabel(Panel1);
-    LbFilter->setObjectName(QStringLiteral("LbFilter"));
+    const ConditionPanel condition = NewConditionPanel(client());
+    Panel1 = condition.Panel1;
+    LbDefCon = condition.LbDefCon;
+    Label2 = condition.Label2;
+    LbFilter = condition.LbFilter;
     LbFilter->setCaption(QStringLiteral("全部"));
-    lines->addWidget(LbDefCon, 0, 0, 1, 2);
-    lines->addWidget(Label2, 1, 0);
-    lines->addWidget(LbFilter, 1, 1);
-    lines->setColumnStretch(1, 1);
 
     Q_d = new TVqADOQuery(this, Q_m->connection());
     Q_d->setObjectName(QStringLiteral("Q_d"));

@@ -1,0 +1,28 @@
+#include "conditionpanel.h"
+
+#include "tlabel.h"
+#include "tpanel.h"
+
+#include <QGridLayout>
+
+ConditionPanel NewConditionPanel(QWidget* parent)
+{
+    ConditionPanel c{};
+    c.Panel1 = new TPanel(parent);
+    c.Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* lines = new QGridLayout(c.Panel1);
+    lines->setContentsMargins(6, 2, 6, 2);
+    lines->setVerticalSpacing(2);
+    c.LbDefCon = new TLabel(c.Panel1);
+    c.LbDefCon->setObjectName(QStringLiteral("LbDefCon"));
+    c.Label2 = new TLabel(c.Panel1);
+    c.Label2->setObjectName(QStringLiteral("Label2"));
+    c.Label2->setCaption(QStringLiteral("過濾條件："));
+    c.LbFilter = new TLabel(c.Panel1);
+    c.LbFilter->setObjectName(QStringLiteral("LbFilter"));
+    lines->addWidget(c.LbDefCon, 0, 0, 1, 2);
+    lines->addWidget(c.Label2, 1, 0);
+    lines->addWidget(c.LbFilter, 1, 1);
+    lines->setColumnStretch(1, 1);
+    return c;
+}
