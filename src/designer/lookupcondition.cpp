@@ -1,5 +1,10 @@
 #include "lookupcondition.h"
 
+#include "connection.h"
+#include "error.h"
+#include "field.h"
+#include "query.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -35,4 +40,32 @@ QString LookupCondition::keyed(const QString& select, const QString& condition)
 {
     return withWhere(select, QStringLiteral("( ") + condition + QStringLiteral(") and "),
                      QStringLiteral(" where  ") + condition);
+}
+
+KeyedLookup::Outcome KeyedLookup::run(db::Connection& connection, const QString& select, const QString& text,
+                                      db::Query& keyed, const std::function<void(db::Query&)>& bind)
+{
+    static const QString key = QStringLiteral("lookupkey");
+    db::Query probe(&connection);
+    probe.setSql(LookupCondition::probe(select));
+    if (bind)
+        bind(probe);
+    if (!probe.openOrExecute() || probe.fieldCount() == 0)
+        return Unusable;
+    const QString keyColumn = probe.field(0)->fieldName();
+    probe.close();
+    keyed.setConnection(&connection);
+    keyed.setSql(LookupCondition::keyed(select, keyColumn + QStringLiteral("=:") + key));
+    if (bind)
+        bind(keyed);
+    keyed.paramByName(key).setValue(text);
+    try {
+        connection.attempt([&keyed] { keyed.open(); });
+    } catch (const db::Error& e) {
+        // a text the key column cannot take (a letter for a number) matches no row
+        if (!e.sqlState().startsWith(QLatin1String("22")))
+            throw;
+        return NotFound;
+    }
+    return keyed.isEmpty() ? NotFound : Found;
 }

@@ -33,7 +33,6 @@
 namespace {
 
 const QString kNoProcedure = QStringLiteral("Have Not Procdure or connect,You Must Set pramater ProcName......");
-const QString kLookupKey = QStringLiteral("zqpanelkey");
 
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -569,25 +568,11 @@ void TpanelStore::EnterLookup(TVqParmEdit* edit)
     const LookupSql lookup = LookupSql::parse(lookupText);
     m_targets = lookup.targets;
     m_sources = lookup.sources;
-    db::Query probe(m_connect);
-    probe.setSql(LookupCondition::probe(lookup.select));
-    if (!probe.openOrExecute() || probe.fieldCount() == 0)
-        return;
-    const QString keyColumn = probe.field(0)->fieldName();
-    probe.close();
     db::Query keyed(m_connect);
-    keyed.setSql(LookupCondition::keyed(lookup.select, keyColumn + QStringLiteral("=:") + kLookupKey));
-    keyed.paramByName(kLookupKey).setValue(edit->text());
-    bool found = false;
-    try {
-        m_connect->attempt([&keyed] { keyed.open(); });
-        found = !keyed.isEmpty();
-    } catch (const db::Error& e) {
-        // a text the key column cannot take matches no row
-        if (!e.sqlState().startsWith(QLatin1String("22")))
-            throw;
-    }
-    if (!found) {
+    const KeyedLookup::Outcome outcome = KeyedLookup::run(*m_connect, lookup.select, edit->text(), keyed);
+    if (outcome == KeyedLookup::Unusable)
+        return;
+    if (outcome == KeyedLookup::NotFound) {
         ui::Prompts::showMessage(QStringLiteral("數據輸入錯誤,查找數據失敗......"));
         return;
     }

@@ -49,7 +49,6 @@ const QString kButtonPrefix = QStringLiteral("btn");
 const QString kLookupHint = QStringLiteral("按F9或者單擊按鈕查詢數據......");
 const QString kPictureHint = QStringLiteral("單擊右鍵進入操作菜單......");
 const QString kPictureFilter = QStringLiteral("BMP File (*.bmp)|*.bmp");
-const QString kLookupKey = QStringLiteral("lookupkey");
 
 // The hourglass while a lookup runs, back to normal however it ends.
 struct WaitCursor {
@@ -679,28 +678,11 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
             if (db::Field* f = set->findField(p.name()))
                 p.setValue(f->value());
     };
-    db::Query probe(m_connect);
-    probe.setSql(LookupCondition::probe(lookup.select));
-    recordParams(probe);
-    if (!probe.openOrExecute() || probe.fieldCount() == 0)
-        return;
-    const QString keyColumn = probe.field(0)->fieldName();
-    probe.close();
-
     db::Query keyed(m_connect);
-    keyed.setSql(LookupCondition::keyed(lookup.select, keyColumn + QStringLiteral("=:") + kLookupKey));
-    recordParams(keyed);
-    keyed.paramByName(kLookupKey).setValue(edit->text());
-    bool found = false;
-    try {
-        m_connect->attempt([&keyed] { keyed.open(); });
-        found = !keyed.isEmpty();
-    } catch (const db::Error& e) {
-        // text the key column cannot take (a letter for a number) matches no row
-        if (!e.sqlState().startsWith(QLatin1String("22")))
-            throw;
-    }
-    if (!found) {
+    const KeyedLookup::Outcome outcome = KeyedLookup::run(*m_connect, lookup.select, edit->text(), keyed, recordParams);
+    if (outcome == KeyedLookup::Unusable)
+        return;
+    if (outcome == KeyedLookup::NotFound) {
         ui::Prompts::showMessage(QStringLiteral("數據輸入錯誤,查找數據失敗......"));
         return;
     }
