@@ -51,19 +51,7 @@ TF_menuBrow::TF_menuBrow(QWidget* owner)
         dbg->addColumn(QString::fromLatin1(column.field))->setTitle(column.title);
     layout->addWidget(dbg, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BitBtn1 = new TBitBtn(c);
-    BitBtn1->setObjectName(QStringLiteral("OK"));
-    BitBtn1->setCaption(QStringLiteral("確定"));
-    BitBtn2 = new TBitBtn(c);
-    BitBtn2->setObjectName(QStringLiteral("Exit"));
-    BitBtn2->setCaption(QStringLiteral("退出"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
-    connect(BitBtn1, &QAbstractButton::clicked, this, [this] { setModalResult(ui::mrOk); });
-    connect(BitBtn2, &QAbstractButton::clicked, this, [this] { setModalResult(ui::mrCancel); });
+    AddOkExitButtons(layout, BitBtn1, BitBtn2);
 }
 
 void TF_menuBrow::doCreate()

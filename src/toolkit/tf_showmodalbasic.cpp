@@ -3,6 +3,10 @@
 #include "programdatamodule.h"
 #include "translateform.h"
 
+#include "tbitbtn.h"
+
+#include <QBoxLayout>
+
 Tf_ShowModalBasic::Tf_ShowModalBasic(QWidget* owner)
     : TForm(owner)
 {
@@ -15,6 +19,23 @@ db::Connection* Tf_ShowModalBasic::TranslateConnection() const
     if (m_connection)
         return m_connection;
     return ProgramConnection();
+}
+
+void Tf_ShowModalBasic::AddOkExitButtons(QBoxLayout* layout, TBitBtn*& ok, TBitBtn*& exit)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    ok = new TBitBtn(client());
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setCaption(QStringLiteral("確定"));
+    exit = new TBitBtn(client());
+    exit->setObjectName(QStringLiteral("Exit"));
+    exit->setCaption(QStringLiteral("退出"));
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    connect(ok, &QAbstractButton::clicked, this, [this] { setModalResult(ui::mrOk); });
+    connect(exit, &QAbstractButton::clicked, this, [this] { setModalResult(ui::mrCancel); });
 }
 
 void Tf_ShowModalBasic::doShow()

@@ -2,6 +2,9 @@
 
 #include "tform.h"
 
+class QBoxLayout;
+class TBitBtn;
+
 namespace db {
 class Connection;
 }
@@ -18,6 +21,10 @@ public:
     void SetTranslateConnection(db::Connection* connection) { m_connection = connection; }
 
 protected:
+    // Adds, right-aligned, the buttons "確定" (component OK, modal result OK) and "退出" (Exit,
+    // Cancel) to a dialog's layout.
+    void AddOkExitButtons(QBoxLayout* layout, TBitBtn*& ok, TBitBtn*& exit);
+
     void doShow() override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
