@@ -334,13 +334,8 @@ void TF_insert::OpenBrowse()
         Q_d->SetdeleteTableName(GetControlConid(*definition, QStringLiteral("qdtablename")));
         Q_d->SetkeyFields(SqlAfterPrim(detailSql));
         Q_d->close();
+        // read by the commands that need the lines (DetailLines)
         Q_d->SetCommandText(SqlBeforePrim(detailSql));
-        try {
-            Q_d->open();
-        } catch (const std::exception& error) {
-            Q_d->close();
-            LogAndShowError(error);
-        }
         q_brow->SetLinkSql(Q_d->CommandText());
     }
     // the entry windows read the detail definition
@@ -473,19 +468,22 @@ void TF_insert::deleteRows(bool withDetail)
     db::Connection* connection = q_brow->connection();
     if (!connection || !q_brow->isActive() || q_brow->isEmpty())
         return;
+    TVqADOQuery* lines = withDetail ? DetailLines() : nullptr;
     const bool own = !connection->inTransaction();
     if (own)
         connection->beginTrans();
     try {
-        if (withDetail && Q_d->isActive()) {
+        if (lines) {
             // one statement by the detail's keys takes every line of the list row
-            for (Q_d->first(); !Q_d->eof(); Q_d->next())
-                Q_d->DeleteByKeyFields();
+            for (lines->first(); !lines->eof(); lines->next())
+                lines->DeleteByKeyFields();
+            lines->close();
         }
         q_brow->DeleteByKeyFields();
         if (own)
             connection->commitTrans();
     } catch (const std::exception& error) {
+        Q_d->close();
         if (own && connection->inTransaction())
             connection->rollbackTrans();
         if (withDetail)
@@ -534,7 +532,24 @@ void TF_insert::TbrefreshClick()
 
 void TF_insert::tbprintClick()
 {
-    RunReportHook(q_brow, Q_d->isActive() ? Q_d : nullptr, caption());
+    RunReportHook(q_brow, DetailLines(), caption());
+    Q_d->close();
+}
+
+TVqADOQuery* TF_insert::DetailLines()
+{
+    if (Q_d->CommandText().trimmed().isEmpty())
+        return nullptr;
+    if (!Q_d->isActive()) {
+        try {
+            Q_d->open();
+        } catch (const std::exception& error) {
+            Q_d->close();
+            LogAndShowError(error);
+            return nullptr;
+        }
+    }
+    return Q_d;
 }
 
 void TF_insert::ColumnSettingsClick()

@@ -185,6 +185,28 @@ TEST_F(BrowseWindow, InsertEditAndDetailStartTheLinkedEntryWindow)
     EXPECT_TRUE(edit.isNull());
 }
 
+TEST_F(BrowseWindow, TheListReadsTheLinesOnlyForTheCommandsThatNeedThem)
+{
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025001")));
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025003")));
+    EXPECT_FALSE(list->Q_d->isActive());
+    // print hands the report the lines of the row it stands on
+    QStringList printed;
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+        EXPECT_EQ(master, list->q_brow);
+        ASSERT_NE(detail, nullptr);
+        for (detail->first(); !detail->eof(); detail->next())
+            printed << detail->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
+    });
+    list->tbprintClick();
+    SetReportHook({});
+    EXPECT_EQ(std::to_string(printed.size()), scalar("select count(*) from poline where po_no='PO2025003'"));
+    EXPECT_EQ(printed.count(QStringLiteral("PO2025003")), printed.size());
+    EXPECT_FALSE(list->Q_d->isActive());
+}
+
 TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
 {
     TF_insert* list = openList("fPurchaseOrders");
@@ -195,6 +217,7 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025004'"), "1");
 
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
+    ASSERT_NE(list->DetailLines(), nullptr);
     ASSERT_GT(list->Q_d->recordCount(), 0);
     prompts.answer(ui::mrNo, QStringLiteral("確定要刪除當前記錄嗎....?"));
     list->ebdeleteClick();
@@ -315,6 +338,7 @@ TEST_F(BrowseWindow, FormRolesDifferingByCaseAreDifferentRoles)
     EXPECT_EQ(list->Q_d->CommandText(), QStringLiteral("select * from item where unit_code=:unit_code "));
     EXPECT_EQ(list->Q_d->deleteTableName(), QStringLiteral("item"));
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("SET")));
+    ASSERT_NE(list->DetailLines(), nullptr);
     EXPECT_EQ(std::to_string(list->Q_d->recordCount()), scalar("select count(*) from item where unit_code='SET'"));
 }
 
