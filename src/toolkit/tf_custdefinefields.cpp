@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kCustomSql = "select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id";
@@ -267,8 +269,16 @@ bool Tf_CustDefineFields::AddClick()
         edegname->setFocus();
         return false;
     }
+    // nor may it repeat a column of the statement itself
+    const QStringList customNames = m_query ? m_query->CustomFieldNames() : QStringList();
+    bool repeated = false;
+    for (int i = 0; m_query && i < m_query->fieldCount(); ++i) {
+        const QString name = m_query->field(i)->fieldName();
+        if (name.compare(english, Qt::CaseInsensitive) == 0 && !customNames.contains(name, Qt::CaseInsensitive))
+            repeated = true;
+    }
     for (const Entry& entry : m_entries)
-        if (entry.alias.trimmed().compare(english, Qt::CaseInsensitive) == 0 || entry.caption == chinese) {
+        if (repeated || entry.alias.trimmed().compare(english, Qt::CaseInsensitive) == 0 || entry.caption == chinese) {
             ui::Prompts::information(QStringLiteral("Repeat EnglistName or ChinaName,Pls Input Again...... "));
             edegname->setFocus();
             return false;
@@ -341,6 +351,16 @@ void Tf_CustDefineFields::Save()
     custom.paramByName(QStringLiteral("usercode")).setValue(m_user);
     custom.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
     custom.open();
+    // the columns stored so far: those not kept lose their caption rows below
+    QStringList dropped;
+    for (custom.first(); !custom.eof(); custom.next()) {
+        const QString alias = custom.fieldByName(QStringLiteral("CustorStr"))->asString().trimmed();
+        const bool kept = std::any_of(m_entries.begin(), m_entries.end(), [&alias](const Entry& entry) {
+            return entry.alias.trimmed().compare(alias, Qt::CaseInsensitive) == 0;
+        });
+        if (!alias.isEmpty() && !kept && !dropped.contains(alias, Qt::CaseInsensitive))
+            dropped << alias;
+    }
     while (!custom.isEmpty())
         custom.deleteRecord();
     for (const Entry& entry : m_entries) {
@@ -374,6 +394,28 @@ void Tf_CustDefineFields::Save()
         font.post();
     }
     font.updateBatch();
+
+    // A dropped column's caption row goes with it, unless another user of the statement still
+    // defines a column of that name or the statement itself has a column of that name.
+    QStringList baseColumns;
+    const QStringList customNames = m_query->CustomFieldNames();
+    for (int i = 0; i < m_query->fieldCount(); ++i)
+        if (!customNames.contains(m_query->field(i)->fieldName(), Qt::CaseInsensitive))
+            baseColumns << m_query->field(i)->fieldName();
+    for (const QString& alias : dropped) {
+        if (baseColumns.contains(alias, Qt::CaseInsensitive))
+            continue;
+        db::Query remove(&connection);
+        remove.setSql(QStringLiteral(
+            "delete from Sysfont where formname=:formname and tablename=:tablename and lower(trim(fieldname))=lower(:fieldname) "
+            "and not exists (select 1 from SysCustDefineField where sqlid=:sqlid and lower(trim(CustorStr))=lower(:alias))"));
+        remove.paramByName(QStringLiteral("formname")).setValue(m_formKey);
+        remove.paramByName(QStringLiteral("tablename")).setValue(m_tableKey);
+        remove.paramByName(QStringLiteral("fieldname")).setValue(alias);
+        remove.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
+        remove.paramByName(QStringLiteral("alias")).setValue(alias);
+        remove.execSql();
+    }
 }
 
 bool Tf_CustDefineFields::OkClick()
