@@ -169,6 +169,53 @@ bool Tf_CustDefineFields::IsIdentifier(const QString& name)
     return identifier.match(name).hasMatch();
 }
 
+QStringList Tf_CustDefineFields::SplitItems(const QString& items)
+{
+    // the commas of a formula (isnull(qty,0)) sit inside brackets or quotes
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : items) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && c == QLatin1Char(')') && depth > 0)
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0 && !quoted) {
+            if (!current.trimmed().isEmpty())
+                parts << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        parts << current.trimmed();
+    return parts;
+}
+
+QString Tf_CustDefineFields::ColumnTerm(const QString& statement, const QString& fieldName)
+{
+    // a column of a join is named by its table (l.qty): the bare name may be ambiguous
+    static const QRegularExpression qualified(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.([A-Za-z_][A-Za-z0-9_]*)$"));
+    static const QRegularExpression aliased(QStringLiteral("^(.+)\\s+as\\s+([A-Za-z_][A-Za-z0-9_]*)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& item : SplitItems(TVqADOQuery::GetSelectList(statement))) {
+        if (const QRegularExpressionMatch m = qualified.match(item); m.hasMatch()) {
+            if (m.captured(1).compare(fieldName, Qt::CaseInsensitive) == 0)
+                return item;
+        } else if (const QRegularExpressionMatch a = aliased.match(item); a.hasMatch()) {
+            if (a.captured(2).compare(fieldName, Qt::CaseInsensitive) == 0) {
+                const QString expression = a.captured(1).trimmed();
+                return qualified.match(expression).hasMatch() ? expression : QLatin1Char('(') + expression + QLatin1Char(')');
+            }
+        }
+    }
+    return fieldName;
+}
+
 QString Tf_CustDefineFields::GetSelectItems() const
 {
     QStringList items;
@@ -190,12 +237,13 @@ void Tf_CustDefineFields::doShow()
     QStringList labels;
     m_fieldNames.clear();
     const QStringList customNames = m_query->CustomFieldNames();
+    const QString statement = m_query->BeWhere().isEmpty() ? m_query->CommandText() : m_query->BeWhere();
     for (int i = 0; i < m_query->fieldCount(); ++i) {
         const db::Field* field = m_query->field(i);
         if (!offered(field->dataType()) || customNames.contains(field->fieldName(), Qt::CaseInsensitive))
             continue;
         labels << field->displayLabel();
-        m_fieldNames << field->fieldName();
+        m_fieldNames << ColumnTerm(statement, field->fieldName());
     }
     lbsf->setItems(labels);
     Load();

@@ -72,6 +72,23 @@ TEST(CustomFieldNames, OnlyIdentifiersPass)
         EXPECT_EQ(Tf_CustDefineFields::IsIdentifier(QString::fromUtf8(c.name)), c.ok) << c.name;
 }
 
+TEST(CustomFieldNames, FormulasNameTheColumnAsTheSelectListDoes)
+{
+    const char* const statement = "select l.line_no,l.qty, i.price ,i.item_name,l.qty*2 as twice,l.price AS lprice,"
+                                  "coalesce(l.note,'a,b') note from poline l join item i on i.item_code=l.item_code";
+    const struct {
+        const char* field;
+        const char* term;
+    } cases[] = {{"qty", "l.qty"},   {"PRICE", "i.price"},     {"twice", "(l.qty*2)"},
+                 {"lprice", "l.price"}, {"line_no", "l.line_no"}, {"note", "note"}, {"other", "other"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Tf_CustDefineFields::ColumnTerm(QString::fromLatin1(statement), QString::fromLatin1(c.field)),
+                  QString::fromLatin1(c.term))
+            << c.field;
+    EXPECT_EQ(Tf_CustDefineFields::ColumnTerm(QStringLiteral("select * from poline"), QStringLiteral("qty")),
+              QStringLiteral("qty"));
+}
+
 TEST_F(CustomFieldTools, FormulasAreBuiltTwiceAndNamesAreChecked)
 {
     EXPECT_EQ(dialog->lbsf->items(), (QStringList{QStringLiteral("qty"), QStringLiteral("price")}));
