@@ -1,6 +1,7 @@
 #include "tvqadoquery.h"
 
 #include "prompts.h"
+#include "tapplication.h"
 
 #include "connection.h"
 #include "datasource.h"
@@ -12,6 +13,8 @@
 #include "tableinfo.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -267,6 +270,7 @@ void TVqADOQuery::doBeforeOpen()
     m_customFieldList.clear();
     m_fontRows.reset();
     m_fontError = nullptr;
+    m_withoutCustomFields.reset();
     if (!activeConnection())
         return;
     ReadLanguageValue();
@@ -374,8 +378,44 @@ void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index)
     }
     if (items.isEmpty())
         return;
-    setSql(QStringLiteral("Select ") + GetSelectList(m_beWhere) + QLatin1Char(',') + items.join(QLatin1Char(','))
-           + QLatin1Char(' ') + GetFromPart(m_beWhere));
+    const QString statement = QStringLiteral("Select ") + GetSelectList(m_beWhere) + QLatin1Char(',')
+        + items.join(QLatin1Char(',')) + QLatin1Char(' ') + GetFromPart(m_beWhere);
+    if (statement == m_refusedCustomStatement) {
+        // refused at an earlier open and reported then: the list opens without the columns
+        // until the user changes them
+        m_customFieldList.clear();
+        return;
+    }
+    // the window's base statement (a default statement has no effect beside computed columns)
+    m_withoutCustomFields = m_beWhere.trimmed().isEmpty() ? sql() : m_beWhere;
+    setSql(statement);
+}
+
+// With computed columns the statement is the user's own: when the server refuses it (a formula
+// naming a column that is gone, a division by zero), the error is reported once and the list
+// opens on the statement without them. The stored rows stay, for the user to correct.
+PGresult* TVqADOQuery::fetchResult()
+{
+    if (!m_withoutCustomFields)
+        return db::Query::fetchResult();
+    const QString fallback = *std::exchange(m_withoutCustomFields, std::nullopt);
+    const QString statement = sql();
+    db::Connection* connection = activeConnection();
+    PGresult* result = nullptr;
+    try {
+        // within a savepoint: the refusal must not abort a caller's transaction
+        connection->attempt([&] { result = db::Query::fetchResult(); });
+        m_refusedCustomStatement.clear();
+        return result;
+    } catch (const db::LostConnectionError&) {
+        throw;
+    } catch (const db::Error& error) {
+        m_refusedCustomStatement = statement;
+        m_customFieldList.clear();
+        setSql(fallback);
+        TApplication::handleException(error);
+    }
+    return db::Query::fetchResult();
 }
 
 void TVqADOQuery::doAfterOpen()

@@ -160,6 +160,7 @@ public:
     static QString FontStatement(const QString& language, bool withFormName);
 
 protected:
+    PGresult* fetchResult() override;
     void doBeforeOpen() override;
     void doAfterOpen() override;
     void doOnNewRecord() override;
@@ -221,4 +222,8 @@ private:
     // the captions read with the open's other repository reads, applied after the open
     std::optional<std::vector<FontRow>> m_fontRows;
     std::exception_ptr m_fontError;
+    // the statement of this open without the computed columns (none when it has none)
+    std::optional<QString> m_withoutCustomFields;
+    // the statement with computed columns that the server refused at an earlier open
+    QString m_refusedCustomStatement;
 };
