@@ -186,18 +186,11 @@ void TVqdbgrid::SortByColumn(TColumn* column)
     const QString f = column->fieldName();
     const QString next = q->sort() == f + QLatin1String(" ASC") ? f + QLatin1String(" DESC") : f + QLatin1String(" ASC");
     // A large list sorts on a worker thread while the grid goes on painting; a click meanwhile
-    // starts the next sort instead. The sort keeps the current record; going to it once the new
-    // order is in runs the scroll events as a move would.
+    // starts the next sort instead. The data set keeps the current record either way.
     const QPointer<TVqdbgrid> self(this);
-    q->sortInBackground(next, [self, q](bool applied) {
-        if (!self)
-            return;
-        self->ShowSorting(false);
-        if (!applied)
-            return;
-        const db::Bookmark current = q->bookmark();
-        if (current.isValid())
-            q->gotoBookmark(current);
+    q->sortInBackground(next, [self](bool) {
+        if (self)
+            self->ShowSorting(false);
     });
     if (q->isSorting())
         ShowSorting(true);

@@ -150,11 +150,12 @@ public:
     // setSort without freezing the caller: from backgroundSortRows() rows on, the new order is
     // computed on a worker thread over a snapshot of the sort keys while the rows stay as they
     // are, and the event loop of the calling thread applies it (the current record kept, the
-    // controls told); isSorting() is true until then, while sort() already answers the new text.
-    // Another sort, a filter, close, a reopen or anything else that rebuilds the rows cancels
-    // it; while a record is being edited the new order waits for its post or cancel. done(true) runs
-    // once the order is applied (at once for a smaller data set), done(false) when it was
-    // cancelled. Raises FilterError like setSort, before anything changes.
+    // controls told); isSorting() is true until then, while sort() already answers the new
+    // text. Another sort, a filter, close, a reopen or anything else that rebuilds the rows
+    // cancels it; while a record is being edited the new order waits for its post or cancel.
+    // done(true) runs once the order is applied (at once below the threshold), done(false) when
+    // the sort was cancelled. Raises as setSort does (a bad text, a refused post), and then never
+    // calls done.
     void sortInBackground(const QString& sortText, std::function<void(bool applied)> done = {});
     bool isSorting() const;
     int backgroundSortRows() const; // default 50,000

@@ -57,7 +57,8 @@ struct SortInput {
     std::vector<int> rows;    // the rows to order, in the server's order
     std::vector<int> sources; // per row: its row of the result, or -1 - n for the n-th changed row
     std::vector<KeyCell> changedCells; // keys.size() cells per changed row, texts in changedArena
-    std::string changedArena;
+    // on the heap, so the texts stay where the cells point when the input moves
+    std::unique_ptr<std::string> changedArena = std::make_unique<std::string>();
 };
 
 struct Cancelled {};
@@ -326,15 +327,16 @@ SortInput snapshot(DataSet::Private& d, std::vector<int> rows)
             if (key.type == FieldType::FixedChar)
                 while (len > 0 && shown[len - 1] == ' ')
                     --len;
-            const size_t offset = in.changedArena.size();
-            foldInto(in.changedArena, shown.constData(), len);
-            pending.push_back({in.changedCells.size() - 1, offset, int(in.changedArena.size() - offset)});
+            std::string& arena = *in.changedArena;
+            const size_t offset = arena.size();
+            foldInto(arena, shown.constData(), len);
+            pending.push_back({in.changedCells.size() - 1, offset, int(arena.size() - offset)});
             cell.length = 0;
         }
     }
     for (const Pending& p : pending) {
         KeyCell& cell = in.changedCells[p.cell];
-        cell.text = in.changedArena.data() + p.offset;
+        cell.text = in.changedArena->data() + p.offset;
         cell.length = p.length;
         cell.prefix = load8(cell.text, cell.length);
     }
@@ -588,7 +590,14 @@ private:
             if (done)
                 done(true);
         } else if (!same) {
-            RowSorter::start(d, std::move(done));
+            try {
+                RowSorter::start(d, done);
+            } catch (...) {
+                // an onFilterRecord handler raised: the sort is over, the error goes to the loop's handler
+                if (done)
+                    done(false);
+                throw;
+            }
         } else {
             applyOrder(d, std::move(order));
             d.notifyDataSet();
