@@ -20,6 +20,7 @@ void ActionLink::setAction(TAction* action)
     disconnect(m_changed);
     disconnect(m_click);
     m_action = action;
+    m_full = true;
     if (!action)
         return;
     m_changed = connect(action, &QAction::changed, this, &ActionLink::sync);
@@ -41,28 +42,45 @@ void ActionLink::sync()
 {
     if (!m_action)
         return;
+    const State now{m_action->text(),    m_action->hint(),      m_action->isEnabled(),
+                    m_action->isVisible(), m_action->isChecked(), m_action->icon().cacheKey(),
+                    m_action->shortcut()};
+    const bool full = m_full;
+    m_full = false;
+    const State was = m_copied;
+    m_copied = now;
+    auto changed = [&](auto member) { return full || now.*member != was.*member; };
     if (auto* button = qobject_cast<QAbstractButton*>(m_client)) {
-        button->setText(m_action->text());
-        button->setToolTip(m_action->hint());
-        button->setEnabled(m_action->isEnabled());
-        if (!m_action->icon().isNull())
+        if (changed(&State::text))
+            button->setText(now.text);
+        if (changed(&State::hint))
+            button->setToolTip(now.hint);
+        if (changed(&State::enabled))
+            button->setEnabled(now.enabled);
+        if (changed(&State::icon) && !m_action->icon().isNull())
             button->setIcon(m_action->icon());
-        if (m_action->isCheckable()) {
+        if (m_action->isCheckable() && changed(&State::checked)) {
             button->setCheckable(true);
-            button->setChecked(m_action->isChecked());
+            button->setChecked(now.checked);
         }
-        button->setVisible(m_action->isVisible());
+        if (changed(&State::visible))
+            button->setVisible(now.visible);
     } else if (auto* item = qobject_cast<QAction*>(m_client)) {
-        item->setText(m_action->text());
-        ui::setHint(item, m_action->hint());
-        item->setEnabled(m_action->isEnabled());
-        item->setVisible(m_action->isVisible());
-        item->setShortcut(m_action->shortcut());
-        if (!m_action->icon().isNull())
+        if (changed(&State::text))
+            item->setText(now.text);
+        if (changed(&State::hint))
+            ui::setHint(item, now.hint);
+        if (changed(&State::enabled))
+            item->setEnabled(now.enabled);
+        if (changed(&State::visible))
+            item->setVisible(now.visible);
+        if (changed(&State::shortcut))
+            item->setShortcut(now.shortcut);
+        if (changed(&State::icon) && !m_action->icon().isNull())
             item->setIcon(m_action->icon());
-        if (m_action->isCheckable()) {
+        if (m_action->isCheckable() && changed(&State::checked)) {
             item->setCheckable(true);
-            item->setChecked(m_action->isChecked());
+            item->setChecked(now.checked);
         }
     }
 }

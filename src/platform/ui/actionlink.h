@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QKeySequence>
 #include <QObject>
+#include <QString>
 #include <QPointer>
 
 #include "taction.h"
@@ -19,7 +21,9 @@ public:
 
     TAction* action() const { return m_action; }
     void setAction(TAction* action);
-    // Copies the action's state to the client now.
+    // Copies the action's state to the client: at linking everything, later what the action
+    // changed since (as a change of the action's Enabled leaves the client's Visible and Caption,
+    // set by the window, alone).
     void sync();
 
 private:
@@ -27,6 +31,18 @@ private:
     QPointer<TAction> m_action;
     QMetaObject::Connection m_changed;
     QMetaObject::Connection m_click;
+    // the action's state as last copied
+    struct State {
+        QString text;
+        QString hint;
+        bool enabled = false;
+        bool visible = false;
+        bool checked = false;
+        qint64 icon = 0;
+        QKeySequence shortcut;
+    };
+    State m_copied;
+    bool m_full = true;
 };
 
 } // namespace ui
