@@ -14,6 +14,7 @@
 #include "preparewindow.h"
 #include "repository.h"
 #include "sysdatamodule.h"
+#include "tmain.h"
 #include "tpic.h"
 
 #include "error.h"
@@ -97,7 +98,11 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     db->setReadOnly(true);
     db->setOption(TDBGrid::dgMultiSelect, true);
     db->setDataSource(Ds_Brow);
+    // the rows chosen for a command stay marked, whatever their status
+    db->setOption(TDBGrid::dgAlwaysShowSelection, true);
     db->setOnDrawColumnCell([this](TDBGrid*, TDBGrid::DrawCell& cell) {
+        if (cell.selected)
+            return;
         const QColor background = RowBackground(cell.row);
         if (background.isValid()) {
             cell.background = background;
@@ -419,11 +424,25 @@ void TF_OpNa::doClose(CloseAction& action)
 {
     m_condition.ShowRecordCount(0);
     Tf_basic::doClose(action);
+    CloseStayOnTopForms();
+    // the frame settles its children once this window is gone: the control panel comes back then
+    if (action == caFree) {
+        if (Tpic* pic = Tpic::instance())
+            QMetaObject::invokeMethod(
+                pic, [pic] { pic->setFormWindowState(wsMaximized); }, Qt::QueuedConnection);
+    }
 }
 
 void TF_OpNa::doShow()
 {
     Tf_basic::doShow();
-    setFormWindowState(wsMaximized);
     Translate(m_formName);
+    // once the frame holds the window: maximised, in front of the control panel
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
 }

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "formatsettings.h"
 
@@ -61,6 +63,20 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
             continue;
         EXPECT_EQ(window->RowBackground(row), QColor(166, 202, 240));
         EXPECT_EQ(window->RowForeground(row), QColor(255, 0, 0));
+        // drawn in the status colours until chosen: a chosen row shows as chosen
+        QImage canvas(8, 8, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        TDBGrid::DrawCell cell;
+        cell.painter = &painter;
+        cell.rect = canvas.rect();
+        cell.row = row;
+        cell.background = Qt::white;
+        window->db->drawColumnCell(cell);
+        EXPECT_EQ(cell.background, QColor(166, 202, 240));
+        cell.background = Qt::darkBlue;
+        cell.selected = true;
+        window->db->drawColumnCell(cell);
+        EXPECT_EQ(cell.background, QColor(Qt::darkBlue));
         window->db->selectRow(row, true);
         chosen << window->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
     }
