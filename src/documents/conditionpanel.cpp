@@ -4,6 +4,7 @@
 #include "tpanel.h"
 
 #include <QGridLayout>
+#include <QString>
 
 ConditionPanel NewConditionPanel(QWidget* parent)
 {
@@ -20,9 +21,17 @@ ConditionPanel NewConditionPanel(QWidget* parent)
     c.Label2->setCaption(QStringLiteral("過濾條件："));
     c.LbFilter = new TLabel(c.Panel1);
     c.LbFilter->setObjectName(QStringLiteral("LbFilter"));
+    // a long condition wraps rather than widening the window
+    c.LbDefCon->setWordWrap(true);
+    c.LbFilter->setWordWrap(true);
     lines->addWidget(c.LbDefCon, 0, 0, 1, 2);
     lines->addWidget(c.Label2, 1, 0);
     lines->addWidget(c.LbFilter, 1, 1);
     lines->setColumnStretch(1, 1);
     return c;
+}
+
+QString ConditionLine(const QString& description)
+{
+    return description.simplified();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 class TLabel;
 class TPanel;
@@ -14,3 +15,6 @@ struct ConditionPanel {
 };
 
 ConditionPanel NewConditionPanel(QWidget* parent);
+
+// A condition's readable lines ("狀態 = NA", " AND ", ...) as the one line the panel shows.
+QString ConditionLine(const QString& description);

@@ -550,7 +550,7 @@ void TF_insert::q_browAfterOpen()
 {
     LbFilter->setCaption(m_noCondition);
     const QString description = q_brow->NewFielterText().trimmed();
-    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : q_brow->NewFielterText()));
+    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : ConditionLine(description)));
     showRecordCount(q_brow->recordCount());
 }
 
@@ -567,7 +567,7 @@ void TF_insert::showFilterLine()
 {
     m_filterLinePending = false;
     const QString text = q_brow->NewFielterText();
-    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+    LbFilter->setCaption(text.trimmed().isEmpty() ? m_noCondition : ConditionLine(text));
     showRecordCount(q_brow->isActive() ? q_brow->recordCount() : 0);
 }
 

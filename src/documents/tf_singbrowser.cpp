@@ -162,7 +162,7 @@ void Tf_singbrowser::Q_mAfterOpen()
     TF_browbasic::Q_mAfterOpen();
     LbFilter->setCaption(m_noCondition);
     const QString description = Q_m->NewFielterText().trimmed();
-    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : Q_m->NewFielterText()));
+    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : ConditionLine(description)));
 }
 
 void Tf_singbrowser::Q_mFilterRecord()
@@ -178,7 +178,7 @@ void Tf_singbrowser::showFilterLine()
 {
     m_filterLinePending = false;
     const QString text = Q_m->NewFielterText();
-    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+    LbFilter->setCaption(text.trimmed().isEmpty() ? m_noCondition : ConditionLine(text));
 }
 
 void Tf_singbrowser::doShow()
