@@ -32,3 +32,6 @@ ConditionPanel NewConditionPanel(QWidget* parent);
 
 // The main window's record-count panel: the prefix, a blank and the count.
 void ShowRecordCount(const QString& prefix, int count);
+
+// A condition's readable lines ("狀態 = NA", " AND ", ...) as the one line the panel shows.
+QString ConditionLine(const QString& description);

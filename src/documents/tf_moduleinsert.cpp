@@ -218,6 +218,8 @@ void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)
     db::Query* definition = FormDefQuery();
     Q_d->SetSqlId(definition ? GetControlSqlId(*definition, QStringLiteral("q_d")) : QString());
     Q_d->SetCurUser(CurrentUserCode());
+    // the user's computed columns of the lines come back with every open
+    Q_d->SetUserName(CurrentUserCode());
     Q_d->setSql(BasePartOf(ControlSqlTrimmed(QStringLiteral("q_d"))));
     FollowHeader();
     if (q_m->isActive())

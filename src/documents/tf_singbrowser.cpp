@@ -136,6 +136,11 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
         // the linked lines keep their captions under "d" + the window name
         Q_d->SetFontName(QLatin1Char('d') + objectName());
         Q_d->SetTableName(QStringLiteral("Q_d"));
+        // the user's computed columns and default statement of the lines, as of the list
+        Q_d->SetBeWhere(detailSql);
+        BindUserSqlId(*definition, *Q_d, QStringLiteral("q_d"));
+        Q_d->SetCurUser(UserCode().trimmed());
+        Q_d->SetUserName(UserCode());
         Q_d->SetCommandText(detailSql);
         try {
             Q_d->open();

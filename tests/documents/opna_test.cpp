@@ -270,4 +270,31 @@ TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
     (void)today;
 }
 
+TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)
+{
+    Tf_moduleinsert* entry = openDocument("fPurchaseOrders", "PO2025010", "");
+    ASSERT_NE(entry, nullptr);
+    TF_insert* list = lists.last();
+    const int place = list->q_brow->recNo();
+    // the list has the focus: the action works on its record
+    TOpaction approve;
+    approve.setDataSource(list->Ds_Brow);
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    approve.execute();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025010'"), "OP");
+    EXPECT_EQ(list->q_brow->recNo(), place);
+    EXPECT_EQ(list->q_brow->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    // the entry window on that document shows it approved and refuses an edit
+    EXPECT_EQ(entry->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    EXPECT_FALSE(entry->q_m->fieldByName(QStringLiteral("opdate"))->isNull());
+    ASSERT_TRUE(entry->Q_d->isActive());
+    EXPECT_GT(entry->Q_d->recordCount(), 0) << "its lines are still shown";
+    entry->TbeditClick();
+    entry->Q_d->first();
+    set(*entry->Q_d, "qty", QStringLiteral("77"));
+    entry->ebpostClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+}
+
 } // namespace

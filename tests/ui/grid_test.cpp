@@ -381,6 +381,17 @@ TEST_F(UiGrid, NumbersKeepTheirScaleWhenTheRowIsEdited)
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("1.500"), QStringLiteral("0.2500")}));
     query->updateBatch();
     EXPECT_EQ(scalar("select qty::text from stock where id = 1"), "2.500");
+
+    // a product of two such columns has no declared scale: it shows as a general number, not
+    // with the seven digits the server's arithmetic gives it
+    query->close();
+    query->setSql(QStringLiteral("select id, qty*price as amount, price*0 as nothing, (-qty)::text as note from stock "
+                                 "order by id"));
+    query->open();
+    EXPECT_EQ(cell(0, 1), QStringLiteral("10750"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("0.375"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("0"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("-2.500")) << "texts stay as they are";
 }
 
 // The cell editor of a date column with its ellipsis button shows the whole date.

@@ -20,10 +20,9 @@ void ActionLink::setAction(TAction* action)
     disconnect(m_changed);
     disconnect(m_click);
     m_action = action;
-    m_full = true;
     if (!action)
         return;
-    m_changed = connect(action, &QAction::changed, this, &ActionLink::sync);
+    m_changed = connect(action, &QAction::changed, this, [this] { follow(false); });
     if (auto* button = qobject_cast<QAbstractButton*>(m_client)) {
         m_click = connect(button, &QAbstractButton::clicked, this, [this] {
             if (m_action)
@@ -40,45 +39,54 @@ void ActionLink::setAction(TAction* action)
 
 void ActionLink::sync()
 {
+    follow(true);
+}
+
+void ActionLink::follow(bool all)
+{
     if (!m_action)
         return;
-    const State now{m_action->text(),    m_action->hint(),      m_action->isEnabled(),
-                    m_action->isVisible(), m_action->isChecked(), m_action->icon().cacheKey(),
-                    m_action->shortcut()};
-    const bool full = m_full;
-    m_full = false;
-    const State was = m_copied;
-    m_copied = now;
-    auto changed = [&](auto member) { return full || now.*member != was.*member; };
+    State now;
+    now.text = m_action->text();
+    now.hint = m_action->hint();
+    now.enabled = m_action->isEnabled();
+    now.visible = m_action->isVisible();
+    now.checked = m_action->isChecked();
+    now.icon = m_action->icon().isNull() ? 0 : m_action->icon().cacheKey();
+    now.shortcut = m_action->shortcut();
+    const State was = m_state;
+    m_state = now;
+    auto changed = [all](const auto& a, const auto& b) { return all || a != b; };
     if (auto* button = qobject_cast<QAbstractButton*>(m_client)) {
-        if (changed(&State::text))
+        if (changed(now.text, was.text))
             button->setText(now.text);
-        if (changed(&State::hint))
+        if (changed(now.hint, was.hint))
             button->setToolTip(now.hint);
-        if (changed(&State::enabled))
-            button->setEnabled(now.enabled);
-        if (changed(&State::icon) && !m_action->icon().isNull())
+        if (changed(now.icon, was.icon) && now.icon != 0)
             button->setIcon(m_action->icon());
-        if (m_action->isCheckable() && changed(&State::checked)) {
+        if (m_action->isCheckable() && changed(now.checked, was.checked)) {
             button->setCheckable(true);
             button->setChecked(now.checked);
         }
-        if (changed(&State::visible))
+        if (changed(now.visible, was.visible))
             button->setVisible(now.visible);
+        // last: showing a tool-bar button can touch its enabled state
+        if (changed(now.enabled, was.enabled) || changed(now.visible, was.visible))
+            button->setEnabled(now.enabled);
     } else if (auto* item = qobject_cast<QAction*>(m_client)) {
-        if (changed(&State::text))
+        if (changed(now.text, was.text))
             item->setText(now.text);
-        if (changed(&State::hint))
+        if (changed(now.hint, was.hint))
             ui::setHint(item, now.hint);
-        if (changed(&State::enabled))
+        if (changed(now.enabled, was.enabled))
             item->setEnabled(now.enabled);
-        if (changed(&State::visible))
+        if (changed(now.visible, was.visible))
             item->setVisible(now.visible);
-        if (changed(&State::shortcut))
+        if (changed(now.shortcut, was.shortcut))
             item->setShortcut(now.shortcut);
-        if (changed(&State::icon) && !m_action->icon().isNull())
+        if (changed(now.icon, was.icon) && now.icon != 0)
             item->setIcon(m_action->icon());
-        if (m_action->isCheckable() && changed(&State::checked)) {
+        if (m_action->isCheckable() && changed(now.checked, was.checked)) {
             item->setCheckable(true);
             item->setChecked(now.checked);
         }
