@@ -1,5 +1,6 @@
 #include "tf_browbasic.h"
 
+#include "shortcut.h"
 #include "tf_insert.h"
 
 #include "tcolpop.h"
@@ -98,7 +99,7 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     auto* columns = new TMenuItem(this);
     columns->setObjectName(QStringLiteral("N6"));
     columns->setCaption(QStringLiteral("顯示列屬性設定"));
-    columns->setShortCut(int(Qt::CTRL | Qt::Key_S));
+    columns->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(Qt::CTRL | Qt::Key_S)));
     columns->setOnClick([this](TMenuItem*) { ColumnSettingsClick(); });
     PopupMenu1->items()->add(columns);
     if (pic) {

@@ -1,5 +1,6 @@
 #include "tf_singbrowser.h"
 
+#include "shortcut.h"
 #include "conditionpanel.h"
 #include "tf_insert.h"
 #include "wordcaptions.h"
@@ -73,7 +74,7 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
         PrintItem->setAction(nullptr);
         PrintItem->setObjectName(QStringLiteral("N5"));
         PrintItem->setCaption(QStringLiteral("列           印"));
-        PrintItem->setShortCut(int(Qt::CTRL | Qt::Key_P));
+        PrintItem->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(Qt::CTRL | Qt::Key_P)));
         PrintItem->setOnClick([this](TMenuItem*) { tbprintClick(); });
     }
 }
