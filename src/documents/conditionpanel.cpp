@@ -1,5 +1,8 @@
 #include "conditionpanel.h"
 
+#include "repository.h"
+#include "tmain.h"
+
 #include "tlabel.h"
 #include "tpanel.h"
 
@@ -29,6 +32,35 @@ ConditionPanel NewConditionPanel(QWidget* parent)
     lines->addWidget(c.LbFilter, 1, 1);
     lines->setColumnStretch(1, 1);
     return c;
+}
+
+void ConditionPanel::ReadTexts()
+{
+    noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
+    defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
+    countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+}
+
+void ConditionPanel::ShowOpened(const QString& defaultDescription) const
+{
+    LbFilter->setCaption(noCondition);
+    LbDefCon->setCaption(defaultPrefix + (defaultDescription.trimmed().isEmpty() ? noCondition : ConditionLine(defaultDescription)));
+}
+
+void ConditionPanel::ShowFiltered(const QString& filterDescription) const
+{
+    LbFilter->setCaption(filterDescription.trimmed().isEmpty() ? noCondition : ConditionLine(filterDescription));
+}
+
+void ConditionPanel::ShowRecordCount(int count) const
+{
+    ::ShowRecordCount(countPrefix, count);
+}
+
+void ShowRecordCount(const QString& prefix, int count)
+{
+    if (Tmain* main = Tmain::instance())
+        main->setPanelText(Tmain::RecordCountPanel, prefix + QLatin1Char(' ') + QString::number(count));
 }
 
 QString ConditionLine(const QString& description)

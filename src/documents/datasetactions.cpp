@@ -188,24 +188,13 @@ void TcustDeffield::executeTarget(QObject* target)
     query->disableControls();
     query->close();
     query->SetCommandText(CustomFieldStatement(base, dialog->GetSelectItems()));
+    // a formula the server refuses is reported by the query's open, which then shows the list
+    // without the computed columns; the stored definitions stay, to be corrected in the dialog
     try {
         query->open();
-    } catch (const db::Error& error) {
-        // a formula the server refuses: say why and show the list without the computed
-        // columns; the stored definitions stay, to be corrected in the dialog
-        ui::Prompts::error(error.message());
-        const QString sqlIdText = query->SqlId();
-        query->close();
-        query->SetCommandText(CustomFieldStatement(base, QString()));
-        query->SetSqlId(QString());
-        try {
-            query->open();
-        } catch (const db::Error&) {
-            query->SetSqlId(sqlIdText);
-            query->enableControls();
-            throw;
-        }
-        query->SetSqlId(sqlIdText);
+    } catch (...) {
+        query->enableControls();
+        throw;
     }
     query->enableControls();
 }

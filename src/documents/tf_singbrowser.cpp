@@ -1,6 +1,5 @@
 #include "tf_singbrowser.h"
 
-#include "shortcut.h"
 #include "conditionpanel.h"
 #include "tf_insert.h"
 #include "wordcaptions.h"
@@ -16,6 +15,7 @@
 
 #include "tdatasource.h"
 #include "tlabel.h"
+#include "shortcut.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
 #include "tpopupmenu.h"
@@ -34,11 +34,11 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
     tbprint->setHint(QStringLiteral("列    印"));
     Q_m->SetTableName(QStringLiteral("Q_m"));
 
-    const ConditionPanel condition = NewConditionPanel(client());
-    Panel1 = condition.Panel1;
-    LbDefCon = condition.LbDefCon;
-    Label2 = condition.Label2;
-    LbFilter = condition.LbFilter;
+    m_condition = NewConditionPanel(client());
+    Panel1 = m_condition.Panel1;
+    LbDefCon = m_condition.LbDefCon;
+    Label2 = m_condition.Label2;
+    LbFilter = m_condition.LbFilter;
     LbFilter->setCaption(QStringLiteral("全部"));
 
     Q_d = new TVqADOQuery(this, Q_m->connection());
@@ -74,7 +74,7 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
         PrintItem->setAction(nullptr);
         PrintItem->setObjectName(QStringLiteral("N5"));
         PrintItem->setCaption(QStringLiteral("列           印"));
-        PrintItem->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(Qt::CTRL | Qt::Key_P)));
+        PrintItem->setShortCut(ui::ShortCut::Ctrl | 'P');
         PrintItem->setOnClick([this](TMenuItem*) { tbprintClick(); });
     }
 }
@@ -98,8 +98,7 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
 {
     PrepareWindowGuard wait;
     repaint();
-    m_noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
-    m_defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
+    m_condition.ReadTexts();
 
     setFormNameValue(formName);
     setObjectName(QLatin1Char('d') + formName);
@@ -161,9 +160,7 @@ void Tf_singbrowser::tbprintClick()
 void Tf_singbrowser::Q_mAfterOpen()
 {
     TF_browbasic::Q_mAfterOpen();
-    LbFilter->setCaption(m_noCondition);
-    const QString description = Q_m->NewFielterText().trimmed();
-    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : ConditionLine(description)));
+    m_condition.ShowOpened(Q_m->NewFielterText());
 }
 
 void Tf_singbrowser::Q_mFilterRecord()
@@ -178,8 +175,7 @@ void Tf_singbrowser::Q_mFilterRecord()
 void Tf_singbrowser::showFilterLine()
 {
     m_filterLinePending = false;
-    const QString text = Q_m->NewFielterText();
-    LbFilter->setCaption(text.trimmed().isEmpty() ? m_noCondition : ConditionLine(text));
+    m_condition.ShowFiltered(Q_m->NewFielterText());
 }
 
 void Tf_singbrowser::doShow()

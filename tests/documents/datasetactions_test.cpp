@@ -255,6 +255,7 @@ TEST_F(DataSetActions, AFormulaTheServerRefusesIsReportedAndTheListReopensWithou
     ASSERT_TRUE(action.execute());
     ASSERT_FALSE(prompts.shown().isEmpty());
     EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("nosuch"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(prompts.texts().filter(QStringLiteral("nosuch")).size(), 1) << "reported once";
     EXPECT_TRUE(query->isActive());
     EXPECT_EQ(fieldNames(), (QStringList{QStringLiteral("code"), QStringLiteral("qty"), QStringLiteral("price")}));
     EXPECT_EQ(query->recordCount(), 4);
