@@ -1,6 +1,7 @@
 #include "tf_insert.h"
 
 #include "conditionpanel.h"
+#include "shortcut.h"
 #include "tf_singbasic.h"
 #include "wordcaptions.h"
 
@@ -189,6 +190,7 @@ TF_insert::TF_insert(QWidget* owner)
         auto* item = new TMenuItem(this);
         item->setObjectName(QString::fromLatin1(name));
         item->setCaption(caption);
+        // the keys the window answers itself (doKeyDown), shown beside the items
         if (shortCut)
             item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
         item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });

@@ -18,6 +18,8 @@
 #include "tlabel.h"
 #include "ttoolbutton.h"
 
+#include "tmenuitem.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -106,6 +108,17 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：全部"));
     EXPECT_EQ(list->LbFilter->caption(), QStringLiteral("全部"));
     EXPECT_TRUE(list->Db->readOnly());
+    // the popup shows the keys the window answers
+    const struct {
+        const char* item;
+        QKeySequence keys;
+    } keys[] = {{"N1", QKeySequence(Qt::Key_F2)}, {"N3", QKeySequence(Qt::Key_F5)},
+                {"N5", QKeySequence(Qt::CTRL | Qt::Key_P)}, {"N6", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto& k : keys) {
+        auto* item = list->findChild<TMenuItem*>(QString::fromLatin1(k.item));
+        ASSERT_NE(item, nullptr) << k.item;
+        EXPECT_EQ(item->shortcut(), k.keys) << k.item;
+    }
     // the shared definition query now holds the entry window's rows
     EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
