@@ -139,21 +139,39 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
     ('fStockMovements', 'q_sp', 'doc_type', '單據類別', '单据类别', null, null, 0),
     ('fStockMovements', 'q_sp', 'doc_no', '單據編號', '单据编号', null, null, 0),
     ('fStockMovements', 'q_sp', 'loca_code', '倉區', '仓区', null, null, 0),
-    ('fStockMovements', 'q_sp', 'partner', '往來單位/摘要', '往来单位/摘要', null, null, 0),
+    ('fStockMovements', 'q_sp', 'partner', '往來單位/摘要', '往来单位/摘要', null, null, 20),
     ('fStockMovements', 'q_sp', 'qty_in', '入庫數量', '入库数量', null, null, 0),
     ('fStockMovements', 'q_sp', 'qty_out', '出庫數量', '出库数量', null, null, 0),
     ('fStockMovements', 'q_sp', 'balance', '結存數量', '结存数量', null, null, 0),
     ('fOpenPurchaseOrders', 'sp', '@RETURN_VALUE', '返回值', '返回值', null, null, 0),
     ('fOpenPurchaseOrders', 'sp', '@supp_code', '供應商編號', '供应商编号', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'supplier', '供應商編號', '供应商编号', null, null, 0),
-    ('fOpenPurchaseOrders', 'q_sp', 'supp_name', '供應商名稱', '供应商名称', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sp', 'supp_name', '供應商名稱', '供应商名称', null, null, 20),
     ('fOpenPurchaseOrders', 'q_sp', 'po_no', '訂單編號', '订单编号', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'po_date', '訂單日期', '订单日期', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'deli_date', '交貨日期', '交货日期', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'status', '狀態', '状态', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'item_code', '物料編號', '物料编号', null, null, 0),
-    ('fOpenPurchaseOrders', 'q_sp', 'item_name', '物料名稱', '物料名称', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sp', 'item_name', '物料名稱', '物料名称', null, null, 20),
     ('fOpenPurchaseOrders', 'q_sp', 'qty', '訂購數量', '订购数量', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'received', '已收數量', '已收数量', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'open_qty', '未收數量', '未收数量', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'open_amount', '未收金額', '未收金额', null, null, 0);
+
+-- the columns of the parameters' lookups (table key q_sppar), the sales report's too
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth) values
+    ('fSalesByCustomer', 'q_sppar', 'cust_code', '客戶編號', '客户编号', null, null, 0),
+    ('fSalesByCustomer', 'q_sppar', 'cust_name', '客戶名稱', '客户名称', null, null, 0),
+    ('fSalesByCustomer', 'q_sppar', 'contact', '聯絡人', '联络人', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'item_code', '物料編號', '物料编号', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'item_name', '物料名稱', '物料名称', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'specs', '規格', '规格', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'unit_code', '單位', '单位', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sppar', 'supp_code', '供應商編號', '供应商编号', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sppar', 'supp_name', '供應商名稱', '供应商名称', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sppar', 'contact', '聯絡人', '联络人', null, null, 0);
+
+-- the title and the choice group of the field-name dialog of INSERT
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
+    ('f_fielddefine', 'title', 'Field Define', '字段定義', '字段定义'),
+    ('f_fielddefine', 'ConditionSelect', 'ConditionSelect', '條件選擇', '条件选择');

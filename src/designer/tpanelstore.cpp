@@ -68,6 +68,8 @@ TpanelStore::TpanelStore(QWidget* parent)
     , m_design(this, this)
 {
     setObjectName(QStringLiteral("panelStore"));
+    // the window's face, which design mode saves and gives back
+    setColor(ui::clBtnFace);
     m_font.setName(QStringLiteral("SysFont"));
     m_font.setSql(QStringLiteral("select * from SysFont where formname=:formname and tablename=:tablename"));
     m_designPopup = new TPopupMenu(this);
@@ -539,6 +541,7 @@ void TpanelStore::ExecuteProc()
 
 bool TpanelStore::eventFilter(QObject* watched, QEvent* event)
 {
+    m_design.noteMove(watched, event);
     if (QWidget* pressed = m_design.noteRightPress(watched, event))
         m_design.setSelected(pressed);
     if (event->type() == QEvent::KeyPress) {
@@ -630,6 +633,9 @@ void TpanelStore::RunLookup(TVqbitBtn* button)
     browser->setCaption(QStringLiteral("數據瀏覽器"));
     browser->SetConnection(m_connect);
     browser->SetStatement(lookup.select);
+    // the lookups' columns are captioned under the form's name and the lookup rows' role
+    browser->q_tmp->SetFontName(m_proc->FontName());
+    browser->q_tmp->SetTableName(QStringLiteral("q_sppar"));
     QApplication::restoreOverrideCursor();
     const bool chosen = browser->showModal() == ui::mrOk;
     QApplication::setOverrideCursor(Qt::WaitCursor);

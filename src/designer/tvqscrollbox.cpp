@@ -233,6 +233,7 @@ void TVqscrollbox::ClearControls()
 // Right-button presses on the children reach this through the scroll box's own filter on them.
 bool TVqscrollbox::eventFilter(QObject* watched, QEvent* event)
 {
+    m_design.noteMove(watched, event);
     if (QWidget* widget = m_design.noteRightPress(watched, event)) {
         if (auto* picture = qobject_cast<TVqdbimage*>(widget); picture && !IsDesigning())
             m_currentPicture = picture;

@@ -298,6 +298,7 @@ TEST_F(ParameterPanel, DesignModeNeedsTheAdministratorAndItsCommandsWaitForIt)
     EXPECT_FALSE(panel->IsDesigning());
     EXPECT_EQ(shown, count);
     EXPECT_EQ(label->color(), ui::clBtnFace);
+    EXPECT_EQ(panel->color(), ui::clBtnFace); // the window's face again, not the scroll area's white
     EXPECT_EQ(TPopupMenu::assigned(label), nullptr);
     EXPECT_FALSE(ui::DragManager::isAutomatic(label));
 }
