@@ -9,8 +9,9 @@
 -- purchase order.
 
 -- One row per movement of the item dated in the range, after a first row
--- (doc_type "BF") with the balance brought forward from before the range;
--- balance runs over the rows in date order.
+-- (上期結存) with the balance brought forward from before the range; balance
+-- runs over the rows in date order. Like the firm's other data, the kinds of
+-- document are words of the firm's own language.
 create function stock_movements(item_code varchar, date_from date, date_to date)
 returns table (move_date date, doc_type varchar, doc_no varchar, loca_code varchar, partner varchar,
                qty_in numeric, qty_out numeric, balance numeric)
@@ -34,32 +35,34 @@ begin
 
     return query
         with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq) as (
-            select h.ini_date::date, 'IS'::varchar, h.ini_no::varchar, h.loca_code::varchar, h.remark::varchar,
-                   d.qty, 0::numeric, 1
+            select h.ini_date::date, '期初開倉'::varchar, h.ini_no::varchar, h.loca_code::varchar, h.remark::varchar,
+                   d.qty::numeric(14,3), null::numeric(14,3), 1
               from inistock h join inistockline d on d.ini_no = h.ini_no
              where d.item_code = code and h.initflag = 'Y'
             union all
-            select g.grn_date::date, 'GR'::varchar, g.grn_no::varchar, g.loca_code::varchar, s.supp_name::varchar,
-                   l.qty, 0::numeric, 2
+            select g.grn_date::date, '進貨驗收'::varchar, g.grn_no::varchar, g.loca_code::varchar, s.supp_name::varchar,
+                   l.qty::numeric(14,3), null::numeric(14,3), 2
               from grn g join grnline l on l.grn_no = g.grn_no
               left join supplier s on s.supp_code = g.supp_code
              where l.item_code = code and g.status in ('OP', 'FP')
             union all
-            select o.so_date::date, 'SO'::varchar, o.so_no::varchar, o.loca_code::varchar, c.cust_name::varchar,
-                   0::numeric, l.qty, 3
+            select o.so_date::date, '銷售出貨'::varchar, o.so_no::varchar, o.loca_code::varchar, c.cust_name::varchar,
+                   null::numeric(14,3), l.qty::numeric(14,3), 3
               from so o join soline l on l.so_no = o.so_no
               left join customer c on c.cust_code = o.cust_code
              where l.item_code = code and o.status in ('OP', 'FP')),
         opening (qty) as (
-            select coalesce(sum(m.qty_in - m.qty_out), 0) from moves m where m.move_date < stock_movements.date_from)
+            select coalesce(sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)), 0)::numeric(14,3)
+              from moves m where m.move_date < stock_movements.date_from)
         select r.move_date, r.doc_type, r.doc_no, r.loca_code, r.partner, r.qty_in, r.qty_out, r.balance
-          from (select stock_movements.date_from as move_date, 'BF'::varchar as doc_type, null::varchar as doc_no,
+          from (select stock_movements.date_from as move_date, '上期結存'::varchar as doc_type, null::varchar as doc_no,
                        null::varchar as loca_code, null::varchar as partner, null::numeric as qty_in,
                        null::numeric as qty_out, o.qty as balance, 0 as seq, 0::bigint as n
                   from opening o
                 union all
                 select m.move_date, m.doc_type, m.doc_no, m.loca_code, m.partner, m.qty_in, m.qty_out,
-                       o.qty + sum(m.qty_in - m.qty_out) over w, m.seq, row_number() over w
+                       (o.qty + sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)) over w)::numeric(14,3), m.seq,
+                       row_number() over w
                   from moves m cross join opening o
                  where m.move_date >= stock_movements.date_from and m.move_date <= stock_movements.date_to
                 window w as (order by m.move_date, m.seq, m.doc_no, m.qty_in, m.qty_out
@@ -92,7 +95,7 @@ begin
           left join supplier s on s.supp_code = p.supp_code
           left join item i on i.item_code = l.item_code
           cross join lateral (
-              select coalesce(sum(gl.qty), 0) as received
+              select coalesce(sum(gl.qty), 0)::numeric(14,3) as received
                 from grnline gl join grn g on g.grn_no = gl.grn_no
                where gl.po_no = l.po_no and gl.po_line = l.line_no and g.status in ('OP', 'FP')) r
          where (code is null or p.supp_code = code)

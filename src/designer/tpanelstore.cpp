@@ -135,13 +135,17 @@ TpanelStore::FontRow TpanelStore::fontRow(const QString& parameterName)
     row.caption = parameterName;
     if (!m_font.isActive())
         return row;
-    const QString captionColumn = SysFontCaptionColumn(CurrentLanguage());
+    const Language language = CurrentLanguage();
+    const QString captionColumn = SysFontCaptionColumn(language);
     for (m_font.first(); !m_font.eof(); m_font.next()) {
         if (m_font.fieldByName(QStringLiteral("fieldname"))->asString().trimmed() != parameterName)
             continue;
         row.found = true;
         const db::Field* caption = m_font.findField(captionColumn);
-        const QString text = caption ? caption->asString().trimmed() : QString();
+        QString text = caption ? caption->asString().trimmed() : QString();
+        // English shows the names: the parameter's without the server's "@"
+        if (language == Language::English && text.startsWith(QLatin1Char('@')))
+            text = text.mid(1);
         if (!text.isEmpty())
             row.caption = text;
         const db::Field* readOnly = m_font.findField(QStringLiteral("readonly"));

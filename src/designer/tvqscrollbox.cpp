@@ -836,10 +836,9 @@ void TVqscrollbox::ResetLayout()
 {
     if (!IsDesigning())
         return;
-    if (m_storedLayout) {
-        LoadLayout(false);
+    // without stored rows the automatic layout stands in, rather than an empty panel
+    if (m_storedLayout && LoadLayout(false))
         return;
-    }
     ClearControls();
     Setactive(true);
 }

@@ -594,6 +594,11 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
     panel->ResetLayout();
     EXPECT_EQ(panel->controlCount(), 1);
     EXPECT_EQ(child(QStringLiteral("decode"))->pos(), QPoint(5, 5));
+    // with the stored rows gone, RESET gives the automatic layout, not an empty panel
+    db.exec("delete from SysCustForm where formname='dsitem'");
+    panel->ResetLayout();
+    EXPECT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    EXPECT_GT(panel->controlCount(), 1);
 }
 
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
