@@ -559,6 +559,18 @@ void ConnectionAccess::check(Connection& connection, const PGresult* result, con
     raise(connection, result, statement);
 }
 
+void ConnectionAccess::raiseLost(Connection& connection, const QString& message, const QString& sqlState,
+                                 const QString& statement)
+{
+    const PGTransactionStatusType before = connection.d->statusBefore;
+    if (before == PQTRANS_INTRANS || before == PQTRANS_INERROR)
+        connection.d->lostInTransaction = true;
+    connection.d->broken = true;
+    connection.d->tables.clear();
+    throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),
+                              sqlState.isEmpty() ? QStringLiteral("08006") : sqlState, statement);
+}
+
 void ConnectionAccess::raise(Connection& connection, const PGresult* result, const QString& statement)
 {
     QString sqlState;
@@ -579,15 +591,8 @@ void ConnectionAccess::raise(Connection& connection, const PGresult* result, con
     const bool lost = !conn || PQstatus(conn) == CONNECTION_BAD || sqlState.startsWith(QLatin1String("08"))
         || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
         || sqlState == QLatin1String("57P03");
-    if (lost) {
-        const PGTransactionStatusType before = connection.d->statusBefore;
-        if (before == PQTRANS_INTRANS || before == PQTRANS_INERROR)
-            connection.d->lostInTransaction = true;
-        connection.d->broken = true;
-        connection.d->tables.clear();
-        throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),
-                                  sqlState.isEmpty() ? QStringLiteral("08006") : sqlState, statement);
-    }
+    if (lost)
+        raiseLost(connection, message, sqlState, statement);
     if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("40P01"))
         throw ConflictError(message, sqlState, statement);
     if (sqlState.startsWith(QLatin1String("23")))

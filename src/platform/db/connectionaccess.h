@@ -41,6 +41,9 @@ public:
     static void check(Connection& connection, const PGresult* result, const QString& statement);
     [[noreturn]] static void raise(Connection& connection, const PGresult* result,
                                    const QString& statement);
+    // marks the connection broken (the next statement reconnects) and raises LostConnectionError
+    [[noreturn]] static void raiseLost(Connection& connection, const QString& message, const QString& sqlState,
+                                       const QString& statement);
 };
 
 } // namespace db
