@@ -1,6 +1,7 @@
 #include "tf_insert.h"
 
 #include "conditionpanel.h"
+#include "detailfollow.h"
 #include "shortcut.h"
 #include "tf_singbasic.h"
 #include "wordcaptions.h"
@@ -113,6 +114,8 @@ void SetReportHook(ReportHook hook)
 
 void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title)
 {
+    // a detail still waiting for its master's last move prints the lines of that record
+    db::Query::followAllMastersNow();
     if (reportHook())
         reportHook()(master, detail, title);
 }
@@ -160,6 +163,7 @@ TF_insert::TF_insert(QWidget* owner)
     Q_d->setObjectName(QStringLiteral("Q_d"));
     Q_d->setName(QStringLiteral("Q_d"));
     Q_d->setDataSource(Ds_Brow);
+    Q_d->setFollowDelay(kDetailFollowDelay);
     Ds_d = new TDataSource(this, Q_d);
     Ds_d->setObjectName(QStringLiteral("Ds_d"));
     Q_dbcolvisio.setConnection(connection);
@@ -405,6 +409,7 @@ void TF_insert::DetailClick()
 
 void TF_insert::OpenEntryWindow(const QString& type)
 {
+    db::Query::followAllMastersNow();
     if (g_currentEntry) {
         delete g_currentEntry.data();
         g_currentEntry = nullptr;
@@ -449,6 +454,8 @@ void TF_insert::OpenEntryWindow(const QString& type)
 void TF_insert::ebdeleteClick()
 {
     ui::CursorGuard hourglass;
+    // the lines deleted with the header are those of the current row, not of a row passed over
+    db::Query::followAllMastersNow();
     if (isApproved(*q_brow)) {
         ui::Prompts::showMessage(QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
         return;

@@ -6,6 +6,7 @@
 #include "error.h"
 #include "field.h"
 #include "prompts.h"
+#include "query.h"
 #include "tapplication.h"
 #include "tcolumn.h"
 #include "tdatasource.h"
@@ -456,6 +457,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     const int old = ds->currentRow();
     m_syncing = true;
     try {
+        const db::Query::BrowsingScope browsing;
         ds->setCurrentRow(current.row());
     } catch (...) {
         m_syncing = false;
