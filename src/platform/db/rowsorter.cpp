@@ -404,10 +404,11 @@ std::vector<int> computeOrder(const SortInput& in, const CancelCheck& check)
                 cell = in.changedCells[size_t(-1 - source) * keyCount + k];
                 continue;
             }
-            if (PQgetisnull(in.result, source, key.column))
+            // a null cell has length 0, like an empty text
+            const int len = PQgetlength(in.result, source, key.column);
+            if (len == 0 && PQgetisnull(in.result, source, key.column))
                 continue;
             const char* value = PQgetvalue(in.result, source, key.column);
-            const int len = PQgetlength(in.result, source, key.column);
             if (key.kind == KeyKind::Text) {
                 texts.set(cell, value, len, key.type);
             } else {
