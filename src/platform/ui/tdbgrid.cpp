@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -592,9 +593,20 @@ void TDBGrid::defaultDrawColumnCell(const DrawCell& cell) const
     p->fillRect(cell.rect, cell.background);
     p->setPen(cell.foreground);
     p->setFont(cell.font);
-    const QRect r = cell.rect.adjusted(2, 0, -2, 0);
-    const QString text = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
-    p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    if (!cell.text.isEmpty()) {
+        const QRect r = cell.rect.adjusted(2, 0, -2, 0);
+        // most texts fit: their widths are remembered, so only a text that is too wide is laid
+        // out twice (measured for the ellipsis, then drawn)
+        if (m_cellFont != cell.font || m_cellWidths.size() > 4096) {
+            m_cellWidths.clear();
+            m_cellFont = cell.font;
+        }
+        auto it = m_cellWidths.constFind(cell.text);
+        if (it == m_cellWidths.constEnd())
+            it = m_cellWidths.insert(cell.text, qCeil(QFontMetricsF(cell.font).horizontalAdvance(cell.text)));
+        const QString text = *it <= r.width() ? cell.text : QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
+        p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    }
     p->restore();
 }
 
