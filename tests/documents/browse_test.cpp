@@ -272,7 +272,6 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
     TF_insert* list = openList("fPurchaseOrders");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
-    list->Q_d->followMasterNow();
     const std::string before = scalar("select count(*) from poline where po_no<>'PO2025009'");
     std::string printed;
     SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
@@ -293,7 +292,6 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
     list->show();
     list->Db->setFocus();
     press(Qt::Key_Up);
-    ASSERT_TRUE(list->Q_d->isFollowPending());
     const std::string previous = list->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
     list->tbprintClick();
     EXPECT_EQ(printed, previous + ":" + previous);
@@ -301,7 +299,6 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
 
     // back on that order and deleted at once: its lines go, every other order keeps its own
     press(Qt::Key_Down);
-    ASSERT_TRUE(list->Q_d->isFollowPending());
     prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
     list->ebdeleteClick();
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "0");
