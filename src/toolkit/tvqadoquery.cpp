@@ -51,6 +51,7 @@ TVqADOQuery::TVqADOQuery(QObject* owner, db::Connection* connection)
     : QObject(owner), db::Query(connection)
 {
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) { setName(name); });
+    setAsyncFetch(true); // a list shows its first rows while the rest arrives
     const core::Registry user(core::RegistryRoot::CurrentUser);
     m_dateMaster = user.readString(kInternationalKey, QStringLiteral("sShortDate"));
     m_timeMaster = user.readString(kInternationalKey, QStringLiteral("sTimeFormat"));
