@@ -29,6 +29,12 @@ std::function<void(const std::exception&)>& errorHandler()
     return handler;
 }
 
+std::function<void(DataSet&, int)>& observer()
+{
+    static std::function<void(DataSet&, int)> callback;
+    return callback;
+}
+
 void report(const std::exception_ptr& error)
 {
     try {
@@ -44,6 +50,11 @@ void report(const std::exception_ptr& error)
 void DataSet::setFetchErrorHandler(std::function<void(const std::exception&)> handler)
 {
     errorHandler() = std::move(handler);
+}
+
+void DataSet::setFetchObserver(std::function<void(DataSet&, int)> callback)
+{
+    observer() = std::move(callback);
 }
 
 AsyncFetch::AsyncFetch(DataSet& dataSet, Connection& connection, PGconn* conn, QString statement)
@@ -197,20 +208,25 @@ void AsyncFetch::pump()
 {
     if (!m_running)
         return;
-    if (!PQconsumeInput(m_conn))
-        qCDebug(lcDb) << "reading rows failed:" << PQerrorMessage(m_conn); // the result says why
     QElapsedTimer slice;
     slice.start();
     bool more = false;
-    while (m_running && !PQisBusy(m_conn)) {
-        PGresult* r = PQgetResult(m_conn);
-        if (!r) {
-            ended();
+    // what the socket holds now, and what arrives within the slice, without waiting for it
+    while (m_running) {
+        if (!PQconsumeInput(m_conn))
+            qCDebug(lcDb) << "reading rows failed:" << PQerrorMessage(m_conn); // the result says why
+        if (PQisBusy(m_conn))
             break;
+        while (m_running && !PQisBusy(m_conn)) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                ended();
+                break;
+            }
+            take(r);
         }
-        take(r);
         if (slice.elapsed() >= kSliceMs) {
-            more = m_running && !PQisBusy(m_conn);
+            more = m_running;
             break;
         }
     }
@@ -293,6 +309,8 @@ void AsyncFetch::cancel()
         PQclear(r);
     ended();
     m_completed = true;
+    if (m_alive && observer()) // not while the data set goes away
+        observer()(m_dataSet, m_dataSet.recordCount());
 }
 
 void AsyncFetch::abandon()
@@ -314,7 +332,11 @@ void AsyncFetch::publish()
     if (total <= m_published)
         return;
     const int from = std::exchange(m_published, total);
+    const std::weak_ptr<char> alive = m_alive;
+    const int before = m_dataSet.recordCount();
     DataSetAccess::of(m_dataSet).appendFetched(from, total);
+    if (!alive.expired() && observer())
+        observer()(m_dataSet, before);
 }
 
 void AsyncFetch::complete(Caller caller)
@@ -325,6 +347,8 @@ void AsyncFetch::complete(Caller caller)
     const std::weak_ptr<char> alive = m_alive;
     if (m_dataSet.onFetchComplete)
         m_dataSet.onFetchComplete(m_dataSet);
+    if (!alive.expired() && observer())
+        observer()(m_dataSet, m_dataSet.recordCount());
     if (alive.expired() || !errorHandler())
         return;
     DataSet::Private& d = DataSetAccess::of(m_dataSet);

@@ -115,6 +115,10 @@ public:
     // Receives errors that end a fetch while the event loop runs it (the application's error
     // handler); without one they wait for the next fetchAll().
     static void setFetchErrorHandler(std::function<void(const std::exception&)> handler);
+    // Told of every data set whose rows arrived after its open (with its record count before
+    // them), and when its fetch ended: the main window keeps its record-count display and
+    // progress indication with it.
+    static void setFetchObserver(std::function<void(DataSet&, int countBefore)> observer);
 
     // --- fields
     int fieldCount() const;
