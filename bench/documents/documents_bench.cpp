@@ -5,7 +5,9 @@
 #include "tvqdbgrid.h"
 
 #include "benchsetup.h"
+#include "delayproxy.h"
 
+#include "roundtrips.h"
 #include "tempdirs.h"
 #include "testdatabase.h"
 
@@ -15,6 +17,7 @@
 #include "sysdatamodule.h"
 
 #include "connection.h"
+#include "query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,9 +27,11 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,17 +77,28 @@ void openItemList()
     delete list;
 }
 
-// The query component as the list sets it up, opened and closed.
-void openQueryComponent()
+// The query component as the list sets it up, opened and closed (on the data module's connection
+// and the list's statement unless others are given).
+void openQueryComponent(db::Connection* connection = nullptr, const QString& statement = QString())
 {
-    TVqADOQuery query(nullptr, &setup->module.SysConnect);
+    TVqADOQuery query(nullptr, connection ? connection : &setup->module.SysConnect);
     query.setObjectName(QStringLiteral("q_brow"));
     query.SetTableName(QStringLiteral("Q_brow"));
     query.SetFontName(QStringLiteral("fItems"));
     query.SetUserName(QStringLiteral("admin"));
     query.SetCurUser(QStringLiteral("admin"));
     query.SetSqlId(QStringLiteral("9"));
-    query.SetCommandText(SqlBeforePrim(setup->listSql));
+    query.SetCommandText(statement.isEmpty() ? SqlBeforePrim(setup->listSql) : statement);
+    query.open();
+    benchmark::DoNotOptimize(query.recordCount());
+    query.close();
+}
+
+// the statement alone, in a plain data set
+void openStatement(db::Connection& connection, const QString& statement)
+{
+    db::Query query(&connection);
+    query.setSql(statement);
     query.open();
     benchmark::DoNotOptimize(query.recordCount());
     query.close();
@@ -102,10 +118,6 @@ void BM_ItemListFromMenu(benchmark::State& state)
 }
 BENCHMARK(BM_ItemListFromMenu)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
-// The requests the client sends for one open of the list: every simple query and every sync of
-// the extended protocol (a pipeline of statements ends in one sync) is one round trip.
-// The two opens one after the other, many times: the machine is shared, so each pair meets the
-// same load and the ratio of the medians compares like with like.
 double interleavedRatio(int pairs)
 {
     std::vector<double> list, query;
@@ -125,23 +137,68 @@ double interleavedRatio(int pairs)
     return median(list) / median(query);
 }
 
-int roundTripsOfOneOpen()
+// The server round trips of a piece of work on a connection: every run of requests the client sends
+// before it waits for the answer is one round trip, however many statements (a pipeline) it holds.
+int roundTripsOf(db::Connection& connection, const std::function<void()>& work)
 {
-    PGconn* conn = setup->module.SysConnect.rawHandle();
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* trace = open_memstream(&buffer, &size);
-    PQtrace(conn, trace);
-    openItemList();
-    PQuntrace(conn);
-    std::fclose(trace);
-    int trips = 0;
-    for (char* line = std::strtok(buffer, "\n"); line; line = std::strtok(nullptr, "\n")) {
-        if (std::strstr(line, "\tF\t") && (std::strstr(line, "\tSync") || std::strstr(line, "\tQuery\t")))
-            ++trips;
+    support::RoundTrips trips(connection.rawHandle());
+    work();
+    return trips.count();
+}
+
+double medianMs(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::free(buffer);
-    return trips;
+    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// The one-row list, the item list and the statement alone over a link of the given delay each way
+// (0: the local socket): medians of the opens and the round trips of each.
+void reportLink(int delayMs, const QString& oneRow)
+{
+    std::unique_ptr<bench::DelayProxy> proxy;
+    QString source = QStringLiteral("/var/run/postgresql");
+    if (delayMs > 0) {
+        proxy = std::make_unique<bench::DelayProxy>(std::chrono::milliseconds(delayMs));
+        source = QString::fromStdString(proxy->adoDataSource());
+    }
+    const QString connectionString = QStringLiteral("Provider=PostgreSQL;Integrated Security=SSPI;Persist Security Info=False;"
+                                                    "Initial Catalog=%1;Data Source=%2")
+                                         .arg(QString::fromStdString(setup->database.name()), source);
+    // the client itself on that link: the data module's connection goes through the proxy
+    db::Connection& connection = setup->module.SysConnect;
+    const QString before = connection.connectionString();
+    connection.setConnectionString(connectionString);
+    connection.open();
+    openItemList(); // the tables' metadata is read once per connection
+    const int runs = delayMs >= 10 ? 9 : 21;
+    const double statementMs = medianMs(runs, [&] { openStatement(connection, oneRow); });
+    const double componentMs = medianMs(runs, [&] { openQueryComponent(&connection, oneRow); });
+    const double listMs = medianMs(runs, [&] { openItemList(); });
+    const int statementTrips = roundTripsOf(connection, [&] { openStatement(connection, oneRow); });
+    const int componentTrips = roundTripsOf(connection, [&] { openQueryComponent(&connection, oneRow); });
+    const int listTrips = roundTripsOf(connection, [&] { openItemList(); });
+    db::Query probe(&connection);
+    probe.setSql(oneRow);
+    probe.open();
+    const int oneRowCount = probe.recordCount();
+    probe.close();
+    const std::string link = delayMs > 0 ? "through the proxy at " + std::to_string(delayMs) + " ms each way"
+                                         : std::string("over the local socket");
+    std::printf("%s: one-row statement (%d row) alone %.1f ms (%d round trip%s); the query component's open of it %.1f ms"
+                " (%d round trips, target <= 2, %s; %.2f x the statement); the item list window from its menu item"
+                " (%s items) %.1f ms (%d round trips)\n",
+                link.c_str(), oneRowCount, statementMs, statementTrips, statementTrips == 1 ? "" : "s", componentMs, componentTrips,
+                bench::verdict(componentTrips <= 2), statementMs > 0 ? componentMs / statementMs : 0.0,
+                setup->database.scalar("select count(*) from item").c_str(), listMs, listTrips);
+    connection.setConnectionString(before);
+    connection.open();
 }
 
 } // namespace
@@ -158,18 +215,27 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ratio = reporter.ratio("BM_ItemListFromMenu", "BM_QueryComponentOpen");
     const double pairedRatio = interleavedRatio(21);
-    const int large = roundTripsOfOneOpen();
+    const int large = roundTripsOf(shared.module.SysConnect, openItemList);
+    const int largeComponent = roundTripsOf(shared.module.SysConnect, [] { openQueryComponent(); });
     const std::string count = shared.database.scalar("select count(*) from item");
     shared.database.exec("delete from item where item_code like 'B%'");
-    const int small = roundTripsOfOneOpen();
+    const int small = roundTripsOf(shared.module.SysConnect, openItemList);
+    const int smallComponent = roundTripsOf(shared.module.SysConnect, [] { openQueryComponent(); });
     const std::string fewCount = shared.database.scalar("select count(*) from item");
     std::printf("\nitem list opened from its menu item, to the first painted grid / query component's open"
                 " (%d more rows, medians of 5 runs): %.3f (target <= 1.3, %s)\n",
                 kRows, ratio, bench::verdict(ratio > 0 && ratio <= 1.3));
     std::printf("the same, medians of 21 interleaved pairs: %.3f (target <= 1.3, %s)\n", pairedRatio,
                 bench::verdict(pairedRatio > 0 && pairedRatio <= 1.3));
-    std::printf("server round trips of one open: %d with %s items, %d with %s items (%s)\n", large, count.c_str(), small,
-                fewCount.c_str(), large == small ? "constant" : "NOT constant");
+    std::printf("server round trips of one open of the item list window: %d with %s items, %d with %s items (%s);"
+                " of the query component's open in it: %d and %d (target <= 2, %s)\n",
+                large, count.c_str(), small, fewCount.c_str(), large == small ? "constant" : "NOT constant",
+                largeComponent, smallComponent, bench::verdict(largeComponent <= 2 && smallComponent <= 2));
+    const std::string firstCode = shared.database.scalar("select min(item_code) from item");
+    QString oneRow = SqlBeforePrim(shared.listSql);
+    oneRow.replace(QStringLiteral(" from item "), QStringLiteral(" from item where item_code='%1' ").arg(QString::fromStdString(firstCode)));
+    for (const int delay : {0, 1, 10})
+        reportLink(delay, oneRow);
     benchmark::Shutdown();
     setup = nullptr;
     return 0;

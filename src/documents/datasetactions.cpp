@@ -140,17 +140,31 @@ void Tzqaction::executeTarget(QObject* target)
     editor->showModal();
 }
 
+QStringList SplitSelectItems(const QString& items)
+{
+    return Tf_CustDefineFields::SplitItems(items);
+}
+
 QString CustomFieldStatement(const QString& baseStatement, const QString& items)
 {
     const QString select = TVqADOQuery::GetSelectList(baseStatement);
     const QString from = TVqADOQuery::GetFromPart(baseStatement);
     QStringList columns;
-    for (const QString& item : items.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& item : SplitSelectItems(items))
         columns << TVqADOQuery::CustomSelectItem(item);
     if (columns.isEmpty())
         return QStringLiteral("Select ") + select + from;
     return QStringLiteral("Select ") + select + QLatin1Char(',') + columns.join(QLatin1Char(',')) + QStringLiteral("  ")
            + from;
+}
+
+void TcustDeffield::updateTarget(QObject* target)
+{
+    const TVqADOQuery* query = openQuery(dataSet(target));
+    bool numeric = false;
+    if (query)
+        query->SqlId().trimmed().toInt(&numeric);
+    setEnabled(query && numeric && !query->CurUser().trimmed().isEmpty());
 }
 
 void TcustDeffield::executeTarget(QObject* target)
@@ -174,24 +188,13 @@ void TcustDeffield::executeTarget(QObject* target)
     query->disableControls();
     query->close();
     query->SetCommandText(CustomFieldStatement(base, dialog->GetSelectItems()));
+    // a formula the server refuses is reported by the query's open, which then shows the list
+    // without the computed columns; the stored definitions stay, to be corrected in the dialog
     try {
         query->open();
-    } catch (const db::Error& error) {
-        // a formula the server refuses: say why and show the list without the computed
-        // columns; the stored definitions stay, to be corrected in the dialog
-        ui::Prompts::error(error.message());
-        const QString sqlIdText = query->SqlId();
-        query->close();
-        query->SetCommandText(CustomFieldStatement(base, QString()));
-        query->SetSqlId(QString());
-        try {
-            query->open();
-        } catch (const db::Error&) {
-            query->SetSqlId(sqlIdText);
-            query->enableControls();
-            throw;
-        }
-        query->SetSqlId(sqlIdText);
+    } catch (...) {
+        query->enableControls();
+        throw;
     }
     query->enableControls();
 }

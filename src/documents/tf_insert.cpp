@@ -25,6 +25,7 @@
 #include "tcolumn.h"
 #include "tdatasource.h"
 #include "tlabel.h"
+#include "shortcut.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
 #include "tpopupmenu.h"
@@ -164,11 +165,11 @@ TF_insert::TF_insert(QWidget* owner)
     Q_dbcolvisio.setName(QStringLiteral("Q_dbcolvisio"));
     Q_dbcolvisio.setSql(QStringLiteral("select * from SysDbColVisible where formname=:formname and usercode=:usercode"));
 
-    const ConditionPanel condition = NewConditionPanel(client());
-    Panel1 = condition.Panel1;
-    LbDefCon = condition.LbDefCon;
-    Label2 = condition.Label2;
-    LbFilter = condition.LbFilter;
+    m_condition = NewConditionPanel(client());
+    Panel1 = m_condition.Panel1;
+    LbDefCon = m_condition.LbDefCon;
+    Label2 = m_condition.Label2;
+    LbFilter = m_condition.LbFilter;
 
     Db = new TVqdbgrid(client());
     Db->setObjectName(QStringLiteral("Db"));
@@ -189,7 +190,7 @@ TF_insert::TF_insert(QWidget* owner)
         item->setObjectName(QString::fromLatin1(name));
         item->setCaption(caption);
         if (shortCut)
-            item->setShortCut(shortCut);
+            item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
         item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
         PopupMenu1->items()->add(item);
         return item;
@@ -304,9 +305,7 @@ void TF_insert::OpenBrowse()
     repaint();
     db::Query* definition = FormDefQuery();
 
-    m_noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
-    m_defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
-    m_countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+    m_condition.ReadTexts();
 
     q_brow->SetCurUser(m_userCode);
     q_brow->SetImageField(definition ? GetControlConid(*definition, QStringLiteral("imagefield")) : QString());
@@ -548,9 +547,7 @@ void TF_insert::ColumnSettingsClick()
 
 void TF_insert::q_browAfterOpen()
 {
-    LbFilter->setCaption(m_noCondition);
-    const QString description = q_brow->NewFielterText().trimmed();
-    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : q_brow->NewFielterText()));
+    m_condition.ShowOpened(q_brow->NewFielterText());
     showRecordCount(q_brow->recordCount());
 }
 
@@ -566,15 +563,13 @@ void TF_insert::q_browFilterRecord()
 void TF_insert::showFilterLine()
 {
     m_filterLinePending = false;
-    const QString text = q_brow->NewFielterText();
-    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+    m_condition.ShowFiltered(q_brow->NewFielterText());
     showRecordCount(q_brow->isActive() ? q_brow->recordCount() : 0);
 }
 
 void TF_insert::showRecordCount(int count)
 {
-    if (Tmain* main = Tmain::instance())
-        main->setPanelText(Tmain::RecordCountPanel, m_countPrefix + QLatin1Char(' ') + QString::number(count));
+    m_condition.ShowRecordCount(count);
 }
 
 void TF_insert::doShow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditionpanel.h"
 #include "tf_basic.h"
 
 #include <QPointer>
@@ -140,9 +141,6 @@ private:
     bool m_cancel = false;
     bool m_audit = false;
     bool m_tabs[5] = {false, false, false, false, false};
-    // the texts of the installation, read once per window
-    QString m_noCondition;
-    QString m_defaultPrefix;
-    QString m_countPrefix;
+    ConditionPanel m_condition;
     bool m_filterLinePending = false;
 };

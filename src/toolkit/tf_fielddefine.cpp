@@ -32,7 +32,6 @@ Tf_fielddefine::Tf_fielddefine(QWidget* owner)
     rbOnlyButton = new TRadioButton(GroupBox1);
     rbOnlyButton->setObjectName(QStringLiteral("OnlyButton"));
     rbOnlyButton->setCaption(QStringLiteral("OnlyButton"));
-    rbOnlyButton->setChecked(true);
     rbIncludeButton = new TRadioButton(GroupBox1);
     rbIncludeButton->setObjectName(QStringLiteral("IncludeButton"));
     rbIncludeButton->setCaption(QStringLiteral("Include Button"));

@@ -1,15 +1,20 @@
 #include "tvqadoquery.h"
 
 #include "prompts.h"
+#include "tapplication.h"
 
 #include "connection.h"
 #include "datasource.h"
 #include "error.h"
 #include "field.h"
+#include "parameters.h"
+#include "readpipeline.h"
 #include "registry.h"
 #include "tableinfo.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -51,7 +56,6 @@ TVqADOQuery::TVqADOQuery(QObject* owner, db::Connection* connection)
     : QObject(owner), db::Query(connection)
 {
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) { setName(name); });
-    setAsyncFetch(true); // a list shows its first rows while the rest arrives
     const core::Registry user(core::RegistryRoot::CurrentUser);
     m_dateMaster = user.readString(kInternationalKey, QStringLiteral("sShortDate"));
     m_timeMaster = user.readString(kInternationalKey, QStringLiteral("sTimeFormat"));
@@ -222,10 +226,32 @@ QString TVqADOQuery::FontStatement(const QString& language, bool withFormName)
 
 // --- open steps
 
+namespace {
+
+// Which of the repository tables the connection's session sees (by the name a statement uses).
+QString tablesStatement()
+{
+    return QStringLiteral("select to_regclass('sysfont') is not null as sysfont,"
+                          " to_regclass('sysdefsql') is not null as sysdefsql,"
+                          " to_regclass('syscustdefinefield') is not null as syscustdefinefield");
+}
+
+} // namespace
+
 void TVqADOQuery::refreshTableNames()
 {
     db::Connection* conn = activeConnection();
     m_tableNames = conn ? conn->tableNames() : QStringList();
+}
+
+void TVqADOQuery::readTableNames(const db::ReadPipeline& reads, int index)
+{
+    if (reads.failed(index))
+        reads.rethrow(index);
+    m_tableNames.clear();
+    for (const char* name : {"sysfont", "sysdefsql", "syscustdefinefield"})
+        if (reads.text(index, 0, reads.column(index, name)) == QLatin1String("t"))
+            m_tableNames << QString::fromLatin1(name);
 }
 
 bool TVqADOQuery::hasTable(const QString& name) const
@@ -233,37 +259,83 @@ bool TVqADOQuery::hasTable(const QString& name) const
     return m_tableNames.contains(name, Qt::CaseInsensitive);
 }
 
+// All that the open reads from the repository goes to the server in one round trip, before the
+// statement: the tables present, the read-only flags, the default statement, the computed
+// columns and the captions (applied after the open). A read whose table is missing fails on its
+// own and is taken as the missing table.
 void TVqADOQuery::doBeforeOpen()
 {
     db::Query::doBeforeOpen();
     m_readOnlyList.clear();
     m_customFieldList.clear();
+    m_fontRows.reset();
+    m_fontError = nullptr;
+    m_withoutCustomFields.reset();
     if (!activeConnection())
         return;
-    refreshTableNames();
-    LoadReadOnlyList();
+    ReadLanguageValue();
+
+    const QString user = m_userName.trimmed();
+    db::ReadPipeline reads(*activeConnection());
+    const int tables = reads.add(tablesStatement());
+    int readOnly = -1, defSql = -1, custom = -1;
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty()) {
+        db::Parameters keys;
+        keys.parseSql(QStringLiteral(":formname :tablename"));
+        keys.byName(QStringLiteral("formname")).setValue(m_fontName);
+        keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
+        readOnly = reads.add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
+                                 + QStringLiteral("where formname=:formname and tablename=:tablename"),
+                             keys);
+    }
+    if (!m_userName.isEmpty() && !m_sqlId.isEmpty()) {
+        db::Parameters keys;
+        keys.parseSql(QStringLiteral(":usercode :sqlid"));
+        keys.byName(QStringLiteral("usercode")).setValue(user);
+        keys.byName(QStringLiteral("sqlid")).setValue(m_sqlId);
+        if (!m_isNotDef)
+            defSql = reads.add(QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid"), keys);
+        custom = reads.add(QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id"),
+                           keys);
+    }
+    const int font = addFontRead(reads);
+    reads.run();
+
+    readTableNames(reads, tables);
+    const bool sysDefSqlExisted = hasTable(QStringLiteral("SysDefSql"));
+    if (readOnly >= 0)
+        LoadReadOnlyList(reads, readOnly);
     CreateSysDefSqlWhenMissing();
-    ApplyDefaultSql();
-    ApplyCustomFields();
+    if (defSql >= 0 && sysDefSqlExisted)
+        ApplyDefaultSql(reads, defSql);
+    if (custom >= 0)
+        ApplyCustomFields(reads, custom);
+    setAsyncFetch(!m_withoutCustomFields); // first rows at once, unless a refusal needs fetchResult()
+    if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
+        if (reads.failed(font)) {
+            try {
+                reads.rethrow(font);
+            } catch (...) {
+                m_fontError = std::current_exception();
+            }
+        } else {
+            m_fontRows = readFontRows(reads, font);
+        }
+    }
 }
 
-void TVqADOQuery::LoadReadOnlyList()
+void TVqADOQuery::LoadReadOnlyList(const db::ReadPipeline& reads, int index)
 {
-    if (m_fontName.isEmpty() || m_tableName.isEmpty() || !hasTable(QStringLiteral("SysFont")))
+    if (!hasTable(QStringLiteral("SysFont")))
         return;
-    db::Query font(activeConnection());
-    font.setSql(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
-                + QStringLiteral("where formname=:formname and tablename=:tablename"));
-    font.paramByName(QStringLiteral("formname")).setValue(m_fontName);
-    font.paramByName(QStringLiteral("tablename")).setValue(m_tableName);
-    font.open();
-    db::Field* name = font.fieldByName(QStringLiteral("FieldName"));
-    db::Field* readOnly = font.fieldByName(QStringLiteral("ReadOnly"));
-    for (int row = 0; row < font.rowCount(); ++row) {
-        if (font.isNull(row, readOnly->index()))
+    if (reads.failed(index))
+        reads.rethrow(index);
+    const int name = reads.column(index, "FieldName");
+    const int readOnly = reads.column(index, "ReadOnly");
+    for (int row = 0; row < reads.rowCount(index); ++row) {
+        if (reads.isNull(index, row, readOnly))
             continue;
-        m_readOnlyList << font.value(row, name->index()).toString().trimmed() + QLatin1Char('=')
-                + font.value(row, readOnly->index()).toString().trimmed();
+        m_readOnlyList << reads.text(index, row, name).trimmed() + QLatin1Char('=') + reads.text(index, row, readOnly).trimmed();
     }
 }
 
@@ -284,56 +356,80 @@ void TVqADOQuery::CreateSysDefSqlWhenMissing()
     m_tableNames << QStringLiteral("sysdefsql");
 }
 
-void TVqADOQuery::ApplyDefaultSql()
+void TVqADOQuery::ApplyDefaultSql(const db::ReadPipeline& reads, int index)
 {
-    if (m_userName.isEmpty() || m_sqlId.isEmpty() || m_isNotDef)
+    // an error of the read is swallowed: the statement stays as it was
+    if (reads.failed(index) || reads.rowCount(index) == 0)
         return;
-    try {
-        db::Query def(activeConnection());
-        def.setSql(QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid"));
-        def.paramByName(QStringLiteral("usercode")).setValue(m_userName.trimmed());
-        def.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
-        activeConnection()->attempt([&] { def.open(); });
-        if (def.isEmpty())
-            return;
-        m_defWhere = def.fieldByName(QStringLiteral("defsql"))->asString();
-        m_newFielterText = def.fieldByName(QStringLiteral("deffielter"))->asString();
-        setSql(m_defWhere);
-    } catch (const db::Error&) {
-        // the statement stays as it was
-    }
+    m_defWhere = reads.text(index, 0, reads.column(index, "defsql"));
+    m_newFielterText = reads.text(index, 0, reads.column(index, "deffielter"));
+    setSql(m_defWhere);
 }
 
-void TVqADOQuery::ApplyCustomFields()
+void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index)
 {
-    if (m_userName.isEmpty() || m_sqlId.isEmpty())
+    if (reads.failed(index))
         return;
     QStringList items;
-    try {
-        db::Query custom(activeConnection());
-        custom.setSql(QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id"));
-        custom.paramByName(QStringLiteral("usercode")).setValue(m_userName.trimmed());
-        custom.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
-        activeConnection()->attempt([&] { custom.open(); });
-        const int column = custom.fieldByName(QStringLiteral("CustorEhStr"))->index();
-        for (int row = 0; row < custom.rowCount(); ++row) {
-            const QString item = custom.value(row, column).toString().trimmed();
-            m_customFieldList << item;
-            items << CustomSelectItem(item);
-        }
-    } catch (const db::Error&) {
-        return;
+    const int column = reads.column(index, "CustorEhStr");
+    for (int row = 0; row < reads.rowCount(index); ++row) {
+        const QString item = reads.text(index, row, column).trimmed();
+        m_customFieldList << item;
+        items << CustomSelectItem(item);
     }
     if (items.isEmpty())
         return;
-    setSql(QStringLiteral("Select ") + GetSelectList(m_beWhere) + QLatin1Char(',') + items.join(QLatin1Char(','))
-           + QLatin1Char(' ') + GetFromPart(m_beWhere));
+    const QString statement = QStringLiteral("Select ") + GetSelectList(m_beWhere) + QLatin1Char(',')
+        + items.join(QLatin1Char(',')) + QLatin1Char(' ') + GetFromPart(m_beWhere);
+    if (statement == m_refusedCustomStatement) {
+        // refused at an earlier open and reported then: the list opens without the columns
+        // until the user changes them
+        m_customFieldList.clear();
+        return;
+    }
+    // the window's base statement (a default statement has no effect beside computed columns)
+    m_withoutCustomFields = m_beWhere.trimmed().isEmpty() ? sql() : m_beWhere;
+    setSql(statement);
+}
+
+// With computed columns the statement is the user's own: when the server refuses it (a formula
+// naming a column that is gone, a division by zero), the error is reported once and the list
+// opens on the statement without them. The stored rows stay, for the user to correct.
+PGresult* TVqADOQuery::fetchResult()
+{
+    if (!m_withoutCustomFields)
+        return db::Query::fetchResult();
+    const QString fallback = *std::exchange(m_withoutCustomFields, std::nullopt);
+    const QString statement = sql();
+    db::Connection* connection = activeConnection();
+    PGresult* result = nullptr;
+    try {
+        // within a savepoint: the refusal must not abort a caller's transaction
+        connection->attempt([&] { result = db::Query::fetchResult(); });
+        m_refusedCustomStatement.clear();
+        return result;
+    } catch (const db::LostConnectionError&) {
+        throw;
+    } catch (const db::Error& error) {
+        m_refusedCustomStatement = statement;
+        m_customFieldList.clear();
+        setSql(fallback);
+        TApplication::handleException(error);
+    }
+    return db::Query::fetchResult();
 }
 
 void TVqADOQuery::doAfterOpen()
 {
-    ReadLanguageValue();
-    applyFieldSettings(false);
+    if (m_fontError) {
+        const std::exception_ptr error = m_fontError;
+        m_fontError = nullptr;
+        std::rethrow_exception(error);
+    }
+    if (m_fontRows) {
+        applyFontRows(*m_fontRows);
+        m_fontRows.reset();
+    }
     db::Query::doAfterOpen();
 }
 
@@ -347,50 +443,74 @@ void TVqADOQuery::ReadLanguageValue()
     m_language = value && !value->isEmpty() ? *value : QStringLiteral("lgmudle");
 }
 
-void TVqADOQuery::ApplyFieldSettings()
+int TVqADOQuery::addFontRead(db::ReadPipeline& reads) const
 {
-    applyFieldSettings(true);
+    const QString statement = FontStatement(m_language, !m_fontName.isEmpty());
+    if (statement.isEmpty())
+        return -1;
+    db::Parameters keys;
+    keys.parseSql(statement);
+    if (!m_fontName.isEmpty())
+        keys.byName(QStringLiteral("formname")).setValue(m_fontName);
+    keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
+    return reads.add(statement, keys);
 }
 
-void TVqADOQuery::applyFieldSettings(bool listTables)
+std::vector<TVqADOQuery::FontRow> TVqADOQuery::readFontRows(const db::ReadPipeline& reads, int index)
+{
+    const int nameCol = reads.column(index, "FieldName");
+    const int captionCol = reads.column(index, "FieldCaption");
+    const int visibleCol = reads.column(index, "Visible");
+    const int widthCol = reads.column(index, "VisibleWidth");
+    const int maskCol = reads.column(index, "EditMask");
+    std::vector<FontRow> rows;
+    rows.reserve(size_t(reads.rowCount(index)));
+    for (int row = 0; row < reads.rowCount(index); ++row) {
+        FontRow r;
+        r.name = reads.text(index, row, nameCol);
+        r.caption = reads.text(index, row, captionCol);
+        r.visible = reads.text(index, row, visibleCol);
+        r.width = reads.isNull(index, row, widthCol) ? 0 : reads.text(index, row, widthCol).toInt();
+        r.hasMask = !reads.isNull(index, row, maskCol);
+        r.mask = reads.text(index, row, maskCol);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void TVqADOQuery::ApplyFieldSettings()
 {
     if (!activeConnection() || !isActive())
         return;
-    if (listTables)
-        refreshTableNames();
-    if (!hasTable(QStringLiteral("SysFont")))
+    db::ReadPipeline reads(*activeConnection());
+    const int tables = reads.add(tablesStatement());
+    const int font = addFontRead(reads);
+    reads.run();
+    readTableNames(reads, tables);
+    if (font < 0 || !hasTable(QStringLiteral("SysFont")))
         return;
-    const QString statement = FontStatement(m_language, !m_fontName.isEmpty());
-    if (statement.isEmpty())
-        return;
-    db::Query font(activeConnection());
-    font.setSql(statement);
-    if (!m_fontName.isEmpty())
-        font.paramByName(QStringLiteral("formname")).setValue(m_fontName);
-    font.paramByName(QStringLiteral("tablename")).setValue(m_tableName);
-    if (!font.openOrExecute())
-        return;
-    const int nameCol = font.fieldByName(QStringLiteral("FieldName"))->index();
-    const int captionCol = font.fieldByName(QStringLiteral("FieldCaption"))->index();
-    const int visibleCol = font.fieldByName(QStringLiteral("Visible"))->index();
-    const int widthCol = font.fieldByName(QStringLiteral("VisibleWidth"))->index();
-    const int maskCol = font.fieldByName(QStringLiteral("EditMask"))->index();
-    for (int row = 0; row < font.rowCount(); ++row) {
-        db::Field* field = findField(trimRight(font.value(row, nameCol).toString()));
+    if (reads.failed(font))
+        reads.rethrow(font);
+    applyFontRows(readFontRows(reads, font));
+}
+
+void TVqADOQuery::applyFontRows(const std::vector<FontRow>& rows)
+{
+    for (const FontRow& row : rows) {
+        db::Field* field = findField(trimRight(row.name));
         if (!field)
             continue;
-        const QString caption = trimRight(font.value(row, captionCol).toString());
+        const QString caption = trimRight(row.caption);
         // an empty caption shows the field name, as a field without a label does
         field->setDisplayLabel(caption.isEmpty() ? field->fieldName() : caption);
-        const int width = font.isNull(row, widthCol) ? 0 : font.value(row, widthCol).toInt();
-        if (width != 0)
-            field->setDisplayWidth(width);
-        if (!font.isNull(row, maskCol)) {
-            const QString mask = font.value(row, maskCol).toString().trimmed();
+        if (row.width != 0)
+            field->setDisplayWidth(row.width);
+        if (row.hasMask) {
+            const QString mask = row.mask.trimmed();
             if (!mask.isEmpty())
                 field->setEditMask(mask);
         }
-        field->setVisible(!isHiddenFlag(font.value(row, visibleCol).toString()));
+        field->setVisible(!isHiddenFlag(row.visible));
     }
 }
 

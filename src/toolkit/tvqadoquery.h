@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace db {
 class Connection;
 class Field;
+class ReadPipeline;
 }
 
 // The data set of every data window: a command-text query that
@@ -29,6 +33,11 @@ class Field;
 //
 // The SysFont statements take the form and table keys as parameters. Computed columns are
 // stored as "alias=expression" and enter the select list as "expression AS alias".
+//
+// An open costs two server round trips: every repository read of the open (the tables present,
+// the read-only flags, the default statement, the computed columns and the captions) goes in one
+// pipeline, then the statement runs. Nothing of the repository is kept between opens, so what
+// any client saved shows at the next open.
 class TVqADOQuery : public QObject, public db::Query {
     Q_OBJECT
     Q_PROPERTY(bool ShowProgressbar READ ShowProgressbar WRITE SetShowProgressbar)
@@ -151,21 +160,35 @@ public:
     static QString FontStatement(const QString& language, bool withFormName);
 
 protected:
+    PGresult* fetchResult() override;
     void doBeforeOpen() override;
     void doAfterOpen() override;
     void doOnNewRecord() override;
     void doAfterDelete() override;
 
 private:
+    // a SysFont row as the caption step applies it
+    struct FontRow {
+        QString name;
+        QString caption;
+        QString visible;
+        int width = 0;
+        bool hasMask = false;
+        QString mask;
+    };
+
     db::Connection* activeConnection();
     bool hasTable(const QString& name) const;
     void refreshTableNames();
-    void LoadReadOnlyList();
+    void readTableNames(const db::ReadPipeline& reads, int index);
+    void LoadReadOnlyList(const db::ReadPipeline& reads, int index);
     void CreateSysDefSqlWhenMissing();
-    void ApplyDefaultSql();
-    void ApplyCustomFields();
+    void ApplyDefaultSql(const db::ReadPipeline& reads, int index);
+    void ApplyCustomFields(const db::ReadPipeline& reads, int index);
     void ReadLanguageValue();
-    void applyFieldSettings(bool listTables);
+    int addFontRead(db::ReadPipeline& reads) const;
+    static std::vector<FontRow> readFontRows(const db::ReadPipeline& reads, int index);
+    void applyFontRows(const std::vector<FontRow>& rows);
     db::Field* maxField() const;
 
     bool m_showProgressbar = false;
@@ -196,4 +219,11 @@ private:
     QStringList m_tableNames;
     QStringList m_readOnlyList;
     QStringList m_customFieldList;
+    // the captions read with the open's other repository reads, applied after the open
+    std::optional<std::vector<FontRow>> m_fontRows;
+    std::exception_ptr m_fontError;
+    // the statement of this open without the computed columns (none when it has none)
+    std::optional<QString> m_withoutCustomFields;
+    // the statement with computed columns that the server refused at an earlier open
+    QString m_refusedCustomStatement;
 };

@@ -2,6 +2,7 @@
 
 #include "datasource.h"
 #include "error.h"
+#include "readpipeline.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -273,6 +274,19 @@ TEST_F(DbFetch, OtherStatementsOnTheConnectionFinishTheFetchFirst)
     EXPECT_TRUE(connection.inTransaction());
     EXPECT_EQ(q->recordCount(), kRows);
     connection.rollbackTrans();
+
+    // statements sent in a pipeline after the rows get whole results (libpq keeps single-row
+    // mode for them unless the rows came in a pipeline of their own)
+    q->close();
+    q->open();
+    settle(*q);
+    ReadPipeline reads(connection);
+    const int count = reads.add(QStringLiteral("select count(*) from big"));
+    const int codes = reads.add(QStringLiteral("select code from big where id <= 3"));
+    reads.run();
+    ASSERT_FALSE(reads.failed(count));
+    ASSERT_FALSE(reads.failed(codes));
+    EXPECT_EQ(reads.rowCount(codes), 3);
 
     // a second streamed data set: the first one's rows finish, then the second's arrive
     q->close();

@@ -111,6 +111,29 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
 }
 
+TEST_F(BrowseWindow, ASavedDefaultShowsItsConditionOnOneLine)
+{
+    TF_insert* list = openList("fItems", "物料資料");
+    ASSERT_NE(list, nullptr);
+    // the user's default for the list (sqlid 9 of fItems), as the filter builder stores it
+    database.exec("insert into SysDefSql (usercode, sqlid, defsql, deffielter) values ('admin', '9', "
+                  "'select item_code,item_name,specs,unit_code,item_type,price,cost,safe_qty,imageno from item "
+                  "Where item_type = ''M''\n AND \nprice > ''1'' order by item_code', "
+                  "E'類型 = M\n AND \n單價 > 1');");
+    list->q_brow->close();
+    list->q_brow->open();
+    ASSERT_TRUE(list->q_brow->isActive());
+    EXPECT_EQ(std::to_string(list->q_brow->recordCount()),
+              scalar("select count(*) from item where item_type='M' and price > 1"));
+    EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：類型 = M AND 單價 > 1"));
+    list->q_brow->SetNewFielterText(QStringLiteral("單價 > 1\n OR\n單價 < 0"));
+    list->q_brow->setFilter(QStringLiteral("price > 1\n OR \nprice < 0"));
+    list->q_brow->setFiltered(true);
+    EXPECT_GT(list->q_brow->recordCount(), 0);
+    QApplication::processEvents(); // the filter line is shown once after the filtering
+    EXPECT_EQ(list->LbFilter->caption(), QStringLiteral("單價 > 1 OR 單價 < 0"));
+}
+
 TEST_F(BrowseWindow, EntryWindowTableByType)
 {
     EXPECT_NE(FindEntryWindowClass(QStringLiteral("singinsert")), nullptr);

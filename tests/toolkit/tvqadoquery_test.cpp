@@ -306,6 +306,58 @@ TEST_F(ToolkitQuery, UnreadableUserRowsLeaveTheStatementAsItWas)
     EXPECT_TRUE(query->isActive());
 }
 
+// A stored formula the server refuses does not keep the list from opening: the server's message
+// is shown once, the list opens without the computed columns (inside the caller's transaction
+// too, which stays usable), and the stored rows stay until the user corrects them.
+TEST_F(ToolkitQuery, ARefusedComputedColumnIsReportedOnceAndTheListOpensWithoutIt)
+{
+    db.exec("insert into SysCustDefineField (usercode,sqlid,CustorStr,CustorEhStr) values"
+            " ('wang',7,'amt','amt=qty*price'),('wang',7,'bad','bad=nosuch*2')");
+    const QString base = QStringLiteral("select code,qty,price from toolkit_item order by code");
+    TVqADOQuery* query = itemQuery(base);
+    query->SetUserName(QStringLiteral("wang"));
+    query->SetSqlId(QStringLiteral("7"));
+    const auto reports = [&] {
+        return prompts.texts().filter(QStringLiteral("nosuch")).size();
+    };
+
+    conn.beginTrans();
+    query->open();
+    EXPECT_EQ(reports(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(query->isActive());
+    EXPECT_EQ(query->fieldNames(), (QStringList{QStringLiteral("code"), QStringLiteral("qty"), QStringLiteral("price")}));
+    EXPECT_EQ(query->CommandText(), base);
+    EXPECT_TRUE(query->CustomFieldList().isEmpty());
+    EXPECT_EQ(query->recordCount(), 4);
+    query->setLockType(db::LockType::BatchOptimistic);
+    query->first();
+    query->edit();
+    query->fieldByName(QStringLiteral("qty"))->setValue(11);
+    query->post();
+    query->updateBatch();
+    conn.commitTrans();
+    EXPECT_EQ(db.scalar("select qty from toolkit_item where code='A1'"), "11");
+
+    // reopened: not reported again, still without the columns; the rows stay for correction
+    query->close();
+    query->SetCommandText(base);
+    query->open();
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(query->fieldCount(), 3);
+    EXPECT_EQ(db.scalar("select count(*) from SysCustDefineField where usercode='wang' and sqlid=7"), "2");
+
+    // corrected, the columns come back
+    db.exec("update SysCustDefineField set CustorEhStr='bad=qty*2' where CustorStr='bad'");
+    query->close();
+    query->SetCommandText(base);
+    query->open();
+    EXPECT_EQ(reports(), 1);
+    ASSERT_NE(query->findField(QStringLiteral("bad")), nullptr);
+    query->first();
+    EXPECT_EQ(query->fieldByName(QStringLiteral("bad"))->asInteger(), 22);
+    EXPECT_DOUBLE_EQ(query->fieldByName(QStringLiteral("amt"))->asFloat(), 16.5);
+}
+
 TEST_F(ToolkitQuery, DeleteStatementFromKeyFieldsAndTable)
 {
     struct Case {

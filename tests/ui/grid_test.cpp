@@ -9,6 +9,7 @@
 #include "tedit.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
@@ -207,6 +208,7 @@ TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)
     EXPECT_EQ(query->state(), db::DataSetState::Browse);
     EXPECT_EQ(grid->model()->rowCount(), 3);
 
+
     // a read-only grid, or a key hook that swallows the key, leaves the data alone
     grid->setOnKeyDown([](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Insert)
@@ -218,6 +220,33 @@ TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(query->recordCount(), 3);
     EXPECT_EQ(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+TEST_F(UiGrid, DownOnTheLastRowPostsWhatWasTypedAndStartsANewRow)
+{
+    query->open();
+    showForm();
+    grid->setFocus();
+    const int rows = query->recordCount();
+    grid->setCurrentIndex(grid->model()->index(rows - 1, 1));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(query->state(), db::DataSetState::Insert);
+    field("id")->setAsInteger(9);
+    field("name")->setAsString(QStringLiteral("rivet"));
+    // the row typed into is posted, a new one follows
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_TRUE(field("name")->isNull());
+    EXPECT_EQ(query->recordCount(), rows + 1);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), rows + 1);
+    // an untouched new row stays where it is
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), rows + 2);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    query->updateBatch();
+    EXPECT_EQ(scalar("select name from item where id = 9"), "rivet");
 }
 
 TEST_F(UiGrid, CancelOnExitDropsAnUntouchedInsertWhenFocusLeavesTheGrid)
@@ -353,6 +382,17 @@ TEST_F(UiGrid, NumbersKeepTheirScaleWhenTheRowIsEdited)
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("1.500"), QStringLiteral("0.2500")}));
     query->updateBatch();
     EXPECT_EQ(scalar("select qty::text from stock where id = 1"), "2.500");
+
+    // a product of two such columns has no declared scale: it shows as a general number, not
+    // with the seven digits the server's arithmetic gives it
+    query->close();
+    query->setSql(QStringLiteral("select id, qty*price as amount, price*0 as nothing, (-qty)::text as note from stock "
+                                 "order by id"));
+    query->open();
+    EXPECT_EQ(cell(0, 1), QStringLiteral("10750"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("0.375"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("0"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("-2.500")) << "texts stay as they are";
 }
 
 // The cell editor of a date column with its ellipsis button shows the whole date.
@@ -375,4 +415,42 @@ TEST_F(UiGrid, DateEditorWithItsButtonShowsTheWholeDate)
     ASSERT_FALSE(line->text().isEmpty());
     // a frameless line edit keeps a margin of its own on each side and a place for the cursor
     EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 6, line->width()) << line->text().toStdString();
+}
+
+TEST_F(UiGrid, RowsArrivingAfterTheOpenGrowTheGridAndAFailureIsShown)
+{
+    auto rows = makeQuery(QStringLiteral("select n, 'row ' || n as label, 1000 / (100001 - n) as q "
+                                         "from generate_series(1, 100001) n"));
+    rows->setAsyncFetch(true);
+    rows->setFirstFetchRows(50);
+    TDataSource rowsSource(&form, rows.get());
+    grid->setDataSource(&rowsSource);
+    showForm();
+    rows->open();
+    ASSERT_TRUE(rows->isFetching());
+    const int first = grid->model()->rowCount();
+    EXPECT_EQ(first, rows->fetchedRowCount());
+    EXPECT_EQ(cell(0, 1), QStringLiteral("row 1"));
+    // the clerk moves on while the rest arrives
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(rows->recNo(), 2);
+    QElapsedTimer clock;
+    clock.start();
+    while (rows->isFetching() && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    ASSERT_FALSE(rows->isFetching());
+    // the last row fails on the server: the rows before it stay, the error is shown once
+    EXPECT_EQ(grid->model()->rowCount(), 100000);
+    EXPECT_EQ(rows->recordCount(), 100000);
+    EXPECT_EQ(cell(99999, 1), QStringLiteral("row 100000"));
+    EXPECT_EQ(rows->recNo(), 2);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("division by zero"))) << prompts.lastText().toStdString();
+    // closing while rows arrive empties the grid at once
+    rows->close();
+    rows->open();
+    ASSERT_TRUE(rows->isFetching());
+    rows->close();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    grid->setDataSource(source);
 }

@@ -81,6 +81,7 @@ ResultPtr AsyncFetch::first(int rows)
     d.fetchError = nullptr;
     PGresult* r = PQgetResult(m_conn);
     if (!r) {
+        leavePipeline();
         ended();
         ConnectionAccess::raise(m_connection, nullptr, m_statement);
     }
@@ -88,6 +89,7 @@ ResultPtr AsyncFetch::first(int rows)
         // no rows (or none at all): the statement's own result, as a whole fetch gives it
         while (PGresult* extra = PQgetResult(m_conn))
             PQclear(extra);
+        leavePipeline();
         ended();
         ConnectionAccess::check(m_connection, r, m_statement);
         return ResultPtr(r);
@@ -102,6 +104,7 @@ ResultPtr AsyncFetch::first(int rows)
     while (m_running && PQntuples(m_store) < rows) {
         PGresult* next = PQgetResult(m_conn);
         if (!next) {
+            leavePipeline();
             ended();
             break;
         }
@@ -192,6 +195,20 @@ void AsyncFetch::take(PGresult* r)
     }
 }
 
+void AsyncFetch::leavePipeline()
+{
+    // the statement's results are read: then comes the sync of its pipeline
+    if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
+        return;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sync)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+}
+
 void AsyncFetch::ended()
 {
     m_running = false;
@@ -220,6 +237,7 @@ void AsyncFetch::pump()
         while (m_running && !PQisBusy(m_conn)) {
             PGresult* r = PQgetResult(m_conn);
             if (!r) {
+                leavePipeline();
                 ended();
                 break;
             }
@@ -250,6 +268,7 @@ void AsyncFetch::receiveAll()
     while (m_running) {
         PGresult* r = PQgetResult(m_conn);
         if (!r) {
+            leavePipeline();
             ended();
             break;
         }
@@ -266,6 +285,7 @@ void AsyncFetch::receiveUntil(int rows)
     while (m_running && PQntuples(m_store) < rows) {
         PGresult* r = PQgetResult(m_conn);
         if (!r) {
+            leavePipeline();
             ended();
             break;
         }
@@ -283,6 +303,7 @@ void AsyncFetch::drain()
     while (m_running) {
         PGresult* r = PQgetResult(m_conn);
         if (!r) {
+            leavePipeline();
             ended();
             break;
         }
@@ -307,6 +328,7 @@ void AsyncFetch::cancel()
     // what the server sent before it stopped, then its "canceled" error
     while (PGresult* r = PQgetResult(m_conn))
         PQclear(r);
+    leavePipeline();
     ended();
     m_completed = true;
     if (m_alive && observer()) // not while the data set goes away

@@ -49,6 +49,7 @@ private:
     enum class Caller { EventLoop, Wait, OtherStatement };
     void take(PGresult* result);
     void append(const PGresult* row);
+    void leavePipeline();
     void ended();
     void pump();
     void watch();

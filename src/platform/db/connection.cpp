@@ -616,11 +616,20 @@ PGconn* ConnectionAccess::sendSingleRow(Connection& connection, const QByteArray
         values.push_back(v.isNull() ? nullptr : v.constData());
         lengths.push_back(int(v.size()));
     }
+    // In a pipeline of its own: libpq 15 keeps single-row mode on for the next pipelined
+    // statement after a plain one, but not after a pipeline's sync.
+    if (PQenterPipelineMode(conn) != 1)
+        raise(connection, nullptr, statement);
     if (!PQsendQueryParams(conn, sql.constData(), int(values.size()),
                            bound.types.empty() ? nullptr : bound.types.data(), values.data(),
-                           lengths.data(), bound.formats.empty() ? nullptr : bound.formats.data(), 0))
-        raise(connection, nullptr, statement);
-    PQsetSingleRowMode(conn);
+                           lengths.data(), bound.formats.empty() ? nullptr : bound.formats.data(), 0)
+        || !PQsetSingleRowMode(conn) || !PQpipelineSync(conn)) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+        PQexitPipelineMode(conn);
+        raiseLost(connection, message, QString(), statement);
+    }
     return conn;
 }
 
@@ -661,6 +670,18 @@ void ConnectionAccess::check(Connection& connection, const PGresult* result, con
     raise(connection, result, statement);
 }
 
+void ConnectionAccess::raiseLost(Connection& connection, const QString& message, const QString& sqlState,
+                                 const QString& statement)
+{
+    const PGTransactionStatusType before = connection.d->statusBefore;
+    if (before == PQTRANS_INTRANS || before == PQTRANS_INERROR)
+        connection.d->lostInTransaction = true;
+    connection.d->broken = true;
+    connection.d->clearTables();
+    throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),
+                              sqlState.isEmpty() ? QStringLiteral("08006") : sqlState, statement);
+}
+
 void ConnectionAccess::raise(Connection& connection, const PGresult* result, const QString& statement)
 {
     QString sqlState;
@@ -681,15 +702,8 @@ void ConnectionAccess::raise(Connection& connection, const PGresult* result, con
     const bool lost = !conn || PQstatus(conn) == CONNECTION_BAD || sqlState.startsWith(QLatin1String("08"))
         || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
         || sqlState == QLatin1String("57P03");
-    if (lost) {
-        const PGTransactionStatusType before = connection.d->statusBefore;
-        if (before == PQTRANS_INTRANS || before == PQTRANS_INERROR)
-            connection.d->lostInTransaction = true;
-        connection.d->broken = true;
-        connection.d->clearTables();
-        throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),
-                                  sqlState.isEmpty() ? QStringLiteral("08006") : sqlState, statement);
-    }
+    if (lost)
+        raiseLost(connection, message, sqlState, statement);
     if (sqlState == QLatin1String("40001") || sqlState == QLatin1String("40P01"))
         throw ConflictError(message, sqlState, statement);
     if (sqlState.startsWith(QLatin1String("23")))

@@ -47,8 +47,9 @@ public:
 
     static Bound bind(const QStringList& names, const Parameters& parameters);
 
-    // Sends a statement whose rows are then read one by one (libpq's single-row mode); any
-    // fetch pending on the connection finishes first. Raises when it cannot be sent.
+    // Sends a statement whose rows are then read one by one (libpq's single-row mode), alone in
+    // a pipeline: after its results the caller reads the pipeline's sync and leaves pipeline
+    // mode. Any fetch pending on the connection finishes first. Raises when it cannot be sent.
     static PGconn* sendSingleRow(Connection& connection, const QByteArray& sql, const Bound& bound,
                                  const QString& statement);
     // The width of the length check of a column of a user type (a citext domain), 0 when none:
@@ -65,6 +66,9 @@ public:
     static void check(Connection& connection, const PGresult* result, const QString& statement);
     [[noreturn]] static void raise(Connection& connection, const PGresult* result,
                                    const QString& statement);
+    // marks the connection broken (the next statement reconnects) and raises LostConnectionError
+    [[noreturn]] static void raiseLost(Connection& connection, const QString& message, const QString& sqlState,
+                                       const QString& statement);
 };
 
 } // namespace db

@@ -592,9 +592,21 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         }
         break;
     case Qt::Key_Down:
-        if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect) && ds->state() == db::DataSetState::Browse
+        if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect)
             && (ds->isEmpty() || (!ds->isFetching() && ds->currentRow() == ds->fetchedRowCount() - 1))) {
+            // the last row typed into is posted first; an untouched new row stays as it is
+            if (ds->state() == db::DataSetState::Insert && !ds->isModified()) {
+                key = 0;
+                break;
+            }
+            // the new row is typed into from the same column
+            const int column = currentIndex().column();
+            if (editing)
+                ds->post();
             ds->append();
+            if (column >= 0 && ds->currentRow() >= 0 && ds->currentRow() < m_model->rowCount()
+                && currentIndex() != m_model->index(ds->currentRow(), column))
+                setCurrentIndex(m_model->index(ds->currentRow(), column));
             key = 0;
         }
         break;

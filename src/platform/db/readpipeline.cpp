@@ -1,0 +1,186 @@
+#include "readpipeline.h"
+
+#include "connection.h"
+#include "connectionaccess.h"
+#include "error.h"
+#include "parameters.h"
+#include "parsedstatement.h"
+
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+const char kSavepoint[] = "savepoint erp_read";
+const char kRollback[] = "rollback to savepoint erp_read";
+const char kRelease[] = "release savepoint erp_read";
+
+} // namespace
+
+ReadPipeline::ReadPipeline(Connection& connection) : m_connection(connection) {}
+
+ReadPipeline::~ReadPipeline() = default;
+
+int ReadPipeline::add(const QString& sql)
+{
+    return add(sql, Parameters());
+}
+
+int ReadPipeline::add(const QString& sql, const Parameters& parameters)
+{
+    const ParsedStatement parsed = ParsedStatement::parse(sql);
+    Statement st;
+    st.sql = sql;
+    st.text = parsed.sql().toUtf8();
+    if (st.text.contains('\0'))
+        throw Error(QStringLiteral("The statement holds a NUL character"), QString(), sql);
+    ConnectionAccess::Bound bound = ConnectionAccess::bind(parsed.names(), parameters);
+    for (size_t i = 0; i < bound.values.size(); ++i)
+        if (bound.formats[i] == 0 && bound.values[i].contains('\0'))
+            throw ConversionError(QStringLiteral("A text value holds a NUL character, which the server cannot store"),
+                                  QString(), sql);
+    st.values = std::move(bound.values);
+    st.types = std::move(bound.types);
+    m_statements.push_back(std::move(st));
+    return int(m_statements.size()) - 1;
+}
+
+void ReadPipeline::run()
+{
+    if (m_statements.empty())
+        return;
+    PGconn* conn = m_connection.handle();
+    const bool inTransaction = m_connection.inTransaction();
+    const QString first = m_statements.front().sql;
+    const auto lost = [&] { ConnectionAccess::raise(m_connection, nullptr, first); };
+    const auto sendPlain = [&](const char* sql) {
+        return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+
+    if (PQenterPipelineMode(conn) != 1)
+        lost();
+    // outside a transaction each statement is a segment of its own (ended by a sync), so a failure
+    // aborts nothing else; inside one, the savepoint rolled back after each statement does the same
+    bool sent = !inTransaction || sendPlain(kSavepoint);
+    for (Statement& st : m_statements) {
+        if (!sent)
+            break;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        for (const QByteArray& v : st.values) {
+            values.push_back(v.isNull() ? nullptr : v.constData());
+            lengths.push_back(int(v.size()));
+        }
+        sent = PQsendQueryParams(conn, st.text.constData(), int(values.size()),
+                                 st.types.empty() ? nullptr : st.types.data(),
+                                 values.data(), lengths.data(), nullptr, 0) == 1
+            && PQpipelineSync(conn) == 1 && (!inTransaction || sendPlain(kRollback));
+    }
+    sent = sent && (!inTransaction || (sendPlain(kRelease) && PQpipelineSync(conn) == 1));
+    if (!sent) {
+        PQexitPipelineMode(conn);
+        lost();
+    }
+
+    // one result of a statement (or of a savepoint command), then the end of its results
+    bool broken = false;
+    std::exception_ptr lostError;
+    const auto next = [&]() -> ResultPtr {
+        if (broken)
+            return nullptr;
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            broken = true;
+            return nullptr;
+        }
+        if (PQresultStatus(r) != PGRES_PIPELINE_SYNC)
+            while (PGresult* extra = PQgetResult(conn))
+                PQclear(extra);
+        return ResultPtr(r);
+    };
+    const auto expectSync = [&] {
+        ResultPtr sync = next();
+        if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC)
+            broken = true;
+    };
+
+    if (inTransaction)
+        next(); // the savepoint
+    for (Statement& st : m_statements) {
+        ResultPtr r = next();
+        if (broken)
+            break;
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            st.result = std::move(r);
+        } else if (status != PGRES_PIPELINE_ABORTED || PQstatus(conn) != CONNECTION_BAD) {
+            try {
+                // an aborted statement carries no message of its own: the server's refusal of an
+                // earlier command (a transaction already failed) is in the connection's message
+                ConnectionAccess::raise(m_connection, status == PGRES_PIPELINE_ABORTED ? nullptr : r.get(), st.sql);
+            } catch (const LostConnectionError&) {
+                lostError = std::current_exception();
+                broken = true;
+                break;
+            } catch (...) {
+                st.error = std::current_exception();
+            }
+        }
+        expectSync();
+        if (inTransaction && !broken)
+            next(); // the rollback to the savepoint
+    }
+    if (inTransaction && !broken) {
+        next(); // the release
+        expectSync();
+    }
+    if (broken || PQstatus(conn) == CONNECTION_BAD) {
+        if (lostError)
+            std::rethrow_exception(lostError);
+        // out of step with the server: the session cannot be trusted any more
+        ConnectionAccess::raiseLost(m_connection, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString(), first);
+    }
+    PQexitPipelineMode(conn);
+}
+
+bool ReadPipeline::failed(int index) const
+{
+    return !m_statements.at(size_t(index)).result;
+}
+
+void ReadPipeline::rethrow(int index) const
+{
+    const Statement& st = m_statements.at(size_t(index));
+    if (st.error)
+        std::rethrow_exception(st.error);
+    throw Error(QStringLiteral("The statement was not run"), QString(), st.sql);
+}
+
+int ReadPipeline::rowCount(int index) const
+{
+    const PGresult* r = m_statements.at(size_t(index)).result.get();
+    return r ? PQntuples(r) : 0;
+}
+
+int ReadPipeline::column(int index, const char* name) const
+{
+    const PGresult* r = m_statements.at(size_t(index)).result.get();
+    return r ? PQfnumber(r, name) : -1;
+}
+
+bool ReadPipeline::isNull(int index, int row, int column) const
+{
+    const PGresult* r = m_statements.at(size_t(index)).result.get();
+    return !r || column < 0 || PQgetisnull(r, row, column);
+}
+
+QString ReadPipeline::text(int index, int row, int column) const
+{
+    const PGresult* r = m_statements.at(size_t(index)).result.get();
+    if (!r || column < 0 || PQgetisnull(r, row, column))
+        return {};
+    return QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column));
+}
+
+} // namespace db
