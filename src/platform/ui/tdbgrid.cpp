@@ -139,6 +139,7 @@ void TDBGrid::attach()
     l.stateChanged = [this] { onStateChanged(); };
     l.recordChanged = [this](const db::Field* f) { onRecordChanged(f); };
     l.dataSetChanged = [this] { onDataSetChanged(); };
+    l.rowsAppended = [this](int first, int count) { m_model->rowsAppended(first, count); };
     l.updateData = [this] { onUpdateData(); };
     l.destroyed = [this] {
         m_listener = 0;
@@ -383,7 +384,7 @@ void TDBGrid::onStateChanged()
     db::DataSet* ds = dataSet();
     const bool editing = ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
     m_model->setEditRow(editing ? ds->currentRow() : -1);
-    if (ds && ds->isActive() && ds->rowCount() != m_model->rowCount())
+    if (ds && ds->isActive() && ds->fetchedRowCount() != m_model->rowCount())
         m_model->rowsChanged();
     else if (ds)
         m_model->refreshRow(ds->currentRow());
@@ -657,7 +658,7 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         break;
     case Qt::Key_Down:
         if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect)
-            && (ds->isEmpty() || ds->currentRow() == ds->rowCount() - 1)) {
+            && (ds->isEmpty() || (!ds->isFetching() && ds->currentRow() == ds->fetchedRowCount() - 1))) {
             // the last row typed into is posted first; an untouched new row stays as it is
             if (ds->state() == db::DataSetState::Insert && !ds->isModified()) {
                 key = 0;
