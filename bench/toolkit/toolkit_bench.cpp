@@ -152,6 +152,9 @@ void BM_GridTitleClickSort(benchmark::State& state)
     TColumn* column = grid.columnByField(QStringLiteral("name"));
     for (auto _ : state) {
         grid.titleClick(column);
+        // a list this large sorts on a worker thread: the sort ends when the new order is in
+        while (query.isSorting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         benchmark::DoNotOptimize(query.currentRow());
     }
     if (!query.sort().startsWith(QStringLiteral("name ")))

@@ -101,6 +101,16 @@ void Tf_Align::SetSample(ui::TColor color, ui::TColor fontColor)
     lbSample->setFontColor(fontColor);
 }
 
+void Tf_Align::SetSampleFont(const QFont& font)
+{
+    lbSample->setFont(font);
+}
+
+QFont Tf_Align::SampleFont() const
+{
+    return lbSample->font();
+}
+
 void Tf_Align::SetPasswordChar(QChar c)
 {
     edPassword->setText(c.isNull() ? QString() : QString(c));

@@ -24,6 +24,9 @@ public:
     void SetSample(ui::TColor color, ui::TColor fontColor);
     ui::TColor SampleColor() const { return m_color; }
     ui::TColor SampleFontColor() const { return m_fontColor; }
+    // the sample's whole font (the font dialog changes it)
+    void SetSampleFont(const QFont& font);
+    QFont SampleFont() const;
     void SetPasswordChar(QChar c);
     QChar PasswordChar() const; // the first character typed, null when the box is empty
 

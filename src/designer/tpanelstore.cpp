@@ -65,29 +65,40 @@ bool toInt(const QVariant& value, int& out)
 
 TpanelStore::TpanelStore(QWidget* parent)
     : TScrollBox(parent)
+    , m_design(this, this)
 {
     setObjectName(QStringLiteral("panelStore"));
+    // the window's face, which design mode saves and gives back
+    setColor(ui::clBtnFace);
     m_font.setName(QStringLiteral("SysFont"));
     m_font.setSql(QStringLiteral("select * from SysFont where formname=:formname and tablename=:tablename"));
     m_designPopup = new TPopupMenu(this);
     m_designPopup->setObjectName(QStringLiteral("DesignPopup"));
-    // the design commands themselves belong to the design mode; the caption editor is open to all
-    for (const char* name : {"DESIGN", "RESET", "INPUTSYSVALUE", "INSERT", "SAVE", "SHOWRESULT"}) {
-        auto* item = new TMenuItem(this);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setCaption(QString::fromLatin1(name));
-        item->setEnabled(false);
-        m_designPopup->items()->add(item);
-    }
-    auto* define = new TMenuItem(this);
-    define->setObjectName(QStringLiteral("PARAMETERSDEFINE"));
-    define->setCaption(QStringLiteral("PARAMETERS DEFINE"));
+    // the design commands other than DESIGN and SAVE do nothing outside design mode; the
+    // caption editor is open in and out of it
+    addDesignItem(QStringLiteral("DESIGN"), QStringLiteral("DESIGN"), &TpanelStore::EnterDesign);
+    addDesignItem(QStringLiteral("RESET"), QStringLiteral("RESET"), &TpanelStore::ResetLayout);
+    addDesignItem(QStringLiteral("INPUTSYSVALUE"), QStringLiteral("INPUTSYSVALUE"), &TpanelStore::RebuildDefaultLayout);
+    addDesignItem(QStringLiteral("INSERT"), QStringLiteral("INSERT"), &TpanelStore::InsertField);
+    addDesignItem(QStringLiteral("SAVE"), QStringLiteral("SAVE"), &TpanelStore::SaveLayout);
+    addDesignItem(QStringLiteral("SHOWRESULT"), QStringLiteral("SHOWRESULT"), &TpanelStore::ShowResult);
+    TMenuItem* define = addDesignItem(QStringLiteral("PARAMETERSDEFINE"), QStringLiteral("PARAMETERS DEFINE"), nullptr);
     define->setOnClick([this](TMenuItem*) {
         if (m_proc && parameterEditorOpener())
             parameterEditorOpener()(m_proc);
     });
-    m_designPopup->items()->add(define);
     TPopupMenu::assign(this, m_designPopup);
+}
+
+TMenuItem* TpanelStore::addDesignItem(const QString& name, const QString& caption, void (TpanelStore::*command)())
+{
+    auto* item = new TMenuItem(this);
+    item->setObjectName(name);
+    item->setCaption(caption);
+    if (command)
+        item->setOnClick([this, command](TMenuItem*) { (this->*command)(); });
+    m_designPopup->items()->add(item);
+    return item;
 }
 
 TpanelStore::~TpanelStore() = default;
@@ -124,13 +135,17 @@ TpanelStore::FontRow TpanelStore::fontRow(const QString& parameterName)
     row.caption = parameterName;
     if (!m_font.isActive())
         return row;
-    const QString captionColumn = SysFontCaptionColumn(CurrentLanguage());
+    const Language language = CurrentLanguage();
+    const QString captionColumn = SysFontCaptionColumn(language);
     for (m_font.first(); !m_font.eof(); m_font.next()) {
         if (m_font.fieldByName(QStringLiteral("fieldname"))->asString().trimmed() != parameterName)
             continue;
         row.found = true;
         const db::Field* caption = m_font.findField(captionColumn);
-        const QString text = caption ? caption->asString().trimmed() : QString();
+        QString text = caption ? caption->asString().trimmed() : QString();
+        // English shows the names: the parameter's without the server's "@"
+        if (language == Language::English && text.startsWith(QLatin1Char('@')))
+            text = text.mid(1);
         if (!text.isEmpty())
             row.caption = text;
         const db::Field* readOnly = m_font.findField(QStringLiteral("readonly"));
@@ -355,7 +370,7 @@ bool TpanelStore::loadRows(bool fromFile)
             TVqParmEdit* edit = makeEdit(*p, fontRow(p->name()));
             const QString password = rows.value(r, QStringLiteral("password")).toString();
             if (!password.trimmed().isEmpty())
-                edit->setEchoMode(QLineEdit::Password);
+                edit->SetPasswordChar(password.trimmed().at(0));
             made = edit;
         } else if (kind == QLatin1String("tvqspparcheckbox")) {
             made = makeCheckBox(*p);
@@ -387,8 +402,12 @@ bool TpanelStore::loadRows(bool fromFile)
     return true;
 }
 
-void TpanelStore::writeLayoutRows()
+void TpanelStore::WriteLayoutRows()
 {
+    if (!IsDesigning() || !m_proc || !m_connect)
+        return;
+    LeaveDesign();
+    m_design.finish();
     db::Connection& connection = *m_connect;
     const bool own = !connection.inTransaction();
     if (own)
@@ -416,8 +435,8 @@ void TpanelStore::writeLayoutRows()
             } else if (auto* edit = qobject_cast<TVqParmEdit*>(child)) {
                 kind = QStringLiteral("tvqparmedit");
                 fieldname = edit->Parm() ? edit->Parm()->name() : QString();
-                if (edit->echoMode() == QLineEdit::Password)
-                    password = QStringLiteral("*");
+                // the table keeps "no password character" as an empty text
+                password = edit->PasswordChar().isNull() ? QStringLiteral("") : QString(edit->PasswordChar());
             } else if (auto* check = qobject_cast<TVqSpParcheckbox*>(child)) {
                 kind = QStringLiteral("tvqspparcheckbox");
                 fieldname = check->Parm() ? check->Parm()->name() : QString();
@@ -452,6 +471,7 @@ void TpanelStore::writeLayoutRows()
     } catch (...) {
         if (own && connection.inTransaction())
             connection.rollbackTrans();
+        m_design.restore();
         throw;
     }
 }
@@ -462,7 +482,7 @@ void TpanelStore::SaveLayout()
         ui::Prompts::showMessage(kNoProcedure);
         return;
     }
-    writeLayoutRows();
+    WriteLayoutRows();
     if (m_filename.isEmpty())
         return;
     db::Query all(m_connect);
@@ -525,6 +545,9 @@ void TpanelStore::ExecuteProc()
 
 bool TpanelStore::eventFilter(QObject* watched, QEvent* event)
 {
+    m_design.noteMove(watched, event);
+    if (QWidget* pressed = m_design.noteRightPress(watched, event))
+        m_design.setSelected(pressed);
     if (event->type() == QEvent::KeyPress) {
         if (auto* edit = qobject_cast<TVqParmEdit*>(watched)) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -614,6 +637,9 @@ void TpanelStore::RunLookup(TVqbitBtn* button)
     browser->setCaption(QStringLiteral("數據瀏覽器"));
     browser->SetConnection(m_connect);
     browser->SetStatement(lookup.select);
+    // the lookups' columns are captioned under the form's name and the lookup rows' role
+    browser->q_tmp->SetFontName(m_proc->FontName());
+    browser->q_tmp->SetTableName(QStringLiteral("q_sppar"));
     QApplication::restoreOverrideCursor();
     const bool chosen = browser->showModal() == ui::mrOk;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -637,4 +663,166 @@ void TpanelStore::RunLookup(TVqbitBtn* button)
             edit->setText(source->asString().trimmed());
         }
     }
+}
+
+// --- design mode
+
+QStringList TpanelStore::companionsOf(QWidget* control) const
+{
+    QString parameter;
+    QString other;
+    if (auto* label = qobject_cast<TVqLabel*>(control)) {
+        parameter = label->fieldname();
+        other = QStringLiteral("me");
+    } else if (auto* edit = qobject_cast<TVqParmEdit*>(control); edit && edit->Parm()) {
+        parameter = edit->Parm()->name();
+        other = QStringLiteral("lb");
+    }
+    if (parameter.isEmpty())
+        return {};
+    return {other + bareName(parameter), QStringLiteral("btn") + bareName(parameter)};
+}
+
+PanelDesign::AlignKind TpanelStore::alignKindOf(QWidget* control) const
+{
+    PanelDesign::AlignKind kind;
+    const bool edit = qobject_cast<TVqParmEdit*>(control) != nullptr;
+    kind.wholeFont = edit || qobject_cast<TVqLabel*>(control);
+    kind.passwordChar = edit;
+    kind.emptyPasswordClears = false;
+    return kind;
+}
+
+QChar TpanelStore::passwordCharOf(QWidget* control) const
+{
+    auto* edit = qobject_cast<TVqParmEdit*>(control);
+    return edit ? edit->PasswordChar() : QChar();
+}
+
+void TpanelStore::setPasswordCharOf(QWidget* control, QChar c)
+{
+    if (auto* edit = qobject_cast<TVqParmEdit*>(control))
+        edit->SetPasswordChar(c);
+}
+
+void TpanelStore::EnterDesign()
+{
+    m_design.enter();
+}
+
+void TpanelStore::LeaveDesign()
+{
+    m_design.leave();
+}
+
+void TpanelStore::ResetLayout()
+{
+    if (!IsDesigning())
+        return;
+    // without stored rows the automatic layout stands in, rather than an empty panel
+    if (m_storedLayout && LoadLayout(false))
+        return;
+    clearControls();
+    Activate(true);
+}
+
+void TpanelStore::RebuildDefaultLayout()
+{
+    if (!IsDesigning())
+        return;
+    clearControls();
+    Activate(true);
+}
+
+void TpanelStore::DeleteSelected()
+{
+    m_design.deleteSelected();
+}
+
+void TpanelStore::AlignSelected()
+{
+    m_design.alignSelected();
+}
+
+void TpanelStore::FloatSelected()
+{
+    m_design.floatSelected();
+}
+
+void TpanelStore::ShowResult()
+{
+    if (!IsDesigning() || !m_proc)
+        return;
+    WriteLayoutRows();
+    m_design.showResult(m_proc->FontName());
+}
+
+void TpanelStore::InsertField()
+{
+    if (!IsDesigning())
+        return;
+    if (const std::optional<PanelDesign::Insertion> asked = m_design.askInsertion())
+        InsertControls(*asked);
+}
+
+bool TpanelStore::InsertControls(const PanelDesign::Insertion& asked)
+{
+    if (!IsDesigning() || !m_proc)
+        return false;
+    const QString typed = asked.name.trimmed();
+    db::Parameter* p = parameterNamed(typed);
+    if (!p && !typed.startsWith(QLatin1Char('@')))
+        p = parameterNamed(QLatin1Char('@') + typed);
+    if (!p) {
+        ui::Prompts::showMessage(QStringLiteral("字段名稱:") + typed + QStringLiteral("錯誤......"));
+        return false;
+    }
+    const QString bare = bareName(p->name());
+    const auto missing = [this](const QString& name) { return !ui::findComponent(client(), name); };
+    // a new row below the others, on the automatic layout's 25-pixel pitch
+    int top = 5;
+    for (QWidget* child : controls())
+        if (!child->isHidden())
+            top = std::max(top, child->y() + child->height() + 3);
+    const bool withData = asked.kind != PanelDesign::Insertion::OnlyButton;
+    const bool withButton = asked.kind != PanelDesign::Insertion::LabelAndControl;
+    QList<QWidget*> made;
+    int right = 0;
+    int rowHeight = 0;
+    if (withData && missing(QStringLiteral("lb") + bare)) {
+        TVqLabel* label = makeLabel(*p);
+        label->move(0, top);
+        made << label;
+        right = label->x() + label->width() + 1;
+        rowHeight = label->height();
+    }
+    QWidget* data = nullptr;
+    if (withData && p->dataType() == db::FieldType::Boolean && missing(QStringLiteral("cb") + bare)) {
+        data = makeCheckBox(*p);
+    } else if (withData && p->dataType() != db::FieldType::Boolean && missing(QStringLiteral("me") + bare)) {
+        TVqParmEdit* edit = makeEdit(*p, fontRow(p->name()));
+        if (withButton)
+            edit->resize(edit->width() - 17, edit->height());
+        data = edit;
+    }
+    if (data) {
+        data->move(made.isEmpty() ? 86 : right, top);
+        made << data;
+        right = data->x() + data->width() + 1;
+        rowHeight = std::max(rowHeight, data->height());
+    }
+    if (withButton && missing(QStringLiteral("btn") + bare)) {
+        TVqbitBtn* button = makeButton(*p);
+        button->setCaption(isDateType(p->dataType()) ? QStringLiteral("23") : QStringLiteral("..."));
+        button->setGeometry(withData ? right : 0, top, 17, data ? data->height() : TVqParmEdit().sizeHint().height());
+        made << button;
+        rowHeight = std::max(rowHeight, button->height());
+    }
+    if (made.isEmpty())
+        return false;
+    for (QWidget* control : made)
+        m_design.adoptInserted(control);
+    setFixedHeight(std::max(height(), top + rowHeight + 15));
+    updateExtent();
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paneldesign.h"
 #include "tscrollbox.h"
 
 #include "query.h"
@@ -15,6 +16,7 @@ class Connection;
 class Parameter;
 }
 class QMenu;
+class TMenuItem;
 class TPopupMenu;
 class TVqAdoStoredProc;
 class TVqbitBtn;
@@ -29,8 +31,15 @@ class TVqSpParcheckbox;
 // the procedure's FontName; captions, read-only flags and edit masks come from SysFont rows of
 // (FontName, the procedure's component name) keyed by the full parameter name ("@name").
 //
-// Controls are named by the bare parameter name: "lb", "me", "cb" and "btn" + name.
-class TpanelStore : public TScrollBox {
+// Controls are named by the bare parameter name: "lb", "me", "cb" and "btn" + name. The SQL
+// browser of a lookup button captions its columns with the SysFont rows of (FontName, "q_sppar").
+//
+// Design mode is the record panel's (PanelDesign): the design popup ("DESIGN", "RESET",
+// "INPUTSYSVALUE", "INSERT", "SAVE", "SHOWRESULT", "PARAMETERS DEFINE") asks the administrator
+// check before DESIGN; Align gives labels and edits the sample's colour and whole font; Delete
+// takes a label's or an edit's companions along; INSERT adds the controls of a parameter below
+// the others. The layout is written (SAVE, SHOWRESULT) only in design mode, which it ends.
+class TpanelStore : public TScrollBox, private PanelDesign::Host {
     Q_OBJECT
 public:
     explicit TpanelStore(QWidget* parent = nullptr);
@@ -54,9 +63,13 @@ public:
     void Activate(bool value);
     bool LoadLayout(bool fromFile);
     bool LoadLayoutFile(const QString& name);
-    // The layout as SysCustForm rows of (FontName, panel name), replacing the old ones, and,
-    // with a file name, the same rows in the layout file.
+    // WriteLayoutRows, then, with a file name, every SysCustForm row of FontName in the layout
+    // file.
     void SaveLayout();
+    // Design mode only: leaves design mode and replaces the SysCustForm rows of (FontName,
+    // panel name) by the children, in one transaction. When writing fails the old rows stay, the
+    // panel returns to design mode and the error reaches the caller.
+    void WriteLayoutRows();
     void ShowParamValues();
     // The values of the controls into the parameters: check boxes as Booleans, edits as text.
     // A text the parameter's type cannot take raises db::ConversionError.
@@ -74,6 +87,28 @@ public:
     static void SetParameterEditorOpener(std::function<void(TVqAdoStoredProc*)> opener);
 
     TPopupMenu* DesignPopup() const { return m_designPopup; }
+
+    // --- design mode
+    bool IsDesigning() const { return m_design.designing(); }
+    void EnterDesign();
+    void LeaveDesign();
+    // RESET: the stored layout again when one was loaded, else the automatic layout.
+    void ResetLayout();
+    // INPUTSYSVALUE: the automatic layout from scratch.
+    void RebuildDefaultLayout();
+    // INSERT: asks a parameter name and what to add, then InsertControls.
+    void InsertField();
+    // Adds the controls of a parameter (full name, or without its "@") that the panel does not
+    // have yet, in a new row below the others. A name that is no parameter of the procedure adds
+    // nothing and says so. Design mode only; answers whether a control was added.
+    bool InsertControls(const PanelDesign::Insertion& asked);
+    void DeleteSelected();
+    void AlignSelected();
+    void FloatSelected();
+    // SHOWRESULT: writes the layout (which ends design mode) and shows the rows.
+    void ShowResult();
+    QWidget* SelectedControl() const { return m_design.selected(); }
+    TPopupMenu* ControlPopup() const { return m_design.ControlPopup(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,7 +133,14 @@ private:
     TVqbitBtn* makeButton(db::Parameter& p);
     bool loadRows(bool fromFile);
     void focusNext(QWidget* from);
-    void writeLayoutRows();
+    TMenuItem* addDesignItem(const QString& name, const QString& caption, void (TpanelStore::*command)());
+
+    // PanelDesign::Host
+    db::Connection* designConnection() const override { return m_connect; }
+    QStringList companionsOf(QWidget* control) const override;
+    PanelDesign::AlignKind alignKindOf(QWidget* control) const override;
+    QChar passwordCharOf(QWidget* control) const override;
+    void setPasswordCharOf(QWidget* control, QChar c) override;
 
     TVqAdoStoredProc* m_proc = nullptr;
     int m_col = 3;
@@ -112,5 +154,6 @@ private:
     QStringList m_sources;
     db::Query m_font;
     TPopupMenu* m_designPopup;
+    PanelDesign m_design;
     int m_runningHeight = 0;
 };

@@ -38,3 +38,9 @@ void TVqParmEdit::SetParm(db::Parameter* parm)
         break;
     }
 }
+
+void TVqParmEdit::SetPasswordChar(QChar c)
+{
+    m_passwordChar = c;
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}

@@ -23,10 +23,14 @@ public:
     // the flat look: no 3-D border, not taken from the parent
     bool Ctl3D() const { return m_ctl3D; }
     bool ParentCtl3D() const { return m_parentCtl3D; }
+    // the character shown for each typed one (null: the text shows)
+    QChar PasswordChar() const { return m_passwordChar; }
+    void SetPasswordChar(QChar c);
 
 private:
     db::Parameter* m_parm = nullptr;
     ui::TColor m_readOnlyColor = ui::clMoneyGreen;
     bool m_ctl3D = false;
     bool m_parentCtl3D = false;
+    QChar m_passwordChar;
 };

@@ -137,10 +137,10 @@ TVqscrollbox::TVqscrollbox(QWidget* owner)
     : TScrollBox(owner)
     , m_formname(owner ? owner->objectName() : QString())
     , m_designPopup(new TPopupMenu(this))
-    , m_controlPopup(new TPopupMenu(this))
     , m_picturePopup(new TPopupMenu(this))
+    , m_design(this, this)
 {
-    setColor(m_savedColor);
+    setColor(ui::clBtnFace);
     buildPopups();
 }
 
@@ -163,15 +163,9 @@ void TVqscrollbox::buildPopups()
     addItem(m_designPopup, QStringLiteral("DESIGN"), &TVqscrollbox::EnterDesign);
     addItem(m_designPopup, QStringLiteral("RESET"), &TVqscrollbox::ResetLayout);
     addItem(m_designPopup, QStringLiteral("INPUTSYSVALUE"), &TVqscrollbox::RebuildDefaultLayout);
-    // INSERT opens the field-name dialog, which comes with the custom fields
-    addItem(m_designPopup, QStringLiteral("INSERT"), nullptr)->setVisible(false);
+    addItem(m_designPopup, QStringLiteral("INSERT"), &TVqscrollbox::InsertField);
     addItem(m_designPopup, QStringLiteral("SAVE"), &TVqscrollbox::SaveLayout);
     addItem(m_designPopup, QStringLiteral("SHOWRESULT"), &TVqscrollbox::ShowResult);
-
-    m_controlPopup->setObjectName(QStringLiteral("ControlPopup"));
-    addItem(m_controlPopup, QStringLiteral("Align"), &TVqscrollbox::AlignSelected);
-    addItem(m_controlPopup, QStringLiteral("Design"), &TVqscrollbox::FloatSelected);
-    addItem(m_controlPopup, QStringLiteral("Delete"), &TVqscrollbox::DeleteSelected);
 
     m_picturePopup->setObjectName(QStringLiteral("PicturePopup"));
     addItem(m_picturePopup, QStringLiteral("Import"), &TVqscrollbox::PictureImport);
@@ -239,14 +233,12 @@ void TVqscrollbox::ClearControls()
 // Right-button presses on the children reach this through the scroll box's own filter on them.
 bool TVqscrollbox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->parentWidget() == client()
-        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (auto* picture = qobject_cast<TVqdbimage*>(widget); picture && !m_designing)
+    m_design.noteMove(watched, event);
+    if (QWidget* widget = m_design.noteRightPress(watched, event)) {
+        if (auto* picture = qobject_cast<TVqdbimage*>(widget); picture && !IsDesigning())
             m_currentPicture = picture;
         else
-            m_selected = widget;
+            m_design.setSelected(widget);
     }
     return TScrollBox::eventFilter(watched, event);
 }
@@ -541,7 +533,7 @@ bool TVqscrollbox::LoadLayout(bool fromFile)
         if (QWidget* control = createFromRow(row))
             m_runningHeight = qMax(m_runningHeight, control->y() + control->height());
     }
-    setColor(m_savedColor);
+    setColor(m_design.savedColor());
     const QWidget* host = parentWidget();
     if (!host || !host->layout() || host->layout()->indexOf(const_cast<TVqscrollbox*>(this)) < 0)
         resize(width(), m_runningHeight + 10);
@@ -563,10 +555,10 @@ void TVqscrollbox::SaveLayout()
 
 void TVqscrollbox::WriteLayoutRows()
 {
-    if (!m_designing)
+    if (!IsDesigning())
         return;
     LeaveDesign();
-    m_designing = false;
+    m_design.finish();
     try {
         db::Query q(m_connect);
         q.setLockType(db::LockType::BatchOptimistic);
@@ -610,10 +602,9 @@ void TVqscrollbox::WriteLayoutRows()
         // the deletes go first, all in one transaction
         q.updateBatch();
     } catch (...) {
-        restoreDesignAfterFailedWrite();
+        m_design.restore();
         throw;
     }
-    setColor(m_savedColor);
 }
 
 void TVqscrollbox::ExportLayoutFile()
@@ -796,72 +787,65 @@ void TVqscrollbox::PictureReset()
 
 // --- design mode
 
-void TVqscrollbox::prepareForDesign(QWidget* control)
+QStringList TVqscrollbox::companionsOf(QWidget* control) const
 {
-    ui::DragManager::setDragMode(control, true, ui::DragManager::Kind::Dock);
-    TPopupMenu::assign(control, m_controlPopup);
-    if (auto* label = qobject_cast<TVqLabel*>(control)) {
-        label->SetShowDesign(true);
-        label->setColor(ui::clTeal);
-    }
+    if (auto* label = qobject_cast<TVqLabel*>(control))
+        return {kEditPrefix + label->fieldname(), kButtonPrefix + label->fieldname()};
+    if (qobject_cast<TVqdbedit*>(control))
+        return {QStringLiteral("lb") + dataFieldOf(control), kButtonPrefix + dataFieldOf(control)};
+    return {};
 }
 
-void TVqscrollbox::releaseFromDesign(QWidget* control)
+TPopupMenu* TVqscrollbox::popupOutsideDesign(QWidget* control) const
 {
-    ui::DragManager::setDragMode(control, false);
-    if (auto* label = qobject_cast<TVqLabel*>(control)) {
-        label->SetShowDesign(false);
-        if (label->color() == ui::clTeal)
-            label->setColor(ui::clBtnFace);
-    }
-    TPopupMenu::assign(control, qobject_cast<TVqdbimage*>(control) ? m_picturePopup : nullptr);
+    return qobject_cast<TVqdbimage*>(control) ? m_picturePopup : nullptr;
+}
+
+PanelDesign::AlignKind TVqscrollbox::alignKindOf(QWidget* control) const
+{
+    PanelDesign::AlignKind kind;
+    const bool edit = qobject_cast<TVqdbedit*>(control) != nullptr;
+    kind.colours = edit || qobject_cast<TVqLabel*>(control);
+    kind.passwordChar = edit;
+    return kind;
+}
+
+QChar TVqscrollbox::passwordCharOf(QWidget* control) const
+{
+    auto* edit = qobject_cast<TVqdbedit*>(control);
+    return edit ? edit->passwordChar() : QChar();
+}
+
+void TVqscrollbox::setPasswordCharOf(QWidget* control, QChar c)
+{
+    if (auto* edit = qobject_cast<TVqdbedit*>(control))
+        edit->setPasswordChar(c);
 }
 
 void TVqscrollbox::EnterDesign()
 {
-    if (!m_connect || !AskAdminPassword(*m_connect))
-        return;
-    m_savedColor = color();
-    m_designing = true;
-    if (auto* form = qobject_cast<TForm*>(parentWidget()))
-        ui::DragManager::setDockSite(form, false);
-    for (QWidget* child : controls())
-        prepareForDesign(child);
-    setColor(ui::clSilver);
-    ui::DragManager::setDockSite(this, true);
+    m_design.enter();
 }
 
 void TVqscrollbox::LeaveDesign()
 {
-    for (QWidget* child : controls())
-        releaseFromDesign(child);
-    ui::DragManager::setDockSite(this, false);
-}
-
-void TVqscrollbox::restoreDesignAfterFailedWrite()
-{
-    m_designing = true;
-    for (QWidget* child : controls())
-        prepareForDesign(child);
-    setColor(ui::clSilver);
-    ui::DragManager::setDockSite(this, true);
+    m_design.leave();
 }
 
 void TVqscrollbox::ResetLayout()
 {
-    if (!m_designing)
+    if (!IsDesigning())
         return;
-    if (m_storedLayout) {
-        LoadLayout(false);
+    // without stored rows the automatic layout stands in, rather than an empty panel
+    if (m_storedLayout && LoadLayout(false))
         return;
-    }
     ClearControls();
     Setactive(true);
 }
 
 void TVqscrollbox::RebuildDefaultLayout()
 {
-    if (!m_designing)
+    if (!IsDesigning())
         return;
     ClearControls();
     BuildDefaultLayout();
@@ -869,67 +853,104 @@ void TVqscrollbox::RebuildDefaultLayout()
 
 void TVqscrollbox::DeleteSelected()
 {
-    QWidget* selected = m_selected;
-    if (!m_designing || !selected)
-        return;
-    QStringList companions;
-    if (auto* label = qobject_cast<TVqLabel*>(selected))
-        companions << kEditPrefix + label->fieldname() << kButtonPrefix + label->fieldname();
-    else if (qobject_cast<TVqdbedit*>(selected))
-        companions << QStringLiteral("lb") + dataFieldOf(selected) << kButtonPrefix + dataFieldOf(selected);
-    for (const QString& name : companions)
-        if (QObject* companion = ui::findComponent(client(), name); companion && companion != selected)
-            delete companion;
-    m_selected = nullptr;
-    delete selected;
+    m_design.deleteSelected();
 }
 
 void TVqscrollbox::AlignSelected()
 {
-    QWidget* selected = m_selected;
-    if (!m_designing || !selected)
-        return;
-    std::unique_ptr<Tf_Align> dialog(createForm<Tf_Align>());
-    dialog->SetBounds(selected->geometry());
-    auto* edit = qobject_cast<TVqdbedit*>(selected);
-    auto* label = qobject_cast<TVqLabel*>(selected);
-    if (edit)
-        dialog->SetSample(edit->color(), edit->fontColor());
-    else if (label)
-        dialog->SetSample(label->color(), label->fontColor());
-    if (edit)
-        dialog->SetPasswordChar(edit->passwordChar());
-    if (dialog->showModal() != ui::mrOk)
-        return;
-    const QRect bounds = dialog->Bounds();
-    selected->move(bounds.left(), bounds.top());
-    selected->resize(bounds.width(), bounds.height());
-    if (edit) {
-        edit->setColor(dialog->SampleColor());
-        edit->setFontColor(dialog->SampleFontColor());
-        edit->setPasswordChar(dialog->PasswordChar());
-    } else if (label) {
-        label->setColor(dialog->SampleColor());
-        label->setFontColor(dialog->SampleFontColor());
-    }
+    m_design.alignSelected();
 }
 
 void TVqscrollbox::ShowResult()
 {
-    if (!m_designing)
+    if (!IsDesigning())
         return;
     WriteLayoutRows();
-    std::unique_ptr<Tf_ShowResult> dialog(createForm<Tf_ShowResult>());
-    dialog->SetParentName(objectName());
-    dialog->SetFormName(formname());
-    dialog->SetConnection(m_connect);
-    dialog->showModal();
+    m_design.showResult(formname());
 }
 
 void TVqscrollbox::FloatSelected()
 {
-    QWidget* selected = m_selected;
-    if (!m_designing || !selected)
+    m_design.floatSelected();
+}
+
+TVqbitBtn* TVqscrollbox::makeLookupButton(const QString& fieldName, bool dateButton)
+{
+    auto* button = new TVqbitBtn(client());
+    button->setObjectName(kButtonPrefix + fieldName);
+    button->SetDataSource(m_datasource);
+    button->Setfieldname(fieldName);
+    button->setCaption(dateButton ? QStringLiteral("23") : QStringLiteral("..."));
+    button->setFocusPolicy(Qt::ClickFocus);
+    showHintText(button, kLookupHint);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { RunLookup(button); });
+    return button;
+}
+
+void TVqscrollbox::InsertField()
+{
+    if (!IsDesigning())
         return;
-    ui::DragManager::manualFloat(selected, selected->mapToGlobal(QPoint(0, 0)));
+    if (const std::optional<PanelDesign::Insertion> asked = m_design.askInsertion())
+        InsertControls(*asked);
+}
+
+bool TVqscrollbox::InsertControls(const PanelDesign::Insertion& asked)
+{
+    if (!IsDesigning())
+        return false;
+    db::DataSet* set = DataSet();
+    db::Field* field = set ? set->findField(asked.name.trimmed()) : nullptr;
+    if (!field) {
+        ui::Prompts::showMessage(QStringLiteral("字段名稱:") + asked.name.trimmed() + QStringLiteral("錯誤......"));
+        return false;
+    }
+    const QString name = field->fieldName();
+    const auto missing = [this](const QString& controlName) { return !ui::findComponent(client(), controlName); };
+    // the new row goes below everything the panel shows, so it covers nothing
+    int top = 0;
+    for (QWidget* child : controls())
+        if (!child->isHidden())
+            top = qMax(top, child->y() + child->height() + 2);
+    const bool withData = asked.kind != PanelDesign::Insertion::OnlyButton;
+    const bool withButton = asked.kind != PanelDesign::Insertion::LabelAndControl;
+    QList<QWidget*> made;
+    if (withData && missing(QStringLiteral("lb") + name) && missing(QStringLiteral("Lb") + name)) {
+        auto* label = new TVqLabel(client());
+        label->setObjectName(QStringLiteral("lb") + name);
+        label->Setfieldname(name);
+        label->setAutoSize(false);
+        label->setCaption(field->displayLabel());
+        label->setGeometry(0, top, 63, label->sizeHint().height());
+        m_design.adoptInserted(label);
+        label->setColor(ui::clCream);
+        made << label;
+    }
+    if (withData && missing(kEditPrefix + name)) {
+        auto* edit = new TVqdbedit(client());
+        makeFlat(edit);
+        edit->setObjectName(kEditPrefix + name);
+        edit->setDataSource(m_datasource);
+        edit->setDataField(name);
+        edit->setReadOnly(fieldReadOnly(name));
+        edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        edit->setGeometry(64, top, 110, edit->sizeHint().height());
+        m_design.adoptInserted(edit);
+        edit->setColor(ui::clCream);
+        made << edit;
+    }
+    if (withButton && missing(kButtonPrefix + name)) {
+        TVqbitBtn* button = makeLookupButton(name, isDateType(field->dataType()));
+        button->setGeometry(withData ? 174 : 0, top, 17, 22);
+        m_design.adoptInserted(button);
+        button->setFontColor(ui::clRed);
+        made << button;
+    }
+    for (QWidget* control : made)
+        control->show();
+    if (made.isEmpty())
+        return false;
+    updateExtent();
+    ensureWidgetVisible(made.first());
+    return true;
 }

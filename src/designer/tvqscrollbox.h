@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paneldesign.h"
 #include "tcolor.h"
 #include "tscrollbox.h"
 
@@ -50,12 +51,14 @@ class Field;
 // Design mode: showDesign gives the panel the design popup ("DESIGN", "RESET", "INPUTSYSVALUE",
 // "INSERT", "SAVE", "SHOWRESULT"). EnterDesign (after the administrator check) makes the children
 // draggable and dockable on the panel with the control popup ("Align", "Design", "Delete");
-// WriteLayoutRows leaves design mode and stores the children in SysCustForm. INSERT's field-name
-// dialog comes with the custom fields: that item is hidden until then.
+// WriteLayoutRows leaves design mode and stores the children in SysCustForm. INSERT asks a field
+// name (Tf_fielddefine) and adds its caption label and edit, with or without its lookup button,
+// or the button alone, below the panel's controls and coloured to stand out until dragged.
+// The design mode itself is PanelDesign's, shared with the parameter panel.
 //
 // Texts a user sees are the design's own; messages go through ui::Prompts. Database errors of
 // WriteLayoutRows, ExportLayoutFile and the lookups reach the caller.
-class TVqscrollbox : public TScrollBox {
+class TVqscrollbox : public TScrollBox, private PanelDesign::Host {
     Q_OBJECT
     Q_PROPERTY(QString formname READ formname WRITE Setformname)
     Q_PROPERTY(int Cols READ Cols WRITE SetCols)
@@ -126,7 +129,7 @@ public:
     void PictureReset();
 
     // --- design mode
-    bool IsDesigning() const { return m_designing; }
+    bool IsDesigning() const { return m_design.designing(); }
     // DESIGN: asks the administrator check on Connect(); when accepted the children become
     // draggable and the panel takes them when dropped.
     void EnterDesign();
@@ -144,20 +147,26 @@ public:
     void AlignSelected();
     // SHOWRESULT: writes the layout rows (which ends design mode) and shows them in Tf_ShowResult.
     void ShowResult();
+    // INSERT: asks a field name and what to add, then InsertControls.
+    void InsertField();
+    // Adds the controls of a field of the data set that the panel does not have yet: label and
+    // edit, with the button too, or the button alone. A name that is no field of the data set
+    // adds nothing and says so. Design mode only; answers whether a control was added.
+    bool InsertControls(const PanelDesign::Insertion& asked);
 
     // --- state
     // the control on which the right mouse button was last pressed (nullptr: none)
-    QWidget* SelectedControl() const { return m_selected; }
-    void SetSelectedControl(QWidget* control) { m_selected = control; }
+    QWidget* SelectedControl() const { return m_design.selected(); }
+    void SetSelectedControl(QWidget* control) { m_design.setSelected(control); }
     // the picture box on which the right mouse button was last pressed outside design mode
     TVqdbimage* CurrentPicture() const;
     void SetCurrentPicture(TVqdbimage* picture);
     // set once LoadLayout has opened the data set
     bool StoredLayout() const { return m_storedLayout; }
-    ui::TColor SavedColor() const { return m_savedColor; }
+    ui::TColor SavedColor() const { return m_design.savedColor(); }
     int RunningHeight() const { return m_runningHeight; }
     TPopupMenu* DesignPopup() const { return m_designPopup; }
-    TPopupMenu* ControlPopup() const { return m_controlPopup; }
+    TPopupMenu* ControlPopup() const { return m_design.ControlPopup(); }
     TPopupMenu* PicturePopup() const { return m_picturePopup; }
     // the data set behind datasource(), nullptr when none
     db::DataSet* DataSet() const;
@@ -173,10 +182,16 @@ private:
     int labelHeight() const;
     void addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight);
     QWidget* createFromRow(const Row& row);
-    void prepareForDesign(QWidget* control);
-    void releaseFromDesign(QWidget* control);
     void focusNextFrom(QWidget* control, bool editsOnly);
-    void restoreDesignAfterFailedWrite();
+    TVqbitBtn* makeLookupButton(const QString& fieldName, bool dateButton);
+
+    // PanelDesign::Host
+    db::Connection* designConnection() const override { return m_connect; }
+    QStringList companionsOf(QWidget* control) const override;
+    TPopupMenu* popupOutsideDesign(QWidget* control) const override;
+    PanelDesign::AlignKind alignKindOf(QWidget* control) const override;
+    QChar passwordCharOf(QWidget* control) const override;
+    void setPasswordCharOf(QWidget* control, QChar c) override;
 
     QString m_formname;
     int m_cols = 3;
@@ -188,14 +203,11 @@ private:
     const QStringList* m_lookupList = nullptr;
 
     TPopupMenu* m_designPopup;
-    TPopupMenu* m_controlPopup;
     TPopupMenu* m_picturePopup;
+    PanelDesign m_design;
     QStringList m_targets;
     QStringList m_sources;
-    QPointer<QWidget> m_selected;
     QPointer<TVqdbimage> m_currentPicture;
-    bool m_designing = false;
     bool m_storedLayout = false;
-    ui::TColor m_savedColor = ui::clBtnFace;
     int m_runningHeight = 0;
 };

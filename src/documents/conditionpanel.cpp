@@ -1,9 +1,13 @@
 #include "conditionpanel.h"
 
+#include "repository.h"
+#include "tmain.h"
+
 #include "tlabel.h"
 #include "tpanel.h"
 
 #include <QGridLayout>
+#include <QString>
 
 ConditionPanel NewConditionPanel(QWidget* parent)
 {
@@ -20,9 +24,46 @@ ConditionPanel NewConditionPanel(QWidget* parent)
     c.Label2->setCaption(QStringLiteral("過濾條件："));
     c.LbFilter = new TLabel(c.Panel1);
     c.LbFilter->setObjectName(QStringLiteral("LbFilter"));
+    // a long condition wraps rather than widening the window
+    c.LbDefCon->setWordWrap(true);
+    c.LbFilter->setWordWrap(true);
     lines->addWidget(c.LbDefCon, 0, 0, 1, 2);
     lines->addWidget(c.Label2, 1, 0);
     lines->addWidget(c.LbFilter, 1, 1);
     lines->setColumnStretch(1, 1);
     return c;
+}
+
+void ConditionPanel::ReadTexts()
+{
+    noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
+    defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
+    countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+}
+
+void ConditionPanel::ShowOpened(const QString& defaultDescription) const
+{
+    LbFilter->setCaption(noCondition);
+    LbDefCon->setCaption(defaultPrefix + (defaultDescription.trimmed().isEmpty() ? noCondition : ConditionLine(defaultDescription)));
+}
+
+void ConditionPanel::ShowFiltered(const QString& filterDescription) const
+{
+    LbFilter->setCaption(filterDescription.trimmed().isEmpty() ? noCondition : ConditionLine(filterDescription));
+}
+
+void ConditionPanel::ShowRecordCount(int count) const
+{
+    ::ShowRecordCount(countPrefix, count);
+}
+
+void ShowRecordCount(const QString& prefix, int count)
+{
+    if (Tmain* main = Tmain::instance())
+        main->setPanelText(Tmain::RecordCountPanel, prefix + QLatin1Char(' ') + QString::number(count));
+}
+
+QString ConditionLine(const QString& description)
+{
+    return description.simplified();
 }

@@ -140,17 +140,31 @@ void Tzqaction::executeTarget(QObject* target)
     editor->showModal();
 }
 
+QStringList SplitSelectItems(const QString& items)
+{
+    return Tf_CustDefineFields::SplitItems(items);
+}
+
 QString CustomFieldStatement(const QString& baseStatement, const QString& items)
 {
     const QString select = TVqADOQuery::GetSelectList(baseStatement);
     const QString from = TVqADOQuery::GetFromPart(baseStatement);
     QStringList columns;
-    for (const QString& item : items.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString& item : SplitSelectItems(items))
         columns << TVqADOQuery::CustomSelectItem(item);
     if (columns.isEmpty())
         return QStringLiteral("Select ") + select + from;
     return QStringLiteral("Select ") + select + QLatin1Char(',') + columns.join(QLatin1Char(',')) + QStringLiteral("  ")
            + from;
+}
+
+void TcustDeffield::updateTarget(QObject* target)
+{
+    const TVqADOQuery* query = openQuery(dataSet(target));
+    bool numeric = false;
+    if (query)
+        query->SqlId().trimmed().toInt(&numeric);
+    setEnabled(query && numeric && !query->CurUser().trimmed().isEmpty());
 }
 
 void TcustDeffield::executeTarget(QObject* target)

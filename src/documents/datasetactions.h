@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tdatasetaction.h"
+#include <QStringList>
 
 // The data-set actions of the control panel's action list (category "CustDataSet") beside the
 // status and picture actions: each works on the data set behind the focused data-aware control.
@@ -63,10 +64,13 @@ public:
 // rebuilt from its base statement with them. When the server refuses the statement its message
 // is shown and the query reopens on its base statement, the stored definitions kept for
 // correction.
+// The columns are kept per user and statement: a list without a numeric statement id or a
+// user has nowhere to keep them, and the action stays off there.
 class TcustDeffield : public TQueryAction {
     Q_OBJECT
 public:
     explicit TcustDeffield(QObject* owner = nullptr) : TQueryAction(owner) {}
+    void updateTarget(QObject* target) override;
     void executeTarget(QObject* target) override;
 };
 
@@ -108,6 +112,8 @@ public:
 // The statement of a query with the computed columns items ("alias=expression,..."): the base
 // statement's select list, the items, and its from part.
 QString CustomFieldStatement(const QString& baseStatement, const QString& items);
+// The items of such a list, split at the commas outside brackets and quotes.
+QStringList SplitSelectItems(const QString& items);
 
 // Enters the classes into the action classes the control panel creates its actions from.
 void RegisterDataSetActions();

@@ -1,6 +1,7 @@
 #include "statusactions.h"
 
 #include "actionclasses.h"
+#include "tvqadoquery.h"
 
 #include "dataset.h"
 #include "datasource.h"
@@ -8,7 +9,9 @@
 #include "formatsettings.h"
 #include "query.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QWidget>
 
 TStatusAction::TStatusAction(const QString& code, QObject* owner)
     : TDataSetAction(owner)
@@ -54,6 +57,7 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
     }
     set.post();
     set.updateBatch();
+    ReloadDetails(set);
 
     if (!master)
         return;
@@ -68,6 +72,29 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
     master->enableControls();
     if (place > 0 && place <= master->recordCount())
         master->setRecNo(place);
+}
+
+void TStatusAction::ReloadDetails(db::DataSet& set)
+{
+    // the record's key stayed, so its details (an entry window showing the document of the
+    // list) do not follow by themselves: they read the new status again, unless they hold edits
+    QList<TVqADOQuery*> details;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (TVqADOQuery* query : top->findChildren<TVqADOQuery*>())
+            if (query != &set && query->isActive() && query->dataSource() && query->dataSource()->dataSet() == &set
+                && query->state() == db::DataSetState::Browse && !query->hasPendingChanges() && !details.contains(query))
+                details << query;
+    for (TVqADOQuery* detail : details) {
+        detail->disableControls();
+        try {
+            detail->close();
+            detail->open();
+        } catch (...) {
+            detail->enableControls();
+            throw;
+        }
+        detail->enableControls();
+    }
 }
 
 void RegisterStatusActions()

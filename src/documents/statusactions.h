@@ -19,6 +19,9 @@ public:
     void executeTarget(QObject* target) override;
     // the change itself, on a data set
     void ApplyStatus(db::DataSet& set);
+    // Reads again the open queries whose master is the data set (the document an entry window
+    // shows for the list's record).
+    static void ReloadDetails(db::DataSet& set);
 
 private:
     QString m_code;

@@ -1,5 +1,7 @@
 #include "tf_browbasic.h"
 
+#include "conditionpanel.h"
+
 #include "tf_insert.h"
 
 #include "tcolpop.h"
@@ -16,6 +18,7 @@
 #include "taction.h"
 #include "tcolumn.h"
 #include "tdatasource.h"
+#include "shortcut.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
 #include "tpopupmenu.h"
@@ -98,7 +101,7 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     auto* columns = new TMenuItem(this);
     columns->setObjectName(QStringLiteral("N6"));
     columns->setCaption(QStringLiteral("顯示列屬性設定"));
-    columns->setShortCut(int(Qt::CTRL | Qt::Key_S));
+    columns->setShortCut(ui::ShortCut::Ctrl | 'S');
     columns->setOnClick([this](TMenuItem*) { ColumnSettingsClick(); });
     PopupMenu1->items()->add(columns);
     if (pic) {
@@ -214,8 +217,7 @@ void TF_browbasic::Q_mFilterRecord()
 
 void TF_browbasic::showRecordCount(int count)
 {
-    if (Tmain* main = Tmain::instance())
-        main->setPanelText(Tmain::RecordCountPanel, m_countPrefix + QLatin1Char(' ') + QString::number(count));
+    ::ShowRecordCount(m_countPrefix, count);
 }
 
 void TF_browbasic::doClose(CloseAction& action)

@@ -2,6 +2,7 @@
 
 #include "conditionpanel.h"
 #include "detailfollow.h"
+#include "shortcut.h"
 #include "tf_singbasic.h"
 #include "wordcaptions.h"
 
@@ -26,6 +27,7 @@
 #include "tcolumn.h"
 #include "tdatasource.h"
 #include "tlabel.h"
+#include "shortcut.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
 #include "tpopupmenu.h"
@@ -168,11 +170,11 @@ TF_insert::TF_insert(QWidget* owner)
     Q_dbcolvisio.setName(QStringLiteral("Q_dbcolvisio"));
     Q_dbcolvisio.setSql(QStringLiteral("select * from SysDbColVisible where formname=:formname and usercode=:usercode"));
 
-    const ConditionPanel condition = NewConditionPanel(client());
-    Panel1 = condition.Panel1;
-    LbDefCon = condition.LbDefCon;
-    Label2 = condition.Label2;
-    LbFilter = condition.LbFilter;
+    m_condition = NewConditionPanel(client());
+    Panel1 = m_condition.Panel1;
+    LbDefCon = m_condition.LbDefCon;
+    Label2 = m_condition.Label2;
+    LbFilter = m_condition.LbFilter;
 
     Db = new TVqdbgrid(client());
     Db->setObjectName(QStringLiteral("Db"));
@@ -192,8 +194,9 @@ TF_insert::TF_insert(QWidget* owner)
         auto* item = new TMenuItem(this);
         item->setObjectName(QString::fromLatin1(name));
         item->setCaption(caption);
+        // the keys the window answers itself (doKeyDown), shown beside the items
         if (shortCut)
-            item->setShortCut(shortCut);
+            item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
         item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
         PopupMenu1->items()->add(item);
         return item;
@@ -308,9 +311,7 @@ void TF_insert::OpenBrowse()
     repaint();
     db::Query* definition = FormDefQuery();
 
-    m_noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
-    m_defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
-    m_countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+    m_condition.ReadTexts();
 
     q_brow->SetCurUser(m_userCode);
     q_brow->SetImageField(definition ? GetControlConid(*definition, QStringLiteral("imagefield")) : QString());
@@ -338,13 +339,8 @@ void TF_insert::OpenBrowse()
         Q_d->SetdeleteTableName(GetControlConid(*definition, QStringLiteral("qdtablename")));
         Q_d->SetkeyFields(SqlAfterPrim(detailSql));
         Q_d->close();
+        // read by the commands that need the lines (DetailLines)
         Q_d->SetCommandText(SqlBeforePrim(detailSql));
-        try {
-            Q_d->open();
-        } catch (const std::exception& error) {
-            Q_d->close();
-            LogAndShowError(error);
-        }
         q_brow->SetLinkSql(Q_d->CommandText());
     }
     // the entry windows read the detail definition
@@ -480,19 +476,22 @@ void TF_insert::deleteRows(bool withDetail)
     db::Connection* connection = q_brow->connection();
     if (!connection || !q_brow->isActive() || q_brow->isEmpty())
         return;
+    TVqADOQuery* lines = withDetail ? DetailLines() : nullptr;
     const bool own = !connection->inTransaction();
     if (own)
         connection->beginTrans();
     try {
-        if (withDetail && Q_d->isActive()) {
+        if (lines) {
             // one statement by the detail's keys takes every line of the list row
-            for (Q_d->first(); !Q_d->eof(); Q_d->next())
-                Q_d->DeleteByKeyFields();
+            for (lines->first(); !lines->eof(); lines->next())
+                lines->DeleteByKeyFields();
+            lines->close();
         }
         q_brow->DeleteByKeyFields();
         if (own)
             connection->commitTrans();
     } catch (const std::exception& error) {
+        Q_d->close();
         if (own && connection->inTransaction())
             connection->rollbackTrans();
         if (withDetail)
@@ -541,7 +540,24 @@ void TF_insert::TbrefreshClick()
 
 void TF_insert::tbprintClick()
 {
-    RunReportHook(q_brow, Q_d->isActive() ? Q_d : nullptr, caption());
+    RunReportHook(q_brow, DetailLines(), caption());
+    Q_d->close();
+}
+
+TVqADOQuery* TF_insert::DetailLines()
+{
+    if (Q_d->CommandText().trimmed().isEmpty())
+        return nullptr;
+    if (!Q_d->isActive()) {
+        try {
+            Q_d->open();
+        } catch (const std::exception& error) {
+            Q_d->close();
+            LogAndShowError(error);
+            return nullptr;
+        }
+    }
+    return Q_d;
 }
 
 void TF_insert::ColumnSettingsClick()
@@ -555,9 +571,7 @@ void TF_insert::ColumnSettingsClick()
 
 void TF_insert::q_browAfterOpen()
 {
-    LbFilter->setCaption(m_noCondition);
-    const QString description = q_brow->NewFielterText().trimmed();
-    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : q_brow->NewFielterText()));
+    m_condition.ShowOpened(q_brow->NewFielterText());
     showRecordCount(q_brow->recordCount());
 }
 
@@ -573,15 +587,13 @@ void TF_insert::q_browFilterRecord()
 void TF_insert::showFilterLine()
 {
     m_filterLinePending = false;
-    const QString text = q_brow->NewFielterText();
-    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+    m_condition.ShowFiltered(q_brow->NewFielterText());
     showRecordCount(q_brow->isActive() ? q_brow->recordCount() : 0);
 }
 
 void TF_insert::showRecordCount(int count)
 {
-    if (Tmain* main = Tmain::instance())
-        main->setPanelText(Tmain::RecordCountPanel, m_countPrefix + QLatin1Char(' ') + QString::number(count));
+    m_condition.ShowRecordCount(count);
 }
 
 void TF_insert::doShow()

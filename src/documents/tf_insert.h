@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditionpanel.h"
 #include "tf_basic.h"
 
 #include <QPointer>
@@ -83,6 +84,10 @@ public:
     void ebdeleteClick();
     void TbrefreshClick();
     void tbprintClick();
+    // The detail rows of the current list row, read when a command needs them (delete, print):
+    // no control shows them, so moving along the list does not read them again and again.
+    // nullptr when the form has none or their statement fails (the error is reported).
+    TVqADOQuery* DetailLines();
     void ColumnSettingsClick();
 
     bool ApproveFlag() const { return m_approve; }
@@ -140,9 +145,6 @@ private:
     bool m_cancel = false;
     bool m_audit = false;
     bool m_tabs[5] = {false, false, false, false, false};
-    // the texts of the installation, read once per window
-    QString m_noCondition;
-    QString m_defaultPrefix;
-    QString m_countPrefix;
+    ConditionPanel m_condition;
     bool m_filterLinePending = false;
 };

@@ -6,8 +6,12 @@
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
+#include "tcolpop.h"
+#include "tf_colvisible.h"
+
 #include "repository.h"
 #include "sysdatamodule.h"
+#include "tpic.h"
 
 #include "abort.h"
 #include "connection.h"
@@ -15,9 +19,14 @@
 #include "field.h"
 #include "prompts.h"
 #include "query.h"
+#include "appevents.h"
 #include "tapplication.h"
+#include "tcolumn.h"
 #include "tdatasource.h"
+#include "shortcut.h"
+#include "tmenuitem.h"
 #include "tpagecontrol.h"
+#include "tpopupmenu.h"
 #include "ttabsheet.h"
 #include "ttoolbutton.h"
 
@@ -147,10 +156,31 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     Dbgd->setOnKeyDown([this](QObject*, int& key, Qt::KeyboardModifiers modifiers) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(modifiers & Qt::ControlModifier) && !Dbgd->readOnly()) {
             key = 0;
-            LookupCurrentColumn();
+            // Enter typed into a cell's editor reaches the grid too: that lookup is on its way
+            if (!m_enterPending)
+                LookupCurrentColumn();
         }
     });
     Dbgd->setOnDblClick([this](TDBGrid*) { ExpandBillOfMaterials(); });
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    if (Tpic* pic = Tpic::instance()) {
+        for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction}) {
+            if (!action)
+                continue;
+            auto* item = new TMenuItem(this);
+            item->setAction(action);
+            PopupMenu1->items()->add(item);
+        }
+    }
+    N6 = new TMenuItem(this);
+    N6->setObjectName(QStringLiteral("N6"));
+    N6->setCaption(QStringLiteral("顯示列屬性設定"));
+    N6->setShortCut(ui::ShortCut::Ctrl | 'S');
+    N6->setOnClick([this](TMenuItem*) { LineColumnsClick(); });
+    PopupMenu1->items()->add(N6);
+    TPopupMenu::assign(Dbgd, PopupMenu1);
+    connect(Dbgd->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] { LineColumnEntered(); });
     Dbgd->installEventFilter(this);
     // Enter in a cell's editor: the editor commits the text, then the lookup runs on it
     qApp->installEventFilter(this);
@@ -188,6 +218,8 @@ void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)
     db::Query* definition = FormDefQuery();
     Q_d->SetSqlId(definition ? GetControlSqlId(*definition, QStringLiteral("q_d")) : QString());
     Q_d->SetCurUser(CurrentUserCode());
+    // the user's computed columns of the lines come back with every open
+    Q_d->SetUserName(CurrentUserCode());
     Q_d->setSql(BasePartOf(ControlSqlTrimmed(QStringLiteral("q_d"))));
     FollowHeader();
     if (q_m->isActive())
@@ -226,6 +258,40 @@ void Tf_moduleinsert::doShow()
     TF_singinsert::doShow();
     if (m_editOnly)
         Tbinsert->setVisible(false);
+}
+
+void Tf_moduleinsert::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && key == Qt::Key_S && Dbgd->hasFocus()) {
+        key = 0;
+        LineColumnsClick();
+        return;
+    }
+    TF_singinsert::doKeyDown(key, modifiers);
+}
+
+void Tf_moduleinsert::LineColumnsClick()
+{
+    std::unique_ptr<Tf_colvisible> dialog(createForm<Tf_colvisible>());
+    dialog->colPop()->SetDbGrid(Dbgd);
+    dialog->colPop()->SetDataSet(Q_d);
+    dialog->SetFormName(QLatin1Char('d') + m_formName);
+    dialog->showModal();
+}
+
+void Tf_moduleinsert::LineColumnEntered()
+{
+    const TColumn* column = Dbgd->selectedColumn();
+    if (!column || column->buttonStyle() != TColumn::cbsEllipsis) {
+        Dbgd->setHint(QString());
+        return;
+    }
+    Dbgd->setHint(QStringLiteral("按F9或者單擊右邊按鈕查詢數據"));
+    if (Dbgd->isVisible()) {
+        const QRect cell = Dbgd->visualRect(Dbgd->currentIndex());
+        ui::AppEvents::instance()->showHint(Dbgd, Dbgd->viewport()->mapToGlobal(cell.topLeft()));
+    }
 }
 
 // --- following the header
@@ -340,7 +406,12 @@ bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
             auto* edit = qobject_cast<QLineEdit*>(widget);
             const QString text = edit ? edit->text() : QString();
             const QPersistentModelIndex index(Dbgd->currentIndex());
+            // one lookup per key, however many of the editor's parents see it
+            if (m_enterPending)
+                return TF_singinsert::eventFilter(watched, event);
+            m_enterPending = true;
             QTimer::singleShot(0, this, [this, edit = QPointer<QLineEdit>(edit), text, index] {
+                m_enterPending = false;
                 if (!Dbgd->readOnly() && index.isValid() && (edit || !text.isEmpty()))
                     Dbgd->commitCell(index, text);
                 LookupCurrentColumn();

@@ -11,7 +11,9 @@
 
 class QSplitter;
 class TDataSource;
+class TMenuItem;
 class TPageControl;
+class TPopupMenu;
 class TTabSheet;
 class TVqADOQuery;
 class TVqdbgrid;
@@ -42,6 +44,8 @@ public:
     void ebdeleteClick() override;
     void tbprintClick() override;
     void tbexitClick();
+    // "顯示列屬性設定" (Ctrl+S): the column dialog for the lines, under "d" + form name
+    void LineColumnsClick();
 
     // Following the header: Q_d reopened with the header's values for its parameters. A
     // parameter the header lacks shows the installation's text and leaves the lines closed.
@@ -72,6 +76,9 @@ public:
     TVqdbgrid* Dbgd;
     TVqADOQuery* Q_d;
     TDataSource* Ds_d;
+    // the line grid's popup: find, filter, show picture, column settings
+    TPopupMenu* PopupMenu1;
+    TMenuItem* N6;
     // the further line lists of the multi-detail window (closed here)
     TTabSheet* TabExtra[4];
     TVqdbgrid* dbgdExtra[4];
@@ -85,6 +92,9 @@ protected:
     bool closeQuery() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void doShow() override;
+    void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
+    // a column with a lookup button entered: the grid's hint says how to look up, and shows
+    void LineColumnEntered();
 
     // the line lists saved, cancelled and deleted with the header, in writing order
     virtual QList<TVqADOQuery*> LineQueries() const;
@@ -109,6 +119,7 @@ private:
     QStringList m_lineLookups;
     bool m_lastWriteOk = false;
     bool m_following = false;
+    bool m_enterPending = false; // Enter in a cell editor: its lookup runs once the text is in
     // what the lines were last read for: the header's opening and its key values
     int m_headerOpens = 0;
     int m_followedOpens = -1;

@@ -3,15 +3,20 @@
 #include "conditionpanel.h"
 #include "tf_insert.h"
 #include "tf_opdet.h"
+#include "wordcaptions.h"
 
+#include "tcolpop.h"
+#include "tf_colvisible.h"
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
 #include "formdispatcher.h"
 #include "gridcolumns.h"
+#include "language.h"
 #include "preparewindow.h"
 #include "repository.h"
 #include "sysdatamodule.h"
+#include "tmain.h"
 #include "tpic.h"
 
 #include "error.h"
@@ -20,11 +25,17 @@
 #include "tapplication.h"
 #include "tdatasource.h"
 #include "tlabel.h"
+#include "shortcut.h"
+#include "tmenuitem.h"
 #include "tpanel.h"
+#include "tpopupmenu.h"
 #include "ttoolbar.h"
 #include "ttoolbutton.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -76,11 +87,11 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     q_limit.setConnection(connection);
     q_limit.setSql(QStringLiteral("select * from zquserline where usercode=:usercode and formname=:formname"));
 
-    const ConditionPanel condition = NewConditionPanel(client());
-    Panel1 = condition.Panel1;
-    LbDefCon = condition.LbDefCon;
-    Label2 = condition.Label2;
-    LbFilter = condition.LbFilter;
+    m_condition = NewConditionPanel(client());
+    Panel1 = m_condition.Panel1;
+    LbDefCon = m_condition.LbDefCon;
+    Label2 = m_condition.Label2;
+    LbFilter = m_condition.LbFilter;
     LbDefCon->setCaption(QStringLiteral("窗體默認條件："));
     LbFilter->setCaption(QStringLiteral("全部"));
 
@@ -89,7 +100,11 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     db->setReadOnly(true);
     db->setOption(TDBGrid::dgMultiSelect, true);
     db->setDataSource(Ds_Brow);
+    // the rows chosen for a command stay marked, whatever their status
+    db->setOption(TDBGrid::dgAlwaysShowSelection, true);
     db->setOnDrawColumnCell([this](TDBGrid*, TDBGrid::DrawCell& cell) {
+        if (cell.selected)
+            return;
         const QColor background = RowBackground(cell.row);
         if (background.isValid()) {
             cell.background = background;
@@ -107,6 +122,62 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     layout->addWidget(Panel1);
     layout->addWidget(db, 1);
 
+    // the popup: the status commands run only while their button is visible
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto addItem = [this](const char* name, const QString& caption, int shortCut, std::function<void()> run) {
+        auto* item = new TMenuItem(this);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCaption(caption);
+        if (shortCut)
+            item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
+        if (run)
+            item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
+        PopupMenu1->items()->add(item);
+        return item;
+    };
+    auto addShared = [this](TAction* action) {
+        if (!action)
+            return;
+        auto* item = new TMenuItem(this);
+        item->setAction(action);
+        PopupMenu1->items()->add(item);
+    };
+    Tpic* pic = Tpic::instance();
+    N1 = addItem("N1", QStringLiteral("批準"), int(Qt::CTRL | Qt::Key_O), [this] { TbOpClick(); });
+    N2 = addItem("N2", QStringLiteral("取消"), int(Qt::CTRL | Qt::Key_N), [this] { TbNaClick(); });
+    // Ctrl+F stays the shared filter's: a key that filters everywhere else never audits here
+    N3 = addItem("N3", QStringLiteral("審核"), 0, [this] { TbFpClick(); });
+    addItem("N4", QStringLiteral("-"), 0, {});
+    if (pic) {
+        addShared(pic->acFind);
+        addShared(pic->acFielter);
+    }
+    N5 = addItem("N5", QStringLiteral("列        印"), int(Qt::CTRL | Qt::Key_P), [this] {
+        if (runnable(tbprint))
+            tbprintClick();
+    });
+    if (pic)
+        addShared(pic->showimageaction);
+    N6 = addItem("N6", QStringLiteral("顯示列屬性設定"), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
+    TPopupMenu::assign(db, PopupMenu1);
+    // the window's own keys go before the application's shortcuts of the same keys
+    db->installEventFilter(this);
+
+    q_brow->afterOpen = [this](db::DataSet&) {
+        m_condition.ShowOpened(q_brow->NewFielterText());
+        m_condition.ShowRecordCount(q_brow->recordCount());
+    };
+    q_brow->afterClose = [this](db::DataSet&) { m_condition.ShowRecordCount(0); };
+    q_brow->onFilterRecord = [this](db::DataSet&, bool& accept) {
+        accept = true;
+        // once per row: the line is shown once after the filtering
+        if (m_filterLinePending)
+            return;
+        m_filterLinePending = true;
+        QMetaObject::invokeMethod(this, [this] { showFilterLine(); }, Qt::QueuedConnection);
+    };
+
     connect(Tbrefresh, &QAbstractButton::clicked, this, [this] { RefreshClick(); });
     connect(TbOp, &QAbstractButton::clicked, this, [this] { TbOpClick(); });
     connect(TbNa, &QAbstractButton::clicked, this, [this] { TbNaClick(); });
@@ -119,7 +190,10 @@ TF_OpNa::TF_OpNa(QWidget* owner)
 TF_OpNa::~TF_OpNa()
 {
     delete db;
+    q_brow->afterOpen = nullptr;
+    q_brow->onFilterRecord = nullptr;
     q_brow->close();
+    q_brow->afterClose = nullptr;
 }
 
 void TF_OpNa::Register()
@@ -144,6 +218,7 @@ void TF_OpNa::InitOpNa(const QString& formName, const QString& caption)
         return;
     }
     m_formName = formName;
+    m_condition.ReadTexts();
     setObjectName(formName);
     setCaption(caption);
     q_brow->SetFontName(formName);
@@ -181,6 +256,9 @@ void TF_OpNa::InitOpNa(const QString& formName, const QString& caption)
         TbNa->setVisible(m_rights[1]);
         TbFp->setVisible(m_rights[2]);
     }
+    N1->setVisible(!TbOp->isHidden());
+    N2->setVisible(!TbNa->isHidden());
+    N3->setVisible(!TbFp->isHidden());
     ApplyColVisible(*db, formName);
     tbcancel->setVisible(hasDetail);
 }
@@ -286,9 +364,98 @@ void TF_OpNa::tbprintClick()
     RunReportHook(nullptr, q_brow, caption());
 }
 
+void TF_OpNa::ColumnSettingsClick()
+{
+    std::unique_ptr<Tf_colvisible> dialog(createForm<Tf_colvisible>());
+    dialog->colPop()->SetDbGrid(db);
+    dialog->colPop()->SetDataSet(q_brow);
+    dialog->SetFormName(m_formName);
+    dialog->showModal();
+}
+
+void TF_OpNa::showFilterLine()
+{
+    m_filterLinePending = false;
+    m_condition.ShowFiltered(q_brow->NewFielterText());
+    m_condition.ShowRecordCount(q_brow->isActive() ? q_brow->recordCount() : 0);
+}
+
+namespace {
+
+bool ownKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return mods == Qt::ControlModifier && (key == Qt::Key_O || key == Qt::Key_N || key == Qt::Key_P || key == Qt::Key_S);
+}
+
+} // namespace
+
+bool TF_OpNa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == db && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (ownKey(key->key(), key->modifiers())) {
+            // delivered as a key press, which the window previews
+            event->accept();
+            return true;
+        }
+    }
+    return Tf_basic::eventFilter(watched, event);
+}
+
+void TF_OpNa::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (ownKey(key, modifiers)) {
+        const int pressed = key;
+        key = 0;
+        switch (pressed) {
+        case Qt::Key_O: TbOpClick(); break;
+        case Qt::Key_N: TbNaClick(); break;
+        case Qt::Key_P:
+            if (runnable(tbprint))
+                tbprintClick();
+            break;
+        default: ColumnSettingsClick(); break;
+        }
+        return;
+    }
+    Tf_basic::doKeyDown(key, modifiers);
+}
+
+void TF_OpNa::doClose(CloseAction& action)
+{
+    m_condition.ShowRecordCount(0);
+    Tf_basic::doClose(action);
+    CloseStayOnTopForms();
+    // the frame settles its children once this window is gone: the control panel comes back then
+    if (action == caFree) {
+        if (Tpic* pic = Tpic::instance())
+            QMetaObject::invokeMethod(
+                pic, [pic] { pic->setFormWindowState(wsMaximized); }, Qt::QueuedConnection);
+    }
+}
+
 void TF_OpNa::doShow()
 {
     Tf_basic::doShow();
-    setFormWindowState(wsMaximized);
     Translate(m_formName);
+    // the tool bar and the filter line follow the language; traditional Chinese keeps the design's
+    if (CurrentLanguage() != Language::Mudle) {
+        ApplyWordCaptions(QStringLiteral("finsert"), {{Tbrefresh, QStringLiteral("Refresh")}, {tbcancel, QStringLiteral("Detail")},
+                                                      {tbprint, QStringLiteral("Print")}, {tbexit, QStringLiteral("Exit")},
+                                                      {Label2, QStringLiteral("Filter:")}});
+        ApplyWordCaptions(QStringLiteral("fsinginsert"), {{TbOp, QStringLiteral("Approve")}, {TbNa, QStringLiteral("Unapprove")},
+                                                          {TbFp, QStringLiteral("Audit")}});
+        // the popup says what the buttons say
+        for (const auto& [item, button] : {std::pair{N1, TbOp}, std::pair{N2, TbNa}, std::pair{N3, TbFp}, std::pair{N5, tbprint}})
+            item->setCaption(button->text().trimmed());
+    }
+    // once the frame holds the window: maximised, in front of the control panel
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
 }

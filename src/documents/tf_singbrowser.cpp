@@ -16,6 +16,7 @@
 
 #include "tdatasource.h"
 #include "tlabel.h"
+#include "shortcut.h"
 #include "tmenuitem.h"
 #include "tpanel.h"
 #include "tpopupmenu.h"
@@ -34,11 +35,11 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
     tbprint->setHint(QStringLiteral("列    印"));
     Q_m->SetTableName(QStringLiteral("Q_m"));
 
-    const ConditionPanel condition = NewConditionPanel(client());
-    Panel1 = condition.Panel1;
-    LbDefCon = condition.LbDefCon;
-    Label2 = condition.Label2;
-    LbFilter = condition.LbFilter;
+    m_condition = NewConditionPanel(client());
+    Panel1 = m_condition.Panel1;
+    LbDefCon = m_condition.LbDefCon;
+    Label2 = m_condition.Label2;
+    LbFilter = m_condition.LbFilter;
     LbFilter->setCaption(QStringLiteral("全部"));
 
     Q_d = new TVqADOQuery(this, Q_m->connection());
@@ -75,7 +76,7 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
         PrintItem->setAction(nullptr);
         PrintItem->setObjectName(QStringLiteral("N5"));
         PrintItem->setCaption(QStringLiteral("列           印"));
-        PrintItem->setShortCut(int(Qt::CTRL | Qt::Key_P));
+        PrintItem->setShortCut(ui::ShortCut::Ctrl | 'P');
         PrintItem->setOnClick([this](TMenuItem*) { tbprintClick(); });
     }
 }
@@ -99,8 +100,7 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
 {
     PrepareWindowGuard wait;
     repaint();
-    m_noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
-    m_defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
+    m_condition.ReadTexts();
 
     setFormNameValue(formName);
     setObjectName(QLatin1Char('d') + formName);
@@ -138,6 +138,11 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
         // the linked lines keep their captions under "d" + the window name
         Q_d->SetFontName(QLatin1Char('d') + objectName());
         Q_d->SetTableName(QStringLiteral("Q_d"));
+        // the user's computed columns and default statement of the lines, as of the list
+        Q_d->SetBeWhere(detailSql);
+        BindUserSqlId(*definition, *Q_d, QStringLiteral("q_d"));
+        Q_d->SetCurUser(UserCode().trimmed());
+        Q_d->SetUserName(UserCode());
         Q_d->SetCommandText(detailSql);
         try {
             Q_d->open();
@@ -158,9 +163,7 @@ void Tf_singbrowser::tbprintClick()
 void Tf_singbrowser::Q_mAfterOpen()
 {
     TF_browbasic::Q_mAfterOpen();
-    LbFilter->setCaption(m_noCondition);
-    const QString description = Q_m->NewFielterText().trimmed();
-    LbDefCon->setCaption(m_defaultPrefix + (description.isEmpty() ? m_noCondition : Q_m->NewFielterText()));
+    m_condition.ShowOpened(Q_m->NewFielterText());
 }
 
 void Tf_singbrowser::Q_mFilterRecord()
@@ -175,8 +178,7 @@ void Tf_singbrowser::Q_mFilterRecord()
 void Tf_singbrowser::showFilterLine()
 {
     m_filterLinePending = false;
-    const QString text = Q_m->NewFielterText();
-    LbFilter->setCaption(text.isEmpty() ? m_noCondition : text);
+    m_condition.ShowFiltered(Q_m->NewFielterText());
 }
 
 void Tf_singbrowser::doShow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditionpanel.h"
 #include "tf_browbasic.h"
 
 class TLabel;
@@ -40,7 +41,6 @@ protected:
 private:
     void showFilterLine();
 
-    QString m_noCondition;
-    QString m_defaultPrefix;
+    ConditionPanel m_condition;
     bool m_filterLinePending = false;
 };

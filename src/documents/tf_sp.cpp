@@ -161,7 +161,9 @@ void TF_sp::OpenProcForm(const QString& formName, const QString& caption)
         ReopenWithCommand(*Q_m, resultSql);
     }
 
-    panelStore->Setfilename(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SysForm/") + formName));
+    // the layout file lives where the record panels keep theirs (the user's data folder when the
+    // installation is read-only)
+    panelStore->Setfilename(ExeDir() + QStringLiteral("/SysForm/") + formName);
     bool loaded = false;
     try {
         if (QFileInfo::exists(panelStore->filename()))
@@ -387,6 +389,24 @@ void TF_sp::doShow()
             bringToFront();
         },
         Qt::QueuedConnection);
+}
+
+bool TF_sp::closeQuery()
+{
+    if (!TF_browbasic::closeQuery())
+        return false;
+    if (panelStore->IsDesigning()
+        && ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("窗體已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)
+               == ui::mrYes) {
+        try {
+            panelStore->SaveLayout();
+        } catch (const std::exception& error) {
+            // the layout stays in design mode on screen; the window stays open
+            ui::Prompts::showMessage(QString::fromUtf8(error.what()));
+            return false;
+        }
+    }
+    return true;
 }
 
 void TF_sp::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)

@@ -46,6 +46,8 @@ public:
 
 protected:
     void doShow() override;
+    // a parameter panel left in design mode offers to keep its layout
+    bool closeQuery() override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
 private:

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kCustomSql = "select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id";
@@ -167,6 +169,53 @@ bool Tf_CustDefineFields::IsIdentifier(const QString& name)
     return identifier.match(name).hasMatch();
 }
 
+QStringList Tf_CustDefineFields::SplitItems(const QString& items)
+{
+    // the commas of a formula (isnull(qty,0)) sit inside brackets or quotes
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : items) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && c == QLatin1Char(')') && depth > 0)
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0 && !quoted) {
+            if (!current.trimmed().isEmpty())
+                parts << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        parts << current.trimmed();
+    return parts;
+}
+
+QString Tf_CustDefineFields::ColumnTerm(const QString& statement, const QString& fieldName)
+{
+    // a column of a join is named by its table (l.qty): the bare name may be ambiguous
+    static const QRegularExpression qualified(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.([A-Za-z_][A-Za-z0-9_]*)$"));
+    static const QRegularExpression aliased(QStringLiteral("^(.+)\\s+as\\s+([A-Za-z_][A-Za-z0-9_]*)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& item : SplitItems(TVqADOQuery::GetSelectList(statement))) {
+        if (const QRegularExpressionMatch m = qualified.match(item); m.hasMatch()) {
+            if (m.captured(1).compare(fieldName, Qt::CaseInsensitive) == 0)
+                return item;
+        } else if (const QRegularExpressionMatch a = aliased.match(item); a.hasMatch()) {
+            if (a.captured(2).compare(fieldName, Qt::CaseInsensitive) == 0) {
+                const QString expression = a.captured(1).trimmed();
+                return qualified.match(expression).hasMatch() ? expression : QLatin1Char('(') + expression + QLatin1Char(')');
+            }
+        }
+    }
+    return fieldName;
+}
+
 QString Tf_CustDefineFields::GetSelectItems() const
 {
     QStringList items;
@@ -188,12 +237,13 @@ void Tf_CustDefineFields::doShow()
     QStringList labels;
     m_fieldNames.clear();
     const QStringList customNames = m_query->CustomFieldNames();
+    const QString statement = m_query->BeWhere().isEmpty() ? m_query->CommandText() : m_query->BeWhere();
     for (int i = 0; i < m_query->fieldCount(); ++i) {
         const db::Field* field = m_query->field(i);
         if (!offered(field->dataType()) || customNames.contains(field->fieldName(), Qt::CaseInsensitive))
             continue;
         labels << field->displayLabel();
-        m_fieldNames << field->fieldName();
+        m_fieldNames << ColumnTerm(statement, field->fieldName());
     }
     lbsf->setItems(labels);
     Load();
@@ -267,8 +317,16 @@ bool Tf_CustDefineFields::AddClick()
         edegname->setFocus();
         return false;
     }
+    // nor may it repeat a column of the statement itself
+    const QStringList customNames = m_query ? m_query->CustomFieldNames() : QStringList();
+    bool repeated = false;
+    for (int i = 0; m_query && i < m_query->fieldCount(); ++i) {
+        const QString name = m_query->field(i)->fieldName();
+        if (name.compare(english, Qt::CaseInsensitive) == 0 && !customNames.contains(name, Qt::CaseInsensitive))
+            repeated = true;
+    }
     for (const Entry& entry : m_entries)
-        if (entry.alias.trimmed().compare(english, Qt::CaseInsensitive) == 0 || entry.caption == chinese) {
+        if (repeated || entry.alias.trimmed().compare(english, Qt::CaseInsensitive) == 0 || entry.caption == chinese) {
             ui::Prompts::information(QStringLiteral("Repeat EnglistName or ChinaName,Pls Input Again...... "));
             edegname->setFocus();
             return false;
@@ -341,6 +399,16 @@ void Tf_CustDefineFields::Save()
     custom.paramByName(QStringLiteral("usercode")).setValue(m_user);
     custom.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
     custom.open();
+    // the columns stored so far: those not kept lose their caption rows below
+    QStringList dropped;
+    for (custom.first(); !custom.eof(); custom.next()) {
+        const QString alias = custom.fieldByName(QStringLiteral("CustorStr"))->asString().trimmed();
+        const bool kept = std::any_of(m_entries.begin(), m_entries.end(), [&alias](const Entry& entry) {
+            return entry.alias.trimmed().compare(alias, Qt::CaseInsensitive) == 0;
+        });
+        if (!alias.isEmpty() && !kept && !dropped.contains(alias, Qt::CaseInsensitive))
+            dropped << alias;
+    }
     while (!custom.isEmpty())
         custom.deleteRecord();
     for (const Entry& entry : m_entries) {
@@ -370,10 +438,36 @@ void Tf_CustDefineFields::Save()
         font.fieldByName(QStringLiteral("tablename"))->setValue(m_tableKey);
         font.fieldByName(QStringLiteral("fieldname"))->setValue(entry.alias.trimmed());
         font.fieldByName(QStringLiteral("fieldcaption"))->setValue(entry.caption);
+        // the one Chinese name typed heads the column in simplified Chinese too, until the
+        // field property editor gives it one of its own
+        if (db::Field* simplified = font.fieldByName(QStringLiteral("SimpCap")); simplified->asString().trimmed().isEmpty())
+            simplified->setValue(entry.caption);
         font.fieldByName(QStringLiteral("readonly"))->setValue(QStringLiteral("Y"));
         font.post();
     }
     font.updateBatch();
+
+    // A dropped column's caption row goes with it, unless another user of the statement still
+    // defines a column of that name or the statement itself has a column of that name.
+    QStringList baseColumns;
+    const QStringList customNames = m_query->CustomFieldNames();
+    for (int i = 0; i < m_query->fieldCount(); ++i)
+        if (!customNames.contains(m_query->field(i)->fieldName(), Qt::CaseInsensitive))
+            baseColumns << m_query->field(i)->fieldName();
+    for (const QString& alias : dropped) {
+        if (baseColumns.contains(alias, Qt::CaseInsensitive))
+            continue;
+        db::Query remove(&connection);
+        remove.setSql(QStringLiteral(
+            "delete from Sysfont where formname=:formname and tablename=:tablename and lower(trim(fieldname))=lower(:fieldname) "
+            "and not exists (select 1 from SysCustDefineField where sqlid=:sqlid and lower(trim(CustorStr))=lower(:alias))"));
+        remove.paramByName(QStringLiteral("formname")).setValue(m_formKey);
+        remove.paramByName(QStringLiteral("tablename")).setValue(m_tableKey);
+        remove.paramByName(QStringLiteral("fieldname")).setValue(alias);
+        remove.paramByName(QStringLiteral("sqlid")).setValue(m_sqlId);
+        remove.paramByName(QStringLiteral("alias")).setValue(alias);
+        remove.execSql();
+    }
 }
 
 bool Tf_CustDefineFields::OkClick()

@@ -41,6 +41,12 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
     QString Formula() const { return m_formula; }
 
+    // the items of a select list or of GetSelectItems, split at the commas outside brackets
+    // and quotes
+    static QStringList SplitItems(const QString& items);
+    // how a formula names the field of a statement's result: the qualified column (l.qty) or
+    // the bracketed expression the select list gives it, else its name
+    static QString ColumnTerm(const QString& statement, const QString& fieldName);
     // letters, digits and underscores, not starting with a digit
     static bool IsIdentifier(const QString& name);
 

@@ -8,7 +8,7 @@ class TGroupBox;
 class TRadioButton;
 
 // "Field Define": the field name of a control added to a designable panel, and whether the
-// control is a button only or includes one (the caller's meaning).
+// control is a button only or includes one (the caller's meaning); neither is chosen at first.
 class Tf_fielddefine : public Tf_CompBasic {
     Q_OBJECT
 public:

@@ -51,9 +51,13 @@ TF_fielter::TF_fielter(QWidget* owner)
     entry->addWidget(Cbdata, 1);
     outer->addLayout(entry);
 
+    // the group's title is a label of its own, so that it follows the language like the others
+    auto* operationsLabel = new TLabel(area);
+    operationsLabel->setObjectName(QStringLiteral("Operations"));
+    operationsLabel->setCaption(QStringLiteral("操作選項"));
+    outer->addWidget(operationsLabel);
     GroupBox1 = new TGroupBox(area);
-    GroupBox1->setObjectName(QStringLiteral("Operations"));
-    GroupBox1->setCaption(QStringLiteral("操作選項"));
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* group = new QHBoxLayout(GroupBox1);
     auto button = [](QWidget* parent, QHBoxLayout* row, const char* name, const QString& caption) {
         auto* b = new TButton(parent);

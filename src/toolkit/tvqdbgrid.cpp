@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QPointer>
 
 #include <memory>
 
@@ -181,17 +183,35 @@ void TVqdbgrid::SortByColumn(TColumn* column)
     TVqADOQuery* q = query();
     if (!q || !column || !q->isActive())
         return;
-    const db::Bookmark current = q->bookmark();
     const QString f = column->fieldName();
-    const QString s = q->sort();
-    if (s == f + QLatin1String(" DESC"))
-        q->setSort(f + QLatin1String(" ASC"));
-    else if (s == f + QLatin1String(" ASC"))
-        q->setSort(f + QLatin1String(" DESC"));
-    else
-        q->setSort(f + QLatin1String(" ASC"));
-    if (current.isValid())
-        q->gotoBookmark(current);
+    const QString next = q->sort() == f + QLatin1String(" ASC") ? f + QLatin1String(" DESC") : f + QLatin1String(" ASC");
+    // A large list sorts on a worker thread while the grid goes on painting; a click meanwhile
+    // starts the next sort instead. The data set keeps the current record either way.
+    const QPointer<TVqdbgrid> self(this);
+    q->sortInBackground(next, [self](bool) {
+        if (self)
+            self->ShowSorting(false);
+    });
+    if (q->isSorting())
+        ShowSorting(true);
+}
+
+bool TVqdbgrid::IsShowingSort() const
+{
+    return m_showingSort;
+}
+
+void TVqdbgrid::ShowSorting(bool on)
+{
+    if (on == m_showingSort)
+        return;
+    m_showingSort = on;
+    for (QWidget* part : {static_cast<QWidget*>(viewport()), static_cast<QWidget*>(horizontalHeader())}) {
+        if (on)
+            part->setCursor(Qt::BusyCursor);
+        else
+            part->unsetCursor();
+    }
 }
 
 // --- lookups

@@ -13,7 +13,8 @@ class TVqADOQuery;
 
 // The grid of every list and detail window, on a TVqADOQuery. Adds to TDBGrid:
 //  - a title click sorts the open result by the column, ascending, descending, ascending ...
-//    (client side; the statement is not changed);
+//    (client side; the statement is not changed); a large result sorts on a worker thread while
+//    the grid goes on painting with the busy cursor over its rows and titles;
 //  - the popup menu "sys" with the record locator and the filter builder;
 //  - lookups on the ellipsis button and F9: a date picker for date columns, otherwise the SQL
 //    browser on the column's lookup SQL, whose chosen rows are copied into the record by the
@@ -44,6 +45,8 @@ public:
 
     // The sort step of a title click (the handler bound at creation).
     void SortByColumn(TColumn* column);
+    // true while a sort started by a title click runs (the busy cursor is shown)
+    bool IsShowingSort() const;
     // Runs the lookup of the current column, as the ellipsis button and F9 do.
     void RunLookup();
     // Shift+Delete: asks, then deletes the current record on the server and renumbers.
@@ -69,9 +72,11 @@ private:
     void ShowFilterBuilder();
     void UpdatePopup();
     void MarkLookupColumns();
+    void ShowSorting(bool on);
 
     ui::TColor m_readOnlyColor = ui::clMoneyGreen;
     bool m_custDeleteRecord = false;
+    bool m_showingSort = false;
     QStringList m_lookupList;
     TPopupMenu* m_sys;
     TMenuItem* m_locateItem;

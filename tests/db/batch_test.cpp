@@ -306,6 +306,58 @@ TEST_F(DbBatch, AwkwardValuesSurviveTheGroupedWrite)
     EXPECT_EQ(scalar("select count(*) from odd"), "30"); // every third of the shrinking list
 }
 
+TEST_F(DbBatch, NewRowsOfOneShapeAreInsertedTogetherAndComeBackToTheirRecords)
+{
+    // a trigger numbers the rows as the server inserts them; the third new row of a shape fails
+    exec("create sequence seen; alter table doc add column seen int;"
+         "create function t_seen() returns trigger language plpgsql as $$ begin"
+         "  if new.code = 'X-FAIL' then raise exception 'refused row'; end if;"
+         "  new.seen := nextval('seen'); return new; end $$;"
+         "create trigger t_seen before insert on doc for each row execute function t_seen();");
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    const QStringList awkward = {QStringLiteral("a\"b"), QStringLiteral("c\\d"), QStringLiteral("{e,f}"),
+                                 QStringLiteral("NULL"), QString(), QStringLiteral(" g "), QStringLiteral("中文")};
+    // two shapes interleaved: with and without a note (a row without one takes no default)
+    std::vector<std::pair<Bookmark, QString>> entered;
+    for (int i = 0; i < 30; ++i) {
+        q->append();
+        q->fieldByName(QStringLiteral("code"))->setValue(i == 12 ? QStringLiteral("X-FAIL") : QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')));
+        q->fieldByName(QStringLiteral("qty"))->setValue(i);
+        if (!awkward.at(i % awkward.size()).isNull())
+            q->fieldByName(QStringLiteral("note"))->setValue(awkward.at(i % awkward.size()));
+        q->post();
+        entered.emplace_back(q->bookmark(), QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+    EXPECT_THROW(q->updateBatch(), Error);
+    EXPECT_EQ(scalar("select count(*) from doc"), "3");
+    EXPECT_EQ(q->pendingCount(), 30);
+    EXPECT_FALSE(connection.inTransaction());
+    ASSERT_TRUE(q->locate(QStringLiteral("code"), QStringLiteral("X-FAIL")));
+    q->edit();
+    q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("N12"));
+    q->post();
+    q->updateBatch();
+    EXPECT_EQ(q->pendingCount(), 0);
+    // each record is still the one entered, now with the server's identity of its row
+    for (const auto& [mark, code] : entered) {
+        ASSERT_TRUE(q->gotoBookmark(mark));
+        EXPECT_EQ(q->fieldByName(QStringLiteral("code"))->asString(), code);
+        EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->asString().toStdString(),
+                  scalar("select id from doc where code = '" + code.toStdString() + "'"));
+    }
+    // every record holds the row the server made of it: identity, default, trigger's column
+    auto server = query(QStringLiteral("select * from doc order by id"));
+    server->open();
+    q->setSort(QStringLiteral("id"));
+    for (const char* name : {"id", "code", "qty", "note", "made", "seen"})
+        EXPECT_EQ(column(*q, QString::fromLatin1(name)), column(*server, QString::fromLatin1(name))) << name;
+    // a shape's rows go in the order they were entered
+    EXPECT_EQ(scalar("select string_agg(code, ',' order by seen) from doc where note is not null and id > 3"),
+              scalar("select string_agg(code, ',' order by code) from doc where note is not null and id > 3"));
+    EXPECT_EQ(scalar("select count(*) from doc where made = date '2024-01-01'"), "33");
+}
+
 TEST_F(DbBatch, ALostConnectionKeepsTheEditsForTheNextSave)
 {
     auto q = query(QStringLiteral("select * from doc order by id"));

@@ -11,6 +11,7 @@
 #include "tf_align.h"
 #include "tf_showresult.h"
 
+#include "tf_fielddefine.h"
 #include "tf_pickdate.h"
 #include "tf_sql.h"
 #include "tvqadoquery.h"
@@ -35,6 +36,7 @@
 #include "tmaskedit.h"
 #include "tmenuitem.h"
 #include "tpopupmenu.h"
+#include "tradiobutton.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -592,6 +594,11 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
     panel->ResetLayout();
     EXPECT_EQ(panel->controlCount(), 1);
     EXPECT_EQ(child(QStringLiteral("decode"))->pos(), QPoint(5, 5));
+    // with the stored rows gone, RESET gives the automatic layout, not an empty panel
+    db.exec("delete from SysCustForm where formname='dsitem'");
+    panel->ResetLayout();
+    EXPECT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    EXPECT_GT(panel->controlCount(), 1);
 }
 
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
@@ -734,4 +741,129 @@ TEST_F(DesignerRecordPanel, ShowResultWritesTheRowsAndShowsThemOnlyInDesignMode)
     EXPECT_GT(rows, 0);
     EXPECT_TRUE(shownColumns.contains(QStringLiteral("控件名稱")));
     EXPECT_FALSE(shownColumns.contains(QStringLiteral("窗体名稱")));
+}
+
+namespace {
+
+// INSERT's dialog answered with a name and a choice (nullptr: neither chosen)
+void answerFieldDefine(support::ModalScript& script, const QString& name, const char* choice)
+{
+    script.then([name, choice](TForm& form) {
+        auto& define = static_cast<Tf_fielddefine&>(form);
+        EXPECT_FALSE(define.rbIncludeButton->isChecked());
+        EXPECT_FALSE(define.rbOnlyButton->isChecked());
+        define.etFieldName->setText(name);
+        if (choice)
+            static_cast<TRadioButton*>(ui::findComponent(&define, QString::fromLatin1(choice)))->setChecked(true);
+        define.BitBtn1->click();
+    });
+}
+
+} // namespace
+
+TEST_F(DesignerRecordPanel, InsertAddsAFieldWithItsButtonBelowTheOthersAndTheLayoutKeepsIt)
+{
+    lookups << QStringLiteral("unit=select unitno,unitname from rp_unit order by unitno into unit=unitno");
+    openAutomatic();
+    window.show();
+    support::runEventLoop();
+    support::ModalScript script;
+    panel->InsertField(); // not in design mode: no dialog
+    enterDesign();
+    rightPress(child(QStringLiteral("Lbunit")));
+    panel->DeleteSelected();
+    ASSERT_EQ(child(QStringLiteral("deunit")), nullptr);
+    int lowest = 0;
+    for (QWidget* c : panel->controls())
+        lowest = qMax(lowest, c->y() + c->height());
+
+    answerFieldDefine(script, QStringLiteral(" unit "), "IncludeButton");
+    panel->InsertField();
+    auto* label = child<TVqLabel>(QStringLiteral("lbunit"));
+    auto* edit = child<TVqdbedit>(QStringLiteral("deunit"));
+    auto* button = child<TVqbitBtn>(QStringLiteral("btnunit"));
+    ASSERT_TRUE(label && edit && button);
+    // at the left edge, one top below everything else, coloured to stand out
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(0, label->y()));
+    EXPECT_GT(label->y(), lowest);
+    EXPECT_EQ(edit->pos(), QPoint(64, label->y()));
+    EXPECT_EQ(button->pos(), QPoint(174, label->y()));
+    EXPECT_EQ(label->width(), 63);
+    EXPECT_EQ(edit->width(), 110);
+    EXPECT_EQ(button->size(), QSize(17, 22));
+    EXPECT_EQ(label->color(), ui::clCream);
+    EXPECT_EQ(edit->color(), ui::clCream);
+    EXPECT_EQ(button->fontColor(), ui::clRed);
+    EXPECT_EQ(label->caption(), QStringLiteral("unit"));
+    EXPECT_EQ(edit->field(), q_m->fieldByName(QStringLiteral("unit")));
+    EXPECT_EQ(TPopupMenu::assigned(edit), panel->ControlPopup());
+    EXPECT_TRUE(ui::DragManager::isAutomatic(button));
+
+    // dragged (a label: moved by its design grip), an inserted control is the selected one and
+    // takes its ordinary colours
+    label->move(400, 10);
+    EXPECT_EQ(panel->SelectedControl(), label);
+    for (QWidget* dragged : {static_cast<QWidget*>(edit), static_cast<QWidget*>(button)}) {
+        ui::DragManager::instance()->beginDrag(dragged, {}, ui::DragManager::Kind::Dock);
+        ui::DragManager::instance()->endDrag(panel->client()->mapToGlobal(QPoint(400 + dragged->x(), 10)));
+        EXPECT_EQ(dragged->parentWidget(), panel->client());
+        EXPECT_EQ(panel->SelectedControl(), dragged);
+    }
+    EXPECT_EQ(label->color(), ui::clTeal);
+    EXPECT_EQ(edit->color(), ui::clWindow);
+    EXPECT_EQ(button->fontColor(), ui::clWindowText);
+
+    // the new button looks the field up like any other
+    EXPECT_EQ(edit->field(), q_m->fieldByName(QStringLiteral("unit")));
+    EXPECT_EQ(child<TVqdbedit>(QStringLiteral("deunit")), edit);
+    script.then([](TForm& form) {
+        auto& browser = static_cast<TF_sql&>(form);
+        ASSERT_TRUE(browser.q_tmp->locate(QStringLiteral("unitno"), QStringLiteral("U02")));
+        browser.BitBtn1->click();
+    });
+    button->click();
+    EXPECT_EQ(value("unit").trimmed(), QStringLiteral("U02"));
+    q_m->cancel();
+
+    // a field the panel shows already gets only what it lacks; OnlyButton gives the button alone
+    const int count = panel->controlCount();
+    answerFieldDefine(script, QStringLiteral("UNIT"), nullptr);
+    panel->InsertField();
+    EXPECT_EQ(panel->controlCount(), count);
+    rightPress(child(QStringLiteral("btnmade")));
+    panel->DeleteSelected();
+    answerFieldDefine(script, QStringLiteral("made"), "OnlyButton");
+    panel->InsertField();
+    ASSERT_NE(child<TVqbitBtn>(QStringLiteral("btnmade")), nullptr);
+    EXPECT_EQ(child<TVqbitBtn>(QStringLiteral("btnmade"))->x(), 0);
+    EXPECT_EQ(child<TVqbitBtn>(QStringLiteral("btnmade"))->caption(), QStringLiteral("23"));
+    EXPECT_EQ(panel->controlCount(), count);
+
+    // a name that is no field of the data set adds nothing and says so
+    answerFieldDefine(script, QStringLiteral("nosuch"), "IncludeButton");
+    panel->InsertField();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("字段名稱:nosuch錯誤......"));
+    EXPECT_EQ(panel->controlCount(), count);
+    // Cancel adds nothing either
+    script.then([](TForm& form) { static_cast<Tf_fielddefine&>(form).BitBtn2->click(); });
+    panel->InsertField();
+    EXPECT_EQ(panel->controlCount(), count);
+
+    // saved and read back from the table, the inserted controls are where they were left
+    const QPoint placed = edit->pos();
+    panel->SaveLayout();
+    TVqscrollbox again(&window);
+    again.setObjectName(QStringLiteral("dbgm"));
+    again.Setdatasource(ds_m);
+    again.SetConnect(&conn);
+    again.SetLookupList(&lookups);
+    ASSERT_TRUE(again.LoadLayout(false));
+    auto* reloaded = qobject_cast<TVqdbedit*>(ui::findComponent(again.client(), QStringLiteral("deunit")));
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->pos(), placed);
+    EXPECT_EQ(reloaded->color(), ui::clWindow);
+    auto* reloadedButton = qobject_cast<TVqbitBtn*>(ui::findComponent(again.client(), QStringLiteral("btnunit")));
+    ASSERT_NE(reloadedButton, nullptr);
+    EXPECT_EQ(reloadedButton->fieldname(), QStringLiteral("unit"));
+    EXPECT_NE(ui::findComponent(again.client(), QStringLiteral("lbunit")), nullptr);
 }

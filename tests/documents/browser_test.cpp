@@ -1,5 +1,7 @@
 #include "entryfixture.h"
 
+#include "datasetactions.h"
+#include "tf_custdefinefields.h"
 #include "tf_singbrowser.h"
 
 #include "tvqadoquery.h"
@@ -8,6 +10,12 @@
 #include "repository.h"
 
 #include "field.h"
+#include "modalscript.h"
+#include "tdatasource.h"
+#include "tlistbox.h"
+#include "tbutton.h"
+#include "tedit.h"
+#include "tbitbtn.h"
 #include "tcolumn.h"
 #include "tlabel.h"
 #include "ttoolbutton.h"
@@ -72,6 +80,50 @@ TEST_F(ReadOnlyBrowser, OpensTheFormListUnderItsEntryNameWithDetailLinesOfTheCur
     // the condition lines
     EXPECT_EQ(window->LbFilter->caption(), GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar")));
     EXPECT_TRUE(window->LbDefCon->caption().startsWith(GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"))));
+}
+
+TEST_F(ReadOnlyBrowser, TheLinesTakeAComputedColumnOverTheirJoinedColumns)
+{
+    Tf_singbrowser* window = openBrowser("fPurchaseInquiry", "採購查詢");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Q_d->isActive());
+    TDataSource lines(nullptr, window->Q_d);
+    TcustDeffield action;
+    action.setDataSource(&lines);
+    action.update();
+    ASSERT_TRUE(action.isEnabled()) << "the lines have their statement id and user";
+    support::ModalScript script;
+    script.then([](TForm& form) {
+        auto& dialog = static_cast<Tf_CustDefineFields&>(form);
+        // price is a column of the lines and of the joined items: the formula names the lines'
+        const int qty = int(dialog.lbsf->items().indexOf(QStringLiteral("數量")));
+        const int price = int(dialog.lbsf->items().indexOf(QStringLiteral("單價")));
+        ASSERT_GE(qty, 0);
+        ASSERT_GE(price, 0);
+        dialog.AddTerm(qty);
+        dialog.btTimes->click();
+        dialog.AddTerm(price);
+        dialog.edegname->setText(QStringLiteral("amount"));
+        dialog.edchname->setText(QStringLiteral("金額"));
+        dialog.btAdd->click();
+        dialog.btOk->click();
+    });
+    ASSERT_TRUE(action.execute());
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(scalar("select CustorEhStr from SysCustDefineField where usercode='admin' and sqlid=59"),
+              "amount=isnull(l.qty,0)*isnull(l.price,0)");
+    ASSERT_TRUE(window->Q_d->isActive());
+    ASSERT_NE(window->Q_d->findField(QStringLiteral("amount")), nullptr) << window->Q_d->CommandText().toStdString();
+    EXPECT_EQ(window->Dbgd->columnByField(QStringLiteral("amount"))->title(), QStringLiteral("金額"));
+
+    // the next row of the list reads its lines with the column too
+    window->Q_m->setRecNo(2);
+    window->Q_d->close();
+    window->Q_d->open();
+    ASSERT_NE(window->Q_d->findField(QStringLiteral("amount")), nullptr);
+    EXPECT_DOUBLE_EQ(window->Q_d->fieldByName(QStringLiteral("amount"))->value().toDouble(),
+                     window->Q_d->fieldByName(QStringLiteral("qty"))->value().toDouble()
+                         * window->Q_d->fieldByName(QStringLiteral("price"))->value().toDouble());
 }
 
 TEST_F(ReadOnlyBrowser, FormWithoutDetailShowsNoDetailGrid)

@@ -104,6 +104,19 @@ TEST_F(DataSetActions, EnabledStatesFollowTheTarget)
     EXPECT_TRUE(enabled(detail));
     EXPECT_TRUE(enabled(columns)) << "always, also without any target";
 
+    // computed columns are kept per user and statement id: without both there is nowhere to keep them
+    TcustDeffield custom;
+    custom.setDataSource(source);
+    EXPECT_TRUE(enabled(custom));
+    for (const char* id : {"", "x1"}) {
+        query->SetSqlId(QString::fromLatin1(id));
+        EXPECT_FALSE(enabled(custom)) << id;
+    }
+    query->SetSqlId(QStringLiteral("8801"));
+    query->SetCurUser(QString());
+    EXPECT_FALSE(enabled(custom));
+    query->SetCurUser(QStringLiteral("admin"));
+
     query->edit();
     EXPECT_FALSE(enabled(refresh)) << "refresh only while browsing";
     query->cancel();
@@ -174,6 +187,56 @@ TEST_F(DataSetActions, AComputedColumnIsAddedToTheListWithItsCaption)
     EXPECT_EQ(scalar("select readonly || fieldcaption from SysFont where formname='fAcList' and tablename='q_brow' "
                      "and fieldname='amount'"),
               "Y金額");
+}
+
+TEST(CustomFieldStatements, FormulasKeepTheirCommas)
+{
+    const struct {
+        const char* items;
+        const char* statement;
+    } cases[] = {
+        {"", "Select  * from poline where po_no=:po_no order by line_no"},
+        {"amount=isnull(qty,0)*isnull(price,0)",
+         "Select  * ,isnull(qty,0)*isnull(price,0) AS amount  from poline where po_no=:po_no order by line_no"},
+        {"amount=isnull(qty,0)*isnull(price,0),half=coalesce(note,'a,b')",
+         "Select  * ,isnull(qty,0)*isnull(price,0) AS amount,coalesce(note,'a,b') AS half  from poline where "
+         "po_no=:po_no order by line_no"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CustomFieldStatement(QStringLiteral("select * from poline where po_no=:po_no order by line_no"),
+                                       QString::fromUtf8(c.items)),
+                  QString::fromUtf8(c.statement))
+            << c.items;
+}
+
+TEST_F(DataSetActions, TheRebuiltStatementOpensAlsoWhereTheQueryAddsNoColumnsItself)
+{
+    // a list without a user name (as the lines of an entry window were) opens the action's own
+    // statement: two formulas with commas inside
+    query->SetUserName(QString());
+    TcustDeffield action;
+    action.setDataSource(source);
+    support::ModalScript script;
+    script.then([](TForm& form) {
+        auto& dialog = static_cast<Tf_CustDefineFields&>(form);
+        for (const char* op : {"*", "+"}) {
+            dialog.ClearFormula();
+            dialog.AddTerm(0);
+            dialog.AddOperator(QString::fromLatin1(op));
+            dialog.AddTerm(1);
+            dialog.edegname->setText(op == std::string("*") ? QStringLiteral("amount") : QStringLiteral("total"));
+            dialog.edchname->setText(op == std::string("*") ? QStringLiteral("金額") : QStringLiteral("合計"));
+            dialog.btAdd->click();
+        }
+        dialog.btOk->click();
+    });
+    ASSERT_TRUE(action.execute());
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.lastText().toStdString();
+    ASSERT_TRUE(query->isActive());
+    ASSERT_TRUE(query->locate(QStringLiteral("code"), QStringLiteral("B2")));
+    ASSERT_NE(query->findField(QStringLiteral("total")), nullptr) << query->CommandText().toStdString();
+    EXPECT_DOUBLE_EQ(query->fieldByName(QStringLiteral("amount"))->value().toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(query->fieldByName(QStringLiteral("total"))->value().toDouble(), 13.0);
 }
 
 TEST_F(DataSetActions, AFormulaTheServerRefusesIsReportedAndTheListReopensWithoutIt)

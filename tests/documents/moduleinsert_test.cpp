@@ -41,6 +41,11 @@ protected:
 
 TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
 {
+    // a computed column the user defined on the lines before
+    database.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorChStr, CustorEhStr, CustorStrCap) "
+                  "values ('admin', 16, 'amount', '金額=x', 'amount=isnull(qty,0)*isnull(price,0)', '金額');"
+                  "insert into SysFont (formname, tablename, fieldname, fieldcaption, readonly) "
+                  "values ('dfPurchaseOrders', 'Q_d', 'amount', '金額', 'Y');");
     Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025003", "");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Q_d->FontName(), QStringLiteral("dfPurchaseOrders"));
@@ -51,6 +56,8 @@ TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
     EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,3"));
     EXPECT_EQ(window->Q_d->recordCount(), 4);
     EXPECT_EQ(line("item_code")->displayLabel(), QStringLiteral("物料編號"));
+    EXPECT_EQ(line("amount")->displayLabel(), QStringLiteral("金額"));
+    EXPECT_DOUBLE_EQ(line("amount")->value().toDouble(), line("qty")->value().toDouble() * line("price")->value().toDouble());
     EXPECT_TRUE(window->Dbgd->readOnly());
     EXPECT_EQ(window->geometry().size(), QSize(801, 475));
 }

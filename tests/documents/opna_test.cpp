@@ -5,11 +5,22 @@
 #include "tf_opna.h"
 
 #include "formdispatcher.h"
+#include "tmain.h"
+
+#include "shortcut.h"
+#include "tlabel.h"
+#include "tmenuitem.h"
+#include "tpopupmenu.h"
+#include "uievents.h"
 
 #include "tdatasource.h"
 #include "ttoolbutton.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
 
 #include "formatsettings.h"
 
@@ -52,6 +63,20 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
             continue;
         EXPECT_EQ(window->RowBackground(row), QColor(166, 202, 240));
         EXPECT_EQ(window->RowForeground(row), QColor(255, 0, 0));
+        // drawn in the status colours until chosen: a chosen row shows as chosen
+        QImage canvas(8, 8, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        TDBGrid::DrawCell cell;
+        cell.painter = &painter;
+        cell.rect = canvas.rect();
+        cell.row = row;
+        cell.background = Qt::white;
+        window->db->drawColumnCell(cell);
+        EXPECT_EQ(cell.background, QColor(166, 202, 240));
+        cell.background = Qt::darkBlue;
+        cell.selected = true;
+        window->db->drawColumnCell(cell);
+        EXPECT_EQ(cell.background, QColor(Qt::darkBlue));
         window->db->selectRow(row, true);
         chosen << window->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
     }
@@ -78,6 +103,80 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
     window->TbFpClick();
     EXPECT_EQ(prompts.lastText(),
               QStringLiteral("have not Opfield or opfield is error or you must selected some rows.please input on formdefine"));
+}
+
+TEST_F(Approval, ConditionLineRecordCountAndPopup)
+{
+    QPointer<Tmain> main = createForm<Tmain>();
+    TF_OpNa* window = openApproval("fPurchaseApproval");
+    ASSERT_NE(window, nullptr);
+    const QString all = QString::fromStdString(count("po", "true"));
+    EXPECT_EQ(window->LbDefCon->caption(), QStringLiteral("窗體默認條件：全部"));
+    EXPECT_EQ(window->LbFilter->caption(), QStringLiteral("全部"));
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + all);
+
+    // a filter changes the second line and the count only
+    window->q_brow->SetNewFielterText(QStringLiteral("狀態 = NA"));
+    window->q_brow->setFilter(QStringLiteral("status = 'NA'"));
+    window->q_brow->setFiltered(true);
+    support::flushEvents();
+    EXPECT_EQ(window->LbFilter->caption(), QStringLiteral("狀態 = NA"));
+    EXPECT_EQ(window->LbDefCon->caption(), QStringLiteral("窗體默認條件：全部"));
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel),
+              QStringLiteral("當前記錄數: ") + QString::fromStdString(count("po", "status='NA'")));
+    window->q_brow->SetNewFielterText(QString());
+    window->RefreshClick();
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + all);
+
+    // the popup: the status commands with their keys, the window's print and column settings
+    ASSERT_EQ(TPopupMenu::assigned(window->db), window->PopupMenu1);
+    struct Item {
+        TMenuItem* item;
+        const char* caption;
+        QKeySequence key;
+    };
+    for (const Item& i : {Item{window->N1, "批準", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                          Item{window->N2, "取消", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                          Item{window->N3, "審核", QKeySequence()},
+                          Item{window->N5, "列        印", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          Item{window->N6, "顯示列屬性設定", QKeySequence(Qt::CTRL | Qt::Key_S)}}) {
+        EXPECT_EQ(i.item->caption(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(i.item->shortcut(), i.key) << i.caption;
+    }
+    const int row = window->q_brow->findRow(QStringLiteral("po_no"), {QStringLiteral("PO2025002")});
+    ASSERT_GE(row, 0);
+    window->db->selectRow(row, true);
+    window->N1->click();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025002'"), "OP");
+
+    // Ctrl+N in the grid is the window's cancel, before any shortcut of the application
+    window->db->selectRow(window->q_brow->findRow(QStringLiteral("po_no"), {QStringLiteral("PO2025002")}), true);
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_N, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(window->db, &override);
+    EXPECT_TRUE(override.isAccepted());
+    window->activateWindow();
+    window->db->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window->db, &press);
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025002'"), "NA");
+
+    // the list closed: the count goes back to 0
+    window->q_brow->close();
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: 0"));
+    delete main.data();
+}
+
+TEST_F(Approval, PopupItemsShowTheKeysTheyAnswer)
+{
+    // the browse list's items read as F2, F3, F5 and Ctrl+P, not as digits and letters
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    QStringList keys;
+    for (TMenuItem* item : list->PopupMenu1->items()->items())
+        if (!item->objectName().isEmpty())
+            keys << item->objectName() + QLatin1Char('=') + item->shortcut().toString(QKeySequence::PortableText);
+    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("N1=F2 N2=F3 N3=F5 N4= N5=Ctrl+P N6=Ctrl+S"));
 }
 
 TEST_F(Approval, RightsAndDefinitionRowsGovernTheButtons)
@@ -169,6 +268,33 @@ TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
     EXPECT_TRUE(entry->LastWriteSucceeded());
     EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "1");
     (void)today;
+}
+
+TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)
+{
+    Tf_moduleinsert* entry = openDocument("fPurchaseOrders", "PO2025010", "");
+    ASSERT_NE(entry, nullptr);
+    TF_insert* list = lists.last();
+    const int place = list->q_brow->recNo();
+    // the list has the focus: the action works on its record
+    TOpaction approve;
+    approve.setDataSource(list->Ds_Brow);
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    approve.execute();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025010'"), "OP");
+    EXPECT_EQ(list->q_brow->recNo(), place);
+    EXPECT_EQ(list->q_brow->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    // the entry window on that document shows it approved and refuses an edit
+    EXPECT_EQ(entry->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    EXPECT_FALSE(entry->q_m->fieldByName(QStringLiteral("opdate"))->isNull());
+    ASSERT_TRUE(entry->Q_d->isActive());
+    EXPECT_GT(entry->Q_d->recordCount(), 0) << "its lines are still shown";
+    entry->TbeditClick();
+    entry->Q_d->first();
+    set(*entry->Q_d, "qty", QStringLiteral("77"));
+    entry->ebpostClick();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
 }
 
 } // namespace

@@ -10,13 +10,21 @@
 #include "tvqdbgrid.h"
 #include "tvqparmedit.h"
 
+#include "sysfiles.h"
+#include "tf_sysmask.h"
+
 #include "field.h"
+#include "passwordhash.h"
+#include "tcheckbox.h"
+#include "tmaskedit.h"
+#include "tvqcolorbutton.h"
 #include "formatsettings.h"
 #include "parameters.h"
 #include "tcolumn.h"
 #include "tlabel.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -227,6 +235,164 @@ TEST_F(ProcedureWindow, ParameterCaptionEditorProposesEveryParameterAndWritesOnl
     EXPECT_EQ(scalar("select count(*) from SysFont where formname='fTwo'"), "0");
     editor.ReplaceClick();
     EXPECT_EQ(scalar("select count(*) from SysFont where formname='fTwo' and tablename='sp'"), "3");
+}
+
+} // namespace
+
+namespace {
+
+// One item of its own moved by every kind of document, each kind also as a draft that moves
+// nothing; and a purchase order of two lines, one received in full, one in part.
+class MoreReports : public ProcedureWindow {
+protected:
+    void SetUp() override
+    {
+        ProcedureWindow::SetUp();
+        database.exec(
+            "insert into item (item_code, item_name, unit_code) values ('ZT-1', 'test', 'PCS');"
+            "insert into inistock (ini_no, ini_date, loca_code, status) values ('ZIS1', '2025-01-10', 'W04', 'FP');"
+            "insert into inistockline (ini_no, line_no, item_code, qty) values ('ZIS1', 1, 'ZT-1', 100);"
+            "select iniistock('W04');"
+            "insert into po (po_no, po_date, supp_code, loca_code, status) values ('ZPO1', '2025-01-20', 'S001', 'W04', 'OP');"
+            "insert into poline (po_no, line_no, item_code, qty, price) values ('ZPO1', 1, 'ZT-1', 10, 2), ('ZPO1', 2, 'ZT-1', 8, 2.5);"
+            "insert into grn (grn_no, grn_date, supp_code, loca_code, po_no, status) values"
+            " ('ZGR1', '2025-02-01', 'S001', 'W04', 'ZPO1', 'OP'), ('ZGR2', '2025-02-02', 'S001', 'W04', 'ZPO1', 'FP'),"
+            " ('ZGR3', '2025-02-05', 'S001', 'W04', 'ZPO1', 'NA');"
+            "insert into grnline (grn_no, line_no, item_code, qty, po_no, po_line) values"
+            " ('ZGR1', 1, 'ZT-1', 10, 'ZPO1', 1), ('ZGR2', 1, 'ZT-1', 3, 'ZPO1', 2), ('ZGR3', 1, 'ZT-1', 5, 'ZPO1', 2);"
+            "insert into so (so_no, so_date, cust_code, loca_code, status) values"
+            " ('ZSO1', '2025-03-01', 'C001', 'W04', 'FP'), ('ZSO2', '2025-03-02', 'C001', 'W04', 'NA');"
+            "insert into soline (so_no, line_no, item_code, qty, price) values ('ZSO1', 1, 'ZT-1', 4, 1), ('ZSO2', 1, 'ZT-1', 500, 1)");
+    }
+
+    // the grid's rows, one text per row of the named columns joined by spaces
+    static QStringList rows(TF_sp* window, const QStringList& columns)
+    {
+        QStringList out;
+        TVqADOQuery* q = window->Q_m;
+        for (q->first(); !q->eof(); q->next()) {
+            QStringList cells;
+            for (const QString& c : columns)
+                cells << (q->fieldByName(c)->isNull() ? QStringLiteral("-") : q->fieldByName(c)->asString().trimmed());
+            out << cells.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+};
+
+TEST_F(MoreReports, StockMovementsOfOneItemRunFromTheBalanceBroughtForward)
+{
+    TF_sp* window = openReport("fStockMovements", "庫存異動表");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->panelStore->findChild<TVqbitBtn*>(QStringLiteral("btnitem_code")), nullptr);
+    EXPECT_EQ(window->panelStore->findChild<TVqbitBtn*>(QStringLiteral("btndate_to"))->text(), QStringLiteral("23"));
+    // the default range: this year up to today
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(edit(window, "medate_from")->text(), shortDate(QDate(today.year(), 1, 1)));
+    EXPECT_EQ(edit(window, "medate_to")->text(), shortDate(today));
+
+    const QStringList columns{QStringLiteral("doc_type"), QStringLiteral("doc_no"), QStringLiteral("qty_in"),
+                              QStringLiteral("qty_out"), QStringLiteral("balance")};
+    struct Case {
+        const char* name;
+        QDate from, to;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"the whole year: drafts move nothing", QDate(2025, 1, 1), QDate(2025, 12, 31),
+         {"上期結存 - - - 0", "期初開倉 ZIS1 100 - 100", "進貨驗收 ZGR1 10 - 110", "進貨驗收 ZGR2 3 - 113",
+          "銷售出貨 ZSO1 - 4 109"}},
+        {"from February: the opening stock is brought forward", QDate(2025, 2, 2), QDate(2025, 2, 28),
+         {"上期結存 - - - 110", "進貨驗收 ZGR2 3 - 113"}},
+        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"上期結存 - - - 109"}},
+    };
+    edit(window, "meitem_code")->setText(QStringLiteral("ZT-1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit(window, "medate_from")->setText(shortDate(c.from));
+        edit(window, "medate_to")->setText(shortDate(c.to));
+        ASSERT_TRUE(window->ebexecClick()) << prompts.lastText().toStdString();
+        EXPECT_EQ(rows(window, columns), c.expected);
+    }
+    EXPECT_EQ(window->Dbgm->columnByField(QStringLiteral("balance"))->title(), QStringLiteral("結存數量"));
+
+    // the server's words for an item left blank or unknown
+    for (const char* item : {"", "ZT-none"}) {
+        prompts.clear();
+        edit(window, "meitem_code")->setText(QString::fromLatin1(item));
+        EXPECT_FALSE(window->ebexecClick());
+        EXPECT_TRUE(prompts.lastText().contains(*item ? QStringLiteral("不存在") : QStringLiteral("請輸入物料編號")))
+            << prompts.lastText().toStdString();
+    }
+}
+
+TEST_F(MoreReports, OpenPurchaseOrdersListTheLinesNotYetReceived)
+{
+    TF_sp* window = openReport("fOpenPurchaseOrders", "未結採購訂單");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->panelStore->findChild<TVqbitBtn*>(QStringLiteral("btnsupp_code")), nullptr);
+    const QStringList columns{QStringLiteral("po_no"), QStringLiteral("qty"), QStringLiteral("received"),
+                              QStringLiteral("open_qty"), QStringLiteral("open_amount")};
+    // one supplier: its order received in full is gone, a draft receipt counts for nothing
+    edit(window, "mesupp_code")->setText(QStringLiteral("S001"));
+    ASSERT_TRUE(window->ebexecClick()) << prompts.lastText().toStdString();
+    EXPECT_EQ(rows(window, columns), QStringList{QStringLiteral("ZPO1 8 3 5 12.5")});
+    // blank: every supplier's open lines
+    edit(window, "mesupp_code")->clear();
+    ASSERT_TRUE(window->ebexecClick());
+    EXPECT_EQ(std::to_string(window->Q_m->recordCount()),
+              scalar("select count(*) from poline l where l.qty > (select coalesce(sum(gl.qty), 0) from grnline gl"
+                     " join grn g on g.grn_no = gl.grn_no where gl.po_no = l.po_no and gl.po_line = l.line_no"
+                     " and g.status in ('OP', 'FP'))"));
+    prompts.clear();
+    edit(window, "mesupp_code")->setText(QStringLiteral("S999"));
+    EXPECT_FALSE(window->ebexecClick());
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("供應商編號:S999:不存在"))) << prompts.lastText().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcedureWindow, ParameterPanelDesignedInTheWindowIsKeptOnCloseAndShownOnReopen)
+{
+    database.exec("update SysInf set admin = '" + core::hashPassword(QStringLiteral("ADMIN")).toStdString() + "'");
+    TF_sp* window = openReport("fSalesByCustomer");
+    ASSERT_NE(window, nullptr);
+    support::ModalScript script;
+    script.then([](TForm& form) { static_cast<TF_sysMask&>(form).BtCancel->click(); });
+    window->panelStore->EnterDesign();
+    EXPECT_FALSE(window->panelStore->IsDesigning());
+    script.then([](TForm& form) {
+        auto& mask = static_cast<TF_sysMask&>(form);
+        mask.CheckBox1->setChecked(false);
+        mask.SysMe->setText(QStringLiteral("ADMIN"));
+        mask.BtOk->click();
+    });
+    window->panelStore->EnterDesign();
+    ASSERT_TRUE(window->panelStore->IsDesigning());
+    edit(window, "medate_to")->move(500, 30);
+
+    prompts.answer(ui::mrYes, QStringLiteral("窗體已經修改,是否保存?"));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(scalar("select cttop || ',' || ctleft from SysCustForm where formname='fSalesByCustomer'"
+                     " and parentname='panelStore' and controlname='medate_to'"),
+              "30,500");
+    const QString file = ExeDir() + QStringLiteral("/SysForm/fSalesByCustomer");
+    ASSERT_TRUE(QFile::exists(file));
+
+    // reopened: from the layout file, and with the file gone from the table
+    for (bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "file" : "table");
+        if (!fromFile)
+            QFile::remove(file);
+        TF_sp* again = openReport("fSalesByCustomer");
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(edit(again, "medate_to"), nullptr);
+        EXPECT_EQ(edit(again, "medate_to")->pos(), QPoint(500, 30));
+        EXPECT_FALSE(again->panelStore->IsDesigning());
+        again->close();
+    }
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
+#include "tcolumn.h"
+#include "tdbgrid.h"
+#include "ttabset.h"
 #include "tedit.h"
 #include "tform.h"
 #include "tlistbox.h"
@@ -72,6 +75,23 @@ TEST(CustomFieldNames, OnlyIdentifiersPass)
         EXPECT_EQ(Tf_CustDefineFields::IsIdentifier(QString::fromUtf8(c.name)), c.ok) << c.name;
 }
 
+TEST(CustomFieldNames, FormulasNameTheColumnAsTheSelectListDoes)
+{
+    const char* const statement = "select l.line_no,l.qty, i.price ,i.item_name,l.qty*2 as twice,l.price AS lprice,"
+                                  "coalesce(l.note,'a,b') note from poline l join item i on i.item_code=l.item_code";
+    const struct {
+        const char* field;
+        const char* term;
+    } cases[] = {{"qty", "l.qty"},   {"PRICE", "i.price"},     {"twice", "(l.qty*2)"},
+                 {"lprice", "l.price"}, {"line_no", "l.line_no"}, {"note", "note"}, {"other", "other"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Tf_CustDefineFields::ColumnTerm(QString::fromLatin1(statement), QString::fromLatin1(c.field)),
+                  QString::fromLatin1(c.term))
+            << c.field;
+    EXPECT_EQ(Tf_CustDefineFields::ColumnTerm(QStringLiteral("select * from poline"), QStringLiteral("qty")),
+              QStringLiteral("qty"));
+}
+
 TEST_F(CustomFieldTools, FormulasAreBuiltTwiceAndNamesAreChecked)
 {
     EXPECT_EQ(dialog->lbsf->items(), (QStringList{QStringLiteral("qty"), QStringLiteral("price")}));
@@ -90,6 +110,7 @@ TEST_F(CustomFieldTools, FormulasAreBuiltTwiceAndNamesAreChecked)
         {"other", "金額", "Repeat EnglistName"},
         {"2amt", "二", "EnglishName must be letters"},
         {"amt,x", "三", "EnglishName must be letters"},
+        {"QTY", "數量二", "Repeat EnglistName"}, // a column of the statement
         {"", "四", "EnglishName or ChinaName Can not Empty"},
     };
     for (const auto& c : refused) {
@@ -113,9 +134,10 @@ TEST_F(CustomFieldTools, OkStoresTheEntriesInListOrderAndRegistersTheirCaptions)
     EXPECT_EQ(db.scalar("select string_agg(CustorStr || ':' || CustorEhStr || ':' || CustorStrCap, '|' order by id) "
                         "from SysCustDefineField where usercode='wang' and sqlid=7701"),
               "total:total=isnull(qty,0)+isnull(price,0):合計|amt:amt=isnull(qty,0)*isnull(price,0):金額");
-    EXPECT_EQ(db.scalar("select string_agg(fieldname || readonly || fieldcaption, ',' order by fieldname) from SysFont "
-                        "where formname='fCf' and tablename='q_line'"),
-              "amtY金額,totalY合計");
+    EXPECT_EQ(db.scalar("select string_agg(fieldname || readonly || fieldcaption || SimpCap, ',' order by fieldname) "
+                        "from SysFont where formname='fCf' and tablename='q_line'"),
+              "amtY金額金額,totalY合計合計")
+        << "the name typed heads the column in both scripts";
 
     // reopened, the dialog lists them again; one deleted and Ok leaves one row
     std::unique_ptr<Tf_CustDefineFields> again(createForm<Tf_CustDefineFields>());
@@ -130,6 +152,55 @@ TEST_F(CustomFieldTools, OkStoresTheEntriesInListOrderAndRegistersTheirCaptions)
     again->DeleteClick();
     ASSERT_TRUE(again->OkClick());
     EXPECT_EQ(db.scalar("select string_agg(CustorStr, ',') from SysCustDefineField where usercode='wang'"), "amt");
+    EXPECT_EQ(db.scalar("select string_agg(fieldname, ',') from SysFont where formname='fCf' and tablename='q_line'"),
+              "amt")
+        << "the deleted column's caption row went with it";
+}
+
+TEST_F(CustomFieldTools, DeletedColumnsTakeTheirCaptionRowsInTheSameTransaction)
+{
+    define("amt", "金額", "*");
+    define("total", "合計", "+");
+    ASSERT_TRUE(dialog->OkClick());
+    // another user of the statement with a column of the same name keeps the caption row
+    db.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorEhStr, CustorStrCap) "
+            "values ('li', 7701, 'Total', 'Total=isnull(qty,0)', '合計');");
+    auto reopen = [this] {
+        std::unique_ptr<Tf_CustDefineFields> again(createForm<Tf_CustDefineFields>());
+        again->SetQuery(query);
+        again->SetFormKey(QStringLiteral("fCf"));
+        again->SetTableKey(QStringLiteral("q_line"));
+        again->SetUser(QStringLiteral("wang"));
+        again->SetSqlId(7701);
+        again->show();
+        return again;
+    };
+    const char* const fonts = "select string_agg(fieldname, ',' order by fieldname) from SysFont where formname='fCf'";
+    const char* const wangs = "select string_agg(CustorStr, ',' order by id) from SysCustDefineField where usercode='wang'";
+
+    // a caption row the server will not let go: nothing of the save stays
+    db.exec("create function cf_keep() returns trigger language plpgsql as "
+            "$$ begin raise exception 'caption row kept'; end $$;"
+            "create trigger cf_keep before delete on SysFont for each row execute function cf_keep();");
+    {
+        auto again = reopen();
+        again->lbdf->setItemIndex(0);
+        again->DeleteClick();
+        EXPECT_FALSE(again->OkClick());
+        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("caption row kept"))) << prompts.lastText().toStdString();
+    }
+    EXPECT_EQ(db.scalar(wangs), "amt,total");
+    EXPECT_EQ(db.scalar(fonts), "amt,total");
+    db.exec("drop trigger cf_keep on SysFont;");
+
+    auto again = reopen();
+    while (again->lbdf->count() > 0) {
+        again->lbdf->setItemIndex(0);
+        again->DeleteClick();
+    }
+    ASSERT_TRUE(again->OkClick());
+    EXPECT_EQ(db.scalar("select count(*) from SysCustDefineField where usercode='wang'"), "0");
+    EXPECT_EQ(db.scalar(fonts), "total") << "li's column of that name keeps its caption";
 }
 
 TEST_F(CustomFieldTools, MissingInputsLeaveTheListsEmpty)
@@ -183,6 +254,28 @@ TEST_F(CustomFieldTools, FieldEditorProposesRowsStoresOnReplaceAndPreviews)
     EXPECT_EQ(query->fieldByName(QStringLiteral("code"))->displayLabel(), QStringLiteral("編號"));
     EXPECT_FALSE(query->fieldByName(QStringLiteral("qty"))->isVisible());
     EXPECT_EQ(db.scalar("select visible from SysFont where formname='f''Cf' and fieldname='code'"), "Y");
+}
+
+TEST_F(CustomFieldTools, FieldEditorTitlesFollowTheLanguage)
+{
+    const struct {
+        const char* language;
+        const char* caption;
+        const char* hidden;
+        const char* tab;
+    } cases[] = {{"lgmudle", "繁體中文", "可視否", "字段編輯器"},
+                 {"lgsimp", "繁体中文", "可视否", "字段编辑器"},
+                 {"lgenglish", "Traditional", "Hidden", "FieldEditor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        setLanguage(QString::fromLatin1(c.language));
+        std::unique_ptr<Tf_field> editor(createForm<Tf_field>());
+        editor->OpenOn(*query);
+        editor->show();
+        EXPECT_EQ(editor->DBGrid1->columnByField(QStringLiteral("fieldcaption"))->title(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(editor->DBGrid1->columnByField(QStringLiteral("visible"))->title(), QString::fromUtf8(c.hidden));
+        EXPECT_EQ(editor->TabSet1->tabs().value(0), QString::fromUtf8(c.tab));
+    }
 }
 
 TEST_F(CustomFieldTools, FieldNameDialogRefusesAnEmptyName)

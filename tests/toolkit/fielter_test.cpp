@@ -8,6 +8,7 @@
 #include "tcombobox.h"
 #include "tedit.h"
 #include "tform.h"
+#include "tlabel.h"
 #include "tmemo.h"
 
 namespace {
@@ -155,4 +156,16 @@ TEST_F(ToolkitFilterBuilder, TheDefaultStatementIsStoredAndTheSystemOneComesBack
     EXPECT_EQ(next->NewFielterText(), QStringLiteral("全部"));
     EXPECT_TRUE(next->isActive());
     EXPECT_EQ(next->recordCount(), 4);
+}
+
+// In simplified Chinese every caption of the dialog follows, the title of the condition group too.
+TEST_F(ToolkitFilterBuilder, TheCaptionsFollowTheLanguage)
+{
+    setLanguage(QStringLiteral("lgsimp"));
+    dialog->show();
+    auto* operations = dialog->findChild<TLabel*>(QStringLiteral("Operations"));
+    ASSERT_NE(operations, nullptr);
+    EXPECT_EQ(operations->caption(), QStringLiteral("操作选项"));
+    EXPECT_EQ(dialog->btDefault->caption(), QStringLiteral("设为默认值"));
+    EXPECT_EQ(dialog->btPreview->caption(), QStringLiteral("预览"));
 }

@@ -18,6 +18,9 @@
 #include "tspeedbutton.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QThread>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -131,6 +134,67 @@ TEST_F(ToolkitGrid, TitleClicksSortAscendingDescendingAscendingAndKeepTheRecord)
     grid->titleClick(name);
     EXPECT_EQ(ownClicks, 1);
     EXPECT_EQ(list.sort(), QStringLiteral("region ASC"));
+    grid->setDataSource(nullptr);
+}
+
+TEST_F(ToolkitGrid, ALargeListSortsWhileTheGridPaintsAndASecondClickOrACloseCancels)
+{
+    auto* list = new TVqADOQuery(&owner, &conn);
+    list->setObjectName(QStringLiteral("toolkit_cust_list"));
+    list->SetCommandText(QStringLiteral("select * from toolkit_cust"));
+    list->setBackgroundSortRows(0); // as a list of a million rows sorts
+    list->open();
+    TDataSource source(&owner, list);
+    grid->setDataSource(&source);
+    grid->show();
+    list->locate(QStringLiteral("code"), QStringLiteral("K03"));
+
+    auto codes = [&] {
+        QStringList result;
+        for (int row = 0; row < list->rowCount(); ++row)
+            result << grid->model()->index(row, 0).data().toString().trimmed();
+        return result.join(QLatin1Char(','));
+    };
+    auto busy = [&] {
+        return grid->IsShowingSort() && grid->viewport()->cursor().shape() == Qt::BusyCursor
+            && grid->horizontalHeader()->cursor().shape() == Qt::BusyCursor;
+    };
+    auto settle = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (list->isSorting() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    };
+    TColumn* name = grid->columnByField(QStringLiteral("name"));
+    grid->titleClick(name);
+    EXPECT_EQ(list->sort(), QStringLiteral("name ASC"));
+    EXPECT_TRUE(busy());
+    EXPECT_EQ(codes(), QStringLiteral("K01,K02,K03,K04")); // painted as before until the order is in
+    // clicked again before it is done: the descending sort replaces it
+    grid->titleClick(name);
+    EXPECT_EQ(list->sort(), QStringLiteral("name DESC"));
+    EXPECT_TRUE(busy());
+    settle();
+    EXPECT_FALSE(list->isSorting());
+    EXPECT_FALSE(grid->IsShowingSort());
+    EXPECT_FALSE(grid->viewport()->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(codes(), QStringLiteral("K03,K02,K04,K01"));
+    EXPECT_EQ(list->fieldByName(QStringLiteral("code"))->asString().trimmed(), QStringLiteral("K03"));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // the window closes while a sort runs: nothing arrives afterwards and the cursor is back
+    grid->titleClick(grid->columnByField(QStringLiteral("region")));
+    EXPECT_TRUE(busy());
+    delete list;
+    EXPECT_FALSE(grid->IsShowingSort());
+    EXPECT_FALSE(grid->viewport()->testAttribute(Qt::WA_SetCursor));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
     grid->setDataSource(nullptr);
 }
 

@@ -16,6 +16,8 @@
 #include "tdbedit.h"
 #include "tdbgrid.h"
 #include "tmenuitem.h"
+#include "ttoolbar.h"
+#include "ttoolbutton.h"
 
 class UiActions : public UiDbFixture {
 protected:
@@ -139,4 +141,39 @@ TEST_F(UiActions, TheStandardActionsUpdateFromIdleAndRun)
     TApplication::doIdle();
     EXPECT_FALSE(prior->isEnabled());
     EXPECT_FALSE(prior->execute());
+}
+
+// A tool-bar button that its window hid (a right the user lacks) stays hidden while its action
+// changes, and a button shown again shows its action's enabled state, not the tool bar's.
+TEST_F(UiActions, AButtonHiddenByItsWindowStaysHiddenAndShowsItsActionsState)
+{
+    auto* post = new TDataSetPost(&list);
+    auto* bar = new TToolBar(form.client());
+    bar->setGeometry(0, 300, 300, 40);
+    auto* audit = new TToolButton(bar);
+    audit->setAction(post);
+    audit->setCaption(QStringLiteral("審核"));
+    query->open();
+    showForm();
+    grid->setFocus();
+    TApplication::doIdle();
+    ASSERT_FALSE(post->isEnabled());
+    EXPECT_FALSE(audit->isEnabled());
+
+    audit->setVisible(false);
+    query->edit();
+    TApplication::doIdle();
+    ASSERT_TRUE(post->isEnabled());
+    query->cancel();
+    TApplication::doIdle();
+    ASSERT_FALSE(post->isEnabled());
+    EXPECT_FALSE(audit->visible()) << "the action's changes do not show the button again";
+    EXPECT_EQ(audit->caption(), QStringLiteral("審核")) << "nor take its own caption back";
+
+    audit->setVisible(true);
+    EXPECT_TRUE(audit->visible());
+    EXPECT_FALSE(audit->isEnabled()) << "shown again, it is as disabled as its action";
+    query->edit();
+    TApplication::doIdle();
+    EXPECT_TRUE(audit->isEnabled());
 }

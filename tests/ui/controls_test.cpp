@@ -283,6 +283,20 @@ TEST(UiToolBar, ButtonsInOrderWithImagesCaptionsAndActions)
     EXPECT_FALSE(b->visible());
     action->setVisible(true);
     EXPECT_TRUE(b->visible());
+
+    // what the window set on the button stays until the action changes that very property
+    b->setVisible(false);
+    b->setCaption(QStringLiteral("Refresh"));
+    action->setEnabled(true);
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(b->visible());
+    EXPECT_EQ(b->caption(), QStringLiteral("Refresh"));
+    action->setCaption(QStringLiteral("刷 新"));
+    EXPECT_EQ(b->caption(), QStringLiteral("刷 新"));
+    EXPECT_FALSE(b->visible());
+    action->setVisible(false);
+    action->setVisible(true);
+    EXPECT_TRUE(b->visible());
 }
 
 TEST(UiControls, StatusBarPanelsKeepTheirWidthsAndTexts)

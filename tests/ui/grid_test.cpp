@@ -60,6 +60,30 @@ TEST_F(UiGrid, ColumnsFollowTheFieldsWithoutReadingRows)
     EXPECT_EQ(grid->selectedField(), field("name"));
 }
 
+TEST_F(UiGrid, TheTitleRowGrowsWithItsTitlesAndTheIndicatorKeepsItsWidth)
+{
+    query->open();
+    showForm();
+    EXPECT_EQ(grid->verticalHeader()->width(), 14);
+    field("note")->setDisplayLabel(QStringLiteral("備註"));
+    QApplication::processEvents();
+    const int top = grid->viewport()->y();
+    // a title of two lines takes a taller title row; back to one line, the row shrinks again
+    field("note")->setDisplayLabel(QStringLiteral("備註\n(內部)"));
+    QApplication::processEvents();
+    const int twoLines = grid->viewport()->y();
+    EXPECT_GT(twoLines, top);
+    field("note")->setDisplayLabel(QStringLiteral("備註"));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->viewport()->y(), top);
+    QFont larger = grid->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    grid->setFont(larger);
+    QApplication::processEvents();
+    EXPECT_GT(grid->viewport()->y(), top);
+    EXPECT_EQ(grid->verticalHeader()->width(), 14);
+}
+
 TEST_F(UiGrid, TitleClickAndCellDrawingHooks)
 {
     query->open();
@@ -207,6 +231,7 @@ TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)
     EXPECT_EQ(query->state(), db::DataSetState::Browse);
     EXPECT_EQ(grid->model()->rowCount(), 3);
 
+
     // a read-only grid, or a key hook that swallows the key, leaves the data alone
     grid->setOnKeyDown([](QObject*, int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Insert)
@@ -218,6 +243,33 @@ TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(query->recordCount(), 3);
     EXPECT_EQ(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+TEST_F(UiGrid, DownOnTheLastRowPostsWhatWasTypedAndStartsANewRow)
+{
+    query->open();
+    showForm();
+    grid->setFocus();
+    const int rows = query->recordCount();
+    grid->setCurrentIndex(grid->model()->index(rows - 1, 1));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(query->state(), db::DataSetState::Insert);
+    field("id")->setAsInteger(9);
+    field("name")->setAsString(QStringLiteral("rivet"));
+    // the row typed into is posted, a new one follows
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_TRUE(field("name")->isNull());
+    EXPECT_EQ(query->recordCount(), rows + 1);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), rows + 1);
+    // an untouched new row stays where it is
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), rows + 2);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    query->updateBatch();
+    EXPECT_EQ(scalar("select name from item where id = 9"), "rivet");
 }
 
 TEST_F(UiGrid, CancelOnExitDropsAnUntouchedInsertWhenFocusLeavesTheGrid)
@@ -353,6 +405,17 @@ TEST_F(UiGrid, NumbersKeepTheirScaleWhenTheRowIsEdited)
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("1.500"), QStringLiteral("0.2500")}));
     query->updateBatch();
     EXPECT_EQ(scalar("select qty::text from stock where id = 1"), "2.500");
+
+    // a product of two such columns has no declared scale: it shows as a general number, not
+    // with the seven digits the server's arithmetic gives it
+    query->close();
+    query->setSql(QStringLiteral("select id, qty*price as amount, price*0 as nothing, (-qty)::text as note from stock "
+                                 "order by id"));
+    query->open();
+    EXPECT_EQ(cell(0, 1), QStringLiteral("10750"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("0.375"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("0"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("-2.500")) << "texts stay as they are";
 }
 
 // The cell editor of a date column with its ellipsis button shows the whole date.

@@ -29,6 +29,7 @@ struct Statement {
     const TableGroup* table = nullptr;
     bool isDelete = false;
     bool indexed = false; // the first result column is the position in targets
+    bool ordered = false; // the rows of the result are the targets in their order
     std::vector<int> returned; // fields of the returned row; empty: all fields of the table
 };
 
@@ -384,43 +385,91 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
         }
     }
 
-    // inserts, one statement per record and table
-    for (int slot : records) {
-        const RowSlot& s = d.records[size_t(slot)];
-        if (s.dead || s.change < 0)
-            continue;
-        const RowChange& change = d.changes[size_t(s.change)];
-        if (change.status != UpdateStatus::Inserted)
-            continue;
-        for (size_t ti = 0; ti < tables.size(); ++ti) {
-            const TableGroup& t = tables[ti];
+    // inserts: the new records of a table that give the same columns are one statement, its
+    // rows joined to arrays of the records' values in the records' order, which is the order
+    // the server inserts and returns them in; a record that gives no column at all is a
+    // statement of its own (default values)
+    for (size_t ti = 0; ti < tables.size(); ++ti) {
+        const TableGroup& t = tables[ti];
+        std::map<std::vector<int>, std::vector<int>> shapes; // given fields -> records
+        std::vector<std::vector<int>> order;
+        for (int slot : records) {
+            const RowSlot& s = d.records[size_t(slot)];
+            if (s.dead || s.change < 0)
+                continue;
+            const RowChange& change = d.changes[size_t(s.change)];
+            if (change.status != UpdateStatus::Inserted)
+                continue;
             std::vector<int> given;
             for (int f : t.fields)
                 if (change.changed[size_t(f)] && !change.values[size_t(f)].isNull())
                     given.push_back(f);
             if (given.empty() && ti > 0)
                 continue;
-            Statement st;
-            st.targets = {slot};
-            st.table = &t;
-            st.sql = "insert into " + t.info->qualifiedName.toUtf8();
-            if (given.empty()) {
-                st.sql += " default values";
-            } else {
-                QByteArray names, params;
-                for (int f : given) {
-                    if (!names.isEmpty()) {
-                        names += ", ";
-                        params += ", ";
+            bool typed = true;
+            for (int f : given)
+                typed = typed && !cast(t, f).isEmpty();
+            if (given.empty() || !typed) {
+                Statement st;
+                st.targets = {slot};
+                st.table = &t;
+                st.sql = "insert into " + t.info->qualifiedName.toUtf8();
+                if (given.empty()) {
+                    st.sql += " default values";
+                } else {
+                    QByteArray names, params;
+                    for (int f : given) {
+                        if (!names.isEmpty()) {
+                            names += ", ";
+                            params += ", ";
+                        }
+                        names += builder.columnName(t, f);
+                        params += builder.param(encodeValue(change.values[size_t(f)], d.fields[size_t(f)]->dataType()),
+                                                st.values);
                     }
-                    names += builder.columnName(t, f);
-                    params += builder.param(encodeValue(change.values[size_t(f)], d.fields[size_t(f)]->dataType()),
-                                            st.values);
+                    st.sql += " (" + names + ") values (" + params + ")";
                 }
-                st.sql += " (" + names + ") values (" + params + ")";
+                st.sql += builder.returning(t);
+                statements.push_back(std::move(st));
+                continue;
             }
-            st.sql += builder.returning(t);
-            statements.push_back(std::move(st));
+            auto it = shapes.find(given);
+            if (it == shapes.end()) {
+                order.push_back(given);
+                it = shapes.emplace(given, std::vector<int>()).first;
+            }
+            it->second.push_back(slot);
+        }
+        for (const std::vector<int>& given : order) {
+            const std::vector<int>& group = shapes[given];
+            for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
+                Statement st;
+                st.table = &t;
+                st.ordered = true;
+                std::vector<ArrayColumn> arrays(1 + given.size());
+                for (size_t n = from; n < std::min(group.size(), from + size_t(kGroupRows)); ++n) {
+                    const int slot = group[n];
+                    const RowChange& change = d.changes[size_t(d.records[size_t(slot)].change)];
+                    arrays[0].add(QByteArray::number(qulonglong(st.targets.size())));
+                    for (size_t k = 0; k < given.size(); ++k) {
+                        const int f = given[k];
+                        arrays[k + 1].add(encodeValue(change.values[size_t(f)], d.fields[size_t(f)]->dataType()));
+                    }
+                    st.targets.push_back(slot);
+                }
+                QByteArray unnest = "unnest(" + builder.param(arrays[0].literal(), st.values) + "::int[]";
+                QByteArray names = "i", columns, select;
+                for (size_t k = 0; k < given.size(); ++k) {
+                    const QByteArray n = "n" + QByteArray::number(qulonglong(k));
+                    unnest += ", " + builder.param(arrays[k + 1].literal(), st.values) + cast(t, given[k]) + "[]";
+                    names += ", " + n;
+                    columns += (k ? ", " : "") + builder.columnName(t, given[k]);
+                    select += (k ? ", v." : "v.") + n;
+                }
+                st.sql = "insert into " + t.info->qualifiedName.toUtf8() + " (" + columns + ") select " + select + " from "
+                    + unnest + ") as v(" + names + ") order by v.i" + builder.returning(t);
+                statements.push_back(std::move(st));
+            }
         }
     }
     if (statements.empty())
@@ -542,6 +591,8 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
                 slot = st.targets[size_t(QByteArray(PQgetvalue(r, row, 0)).toInt())];
             else if (indexed)
                 break;
+            else if (st.ordered)
+                slot = st.targets[size_t(row)];
             RowChange& change = d.changes[size_t(d.records[size_t(slot)].change)];
             if (!change.hasOriginal) {
                 change.original.resize(columns);

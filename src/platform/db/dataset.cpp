@@ -118,6 +118,7 @@ void DataSet::Private::checkActive() const
 
 void DataSet::Private::clear()
 {
+    RowSorter::cancel(*this); // it reads the result
     result.reset();
     fields.clear();
     records.clear();
@@ -1255,6 +1256,36 @@ void DataSet::setSort(const QString& sortText)
     d->sortKeys = std::move(keys);
     d->rebuildView(true);
     d->notifyDataSet();
+}
+
+void DataSet::sortInBackground(const QString& sortText, std::function<void(bool applied)> done)
+{
+    if (!isActive()) {
+        d->sortText = sortText;
+        if (done)
+            done(true);
+        return;
+    }
+    std::vector<Private::SortKey> keys = RowSorter::parse(sortText, d->fields);
+    checkBrowseMode(*this, *d);
+    d->sortText = sortText;
+    d->sortKeys = std::move(keys);
+    RowSorter::start(*d, std::move(done));
+}
+
+bool DataSet::isSorting() const
+{
+    return RowSorter::running(*d);
+}
+
+int DataSet::backgroundSortRows() const
+{
+    return d->backgroundSortRows;
+}
+
+void DataSet::setBackgroundSortRows(int rows)
+{
+    d->backgroundSortRows = rows;
 }
 
 // --- change cache

@@ -50,7 +50,7 @@ enum LocateOption : unsigned { LocateCaseInsensitive = 1, LocatePartialKey = 2 }
 // cursor's row.
 //
 // Not supported: server cursors, asynchronous fetch, calculated and lookup fields, nested
-// data sets.
+// data sets. The data set belongs to one thread (that of its event loop, for sortInBackground).
 class DataSet {
 public:
     explicit DataSet(Connection* connection = nullptr);
@@ -147,6 +147,19 @@ public:
     // that no longer fits the fields after a reopen.
     QString sort() const;
     void setSort(const QString& sortText);
+    // setSort without freezing the caller: from backgroundSortRows() rows on, the new order is
+    // computed on a worker thread over a snapshot of the sort keys while the rows stay as they
+    // are, and the event loop of the calling thread applies it (the current record kept, the
+    // controls told); isSorting() is true until then, while sort() already answers the new
+    // text. Another sort, a filter, close, a reopen or anything else that rebuilds the rows
+    // cancels it; while a record is being edited the new order waits for its post or cancel.
+    // done(true) runs once the order is applied (at once below the threshold), done(false) when
+    // the sort was cancelled. Raises as setSort does (a bad text, a refused post), and then never
+    // calls done.
+    void sortInBackground(const QString& sortText, std::function<void(bool applied)> done = {});
+    bool isSorting() const;
+    int backgroundSortRows() const; // default 50,000
+    void setBackgroundSortRows(int rows);
 
     // --- change cache
     bool hasPendingChanges() const;

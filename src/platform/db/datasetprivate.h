@@ -39,6 +39,10 @@ struct WrittenRecord {
 };
 
 class DataSetAccess;
+class BackgroundSort;
+struct BackgroundSortDeleter {
+    void operator()(BackgroundSort* sort) const; // rowsorter.cpp
+};
 
 struct DataSet::Private {
     DataSet* q = nullptr;
@@ -76,6 +80,7 @@ struct DataSet::Private {
     };
     std::vector<SortKey> sortKeys;
     int filterSlot = -1; // the slot an onFilterRecord handler is looking at
+    int backgroundSortRows = 50000; // sorts of at least this many rows run on a worker thread
 
     // expires with the data set: what outlives it (a connection's open transaction) checks it
     std::shared_ptr<void> life = std::make_shared<char>(0);
@@ -142,6 +147,10 @@ struct DataSet::Private {
     void clear();
     // records with pending changes, in storage order (a scan of the change cache only)
     std::vector<int> pendingRecords() const;
+
+    // the sort running on a worker thread (RowSorter), which reads the result: declared last, so
+    // it is cancelled and joined before anything else of the data set goes
+    std::unique_ptr<BackgroundSort, BackgroundSortDeleter> backgroundSort;
 };
 
 // Gives the classes of this layer access to a data set's storage.

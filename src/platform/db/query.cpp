@@ -124,13 +124,18 @@ void Query::setDataSource(DataSource* master)
         if (!always && values == q->masterValues)
             return;
         q->following = true;
+        // the controls see the rows of the new master record once, not the closing, the
+        // opening and each field setting of the open in turn
+        disableControls();
         try {
             close();
             open();
         } catch (...) {
+            enableControls();
             q->following = false;
             throw;
         }
+        enableControls();
         q->following = false;
     };
     l.recordChanged = [this](const Field* field) {

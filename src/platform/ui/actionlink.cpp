@@ -22,7 +22,7 @@ void ActionLink::setAction(TAction* action)
     m_action = action;
     if (!action)
         return;
-    m_changed = connect(action, &QAction::changed, this, &ActionLink::sync);
+    m_changed = connect(action, &QAction::changed, this, [this] { follow(false); });
     if (auto* button = qobject_cast<QAbstractButton*>(m_client)) {
         m_click = connect(button, &QAbstractButton::clicked, this, [this] {
             if (m_action)
@@ -39,30 +39,56 @@ void ActionLink::setAction(TAction* action)
 
 void ActionLink::sync()
 {
+    follow(true);
+}
+
+void ActionLink::follow(bool all)
+{
     if (!m_action)
         return;
+    State now;
+    now.text = m_action->text();
+    now.hint = m_action->hint();
+    now.enabled = m_action->isEnabled();
+    now.visible = m_action->isVisible();
+    now.checked = m_action->isChecked();
+    now.icon = m_action->icon().isNull() ? 0 : m_action->icon().cacheKey();
+    now.shortcut = m_action->shortcut();
+    const State was = m_state;
+    m_state = now;
+    auto changed = [all](const auto& a, const auto& b) { return all || a != b; };
     if (auto* button = qobject_cast<QAbstractButton*>(m_client)) {
-        button->setText(m_action->text());
-        button->setToolTip(m_action->hint());
-        button->setEnabled(m_action->isEnabled());
-        if (!m_action->icon().isNull())
+        if (changed(now.text, was.text))
+            button->setText(now.text);
+        if (changed(now.hint, was.hint))
+            button->setToolTip(now.hint);
+        if (changed(now.icon, was.icon) && now.icon != 0)
             button->setIcon(m_action->icon());
-        if (m_action->isCheckable()) {
+        if (m_action->isCheckable() && changed(now.checked, was.checked)) {
             button->setCheckable(true);
-            button->setChecked(m_action->isChecked());
+            button->setChecked(now.checked);
         }
-        button->setVisible(m_action->isVisible());
+        if (changed(now.visible, was.visible))
+            button->setVisible(now.visible);
+        // last: showing a tool-bar button can touch its enabled state
+        if (changed(now.enabled, was.enabled) || changed(now.visible, was.visible))
+            button->setEnabled(now.enabled);
     } else if (auto* item = qobject_cast<QAction*>(m_client)) {
-        item->setText(m_action->text());
-        ui::setHint(item, m_action->hint());
-        item->setEnabled(m_action->isEnabled());
-        item->setVisible(m_action->isVisible());
-        item->setShortcut(m_action->shortcut());
-        if (!m_action->icon().isNull())
+        if (changed(now.text, was.text))
+            item->setText(now.text);
+        if (changed(now.hint, was.hint))
+            ui::setHint(item, now.hint);
+        if (changed(now.enabled, was.enabled))
+            item->setEnabled(now.enabled);
+        if (changed(now.visible, was.visible))
+            item->setVisible(now.visible);
+        if (changed(now.shortcut, was.shortcut))
+            item->setShortcut(now.shortcut);
+        if (changed(now.icon, was.icon) && now.icon != 0)
             item->setIcon(m_action->icon());
-        if (m_action->isCheckable()) {
+        if (m_action->isCheckable() && changed(now.checked, was.checked)) {
             item->setCheckable(true);
-            item->setChecked(m_action->isChecked());
+            item->setChecked(now.checked);
         }
     }
 }

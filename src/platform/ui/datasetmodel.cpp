@@ -67,6 +67,7 @@ void DataSetModel::readColumns()
     m_kind.resize(columns.size());
     m_alignment.resize(columns.size());
     m_scale.resize(columns.size());
+    m_general.resize(columns.size());
     for (int c = 0; c < columns.size(); ++c) {
         const db::Field* f = active ? m_dataSet->findField(columns.at(c)->fieldName()) : nullptr;
         m_fieldIndex[c] = f ? f->index() : -1;
@@ -88,6 +89,9 @@ void DataSetModel::readColumns()
         }
         m_kind[c] = kind;
         m_scale[c] = f && f->dataType() == db::FieldType::BCD ? f->scale() : 0;
+        // a number of no declared precision (an expression: qty*price) shows without the
+        // trailing zeros the server's arithmetic adds, as a general number
+        m_general[c] = f && f->dataType() == db::FieldType::BCD && f->precision() == 0;
         m_alignment[c] = int(columns.at(c)->alignment() | Qt::AlignVCenter);
     }
     m_rows = active ? m_dataSet->rowCount() : 0;
@@ -145,8 +149,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         if (row != m_editRow) {
             if (kind == Kind::Raw) {
                 int length = 0;
-                if (const char* raw = m_dataSet->rawText(row, f, &length))
+                if (const char* raw = m_dataSet->rawText(row, f, &length)) {
+                    if (m_general[column])
+                        return QVariant(generalNumber(raw, length));
                     return QVariant(QByteArray::fromRawData(raw, length));
+                }
                 if (m_dataSet->isNull(row, f))
                     return {};
             } else if (kind == Kind::Boolean) {
@@ -166,6 +173,20 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QByteArray DataSetModel::generalNumber(const char* raw, int length)
+{
+    QByteArray text(raw, length);
+    if (!text.contains('.') || text.contains('e') || text.contains('E'))
+        return text;
+    int end = int(text.size());
+    while (end > 0 && text.at(end - 1) == '0')
+        --end;
+    if (end > 0 && text.at(end - 1) == '.')
+        --end;
+    text.truncate(end);
+    return text;
 }
 
 QString DataSetModel::formattedText(int row, int field, int column) const

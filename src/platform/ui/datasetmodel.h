@@ -46,6 +46,7 @@ private:
     // the cell's text outside the stored result (the edited row, changed rows); numbers of a
     // column with a declared scale keep its digits after the point, as the stored text has them
     QString formattedText(int row, int field, int column) const;
+    static QByteArray generalNumber(const char* raw, int length);
 
     TDBGrid* m_grid;
     const db::DataSet* m_dataSet = nullptr;
@@ -55,6 +56,7 @@ private:
     QVector<Kind> m_kind;
     QVector<int> m_alignment;
     QVector<int> m_scale;
+    QVector<bool> m_general;
 };
 
 } // namespace ui

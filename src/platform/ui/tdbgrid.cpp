@@ -18,6 +18,43 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 
+namespace {
+
+// The headers' size hints, which the view asks for at every layout: the row indicator is a
+// column of fixed width, so its hint needs no look at the rows (the header would measure a
+// hundred rows at each end); the titles' hint is measured again only when a title changes.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical) {
+            if (minimumWidth() != maximumWidth())
+                return QHeaderView::sizeHint();
+            return QSize(maximumWidth(), defaultSectionSize());
+        }
+        QString key;
+        if (QAbstractItemModel* titles = model()) {
+            for (int i = 0; i < count(); ++i)
+                key += (isSectionHidden(i) ? QStringLiteral("\n-") : QStringLiteral("\n+"))
+                    + titles->headerData(i, Qt::Horizontal).toString();
+        }
+        if (!m_hint.isValid() || key != m_key || font() != m_font) {
+            m_hint = QHeaderView::sizeHint();
+            m_key = key;
+            m_font = font();
+        }
+        return m_hint;
+    }
+
+private:
+    mutable QSize m_hint;
+    mutable QString m_key;
+    mutable QFont m_font;
+};
+
+} // namespace
+
 TDBGrid::TDBGrid(QWidget* parent)
     : QTableView(parent)
     , m_model(new ui::DataSetModel(this))
@@ -26,6 +63,8 @@ TDBGrid::TDBGrid(QWidget* parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setWordWrap(false);
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
@@ -287,6 +326,18 @@ void TDBGrid::clearRowSelection()
 int TDBGrid::defaultRowHeight() const
 {
     return fontMetrics().height() + 3;
+}
+
+int TDBGrid::textWidth(const QString& text) const
+{
+    if (m_measuredFont != font() || m_measuredFont.resolveMask() != font().resolveMask()) {
+        m_textWidths.clear();
+        m_measuredFont = font();
+    }
+    auto it = m_textWidths.constFind(text);
+    if (it == m_textWidths.constEnd())
+        it = m_textWidths.insert(text, fontMetrics().horizontalAdvance(text));
+    return *it;
 }
 
 void TDBGrid::onActiveChanged()
@@ -593,9 +644,21 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         }
         break;
     case Qt::Key_Down:
-        if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect) && ds->state() == db::DataSetState::Browse
+        if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect)
             && (ds->isEmpty() || ds->currentRow() == ds->rowCount() - 1)) {
+            // the last row typed into is posted first; an untouched new row stays as it is
+            if (ds->state() == db::DataSetState::Insert && !ds->isModified()) {
+                key = 0;
+                break;
+            }
+            // the new row is typed into from the same column
+            const int column = currentIndex().column();
+            if (editing)
+                ds->post();
             ds->append();
+            if (column >= 0 && ds->currentRow() >= 0 && ds->currentRow() < m_model->rowCount()
+                && currentIndex() != m_model->index(ds->currentRow(), column))
+                setCurrentIndex(m_model->index(ds->currentRow(), column));
             key = 0;
         }
         break;

@@ -86,7 +86,10 @@ TAction* TToolButton::action() const
 void TToolButton::setVisible(bool visible)
 {
     if (m_toolBarAction && m_toolBarAction->isVisible() != visible) {
-        m_toolBarAction->setVisible(visible); // the tool bar shows or hides the button
+        // the tool bar shows or hides the button; its own action would hand the button its
+        // enabled state on the way, so it gets the button's
+        m_toolBarAction->setEnabled(!testAttribute(Qt::WA_ForceDisabled));
+        m_toolBarAction->setVisible(visible);
         return;
     }
     QToolButton::setVisible(visible);

@@ -1,0 +1,182 @@
+#include "documentfixture.h"
+
+#include "tf_colvisible.h"
+#include "tf_sql.h"
+#include "tcolpop.h"
+
+#include "appevents.h"
+#include "tbitbtn.h"
+#include "tcolumn.h"
+#include "thintwindow.h"
+#include "tmenuitem.h"
+#include "tpopupmenu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "uievents.h"
+
+namespace {
+
+using documents_test::DocumentFixture;
+
+// The line grid of the entry windows as a clerk works in it: its popup, the lookup hint, the
+// lookups of a line (Enter and the choice list) and the bill-of-materials expansion.
+class LineGrid : public DocumentFixture {
+protected:
+    db::Field* line(const char* name) const
+    {
+        return static_cast<Tf_moduleinsert*>(CurrentEntryWindow())->Q_d->fieldByName(QString::fromLatin1(name));
+    }
+    QString lines(Tf_moduleinsert* window) const
+    {
+        QStringList out;
+        for (window->Q_d->first(); !window->Q_d->eof(); window->Q_d->next())
+            out << QString::number(line("line_no")->asInteger()) + QLatin1Char(':') + line("item_code")->asString().trimmed()
+                       + QLatin1Char(':') + QString::number(line("qty")->asFloat());
+        return out.join(QLatin1Char(','));
+    }
+    void selectColumn(Tf_moduleinsert* window, const char* field)
+    {
+        window->Dbgd->setSelectedIndex(window->Q_d->fieldByName(QString::fromLatin1(field))->index());
+    }
+};
+
+TEST_F(LineGrid, PopupAndTheLookupHintOfTheLineGrid)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_EQ(TPopupMenu::assigned(window->Dbgd), window->PopupMenu1);
+    EXPECT_EQ(window->N6->caption(), QStringLiteral("顯示列屬性設定"));
+    EXPECT_EQ(window->N6->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    // the column dialog works on the lines, under the entry window's name
+    QString formName;
+    TDBGrid* grid = nullptr;
+    support::ModalScript script;
+    script.then([&](TForm& form) {
+        auto* dialog = qobject_cast<Tf_colvisible*>(&form);
+        ASSERT_NE(dialog, nullptr);
+        formName = dialog->FormName();
+        grid = dialog->colPop()->DbGrid();
+        dialog->setModalResult(ui::mrCancel);
+    });
+    window->N6->click();
+    EXPECT_EQ(formName, QStringLiteral("dfPurchaseOrders"));
+    EXPECT_EQ(grid, window->Dbgd);
+
+    // entering the column with the lookup button says how to look up, and shows it
+    THintWindow* shown = nullptr;
+    ui::AppEvents::instance()->setHintWindowFactory([&shown] { return shown = new THintWindow(); });
+    selectColumn(window, "remark");
+    EXPECT_TRUE(window->Dbgd->hint().isEmpty());
+    selectColumn(window, "item_code");
+    EXPECT_EQ(window->Dbgd->hint(), QStringLiteral("按F9或者單擊右邊按鈕查詢數據"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->hint(), QStringLiteral("按F9或者單擊右邊按鈕查詢數據"));
+    selectColumn(window, "qty");
+    EXPECT_TRUE(window->Dbgd->hint().isEmpty());
+    ui::AppEvents::instance()->setHintWindowFactory({});
+}
+
+TEST_F(LineGrid, EnterTypedIntoTheCellEditorLooksUpOnce)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->Q_d->append();
+    selectColumn(window, "item_code");
+    const QModelIndex cell = window->Dbgd->currentIndex();
+    window->Dbgd->edit(cell);
+    support::flushEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : window->Dbgd->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("PT-CK13"));
+    prompts.clear();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    support::flushEvents();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(line("item_code")->asString().trimmed(), QStringLiteral("PT-CK13"));
+    EXPECT_DOUBLE_EQ(line("price")->asFloat(), std::stod(scalar("select cost from item where item_code='PT-CK13'")));
+}
+
+TEST_F(LineGrid, LookupsOfSeveralRows)
+{
+    // a lookup keyed by a bill's parent: one key, three rows
+    database.exec("update sql set sql='select cprn_code,item_code,qty from bomline where line_no<=3 into item_code=item_code,qty=qty' where id=21");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    const int before = window->Q_d->recordCount();
+    const QString kept = lines(window);
+    window->Q_d->append();
+    selectColumn(window, "item_code");
+    set(*window->Q_d, "item_code", QStringLiteral("fg-dr100"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window->Dbgd, &enter);
+    // the current line and two more filled, a fourth open and empty for the clerk
+    EXPECT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    EXPECT_EQ(line("line_no")->asInteger(), before + 4);
+    EXPECT_TRUE(line("item_code")->isNull());
+    window->Q_d->cancel();
+    EXPECT_EQ(lines(window), kept + QStringLiteral(",%1:SA-MOT05:1,%2:SA-HEAD:1,%3:SA-BASE:1").arg(before + 1).arg(before + 2).arg(before + 3));
+
+    // the lookup button (F9): the choice list shows the rows, the chosen one fills the line
+    database.exec("update sql set sql='select item_code,item_name,specs,cost from item into item_code=item_code,price=cost' where id=21");
+    window->tbcancelClick();
+    window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    window->Q_d->append();
+    selectColumn(window, "item_code");
+    int offered = 0;
+    support::ModalScript script;
+    script.then([&offered](TForm& form) {
+        auto* list = qobject_cast<TF_sql*>(&form);
+        ASSERT_NE(list, nullptr);
+        offered = list->q_tmp->recordCount();
+        ASSERT_TRUE(list->q_tmp->locate(QStringLiteral("item_code"), QStringLiteral("PT-NT06")));
+        list->BitBtn1->click();
+    });
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(window->Dbgd, &f9);
+    EXPECT_EQ(std::to_string(offered), count("item", "true"));
+    EXPECT_EQ(line("item_code")->asString().trimmed(), QStringLiteral("PT-NT06"));
+    EXPECT_DOUBLE_EQ(line("price")->asFloat(), std::stod(scalar("select cost from item where item_code='PT-NT06'")));
+}
+
+TEST_F(LineGrid, ProductionOrderLinesExpandFromTheBillOfMaterials)
+{
+    Tf_moduleinsert* window = openDocument("fProductionOrders", nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("status"))->asString(), QStringLiteral("NA"));
+    EXPECT_EQ(window->QuantityField(), QStringLiteral("qty"));
+    set(*window->q_m, "mo_no", QStringLiteral("MO-T1"));
+    set(*window->q_m, "item_code", QStringLiteral("FG-DR100"));
+    set(*window->q_m, "qty", QStringLiteral("4"));
+    ASSERT_TRUE(window->EnterLines());
+    // the product as a line, then its motor expanded once more from the expanded lines
+    addLine(window, QStringLiteral("FG-DR100"), QStringLiteral("4"));
+    window->Q_d->first();
+    window->ExpandBillOfMaterials();
+    ASSERT_EQ(QString::number(window->Q_d->recordCount()), QString::fromStdString(count("bomline", "cprn_code='FG-DR100'")));
+    ASSERT_TRUE(window->Q_d->locate(QStringLiteral("item_code"), QStringLiteral("SA-MOT05")));
+    window->ExpandBillOfMaterials();
+    window->ebpostClick();
+    ASSERT_TRUE(window->LastWriteSucceeded());
+    // every component at 4 sets: the bolts 8 a set, the motor's parts in place of the motor
+    EXPECT_EQ(scalar("select count(*) from moline where mo_no='MO-T1' and item_code in ('FG-DR100','SA-MOT05')"), "0");
+    EXPECT_EQ(scalar("select qty::int from moline where mo_no='MO-T1' and item_code='PT-BT0620'"), "32");
+    EXPECT_EQ(scalar("select string_agg(trim(l.item_code)||'='||l.qty::float8, ',' order by l.item_code) from moline l"
+                     " join bomline b on b.item_code=l.item_code and b.cprn_code='SA-MOT05' where l.mo_no='MO-T1'"),
+              scalar("select string_agg(trim(item_code)||'='||(qty*4)::float8, ',' order by item_code) from bomline where cprn_code='SA-MOT05'"));
+    EXPECT_EQ(scalar("select string_agg(line_no::text, ',' order by line_no) = string_agg(n::text, ',' order by n) from"
+                     " (select line_no, row_number() over (order by line_no) n from moline where mo_no='MO-T1') x"),
+              "t");
+}
+
+} // namespace
