@@ -265,8 +265,8 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
     EXPECT_FALSE(module.SysConnect.inTransaction());
 }
 
-// The list's detail lines follow a move of the list when it stops; a print or a delete right
-// after a move takes the lines of the row moved to, never those of the row left.
+// A print or a delete right after the clerk moves through the list takes the lines of the row
+// moved to, never those of the row left.
 TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
 {
     TF_insert* list = openList("fPurchaseOrders");
