@@ -303,10 +303,16 @@ SortInput snapshot(DataSet::Private& d, std::vector<int> rows)
         int length;
     };
     std::vector<Pending> pending;
+    // nothing changed in the client and nothing being edited: every row is read from the result
+    const bool plain = d.changes.empty() && d.state == DataSetState::Browse && in.result;
     for (size_t i = 0; i < in.rows.size(); ++i) {
         const int slot = in.rows[i];
-        const std::vector<QVariant>* overlay = d.overlay(slot);
         const RowSlot& s = d.records[size_t(slot)];
+        if (plain && s.source >= 0) {
+            in.sources[i] = s.source;
+            continue;
+        }
+        const std::vector<QVariant>* overlay = d.overlay(slot);
         if (!overlay && s.source >= 0 && in.result) {
             in.sources[i] = s.source;
             continue;
