@@ -66,10 +66,10 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
     ('fSalesByCustomer', 'sp', '@date_from', '起始日期', '起始日期', null, null, 0),
     ('fSalesByCustomer', 'sp', '@date_to', '截止日期', '截止日期', null, null, 0),
     ('fSalesByCustomer', 'q_sp', 'customer', '客戶編號', '客户编号', null, null, 0),
-    ('fSalesByCustomer', 'q_sp', 'cust_name', '客戶名稱', '客户名称', null, null, 0),
+    ('fSalesByCustomer', 'q_sp', 'cust_name', '客戶名稱', '客户名称', null, null, 20),
     ('fSalesByCustomer', 'q_sp', 'so_no', '訂單編號', '订单编号', null, null, 0),
     ('fSalesByCustomer', 'q_sp', 'so_date', '訂單日期', '订单日期', null, null, 0),
     ('fSalesByCustomer', 'q_sp', 'item_code', '物料編號', '物料编号', null, null, 0),
-    ('fSalesByCustomer', 'q_sp', 'item_name', '物料名稱', '物料名称', null, null, 0),
+    ('fSalesByCustomer', 'q_sp', 'item_name', '物料名稱', '物料名称', null, null, 20),
     ('fSalesByCustomer', 'q_sp', 'qty', '數量', '数量', null, null, 0),
     ('fSalesByCustomer', 'q_sp', 'amount', '金額', '金额', null, null, 0);

@@ -9,8 +9,9 @@
 -- purchase order.
 
 -- One row per movement of the item dated in the range, after a first row
--- (doc_type "BF") with the balance brought forward from before the range;
--- balance runs over the rows in date order.
+-- (上期結存) with the balance brought forward from before the range; balance
+-- runs over the rows in date order. Like the firm's other data, the kinds of
+-- document are words of the firm's own language.
 create function stock_movements(item_code varchar, date_from date, date_to date)
 returns table (move_date date, doc_type varchar, doc_no varchar, loca_code varchar, partner varchar,
                qty_in numeric, qty_out numeric, balance numeric)
@@ -34,32 +35,34 @@ begin
 
     return query
         with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq) as (
-            select h.ini_date::date, 'IS'::varchar, h.ini_no::varchar, h.loca_code::varchar, h.remark::varchar,
-                   d.qty, 0::numeric, 1
+            select h.ini_date::date, '期初開倉'::varchar, h.ini_no::varchar, h.loca_code::varchar, h.remark::varchar,
+                   d.qty::numeric(14,3), null::numeric(14,3), 1
               from inistock h join inistockline d on d.ini_no = h.ini_no
              where d.item_code = code and h.initflag = 'Y'
             union all
-            select g.grn_date::date, 'GR'::varchar, g.grn_no::varchar, g.loca_code::varchar, s.supp_name::varchar,
-                   l.qty, 0::numeric, 2
+            select g.grn_date::date, '進貨驗收'::varchar, g.grn_no::varchar, g.loca_code::varchar, s.supp_name::varchar,
+                   l.qty::numeric(14,3), null::numeric(14,3), 2
               from grn g join grnline l on l.grn_no = g.grn_no
               left join supplier s on s.supp_code = g.supp_code
              where l.item_code = code and g.status in ('OP', 'FP')
             union all
-            select o.so_date::date, 'SO'::varchar, o.so_no::varchar, o.loca_code::varchar, c.cust_name::varchar,
-                   0::numeric, l.qty, 3
+            select o.so_date::date, '銷售出貨'::varchar, o.so_no::varchar, o.loca_code::varchar, c.cust_name::varchar,
+                   null::numeric(14,3), l.qty::numeric(14,3), 3
               from so o join soline l on l.so_no = o.so_no
               left join customer c on c.cust_code = o.cust_code
              where l.item_code = code and o.status in ('OP', 'FP')),
         opening (qty) as (
-            select coalesce(sum(m.qty_in - m.qty_out), 0) from moves m where m.move_date < stock_movements.date_from)
+            select coalesce(sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)), 0)::numeric(14,3)
+              from moves m where m.move_date < stock_movements.date_from)
         select r.move_date, r.doc_type, r.doc_no, r.loca_code, r.partner, r.qty_in, r.qty_out, r.balance
-          from (select stock_movements.date_from as move_date, 'BF'::varchar as doc_type, null::varchar as doc_no,
+          from (select stock_movements.date_from as move_date, '上期結存'::varchar as doc_type, null::varchar as doc_no,
                        null::varchar as loca_code, null::varchar as partner, null::numeric as qty_in,
                        null::numeric as qty_out, o.qty as balance, 0 as seq, 0::bigint as n
                   from opening o
                 union all
                 select m.move_date, m.doc_type, m.doc_no, m.loca_code, m.partner, m.qty_in, m.qty_out,
-                       o.qty + sum(m.qty_in - m.qty_out) over w, m.seq, row_number() over w
+                       (o.qty + sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)) over w)::numeric(14,3), m.seq,
+                       row_number() over w
                   from moves m cross join opening o
                  where m.move_date >= stock_movements.date_from and m.move_date <= stock_movements.date_to
                 window w as (order by m.move_date, m.seq, m.doc_no, m.qty_in, m.qty_out
@@ -92,7 +95,7 @@ begin
           left join supplier s on s.supp_code = p.supp_code
           left join item i on i.item_code = l.item_code
           cross join lateral (
-              select coalesce(sum(gl.qty), 0) as received
+              select coalesce(sum(gl.qty), 0)::numeric(14,3) as received
                 from grnline gl join grn g on g.grn_no = gl.grn_no
                where gl.po_no = l.po_no and gl.po_line = l.line_no and g.status in ('OP', 'FP')) r
          where (code is null or p.supp_code = code)
@@ -139,21 +142,39 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
     ('fStockMovements', 'q_sp', 'doc_type', '單據類別', '单据类别', null, null, 0),
     ('fStockMovements', 'q_sp', 'doc_no', '單據編號', '单据编号', null, null, 0),
     ('fStockMovements', 'q_sp', 'loca_code', '倉區', '仓区', null, null, 0),
-    ('fStockMovements', 'q_sp', 'partner', '往來單位/摘要', '往来单位/摘要', null, null, 0),
+    ('fStockMovements', 'q_sp', 'partner', '往來單位/摘要', '往来单位/摘要', null, null, 20),
     ('fStockMovements', 'q_sp', 'qty_in', '入庫數量', '入库数量', null, null, 0),
     ('fStockMovements', 'q_sp', 'qty_out', '出庫數量', '出库数量', null, null, 0),
     ('fStockMovements', 'q_sp', 'balance', '結存數量', '结存数量', null, null, 0),
     ('fOpenPurchaseOrders', 'sp', '@RETURN_VALUE', '返回值', '返回值', null, null, 0),
     ('fOpenPurchaseOrders', 'sp', '@supp_code', '供應商編號', '供应商编号', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'supplier', '供應商編號', '供应商编号', null, null, 0),
-    ('fOpenPurchaseOrders', 'q_sp', 'supp_name', '供應商名稱', '供应商名称', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sp', 'supp_name', '供應商名稱', '供应商名称', null, null, 20),
     ('fOpenPurchaseOrders', 'q_sp', 'po_no', '訂單編號', '订单编号', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'po_date', '訂單日期', '订单日期', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'deli_date', '交貨日期', '交货日期', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'status', '狀態', '状态', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'item_code', '物料編號', '物料编号', null, null, 0),
-    ('fOpenPurchaseOrders', 'q_sp', 'item_name', '物料名稱', '物料名称', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sp', 'item_name', '物料名稱', '物料名称', null, null, 20),
     ('fOpenPurchaseOrders', 'q_sp', 'qty', '訂購數量', '订购数量', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'received', '已收數量', '已收数量', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'open_qty', '未收數量', '未收数量', null, null, 0),
     ('fOpenPurchaseOrders', 'q_sp', 'open_amount', '未收金額', '未收金额', null, null, 0);
+
+-- the columns of the parameters' lookups (table key q_sppar), the sales report's too
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth) values
+    ('fSalesByCustomer', 'q_sppar', 'cust_code', '客戶編號', '客户编号', null, null, 0),
+    ('fSalesByCustomer', 'q_sppar', 'cust_name', '客戶名稱', '客户名称', null, null, 0),
+    ('fSalesByCustomer', 'q_sppar', 'contact', '聯絡人', '联络人', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'item_code', '物料編號', '物料编号', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'item_name', '物料名稱', '物料名称', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'specs', '規格', '规格', null, null, 0),
+    ('fStockMovements', 'q_sppar', 'unit_code', '單位', '单位', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sppar', 'supp_code', '供應商編號', '供应商编号', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sppar', 'supp_name', '供應商名稱', '供应商名称', null, null, 0),
+    ('fOpenPurchaseOrders', 'q_sppar', 'contact', '聯絡人', '联络人', null, null, 0);
+
+-- the title and the choice group of the field-name dialog of INSERT
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
+    ('f_fielddefine', 'title', 'Field Define', '字段定義', '字段定义'),
+    ('f_fielddefine', 'ConditionSelect', 'ConditionSelect', '條件選擇', '条件选择');

@@ -9,6 +9,8 @@
 
 #include "tf_sysmask.h"
 
+#include "error.h"
+
 #include "dragmanager.h"
 #include "tform.h"
 #include "tmenuitem.h"
@@ -183,6 +185,13 @@ void PanelDesign::showResult(const QString& formName)
 std::optional<PanelDesign::Insertion> PanelDesign::askInsertion() const
 {
     std::unique_ptr<Tf_fielddefine> dialog(createForm<Tf_fielddefine>(m_panel->window()));
+    if (db::Connection* connection = m_host->designConnection()) {
+        try {
+            dialog->Translate(dialog->objectName(), *connection);
+        } catch (const db::Error&) {
+            // the dialog's own captions do as well
+        }
+    }
     if (dialog->showModal() != ui::mrOk)
         return std::nullopt;
     Insertion asked;
@@ -194,22 +203,44 @@ std::optional<PanelDesign::Insertion> PanelDesign::askInsertion() const
     return asked;
 }
 
+namespace {
+const char* const kInsertedAt = "zqInsertedAt";
+}
+
 void PanelDesign::adoptInserted(QWidget* control)
 {
     prepare(control);
-    ui::DragManager::setOnEndDrag(control, [this](QWidget* source, QWidget*, const QPoint&) {
-        m_selected = source;
-        if (qobject_cast<TVqLabel*>(source)) {
-            if (ui::color(source) == ui::clCream)
-                ui::setColor(source, ui::clTeal);
-        } else if (qobject_cast<TVqbitBtn*>(source)) {
-            if (ui::fontColor(source) == ui::clRed)
-                ui::setFontColor(source, ui::clWindowText);
-        } else if (qobject_cast<QLineEdit*>(source)) {
-            if (ui::color(source) == ui::clCream)
-                ui::setColor(source, ui::clWindow);
-        }
-    });
+    control->setProperty(kInsertedAt, control->pos());
+    ui::DragManager::setOnEndDrag(control, [this](QWidget* source, QWidget*, const QPoint&) { settleInserted(source); });
+}
+
+void PanelDesign::settleInserted(QWidget* control)
+{
+    if (!control->property(kInsertedAt).isValid())
+        return;
+    control->setProperty(kInsertedAt, QVariant());
+    m_selected = control;
+    if (qobject_cast<TVqLabel*>(control)) {
+        if (ui::color(control) == ui::clCream)
+            ui::setColor(control, ui::clTeal);
+    } else if (qobject_cast<TVqbitBtn*>(control)) {
+        if (ui::fontColor(control) == ui::clRed)
+            ui::setFontColor(control, ui::clWindowText);
+    } else if (qobject_cast<QLineEdit*>(control)) {
+        if (ui::color(control) == ui::clCream)
+            ui::setColor(control, ui::clWindow);
+    }
+}
+
+void PanelDesign::noteMove(QObject* watched, QEvent* event)
+{
+    // a label is moved by its design grip rather than dragged: its first move ends the "drag"
+    if (event->type() != QEvent::Move || !watched->isWidgetType())
+        return;
+    auto* control = static_cast<QWidget*>(watched);
+    const QVariant at = control->property(kInsertedAt);
+    if (at.isValid() && at.toPoint() != control->pos())
+        settleInserted(control);
 }
 
 QWidget* PanelDesign::noteRightPress(QObject* watched, QEvent* event)

@@ -90,11 +90,15 @@ public:
     // them (a cream label turns teal, a cream edit takes the window colour, a red button font
     // the window-text colour).
     void adoptInserted(QWidget* control);
+    // Watches the panel's children for the move that ends the first drag of an inserted one.
+    void noteMove(QObject* watched, QEvent* event);
 
     // A right-button press on a child of the panel's client selects that child; answers the child.
     QWidget* noteRightPress(QObject* watched, QEvent* event);
 
 private:
+    void settleInserted(QWidget* control);
+
     TScrollBox* m_panel;
     Host* m_host;
     TPopupMenu* m_controlPopup;

@@ -68,6 +68,8 @@ TpanelStore::TpanelStore(QWidget* parent)
     , m_design(this, this)
 {
     setObjectName(QStringLiteral("panelStore"));
+    // the window's face, which design mode saves and gives back
+    setColor(ui::clBtnFace);
     m_font.setName(QStringLiteral("SysFont"));
     m_font.setSql(QStringLiteral("select * from SysFont where formname=:formname and tablename=:tablename"));
     m_designPopup = new TPopupMenu(this);
@@ -133,13 +135,17 @@ TpanelStore::FontRow TpanelStore::fontRow(const QString& parameterName)
     row.caption = parameterName;
     if (!m_font.isActive())
         return row;
-    const QString captionColumn = SysFontCaptionColumn(CurrentLanguage());
+    const Language language = CurrentLanguage();
+    const QString captionColumn = SysFontCaptionColumn(language);
     for (m_font.first(); !m_font.eof(); m_font.next()) {
         if (m_font.fieldByName(QStringLiteral("fieldname"))->asString().trimmed() != parameterName)
             continue;
         row.found = true;
         const db::Field* caption = m_font.findField(captionColumn);
-        const QString text = caption ? caption->asString().trimmed() : QString();
+        QString text = caption ? caption->asString().trimmed() : QString();
+        // English shows the names: the parameter's without the server's "@"
+        if (language == Language::English && text.startsWith(QLatin1Char('@')))
+            text = text.mid(1);
         if (!text.isEmpty())
             row.caption = text;
         const db::Field* readOnly = m_font.findField(QStringLiteral("readonly"));
@@ -539,6 +545,7 @@ void TpanelStore::ExecuteProc()
 
 bool TpanelStore::eventFilter(QObject* watched, QEvent* event)
 {
+    m_design.noteMove(watched, event);
     if (QWidget* pressed = m_design.noteRightPress(watched, event))
         m_design.setSelected(pressed);
     if (event->type() == QEvent::KeyPress) {
@@ -630,6 +637,9 @@ void TpanelStore::RunLookup(TVqbitBtn* button)
     browser->setCaption(QStringLiteral("數據瀏覽器"));
     browser->SetConnection(m_connect);
     browser->SetStatement(lookup.select);
+    // the lookups' columns are captioned under the form's name and the lookup rows' role
+    browser->q_tmp->SetFontName(m_proc->FontName());
+    browser->q_tmp->SetTableName(QStringLiteral("q_sppar"));
     QApplication::restoreOverrideCursor();
     const bool chosen = browser->showModal() == ui::mrOk;
     QApplication::setOverrideCursor(Qt::WaitCursor);

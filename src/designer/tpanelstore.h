@@ -31,7 +31,8 @@ class TVqSpParcheckbox;
 // the procedure's FontName; captions, read-only flags and edit masks come from SysFont rows of
 // (FontName, the procedure's component name) keyed by the full parameter name ("@name").
 //
-// Controls are named by the bare parameter name: "lb", "me", "cb" and "btn" + name.
+// Controls are named by the bare parameter name: "lb", "me", "cb" and "btn" + name. The SQL
+// browser of a lookup button captions its columns with the SysFont rows of (FontName, "q_sppar").
 //
 // Design mode is the record panel's (PanelDesign): the design popup ("DESIGN", "RESET",
 // "INPUTSYSVALUE", "INSERT", "SAVE", "SHOWRESULT", "PARAMETERS DEFINE") asks the administrator

@@ -233,6 +233,7 @@ void TVqscrollbox::ClearControls()
 // Right-button presses on the children reach this through the scroll box's own filter on them.
 bool TVqscrollbox::eventFilter(QObject* watched, QEvent* event)
 {
+    m_design.noteMove(watched, event);
     if (QWidget* widget = m_design.noteRightPress(watched, event)) {
         if (auto* picture = qobject_cast<TVqdbimage*>(widget); picture && !IsDesigning())
             m_currentPicture = picture;
@@ -835,10 +836,9 @@ void TVqscrollbox::ResetLayout()
 {
     if (!IsDesigning())
         return;
-    if (m_storedLayout) {
-        LoadLayout(false);
+    // without stored rows the automatic layout stands in, rather than an empty panel
+    if (m_storedLayout && LoadLayout(false))
         return;
-    }
     ClearControls();
     Setactive(true);
 }

@@ -27,7 +27,7 @@ Tf_fielddefine::Tf_fielddefine(QWidget* owner)
     etFieldName = new TEdit(area);
     etFieldName->setObjectName(QStringLiteral("etFieldName"));
     GroupBox1 = new TGroupBox(area);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setObjectName(QStringLiteral("ConditionSelect"));
     GroupBox1->setCaption(QStringLiteral("Condition Select"));
     rbOnlyButton = new TRadioButton(GroupBox1);
     rbOnlyButton->setObjectName(QStringLiteral("OnlyButton"));

@@ -18,7 +18,7 @@ Kind kindOf(const QObject* component)
                                         QStringLiteral("tbitbtn"), QStringLiteral("tcheckbox"),
                                         QStringLiteral("tradiobutton")};
     static const QStringList captionOnly{QStringLiteral("tlabel"), QStringLiteral("ttabsheet"),
-                                         QStringLiteral("tpanel")};
+                                         QStringLiteral("tpanel"), QStringLiteral("tgroupbox")};
     if (buttonLike.contains(name))
         return Kind::ButtonLike;
     if (captionOnly.contains(name))

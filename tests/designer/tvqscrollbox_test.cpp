@@ -594,6 +594,11 @@ TEST_F(DesignerRecordPanel, DesignDeleteTakesTheCompanionsAlongAndResetRebuilds)
     panel->ResetLayout();
     EXPECT_EQ(panel->controlCount(), 1);
     EXPECT_EQ(child(QStringLiteral("decode"))->pos(), QPoint(5, 5));
+    // with the stored rows gone, RESET gives the automatic layout, not an empty panel
+    db.exec("delete from SysCustForm where formname='dsitem'");
+    panel->ResetLayout();
+    EXPECT_NE(child(QStringLiteral("Lbunit")), nullptr);
+    EXPECT_GT(panel->controlCount(), 1);
 }
 
 TEST_F(DesignerRecordPanel, PicturePopupWorksInEditingOnly)
@@ -794,8 +799,11 @@ TEST_F(DesignerRecordPanel, InsertAddsAFieldWithItsButtonBelowTheOthersAndTheLay
     EXPECT_EQ(TPopupMenu::assigned(edit), panel->ControlPopup());
     EXPECT_TRUE(ui::DragManager::isAutomatic(button));
 
-    // dragged, an inserted control is the selected one and takes its ordinary colours
-    for (QWidget* dragged : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(button)}) {
+    // dragged (a label: moved by its design grip), an inserted control is the selected one and
+    // takes its ordinary colours
+    label->move(400, 10);
+    EXPECT_EQ(panel->SelectedControl(), label);
+    for (QWidget* dragged : {static_cast<QWidget*>(edit), static_cast<QWidget*>(button)}) {
         ui::DragManager::instance()->beginDrag(dragged, {}, ui::DragManager::Kind::Dock);
         ui::DragManager::instance()->endDrag(panel->client()->mapToGlobal(QPoint(400 + dragged->x(), 10)));
         EXPECT_EQ(dragged->parentWidget(), panel->client());

@@ -145,6 +145,27 @@ TEST_F(ParameterPanel, ReadOnlyParameterGetsNoButtonAndMaskAndCaptionComeFromSys
     EXPECT_FALSE(control<TVqParmEdit>("mecode")->isReadOnly());
 }
 
+TEST_F(ParameterPanel, CaptionsFollowTheLanguageAndEnglishShowsTheBareName)
+{
+    database.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values "
+                  "('fPanel', 'sp', '@code', '編號', '编号')");
+    const struct {
+        const char* language;
+        const char* caption;
+    } cases[] = {{"lgmudle", "編號"}, {"lgsimp", "编号"}, {"lgenglish", "code"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        setLanguage(QString::fromLatin1(c.language));
+        TpanelStore shown;
+        shown.SetProcName(proc.get());
+        shown.Setconnect(&module.SysConnect);
+        shown.Activate(true);
+        auto* label = shown.findChild<TVqLabel*>(QStringLiteral("lbcode"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+    }
+}
+
 TEST_F(ParameterPanel, ValuesGoBothWaysBetweenControlsAndParameters)
 {
     panel->Activate(true);
@@ -298,6 +319,7 @@ TEST_F(ParameterPanel, DesignModeNeedsTheAdministratorAndItsCommandsWaitForIt)
     EXPECT_FALSE(panel->IsDesigning());
     EXPECT_EQ(shown, count);
     EXPECT_EQ(label->color(), ui::clBtnFace);
+    EXPECT_EQ(panel->color(), ui::clBtnFace); // the window's face again, not the scroll area's white
     EXPECT_EQ(TPopupMenu::assigned(label), nullptr);
     EXPECT_FALSE(ui::DragManager::isAutomatic(label));
 }
@@ -342,6 +364,12 @@ TEST_F(ParameterPanel, DeleteTakesCompanionsAndAlignGivesTheWholeFont)
     EXPECT_TRUE(code->font().bold());
     // an empty password box leaves the edit's character as it was
     EXPECT_EQ(code->PasswordChar(), QLatin1Char('*'));
+
+    // RESET without a stored layout: the automatic one again, its controls waiting for DESIGN
+    panel->ResetLayout();
+    ASSERT_NE(control<TVqLabel>("lbday"), nullptr);
+    EXPECT_FALSE(ui::DragManager::isAutomatic(control<TVqLabel>("lbday")));
+    EXPECT_TRUE(panel->IsDesigning());
 }
 
 TEST_F(ParameterPanel, InsertAddsAParameterRowBelowTheOthersAndTheLayoutKeepsIt)

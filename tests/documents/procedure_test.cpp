@@ -300,10 +300,11 @@ TEST_F(MoreReports, StockMovementsOfOneItemRunFromTheBalanceBroughtForward)
     };
     const Case cases[] = {
         {"the whole year: drafts move nothing", QDate(2025, 1, 1), QDate(2025, 12, 31),
-         {"BF - - - 0", "IS ZIS1 100 0 100", "GR ZGR1 10 0 110", "GR ZGR2 3 0 113", "SO ZSO1 0 4 109"}},
+         {"上期結存 - - - 0", "期初開倉 ZIS1 100 - 100", "進貨驗收 ZGR1 10 - 110", "進貨驗收 ZGR2 3 - 113",
+          "銷售出貨 ZSO1 - 4 109"}},
         {"from February: the opening stock is brought forward", QDate(2025, 2, 2), QDate(2025, 2, 28),
-         {"BF - - - 110", "GR ZGR2 3 0 113"}},
-        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"BF - - - 109"}},
+         {"上期結存 - - - 110", "進貨驗收 ZGR2 3 - 113"}},
+        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"上期結存 - - - 109"}},
     };
     edit(window, "meitem_code")->setText(QStringLiteral("ZT-1"));
     for (const Case& c : cases) {
