@@ -1,7 +1,8 @@
 -- Captions of the custom-field dialog (f_CustDefineFields), its field-name dialog
 -- (f_fielddefine), the field property editor (f_field) and the linked-data window
 -- (f_linkform), traditional (fieldcaption) and simplified (SimpCap) Chinese; in English the
--- client shows the component names, which read as English.
+-- client shows the component names, which read as English. The rows of the editor's grid titles
+-- and tab strip are named for English as well.
 
 insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
     ('f_CustDefineFields', 'SelectFields', 'SelectFields', '可選字段', '可选字段'),
@@ -24,5 +25,16 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('f_field', 'Preview', 'Preview', '預覽', '预览'),
     ('f_field', 'AllNotVisible', 'AllNotVisible', '全部不可視', '全部不可视'),
     ('f_field', 'AllReadOnly', 'AllReadOnly', '全部只讀', '全部只读'),
+    ('f_field', 'DBGrid1', 'FormName', '窗體名稱', '窗体名称'),
+    ('f_field', 'DBGrid1', 'TableName', '表單名稱', '表单名称'),
+    ('f_field', 'DBGrid1', 'FieldName', '字段名稱', '字段名称'),
+    ('f_field', 'DBGrid1', 'Traditional', '繁體中文', '繁体中文'),
+    ('f_field', 'DBGrid1', 'Width', '顯示寬度', '显示宽度'),
+    ('f_field', 'DBGrid1', 'Simplified', '簡體中文', '简体中文'),
+    ('f_field', 'DBGrid1', 'ReadOnly', '只讀否', '只读否'),
+    ('f_field', 'DBGrid1', 'Hidden', '可視否', '可视否'),
+    ('f_field', 'DBGrid1', 'EditMask', '編輯掩碼', '编辑掩码'),
+    ('f_field', 'TabSet1', 'FieldEditor', '字段編輯器', '字段编辑器'),
+    ('f_field', 'TabSet1', 'SqlBrowser', 'Sql瀏覽器', 'Sql浏览器'),
     ('f_linkform', 'CANCEL', 'CANCEL', '取消', '取消'),
     ('f_linkform', 'FieldDefine', 'FieldDefine', '字段設定', '字段设定');

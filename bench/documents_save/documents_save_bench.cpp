@@ -2,9 +2,13 @@
 //  - save of a new order (lines and header) against one multi-row insert of the same rows
 //    through libpq in one transaction; the messages the client waits for (Query and Sync
 //    messages in libpq's trace) are counted at 10, 100 and 1,000 lines;
-//  - opening the order in the entry window (the browse row moved to it: header and lines
-//    read again, the grid shown) against opening the header and the line queries by
-//    themselves.
+//  - opening the order in an entry window already shown over the list, as a clerk goes from one
+//    order to the next: the list row moved to it, the header and its lines read again and the
+//    record panel and the line grid updated, against opening the header and the line
+//    statements by themselves through the data layer. The share of the query component's own
+//    reads (captions, read-only flags, the table list) is shown beside it; the first paint
+//    after the open (one screenful, at 10 and at 1,000 lines) and the opening of the window
+//    itself are separate figures.
 // Prints each ratio with its target. Medians of several runs.
 
 #include "documentwindows.h"
@@ -165,36 +169,91 @@ int main(int argc, char** argv)
     // --- open: the browse row moved to the order, header and lines read again
     bench.list->TbrefreshClick();
     const QString target = QStringLiteral("PB%1").arg(bench.serial, 6, 10, QLatin1Char('0'));
+    const QString small = QStringLiteral("PB%1").arg(1, 6, 10, QLatin1Char('0')); // the 10-line order
     bench.list->q_brow->locate(QStringLiteral("po_no"), target);
     bench.list->DetailClick();
     auto* entry = qobject_cast<Tf_moduleinsert*>(CurrentEntryWindow());
     entry->show();
     app.processEvents();
-    std::vector<double> opens, queries;
-    for (int run = 0; run < kRuns; ++run) {
-        bench.list->q_brow->first();
+    // moves the list from another order (of the demo data) to the order: the open, then the
+    // paint that follows it
+    auto moveTo = [&](const QString& order, int lines, double& open, double& paint) {
+        bench.list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025001"));
         app.processEvents();
         QElapsedTimer timer;
         timer.start();
-        bench.list->q_brow->locate(QStringLiteral("po_no"), target);
+        bench.list->q_brow->locate(QStringLiteral("po_no"), order);
+        open = timer.nsecsElapsed() / 1e6;
+        timer.restart();
         app.processEvents();
-        opens.push_back(timer.nsecsElapsed() / 1e6);
-        if (entry->Q_d->recordCount() != kLines)
+        paint = timer.nsecsElapsed() / 1e6;
+        if (entry->Q_d->recordCount() != lines)
             std::fprintf(stderr, "the window shows %d lines\n", entry->Q_d->recordCount());
+    };
+    constexpr int kOpenRuns = 21;
+    std::vector<double> opens, paints, smallPaints, queries, ownReads;
+    for (int run = 0; run < kOpenRuns; ++run) {
+        double open = 0, paint = 0;
+        moveTo(target, kLines, open, paint);
+        opens.push_back(open);
+        paints.push_back(paint);
+        moveTo(small, 10, open, paint);
+        smallPaints.push_back(paint);
 
         db::Query header(&bench.module.SysConnect), lines(&bench.module.SysConnect);
         header.setSql(QStringLiteral("select * from po where po_no=:po_no"));
         lines.setSql(QStringLiteral("select * from poline where po_no=:po_no order by line_no"));
         header.paramByName(QStringLiteral("po_no")).setValue(target);
         lines.paramByName(QStringLiteral("po_no")).setValue(target);
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         header.open();
         lines.open();
-        queries.push_back(timer.nsecsElapsed() / 1e6);
+        const double both = timer.nsecsElapsed() / 1e6;
+        queries.push_back(both);
+
+        // the same statements through the query component with the window's settings, no control
+        // attached: what its own reads add to each open
+        TVqADOQuery componentHeader(nullptr, &bench.module.SysConnect), componentLines(nullptr, &bench.module.SysConnect);
+        const std::pair<TVqADOQuery*, TVqADOQuery*> pairs[] = {{&componentHeader, entry->q_m}, {&componentLines, entry->Q_d}};
+        for (const auto& [component, window] : pairs) {
+            component->SetFontName(window->FontName());
+            component->SetTableName(window->TableName());
+            component->SetUserName(window->UserName());
+            component->SetSqlId(window->SqlId());
+            component->SetIsNotDef(window->IsNotDef());
+            component->SetBeWhere(window->BeWhere());
+        }
+        componentHeader.setSql(header.sql());
+        componentLines.setSql(lines.sql());
+        componentHeader.paramByName(QStringLiteral("po_no")).setValue(target);
+        componentLines.paramByName(QStringLiteral("po_no")).setValue(target);
+        timer.restart();
+        componentHeader.open();
+        componentLines.open();
+        ownReads.push_back(timer.nsecsElapsed() / 1e6 - both);
     }
-    const double open = median(opens), both = median(queries);
-    std::printf("open of a %d-line order in the entry window: %.1f ms, the two queries: %.1f ms, ratio %.2f (target <= 1.3)\n",
+    const double open = median(opens), both = median(queries), own = median(ownReads);
+    std::printf("open of a %d-line order in the shown entry window: %.1f ms, the two queries: %.1f ms, ratio %.2f (target <= 1.3)\n",
                 kLines, open, both, open / both);
+    std::printf("  of which the query component's own reads (captions, read-only flags, table list): %.1f ms; without them ratio %.2f\n",
+                own, (open - own) / both);
+    std::printf("first paint after the open: %.1f ms at %d lines, %.1f ms at 10 lines; open and first paint together ratio %.2f\n",
+                median(paints), kLines, median(smallPaints), (open + median(paints)) / both);
+
+    // --- the entry window itself: created, read, shown and painted from the list
+    std::vector<double> windows;
+    bench.list->q_brow->locate(QStringLiteral("po_no"), target);
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        bench.list->DetailClick();
+        CurrentEntryWindow()->show();
+        app.processEvents();
+        windows.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("opening the entry window on a %d-line order (created, read, shown, painted): %.1f ms\n", kLines,
+                median(windows));
     PQfinish(raw);
     delete CurrentEntryWindow();
     delete bench.list;

@@ -1,6 +1,8 @@
 #include "tf_insert.h"
 
 #include "conditionpanel.h"
+#include "detailfollow.h"
+#include "shortcut.h"
 #include "tf_singbasic.h"
 #include "wordcaptions.h"
 
@@ -112,6 +114,8 @@ void SetReportHook(ReportHook hook)
 
 void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title)
 {
+    // a detail still waiting for its master's last move prints the lines of that record
+    db::Query::followAllMastersNow();
     if (reportHook())
         reportHook()(master, detail, title);
 }
@@ -159,6 +163,7 @@ TF_insert::TF_insert(QWidget* owner)
     Q_d->setObjectName(QStringLiteral("Q_d"));
     Q_d->setName(QStringLiteral("Q_d"));
     Q_d->setDataSource(Ds_Brow);
+    Q_d->setFollowDelay(kDetailFollowDelay);
     Ds_d = new TDataSource(this, Q_d);
     Ds_d->setObjectName(QStringLiteral("Ds_d"));
     Q_dbcolvisio.setConnection(connection);
@@ -189,6 +194,7 @@ TF_insert::TF_insert(QWidget* owner)
         auto* item = new TMenuItem(this);
         item->setObjectName(QString::fromLatin1(name));
         item->setCaption(caption);
+        // the keys the window answers itself (doKeyDown), shown beside the items
         if (shortCut)
             item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
         item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
@@ -333,13 +339,8 @@ void TF_insert::OpenBrowse()
         Q_d->SetdeleteTableName(GetControlConid(*definition, QStringLiteral("qdtablename")));
         Q_d->SetkeyFields(SqlAfterPrim(detailSql));
         Q_d->close();
+        // read by the commands that need the lines (DetailLines)
         Q_d->SetCommandText(SqlBeforePrim(detailSql));
-        try {
-            Q_d->open();
-        } catch (const std::exception& error) {
-            Q_d->close();
-            LogAndShowError(error);
-        }
         q_brow->SetLinkSql(Q_d->CommandText());
     }
     // the entry windows read the detail definition
@@ -408,6 +409,7 @@ void TF_insert::DetailClick()
 
 void TF_insert::OpenEntryWindow(const QString& type)
 {
+    db::Query::followAllMastersNow();
     if (g_currentEntry) {
         delete g_currentEntry.data();
         g_currentEntry = nullptr;
@@ -452,6 +454,8 @@ void TF_insert::OpenEntryWindow(const QString& type)
 void TF_insert::ebdeleteClick()
 {
     ui::CursorGuard hourglass;
+    // the lines deleted with the header are those of the current row, not of a row passed over
+    db::Query::followAllMastersNow();
     if (isApproved(*q_brow)) {
         ui::Prompts::showMessage(QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
         return;
@@ -472,19 +476,22 @@ void TF_insert::deleteRows(bool withDetail)
     db::Connection* connection = q_brow->connection();
     if (!connection || !q_brow->isActive() || q_brow->isEmpty())
         return;
+    TVqADOQuery* lines = withDetail ? DetailLines() : nullptr;
     const bool own = !connection->inTransaction();
     if (own)
         connection->beginTrans();
     try {
-        if (withDetail && Q_d->isActive()) {
+        if (lines) {
             // one statement by the detail's keys takes every line of the list row
-            for (Q_d->first(); !Q_d->eof(); Q_d->next())
-                Q_d->DeleteByKeyFields();
+            for (lines->first(); !lines->eof(); lines->next())
+                lines->DeleteByKeyFields();
+            lines->close();
         }
         q_brow->DeleteByKeyFields();
         if (own)
             connection->commitTrans();
     } catch (const std::exception& error) {
+        Q_d->close();
         if (own && connection->inTransaction())
             connection->rollbackTrans();
         if (withDetail)
@@ -533,7 +540,24 @@ void TF_insert::TbrefreshClick()
 
 void TF_insert::tbprintClick()
 {
-    RunReportHook(q_brow, Q_d->isActive() ? Q_d : nullptr, caption());
+    RunReportHook(q_brow, DetailLines(), caption());
+    Q_d->close();
+}
+
+TVqADOQuery* TF_insert::DetailLines()
+{
+    if (Q_d->CommandText().trimmed().isEmpty())
+        return nullptr;
+    if (!Q_d->isActive()) {
+        try {
+            Q_d->open();
+        } catch (const std::exception& error) {
+            Q_d->close();
+            LogAndShowError(error);
+            return nullptr;
+        }
+    }
+    return Q_d;
 }
 
 void TF_insert::ColumnSettingsClick()

@@ -84,6 +84,10 @@ public:
     void ebdeleteClick();
     void TbrefreshClick();
     void tbprintClick();
+    // The detail rows of the current list row, read when a command needs them (delete, print):
+    // no control shows them, so moving along the list does not read them again and again.
+    // nullptr when the form has none or their statement fails (the error is reported).
+    TVqADOQuery* DetailLines();
     void ColumnSettingsClick();
 
     bool ApproveFlag() const { return m_approve; }

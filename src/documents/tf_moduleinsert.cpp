@@ -493,6 +493,8 @@ void Tf_moduleinsert::tbcancelClick()
 bool Tf_moduleinsert::SaveDocument()
 {
     m_lastWriteOk = false;
+    // what is saved is what the windows show for the current records
+    db::Query::followAllMastersNow();
     db::Connection* connection = q_m->connection();
     if (!connection)
         return false;

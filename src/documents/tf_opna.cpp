@@ -3,6 +3,7 @@
 #include "conditionpanel.h"
 #include "tf_insert.h"
 #include "tf_opdet.h"
+#include "wordcaptions.h"
 
 #include "tcolpop.h"
 #include "tf_colvisible.h"
@@ -11,6 +12,7 @@
 
 #include "formdispatcher.h"
 #include "gridcolumns.h"
+#include "language.h"
 #include "preparewindow.h"
 #include "repository.h"
 #include "sysdatamodule.h"
@@ -437,6 +439,17 @@ void TF_OpNa::doShow()
 {
     Tf_basic::doShow();
     Translate(m_formName);
+    // the tool bar and the filter line follow the language; traditional Chinese keeps the design's
+    if (CurrentLanguage() != Language::Mudle) {
+        ApplyWordCaptions(QStringLiteral("finsert"), {{Tbrefresh, QStringLiteral("Refresh")}, {tbcancel, QStringLiteral("Detail")},
+                                                      {tbprint, QStringLiteral("Print")}, {tbexit, QStringLiteral("Exit")},
+                                                      {Label2, QStringLiteral("Filter:")}});
+        ApplyWordCaptions(QStringLiteral("fsinginsert"), {{TbOp, QStringLiteral("Approve")}, {TbNa, QStringLiteral("Unapprove")},
+                                                          {TbFp, QStringLiteral("Audit")}});
+        // the popup says what the buttons say
+        for (const auto& [item, button] : {std::pair{N1, TbOp}, std::pair{N2, TbNa}, std::pair{N3, TbFp}, std::pair{N5, tbprint}})
+            item->setCaption(button->text().trimmed());
+    }
     // once the frame holds the window: maximised, in front of the control panel
     QMetaObject::invokeMethod(
         this,

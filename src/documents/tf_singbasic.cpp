@@ -194,6 +194,7 @@ void Tf_singbasic::ebdeleteClick()
 bool Tf_singbasic::SaveMaster()
 {
     try {
+        db::Query::followAllMastersNow();
         if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
             q_m->post();
         q_m->updateBatch();

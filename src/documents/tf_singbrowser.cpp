@@ -1,6 +1,7 @@
 #include "tf_singbrowser.h"
 
 #include "conditionpanel.h"
+#include "detailfollow.h"
 #include "tf_insert.h"
 #include "wordcaptions.h"
 
@@ -46,6 +47,7 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
     Q_d->setName(QStringLiteral("Q_d"));
     Q_d->setCursorType(db::CursorType::Static);
     Q_d->setDataSource(ds_m);
+    Q_d->setFollowDelay(kDetailFollowDelay);
     ds_d = new TDataSource(this, Q_d);
     ds_d->setObjectName(QStringLiteral("ds_d"));
     Dbgd = new TVqdbgrid(Panel2);
@@ -154,6 +156,7 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
 
 void Tf_singbrowser::tbprintClick()
 {
+    db::Query::followAllMastersNow();
     TF_browbasic::tbprintClick();
 }
 

@@ -1,5 +1,6 @@
 #include "tf_threequ.h"
 
+#include "detailfollow.h"
 #include "tf_insert.h"
 
 #include "tvqadoquery.h"
@@ -24,6 +25,7 @@ TF_threequ::TF_threequ(QWidget* owner)
     Q_third->setLockType(db::LockType::ReadOnly);
     // its parameters follow the current line
     Q_third->setDataSource(Ds_d);
+    Q_third->setFollowDelay(kDetailFollowDelay);
     Ds_third = new TDataSource(this, Q_third);
     TabThird = new TTabSheet(PageControl2);
     TabThird->setObjectName(QStringLiteral("TabThird"));

@@ -438,6 +438,10 @@ void Tf_CustDefineFields::Save()
         font.fieldByName(QStringLiteral("tablename"))->setValue(m_tableKey);
         font.fieldByName(QStringLiteral("fieldname"))->setValue(entry.alias.trimmed());
         font.fieldByName(QStringLiteral("fieldcaption"))->setValue(entry.caption);
+        // the one Chinese name typed heads the column in simplified Chinese too, until the
+        // field property editor gives it one of its own
+        if (db::Field* simplified = font.fieldByName(QStringLiteral("SimpCap")); simplified->asString().trimmed().isEmpty())
+            simplified->setValue(entry.caption);
         font.fieldByName(QStringLiteral("readonly"))->setValue(QStringLiteral("Y"));
         font.post();
     }

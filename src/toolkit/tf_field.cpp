@@ -1,5 +1,7 @@
 #include "tf_field.h"
 
+#include "programdatamodule.h"
+#include "translateform.h"
 #include "tvqadoquery.h"
 
 #include "error.h"
@@ -14,6 +16,7 @@
 #include "tmemo.h"
 #include "ttabset.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -23,13 +26,17 @@ namespace {
 struct ColumnRow {
     const char* field;
     const char* title;
+    const char* key; // the SysFont row of the title in the other languages
 };
 
 const ColumnRow kColumns[] = {
-    {"formname", "窗體名稱"},     {"tablename", "表單名稱"}, {"fieldname", "字段名稱"},
-    {"fieldcaption", "繁體中文"}, {"VisibleWidth", "顯示寬度"}, {"SimpCap", "簡體中文"},
-    {"readonly", "只讀否"},       {"visible", "可視否"},     {"EditMask", "編輯掩碼"},
+    {"formname", "窗體名稱", "FormName"},        {"tablename", "表單名稱", "TableName"},
+    {"fieldname", "字段名稱", "FieldName"},      {"fieldcaption", "繁體中文", "Traditional"},
+    {"VisibleWidth", "顯示寬度", "Width"},       {"SimpCap", "簡體中文", "Simplified"},
+    {"readonly", "只讀否", "ReadOnly"},          {"visible", "可視否", "Hidden"},
+    {"EditMask", "編輯掩碼", "EditMask"},
 };
+const char* const kTabKeys[] = {"FieldEditor", "SqlBrowser"};
 
 bool isYes(const db::Field* field)
 {
@@ -272,8 +279,40 @@ void Tf_field::PreviewClick()
 void Tf_field::doShow()
 {
     Tf_CompBasic::doShow();
-    if (m_query && m_query->connection())
+    if (m_query && m_query->connection()) {
         Translate(objectName(), *m_query->connection());
+        TranslateTitles(*m_query->connection());
+    }
+}
+
+void Tf_field::TranslateTitles(db::Connection& connection)
+{
+    // the grid's titles and the tab strip follow the language as the buttons do
+    QHash<QString, QString> captions;
+    try {
+        db::Query rows(&connection);
+        rows.setSql(TranslateFormSql(ProgramLanguageCode()));
+        rows.paramByName(QStringLiteral("formname")).setValue(objectName());
+        rows.open();
+        const int name = rows.fieldByName(QStringLiteral("FieldName"))->index();
+        const int caption = rows.fieldByName(QStringLiteral("FieldCaption"))->index();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QString text = rows.value(row, caption).toString().trimmed();
+            if (!text.isEmpty())
+                captions.insert(rows.value(row, name).toString().trimmed().toLower(), text);
+        }
+    } catch (const db::Error&) {
+        return; // the titles of the design stay
+    }
+    for (const ColumnRow& row : kColumns)
+        if (TColumn* column = DBGrid1->columnByField(QString::fromLatin1(row.field)))
+            column->setTitle(captions.value(QString::fromLatin1(row.key).toLower(), column->title()));
+    QStringList tabs = TabSet1->tabs();
+    for (int i = 0; i < tabs.size() && i < int(std::size(kTabKeys)); ++i)
+        tabs[i] = captions.value(QString::fromLatin1(kTabKeys[i]).toLower(), tabs[i]);
+    const int current = TabSet1->currentIndex();
+    TabSet1->setTabs(tabs);
+    TabSet1->setCurrentIndex(current);
 }
 
 void Tf_field::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)

@@ -11,6 +11,7 @@ class TTabSet;
 class TVqADOQuery;
 
 namespace db {
+class Connection;
 class Query;
 }
 
@@ -57,6 +58,7 @@ protected:
 private:
     void BuildColumns();
     void SetAll(const QString& fieldName, bool on);
+    void TranslateTitles(db::Connection& connection);
 
     TVqADOQuery* m_query = nullptr;
     QString m_formKey;

@@ -124,3 +124,35 @@ TEST_F(DbParameterBinding, DetailFollowsTheMastersCurrentRecord)
     master->enableControls();
     EXPECT_EQ(column(*detail, QStringLiteral("item")), QStringList({"x", "y"}));
 }
+
+TEST_F(DbParameterBinding, TheDetailsControlsSeeEachMasterRecordOnce)
+{
+    exec("create table h (order_no int primary key, d int);"
+         "create table l (order_no int, line int, item text);"
+         "insert into h values (1, 1), (2, 0), (3, 1);"
+         "insert into l values (1, 1, 'x'), (3, 1, 'z')");
+    auto master = query(QStringLiteral("select * from h order by order_no"));
+    DataSource ds(master.get());
+    // the second order's lines cannot be read (a division by zero)
+    auto detail = query(QStringLiteral("select l.*, 1 / :d as one from l where order_no = :order_no order by line"));
+    detail->setDataSource(&ds);
+    master->open();
+    detail->open();
+    DataSource lines(detail.get());
+    QStringList events;
+    DataSource::Listener l;
+    l.activeChanged = [&] { events << QStringLiteral("active:") + QString::number(detail->recordCount()); };
+    l.dataSetChanged = [&] { events << QStringLiteral("dataset"); };
+    l.recordChanged = [&](const Field*) { events << QStringLiteral("record"); };
+    lines.addListener(l);
+
+    master->setRecNo(3);
+    EXPECT_EQ(events, QStringList({"active:1", "dataset"}));
+    EXPECT_EQ(column(*detail, QStringLiteral("item")), QStringList({"z"}));
+    events.clear();
+    // a reopen that fails leaves the lines closed, and their controls are told and hear again
+    EXPECT_THROW(master->setRecNo(2), Error);
+    EXPECT_FALSE(detail->isActive());
+    EXPECT_FALSE(detail->controlsDisabled());
+    EXPECT_EQ(events, QStringList({"active:0", "dataset"}));
+}

@@ -18,6 +18,8 @@
 #include "tlabel.h"
 #include "ttoolbutton.h"
 
+#include "tmenuitem.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -106,6 +108,17 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：全部"));
     EXPECT_EQ(list->LbFilter->caption(), QStringLiteral("全部"));
     EXPECT_TRUE(list->Db->readOnly());
+    // the popup shows the keys the window answers
+    const struct {
+        const char* item;
+        QKeySequence keys;
+    } keys[] = {{"N1", QKeySequence(Qt::Key_F2)}, {"N3", QKeySequence(Qt::Key_F5)},
+                {"N5", QKeySequence(Qt::CTRL | Qt::Key_P)}, {"N6", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto& k : keys) {
+        auto* item = list->findChild<TMenuItem*>(QString::fromLatin1(k.item));
+        ASSERT_NE(item, nullptr) << k.item;
+        EXPECT_EQ(item->shortcut(), k.keys) << k.item;
+    }
     // the shared definition query now holds the entry window's rows
     EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
@@ -208,6 +221,28 @@ TEST_F(BrowseWindow, InsertEditAndDetailStartTheLinkedEntryWindow)
     EXPECT_TRUE(edit.isNull());
 }
 
+TEST_F(BrowseWindow, TheListReadsTheLinesOnlyForTheCommandsThatNeedThem)
+{
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025001")));
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025003")));
+    EXPECT_FALSE(list->Q_d->isActive());
+    // print hands the report the lines of the row it stands on
+    QStringList printed;
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+        EXPECT_EQ(master, list->q_brow);
+        ASSERT_NE(detail, nullptr);
+        for (detail->first(); !detail->eof(); detail->next())
+            printed << detail->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
+    });
+    list->tbprintClick();
+    SetReportHook({});
+    EXPECT_EQ(std::to_string(printed.size()), scalar("select count(*) from poline where po_no='PO2025003'"));
+    EXPECT_EQ(printed.count(QStringLiteral("PO2025003")), printed.size());
+    EXPECT_FALSE(list->Q_d->isActive());
+}
+
 TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
 {
     TF_insert* list = openList("fPurchaseOrders");
@@ -218,6 +253,7 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025004'"), "1");
 
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
+    ASSERT_NE(list->DetailLines(), nullptr);
     ASSERT_GT(list->Q_d->recordCount(), 0);
     prompts.answer(ui::mrNo, QStringLiteral("確定要刪除當前記錄嗎....?"));
     list->ebdeleteClick();
@@ -227,6 +263,49 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "0");
     EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025009'"), "0");
     EXPECT_FALSE(module.SysConnect.inTransaction());
+}
+
+// The list's detail lines follow a move of the list when it stops; a print or a delete right
+// after a move takes the lines of the row moved to, never those of the row left.
+TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
+{
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
+    list->Q_d->followMasterNow();
+    const std::string before = scalar("select count(*) from poline where po_no<>'PO2025009'");
+    std::string printed;
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+        if (!master || !detail)
+            return;
+        QStringList orders;
+        for (int row = 0; row < detail->rowCount(); ++row)
+            orders << detail->value(row, detail->fieldByName(QStringLiteral("po_no"))->index()).toString().trimmed();
+        orders.removeDuplicates();
+        printed = master->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString() + ":"
+            + orders.join(QLatin1Char(',')).toStdString();
+    });
+    // the clerk moves with the arrow keys
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list->Db, &event);
+    };
+    list->show();
+    list->Db->setFocus();
+    press(Qt::Key_Up);
+    ASSERT_TRUE(list->Q_d->isFollowPending());
+    const std::string previous = list->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
+    list->tbprintClick();
+    EXPECT_EQ(printed, previous + ":" + previous);
+    SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&) {});
+
+    // back on that order and deleted at once: its lines go, every other order keeps its own
+    press(Qt::Key_Down);
+    ASSERT_TRUE(list->Q_d->isFollowPending());
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    list->ebdeleteClick();
+    EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "0");
+    EXPECT_EQ(scalar("select count(*) from poline where po_no<>'PO2025009'"), before);
 }
 
 TEST_F(BrowseWindow, SingleTableDeleteRollsBackWithItsMessage)
@@ -338,6 +417,7 @@ TEST_F(BrowseWindow, FormRolesDifferingByCaseAreDifferentRoles)
     EXPECT_EQ(list->Q_d->CommandText(), QStringLiteral("select * from item where unit_code=:unit_code "));
     EXPECT_EQ(list->Q_d->deleteTableName(), QStringLiteral("item"));
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("unit_code"), QStringLiteral("SET")));
+    ASSERT_NE(list->DetailLines(), nullptr);
     EXPECT_EQ(std::to_string(list->Q_d->recordCount()), scalar("select count(*) from item where unit_code='SET'"));
 }
 

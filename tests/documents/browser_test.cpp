@@ -20,7 +20,10 @@
 #include "tlabel.h"
 #include "ttoolbutton.h"
 
+#include "taction.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 
 namespace {
@@ -196,6 +199,55 @@ TEST_F(ReadOnlyBrowser, PrintHandsTheListAsDetailWithoutMaster)
     EXPECT_EQ(master, nullptr);
     EXPECT_EQ(detail, window->Q_m);
     EXPECT_EQ(title, QStringLiteral("錯誤記錄"));
+}
+
+// Holding the arrow key over fifty orders reopens the detail lines once, for the order where the
+// movement stops; whatever reads them right after a move finds that order's lines.
+TEST_F(ReadOnlyBrowser, ScrollingTheListReopensTheDetailLinesOnceWhereItStops)
+{
+    database.exec("insert into po (po_no, supp_code) select 'PQ' || lpad(i::text, 3, '0'), 'S001'"
+                  " from generate_series(1, 60) i;"
+                  "insert into poline (po_no, line_no, item_code, qty)"
+                  " select 'PQ' || lpad(i::text, 3, '0'), l, (select min(item_code) from item), l"
+                  " from generate_series(1, 60) i, generate_series(1, i % 3 + 1) l");
+    Tf_singbrowser* window = openBrowser("fPurchaseInquiry");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Q_d->isActive());
+    ASSERT_GT(window->Q_m->recordCount(), 55);
+    int opens = 0;
+    window->Q_d->afterOpen = [&opens](db::DataSet&) { ++opens; };
+    const auto linesOfCurrentOrder = [&] {
+        const std::string po = window->Q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
+        return std::to_string(window->Q_d->recordCount()) + " of " + scalar("select count(*) from poline where po_no='" + po + "'");
+    };
+    const auto sameCount = [](const std::string& text) {
+        const size_t of = text.find(" of ");
+        return text.substr(0, of) == text.substr(of + 4);
+    };
+    window->show();
+    window->Dbgm->setFocus();
+    for (int i = 0; i < 50; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(window->Dbgm, &down);
+    }
+    EXPECT_EQ(window->Q_m->recNo(), 51);
+    EXPECT_EQ(opens, 0);
+    const QDeadlineTimer deadline(10000);
+    while (window->Q_d->isFollowPending() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(opens, 1);
+    EXPECT_TRUE(sameCount(linesOfCurrentOrder())) << linesOfCurrentOrder();
+
+    // an action right after a move works on the new order's lines
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(window->Dbgm, &down);
+    ASSERT_TRUE(window->Q_d->isFollowPending());
+    TAction probe;
+    std::string seen;
+    probe.setOnExecute([&](TAction*) { seen = linesOfCurrentOrder(); });
+    ASSERT_TRUE(probe.execute());
+    EXPECT_TRUE(sameCount(seen)) << seen;
+    EXPECT_EQ(opens, 2);
 }
 
 TEST_F(ReadOnlyBrowser, EscapeClosesTheWindow)

@@ -10,6 +10,9 @@
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcheckbox.h"
+#include "tcolumn.h"
+#include "tdbgrid.h"
+#include "ttabset.h"
 #include "tedit.h"
 #include "tform.h"
 #include "tlistbox.h"
@@ -131,9 +134,10 @@ TEST_F(CustomFieldTools, OkStoresTheEntriesInListOrderAndRegistersTheirCaptions)
     EXPECT_EQ(db.scalar("select string_agg(CustorStr || ':' || CustorEhStr || ':' || CustorStrCap, '|' order by id) "
                         "from SysCustDefineField where usercode='wang' and sqlid=7701"),
               "total:total=isnull(qty,0)+isnull(price,0):合計|amt:amt=isnull(qty,0)*isnull(price,0):金額");
-    EXPECT_EQ(db.scalar("select string_agg(fieldname || readonly || fieldcaption, ',' order by fieldname) from SysFont "
-                        "where formname='fCf' and tablename='q_line'"),
-              "amtY金額,totalY合計");
+    EXPECT_EQ(db.scalar("select string_agg(fieldname || readonly || fieldcaption || SimpCap, ',' order by fieldname) "
+                        "from SysFont where formname='fCf' and tablename='q_line'"),
+              "amtY金額金額,totalY合計合計")
+        << "the name typed heads the column in both scripts";
 
     // reopened, the dialog lists them again; one deleted and Ok leaves one row
     std::unique_ptr<Tf_CustDefineFields> again(createForm<Tf_CustDefineFields>());
@@ -250,6 +254,28 @@ TEST_F(CustomFieldTools, FieldEditorProposesRowsStoresOnReplaceAndPreviews)
     EXPECT_EQ(query->fieldByName(QStringLiteral("code"))->displayLabel(), QStringLiteral("編號"));
     EXPECT_FALSE(query->fieldByName(QStringLiteral("qty"))->isVisible());
     EXPECT_EQ(db.scalar("select visible from SysFont where formname='f''Cf' and fieldname='code'"), "Y");
+}
+
+TEST_F(CustomFieldTools, FieldEditorTitlesFollowTheLanguage)
+{
+    const struct {
+        const char* language;
+        const char* caption;
+        const char* hidden;
+        const char* tab;
+    } cases[] = {{"lgmudle", "繁體中文", "可視否", "字段編輯器"},
+                 {"lgsimp", "繁体中文", "可视否", "字段编辑器"},
+                 {"lgenglish", "Traditional", "Hidden", "FieldEditor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        setLanguage(QString::fromLatin1(c.language));
+        std::unique_ptr<Tf_field> editor(createForm<Tf_field>());
+        editor->OpenOn(*query);
+        editor->show();
+        EXPECT_EQ(editor->DBGrid1->columnByField(QStringLiteral("fieldcaption"))->title(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(editor->DBGrid1->columnByField(QStringLiteral("visible"))->title(), QString::fromUtf8(c.hidden));
+        EXPECT_EQ(editor->TabSet1->tabs().value(0), QString::fromUtf8(c.tab));
+    }
 }
 
 TEST_F(CustomFieldTools, FieldNameDialogRefusesAnEmptyName)

@@ -60,6 +60,30 @@ TEST_F(UiGrid, ColumnsFollowTheFieldsWithoutReadingRows)
     EXPECT_EQ(grid->selectedField(), field("name"));
 }
 
+TEST_F(UiGrid, TheTitleRowGrowsWithItsTitlesAndTheIndicatorKeepsItsWidth)
+{
+    query->open();
+    showForm();
+    EXPECT_EQ(grid->verticalHeader()->width(), 14);
+    field("note")->setDisplayLabel(QStringLiteral("備註"));
+    QApplication::processEvents();
+    const int top = grid->viewport()->y();
+    // a title of two lines takes a taller title row; back to one line, the row shrinks again
+    field("note")->setDisplayLabel(QStringLiteral("備註\n(內部)"));
+    QApplication::processEvents();
+    const int twoLines = grid->viewport()->y();
+    EXPECT_GT(twoLines, top);
+    field("note")->setDisplayLabel(QStringLiteral("備註"));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->viewport()->y(), top);
+    QFont larger = grid->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    grid->setFont(larger);
+    QApplication::processEvents();
+    EXPECT_GT(grid->viewport()->y(), top);
+    EXPECT_EQ(grid->verticalHeader()->width(), 14);
+}
+
 TEST_F(UiGrid, TitleClickAndCellDrawingHooks)
 {
     query->open();

@@ -6,7 +6,15 @@
 #include "error.h"
 #include "field.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <libpq-fe.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace db {
 
@@ -18,13 +26,38 @@ struct Query::Private {
     int rowsAffected = 0;
     QVariantList masterValues; // the master values of the last opening
     bool following = false;
+    int followDelay = 0;
+    std::unique_ptr<QTimer> followTimer; // made at the first delayed move
+    std::function<void(bool)> follow;
 };
+
+namespace {
+
+// the queries whose master moved and whose timer has not run yet (user-interface thread only)
+std::vector<Query*>& waitingFollowers()
+{
+    static std::vector<Query*> queries;
+    return queries;
+}
+
+int g_browsing = 0; // BrowsingScope depth
+
+void stopWaiting(Query* query, QTimer* timer)
+{
+    if (timer)
+        timer->stop();
+    auto& waiting = waitingFollowers();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), query), waiting.end());
+}
+
+} // namespace
 
 Query::Query(Connection* connection) : DataSet(connection), q(std::make_unique<Private>()) {}
 
 Query::~Query()
 {
     setDataSource(nullptr);
+    stopWaiting(this, q->followTimer.get());
 }
 
 const QString& Query::sql() const
@@ -73,47 +106,132 @@ void Query::setDataSource(DataSource* master)
 {
     if (master == q->master)
         return;
+    stopWaiting(this, q->followTimer.get());
     if (q->master)
         q->master->removeListener(q->listener);
     q->master = master;
     q->listener = 0;
+    q->follow = nullptr;
     if (!master)
         return;
     DataSource::Listener l;
     // reopen when the values the parameters take from the master have changed
-    auto follow = [this](bool always) {
+    q->follow = [this](bool always) {
+        stopWaiting(this, q->followTimer.get());
         if (!isActive() || q->following)
             return;
         const QVariantList values = masterValuesOf(q->master, q->parameters);
         if (!always && values == q->masterValues)
             return;
         q->following = true;
+        // the controls see the rows of the new master record once, not the closing, the
+        // opening and each field setting of the open in turn
+        disableControls();
         try {
             close();
             open();
         } catch (...) {
+            enableControls();
             q->following = false;
             throw;
         }
+        enableControls();
         q->following = false;
     };
-    l.recordChanged = [this, follow](const Field* field) {
-        if (!field || (q->parameters.find(field->fieldName()) != nullptr
-                       && q->master->dataSet()->state() == DataSetState::Browse))
-            follow(false);
+    l.recordChanged = [this](const Field* field) {
+        if (!field) {
+            // the master moved (or its record was reloaded)
+            if (q->followDelay > 0 && BrowsingScope::active() && QCoreApplication::instance() && isActive()) {
+                if (!q->followTimer) {
+                    q->followTimer = std::make_unique<QTimer>();
+                    q->followTimer->setSingleShot(true);
+                    QObject::connect(q->followTimer.get(), &QTimer::timeout, q->followTimer.get(), [this] {
+                        if (q->follow)
+                            q->follow(false);
+                    });
+                }
+                q->followTimer->start(q->followDelay);
+                auto& waiting = waitingFollowers();
+                if (std::find(waiting.begin(), waiting.end(), this) == waiting.end())
+                    waiting.push_back(this);
+                return;
+            }
+            q->follow(false);
+        } else if (q->parameters.find(field->fieldName()) != nullptr
+                   && q->master->dataSet()->state() == DataSetState::Browse) {
+            q->follow(false);
+        }
     };
-    l.dataSetChanged = [follow] { follow(false); };
-    l.activeChanged = [follow] { follow(true); };
-    l.stateChanged = [this, follow] {
+    l.dataSetChanged = [this] { q->follow(false); };
+    l.activeChanged = [this] { q->follow(true); };
+    l.stateChanged = [this] {
         // a posted master record may carry new key values
         if (q->master->dataSet() && q->master->dataSet()->state() == DataSetState::Browse)
-            follow(false);
+            q->follow(false);
     };
     l.destroyed = [this] {
+        stopWaiting(this, q->followTimer.get());
         q->master = nullptr;
         q->listener = 0;
+        q->follow = nullptr;
     };
     q->listener = master->addListener(l);
+}
+
+void Query::setFollowDelay(int milliseconds)
+{
+    milliseconds = std::max(milliseconds, 0);
+    if (q->followDelay == milliseconds)
+        return;
+    q->followDelay = milliseconds;
+    if (milliseconds == 0)
+        followMasterNow();
+}
+
+int Query::followDelay() const
+{
+    return q->followDelay;
+}
+
+bool Query::isFollowPending() const
+{
+    return q->followTimer && q->followTimer->isActive();
+}
+
+bool Query::followMasterNow()
+{
+    if (!isFollowPending())
+        return false;
+    if (q->follow)
+        q->follow(false);
+    else
+        stopWaiting(this, q->followTimer.get());
+    return true;
+}
+
+Query::BrowsingScope::BrowsingScope()
+{
+    ++g_browsing;
+}
+
+Query::BrowsingScope::~BrowsingScope()
+{
+    --g_browsing;
+}
+
+bool Query::BrowsingScope::active()
+{
+    return g_browsing > 0;
+}
+
+void Query::followAllMastersNow()
+{
+    // following one may open another's master and so start or settle its wait
+    while (!waitingFollowers().empty()) {
+        Query* query = waitingFollowers().front();
+        if (!query->followMasterNow())
+            stopWaiting(query, query->q->followTimer.get());
+    }
 }
 
 PGresult* Query::fetchResult()

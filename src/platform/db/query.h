@@ -29,6 +29,34 @@ public:
     DataSource* dataSource() const; // the master, not owned
     void setDataSource(DataSource* master);
 
+    // With a delay, a move of the master to another record made while a user browses (inside a
+    // BrowsingScope) reopens this query only when the master has stayed on one record for that
+    // many milliseconds (a single-shot timer restarted by every move), so scrolling through a
+    // master list reopens a detail once, where the movement stops. Moves made by code outside
+    // any scope, and other changes of the master (opened, closed, refreshed, posted), are
+    // followed at once, as without a delay. 0, the default: every move at once. The timer needs
+    // the Qt event loop; without an application object moves are followed at once.
+    void setFollowDelay(int milliseconds);
+    int followDelay() const;
+    // true while a move of the master waits for its timer
+    bool isFollowPending() const;
+    // Follows a waiting move of the master now; true when there was one.
+    bool followMasterNow();
+    // Follows every waiting move now: whatever reads a detail right after a move (a save, a
+    // print, an action) calls this first.
+    static void followAllMastersNow();
+
+    // Marks the moves made while it lives as a user's browsing (the grid's keys and clicks, the
+    // navigation buttons), the moves a follow delay applies to. Scopes nest.
+    class BrowsingScope {
+    public:
+        BrowsingScope();
+        ~BrowsingScope();
+        BrowsingScope(const BrowsingScope&) = delete;
+        BrowsingScope& operator=(const BrowsingScope&) = delete;
+        static bool active();
+    };
+
     // Runs the statement as a command (ADO ExecSQL) and returns the rows affected.
     int execSql();
     // Opens the query when the statement returns rows; a statement that returns none has then

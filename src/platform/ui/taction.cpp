@@ -1,6 +1,7 @@
 #include "taction.h"
 
 #include "control.h"
+#include "query.h"
 #include "shortcut.h"
 #include "tactionlist.h"
 #include "timagelist.h"
@@ -79,6 +80,10 @@ bool TAction::execute()
     update();
     if (!isEnabled() || !isVisible())
         return false;
+    // an action works on what the windows show now: a detail waiting for its master's last move
+    // follows it first
+    if (settlesDetailsFirst())
+        db::Query::followAllMastersNow();
     m_executing = true;
     struct Reset {
         bool& flag;

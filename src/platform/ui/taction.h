@@ -51,6 +51,10 @@ public:
 protected:
     // What an action without handlers does with its target; false when it has none.
     virtual bool executeWithTarget() { return false; }
+    // Whether a detail data set still waiting for its master's last move (db::Query's follow
+    // delay) follows it before the action runs: true for every action that may read data;
+    // the moves through a data set answer false, so that a run of them stays one reopen.
+    virtual bool settlesDetailsFirst() const { return true; }
     virtual bool updateWithTarget() { return false; }
 
 private:

@@ -66,19 +66,18 @@ void TColumn::setWidth(int width)
 
 int TColumn::defaultWidth() const
 {
-    const QFontMetrics fm(m_grid->font());
     db::Field* f = field();
     const int chars = f ? f->displayWidth() : 10;
-    int w = chars * fm.horizontalAdvance(QLatin1Char('0')) + 4;
+    int w = chars * m_grid->textWidth(QStringLiteral("0")) + 4;
     if (buttonStyle() == cbsEllipsis) {
         // the cell editor holds a line edit (margins and cursor) beside the "..." button: the
         // value must still show whole while it is edited
         const QStyle* style = m_grid->style();
-        w += 6 + fm.horizontalAdvance(QStringLiteral("...")) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin)
+        w += 6 + m_grid->textWidth(QStringLiteral("...")) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin)
             + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
     }
     if (m_grid->hasOption(TDBGrid::dgTitles))
-        w = qMax(w, fm.horizontalAdvance(title()) + 4);
+        w = qMax(w, m_grid->textWidth(title()) + 4);
     return w;
 }
 

@@ -1,6 +1,7 @@
 #include "tdatasetfirst.h"
 
 #include "dataset.h"
+#include "query.h"
 
 TDataSetFirst::TDataSetFirst(QObject* owner)
     : TDataSetAction(owner)
@@ -15,6 +16,8 @@ void TDataSetFirst::updateTarget(QObject* target)
 
 void TDataSetFirst::executeTarget(QObject* target)
 {
-    if (db::DataSet* ds = dataSet(target))
+    if (db::DataSet* ds = dataSet(target)) {
+        const db::Query::BrowsingScope browsing;
         ds->first();
+    }
 }

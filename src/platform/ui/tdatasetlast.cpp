@@ -1,6 +1,7 @@
 #include "tdatasetlast.h"
 
 #include "dataset.h"
+#include "query.h"
 
 TDataSetLast::TDataSetLast(QObject* owner)
     : TDataSetAction(owner)
@@ -15,6 +16,8 @@ void TDataSetLast::updateTarget(QObject* target)
 
 void TDataSetLast::executeTarget(QObject* target)
 {
-    if (db::DataSet* ds = dataSet(target))
+    if (db::DataSet* ds = dataSet(target)) {
+        const db::Query::BrowsingScope browsing;
         ds->last();
+    }
 }

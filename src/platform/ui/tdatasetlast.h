@@ -10,4 +10,7 @@ public:
 
     void updateTarget(QObject* target) override;
     void executeTarget(QObject* target) override;
+
+protected:
+    bool settlesDetailsFirst() const override { return false; }
 };

@@ -1,6 +1,7 @@
 #include "tdatasetnext.h"
 
 #include "dataset.h"
+#include "query.h"
 
 TDataSetNext::TDataSetNext(QObject* owner)
     : TDataSetAction(owner)
@@ -15,6 +16,8 @@ void TDataSetNext::updateTarget(QObject* target)
 
 void TDataSetNext::executeTarget(QObject* target)
 {
-    if (db::DataSet* ds = dataSet(target))
+    if (db::DataSet* ds = dataSet(target)) {
+        const db::Query::BrowsingScope browsing;
         ds->next();
+    }
 }

@@ -1,6 +1,7 @@
 #include "tdatasetprior.h"
 
 #include "dataset.h"
+#include "query.h"
 
 TDataSetPrior::TDataSetPrior(QObject* owner)
     : TDataSetAction(owner)
@@ -15,6 +16,8 @@ void TDataSetPrior::updateTarget(QObject* target)
 
 void TDataSetPrior::executeTarget(QObject* target)
 {
-    if (db::DataSet* ds = dataSet(target))
+    if (db::DataSet* ds = dataSet(target)) {
+        const db::Query::BrowsingScope browsing;
         ds->prior();
+    }
 }

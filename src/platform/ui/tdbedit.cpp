@@ -60,7 +60,10 @@ void TDBEdit::applyFieldSettings()
         m_mask = ui::EditMask::parse(mask);
         setInputMask(m_mask.inputMask());
     }
-    setMaxLength(f && f->size() > 0 && db::isStringType(f->dataType()) ? f->size() : 32767);
+    // setting the length lays the text out again, even when the length stays
+    const int length = f && f->size() > 0 && db::isStringType(f->dataType()) ? f->size() : 32767;
+    if (maxLength() != length)
+        setMaxLength(length);
     applyReadOnly();
 }
 

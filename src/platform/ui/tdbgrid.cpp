@@ -6,6 +6,7 @@
 #include "error.h"
 #include "field.h"
 #include "prompts.h"
+#include "query.h"
 #include "tapplication.h"
 #include "tcolumn.h"
 #include "tdatasource.h"
@@ -16,6 +17,44 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QtMath>
+
+namespace {
+
+// The headers' size hints, which the view asks for at every layout: the row indicator is a
+// column of fixed width, so its hint needs no look at the rows (the header would measure a
+// hundred rows at each end); the titles' hint is measured again only when a title changes.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {}
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Vertical) {
+            if (minimumWidth() != maximumWidth())
+                return QHeaderView::sizeHint();
+            return QSize(maximumWidth(), defaultSectionSize());
+        }
+        QString key;
+        if (QAbstractItemModel* titles = model()) {
+            for (int i = 0; i < count(); ++i)
+                key += (isSectionHidden(i) ? QStringLiteral("\n-") : QStringLiteral("\n+"))
+                    + titles->headerData(i, Qt::Horizontal).toString();
+        }
+        if (!m_hint.isValid() || key != m_key || font() != m_font) {
+            m_hint = QHeaderView::sizeHint();
+            m_key = key;
+            m_font = font();
+        }
+        return m_hint;
+    }
+
+private:
+    mutable QSize m_hint;
+    mutable QString m_key;
+    mutable QFont m_font;
+};
+
+} // namespace
 
 TDBGrid::TDBGrid(QWidget* parent)
     : QTableView(parent)
@@ -25,6 +64,8 @@ TDBGrid::TDBGrid(QWidget* parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setWordWrap(false);
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
@@ -288,6 +329,18 @@ int TDBGrid::defaultRowHeight() const
     return fontMetrics().height() + 3;
 }
 
+int TDBGrid::textWidth(const QString& text) const
+{
+    if (m_measuredFont != font() || m_measuredFont.resolveMask() != font().resolveMask()) {
+        m_textWidths.clear();
+        m_measuredFont = font();
+    }
+    auto it = m_textWidths.constFind(text);
+    if (it == m_textWidths.constEnd())
+        it = m_textWidths.insert(text, fontMetrics().horizontalAdvance(text));
+    return *it;
+}
+
 void TDBGrid::onActiveChanged()
 {
     rebuildDefaultColumns();
@@ -405,6 +458,7 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     const int old = ds->currentRow();
     m_syncing = true;
     try {
+        const db::Query::BrowsingScope browsing;
         ds->setCurrentRow(current.row());
     } catch (...) {
         m_syncing = false;
@@ -539,9 +593,20 @@ void TDBGrid::defaultDrawColumnCell(const DrawCell& cell) const
     p->fillRect(cell.rect, cell.background);
     p->setPen(cell.foreground);
     p->setFont(cell.font);
-    const QRect r = cell.rect.adjusted(2, 0, -2, 0);
-    const QString text = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
-    p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    if (!cell.text.isEmpty()) {
+        const QRect r = cell.rect.adjusted(2, 0, -2, 0);
+        // most texts fit: their widths are remembered, so only a text that is too wide is laid
+        // out twice (measured for the ellipsis, then drawn)
+        if (m_cellFont != cell.font || m_cellWidths.size() > 4096) {
+            m_cellWidths.clear();
+            m_cellFont = cell.font;
+        }
+        auto it = m_cellWidths.constFind(cell.text);
+        if (it == m_cellWidths.constEnd())
+            it = m_cellWidths.insert(cell.text, qCeil(QFontMetricsF(cell.font).horizontalAdvance(cell.text)));
+        const QString text = *it <= r.width() ? cell.text : QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
+        p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    }
     p->restore();
 }
 

@@ -4,6 +4,8 @@
 #include "control.h"
 #include "dataawarecontrol.h"
 
+#include <QFont>
+#include <QHash>
 #include <QModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -120,6 +122,9 @@ public:
     void clearRowSelection();
 
     int defaultRowHeight() const;
+    // the width of a text in the grid's font; remembered, as the titles are measured at every
+    // layout of the columns
+    int textWidth(const QString& text) const;
     ui::DataSetModel* dataModel() const { return m_model; }
 
     void setOnTitleClick(TitleClickHandler h) { m_onTitleClick = std::move(h); }
@@ -191,6 +196,10 @@ private:
     QPersistentModelIndex m_editorIndex;
     QPersistentModelIndex m_pendingIndex;
     QString m_pendingText;
+    mutable QHash<QString, int> m_textWidths;
+    mutable QFont m_measuredFont;
+    mutable QHash<QString, int> m_cellWidths; // of the cells' texts, in m_cellFont
+    mutable QFont m_cellFont;
 
     TitleClickHandler m_onTitleClick;
     NotifyHandler m_onEditButtonClick;

@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "prompts.h"
+#include "query.h"
 #include "tdatasource.h"
 
 #include <QHBoxLayout>
@@ -97,11 +98,18 @@ void TDBNavigator::btnClick(Button which)
     db::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
     if (!ds || !m_buttons[which]->isEnabled())
         return;
+    if (which == nbFirst || which == nbPrior || which == nbNext || which == nbLast) {
+        const db::Query::BrowsingScope browsing;
+        switch (which) {
+        case nbFirst: ds->first(); break;
+        case nbPrior: ds->prior(); break;
+        case nbNext: ds->next(); break;
+        default: ds->last(); break;
+        }
+        updateButtons();
+        return;
+    }
     switch (which) {
-    case nbFirst: ds->first(); break;
-    case nbPrior: ds->prior(); break;
-    case nbNext: ds->next(); break;
-    case nbLast: ds->last(); break;
     case nbInsert: ds->insert(); break;
     case nbDelete:
         if (!m_confirmDelete
@@ -112,6 +120,7 @@ void TDBNavigator::btnClick(Button which)
     case nbPost: ds->post(); break;
     case nbCancel: ds->cancel(); break;
     case nbRefresh: ds->requery(); break;
+    default: break;
     }
     updateButtons();
 }
