@@ -175,9 +175,10 @@ int main(int argc, char** argv)
     auto* entry = qobject_cast<Tf_moduleinsert*>(CurrentEntryWindow());
     entry->show();
     app.processEvents();
-    // moves the list from its first row to the order: the open, then the paint that follows it
+    // moves the list from another order (of the demo data) to the order: the open, then the
+    // paint that follows it
     auto moveTo = [&](const QString& order, int lines, double& open, double& paint) {
-        bench.list->q_brow->first();
+        bench.list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025001"));
         app.processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -214,10 +215,15 @@ int main(int argc, char** argv)
         // the same statements through the query component with the window's settings, no control
         // attached: what its own reads add to each open
         TVqADOQuery componentHeader(nullptr, &bench.module.SysConnect), componentLines(nullptr, &bench.module.SysConnect);
-        for (TVqADOQuery* query : {&componentHeader, &componentLines})
-            query->SetFontName(entry->q_m->FontName());
-        componentHeader.SetTableName(entry->q_m->TableName());
-        componentLines.SetTableName(entry->Q_d->TableName());
+        const std::pair<TVqADOQuery*, TVqADOQuery*> pairs[] = {{&componentHeader, entry->q_m}, {&componentLines, entry->Q_d}};
+        for (const auto& [component, window] : pairs) {
+            component->SetFontName(window->FontName());
+            component->SetTableName(window->TableName());
+            component->SetUserName(window->UserName());
+            component->SetSqlId(window->SqlId());
+            component->SetIsNotDef(window->IsNotDef());
+            component->SetBeWhere(window->BeWhere());
+        }
         componentHeader.setSql(header.sql());
         componentLines.setSql(lines.sql());
         componentHeader.paramByName(QStringLiteral("po_no")).setValue(target);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -124,6 +125,36 @@ void BM_StableSortOfTheNames(benchmark::State& state)
     }
 }
 
+// A floor rather than the target's baseline: the same comparison as the grid's on keys read
+// beforehand (the first sixteen bytes of each name, big-endian, and its row; no name here is
+// longer), so what the grid adds to the bare sort shows: reading the keys, the worker, the apply.
+void BM_StableSortOfPreparedKeys(benchmark::State& state)
+{
+    struct Key {
+        quint64 k0;
+        quint64 k1;
+        int row;
+    };
+    auto load = [](const std::string& s, size_t from) {
+        quint64 v = 0;
+        for (size_t i = from; i < from + 8; ++i)
+            v = (v << 8) | (i < s.size() ? quint64(static_cast<unsigned char>(s[i])) : 0);
+        return v;
+    };
+    std::vector<Key> prepared;
+    prepared.reserve(setup->names.size());
+    for (size_t i = 0; i < setup->names.size(); ++i)
+        prepared.push_back({load(setup->names[i], 0), load(setup->names[i], 8), int(i)});
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Key> keys = prepared;
+        state.ResumeTiming();
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.k0 != b.k0 ? a.k0 < b.k0 : a.k1 < b.k1; });
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
 void BM_GridTitleClickSort(benchmark::State& state)
 {
     TColumn* column = setup->grid->columnByField(QStringLiteral("name"));
@@ -176,6 +207,7 @@ int main(int argc, char** argv)
     Setup shared;
     setup = &shared;
     for (auto* b : {benchmark::RegisterBenchmark("StableSortOfTheNames", BM_StableSortOfTheNames),
+                    benchmark::RegisterBenchmark("StableSortOfPreparedKeys", BM_StableSortOfPreparedKeys),
                     benchmark::RegisterBenchmark("GridTitleClickSort", BM_GridTitleClickSort),
                     benchmark::RegisterBenchmark("SynchronousSort", BM_SynchronousSort)})
         b->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -187,6 +219,9 @@ int main(int argc, char** argv)
                 "same std::string values: %.3f (target <= 1.5, %s)\n",
                 kRows, ratio, ratio > 0 && ratio <= 1.5 ? "meets" : "MISSES");
     std::printf("the same sort on the GUI thread alone (setSort) / std::stable_sort: %.3f\n", sync);
+    std::printf("title-click sort / std::stable_sort of the same comparison on keys read beforehand: %.3f "
+                "(what reading the keys, the worker and the apply add; no target)\n",
+                reporter.ratio("GridTitleClickSort", "StableSortOfPreparedKeys"));
     std::printf("GUI thread while sorting: longest title click %.1f ms, longest wait of its 10 ms timer beyond "
                 "the 10 ms %.1f ms (target <= 50 ms, %s)\n",
                 g_longestClickMs, g_longestStallMs,

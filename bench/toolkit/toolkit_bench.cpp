@@ -160,7 +160,7 @@ void BM_GridTitleClickSort(benchmark::State& state)
     if (!query.sort().startsWith(QStringLiteral("name ")))
         state.SkipWithError("the title click did not sort");
 }
-BENCHMARK(BM_GridTitleClickSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GridTitleClickSort)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

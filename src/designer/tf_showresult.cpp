@@ -72,6 +72,21 @@ void Tf_ShowResult::OpenRows()
     } catch (const db::Error&) {
         // the grid stays empty
     }
+    static const struct {
+        const char* field;
+        const char* title;
+    } titles[] = {{"ControlName", "控件名稱"}, {"ctLeft", "左坐標"},    {"cttop", "頂點坐標"},
+                  {"ctWidth", "寬度"},         {"ctHeight", "高度"},    {"Password", "密碼字符"},
+                  {"Color", "控件顏色"},       {"FontColor", "字體顏色"}, {"FormName", "窗体名稱"},
+                  {"ParentName", "父控件名稱"}};
+    if (m_rows->isActive()) {
+        for (const auto& t : titles)
+            if (db::Field* f = m_rows->findField(QLatin1String(t.field)))
+                f->setDisplayLabel(QString::fromUtf8(t.title));
+        // the names are short: the coordinates stay in view beside them
+        if (db::Field* name = m_rows->findField(QStringLiteral("ControlName")))
+            name->setDisplayWidth(20);
+    }
     if (!m_source)
         m_source = new TDataSource(this, m_rows.get());
     else
@@ -80,16 +95,6 @@ void Tf_ShowResult::OpenRows()
     DBNavigator1->setDataSource(m_source);
     if (!m_rows->isActive())
         return;
-    static const struct {
-        const char* field;
-        const char* title;
-    } titles[] = {{"ControlName", "控件名稱"}, {"ctLeft", "左坐標"},    {"cttop", "頂點坐標"},
-                  {"ctWidth", "寬度"},         {"ctHeight", "高度"},    {"Password", "密碼字符"},
-                  {"Color", "控件顏色"},       {"FontColor", "字體顏色"}, {"FormName", "窗体名稱"},
-                  {"ParentName", "父控件名稱"}};
-    for (const auto& t : titles)
-        if (db::Field* f = m_rows->findField(QLatin1String(t.field)))
-            f->setDisplayLabel(QString::fromUtf8(t.title));
     for (TColumn* column : DBGrid1->columns()) {
         const QString name = column->fieldName();
         const bool shown = std::any_of(std::begin(titles), std::end(titles) - 2, [&](const auto& t) {

@@ -16,6 +16,7 @@
 #include "tvqcontrol.h"
 #include "versioncheck.h"
 
+#include "dataset.h"
 #include "formatsettings.h"
 #include "prompts.h"
 #include "shellexec.h"
@@ -35,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 
 namespace {
 
@@ -128,6 +130,14 @@ Tmain::Tmain(QWidget* owner)
     StatusBar->addPanel(140);
     StatusBar->addPanel(30, QStringLiteral("當前記錄數:"));
     setStatusBar(StatusBar);
+    m_fetchProgress = new QProgressBar(StatusBar);
+    m_fetchProgress->setObjectName(QStringLiteral("FetchProgress"));
+    m_fetchProgress->setRange(0, 0); // rows arriving, their number unknown
+    m_fetchProgress->setTextVisible(false);
+    m_fetchProgress->setMaximumSize(120, 14);
+    m_fetchProgress->hide();
+    StatusBar->addPermanentWidget(m_fetchProgress);
+    db::DataSet::setFetchObserver([this](db::DataSet& ds, int countBefore) { fetchProgress(ds, countBefore); });
 
     g_main = this;
     becomeHandlerHome();
@@ -135,8 +145,43 @@ Tmain::Tmain(QWidget* owner)
 
 Tmain::~Tmain()
 {
+    db::DataSet::setFetchObserver(nullptr);
     if (m_clock)
         QObject::disconnect(m_clock);
+}
+
+void Tmain::fetchProgress(db::DataSet& dataSet, int countBefore)
+{
+    QObject* object = dynamic_cast<QObject*>(&dataSet);
+    if (!object)
+        return;
+    bool inActiveWindow = false;
+    if (TForm* active = activeMdiChild())
+        for (QObject* o = object->parent(); o && !inActiveWindow; o = o->parent())
+            inActiveWindow = o == active;
+    const bool fetching = inActiveWindow && dataSet.isFetching();
+    if (inActiveWindow) {
+        // the panel shows this data set's count when it shows the count before these rows
+        const QString text = panelText(RecordCountPanel);
+        const int blank = text.lastIndexOf(QLatin1Char(' '));
+        bool number = false;
+        const int shown = text.mid(blank + 1).toInt(&number);
+        if (blank >= 0 && number && shown == countBefore)
+            setPanelText(RecordCountPanel, text.left(blank + 1) + QString::number(dataSet.recordCount()));
+    }
+    if (fetching) {
+        if (m_fetching != object) {
+            m_fetching = object;
+            connect(object, &QObject::destroyed, m_fetchProgress, [this, object] {
+                if (!m_fetching || m_fetching.data() == object)
+                    m_fetchProgress->hide();
+            });
+        }
+        m_fetchProgress->show();
+    } else if (m_fetching == object || !m_fetching) {
+        m_fetching = nullptr;
+        m_fetchProgress->hide();
+    }
 }
 
 Tmain* Tmain::instance()

@@ -2,10 +2,14 @@
 
 #include "tf_basic.h"
 
+#include <QPointer>
+
 namespace db {
+class DataSet;
 class Query;
 }
 
+class QProgressBar;
 class TComboBox;
 class TMainMenu;
 class TMenuItem;
@@ -115,8 +119,13 @@ private:
     void buildSubmenu(TMenuItem* item, QStringList& path);
     // After a click that opened no window that stays: the panel and the group bar come back.
     void restoreWhenNothingOpened(TForm* opened);
+    // Rows of a data set arrived after its open: the record count of the active window follows
+    // them, and the progress indication shows while they arrive.
+    void fetchProgress(db::DataSet& dataSet, int countBefore);
 
     QMetaObject::Connection m_clock;
+    QProgressBar* m_fetchProgress = nullptr;
+    QPointer<QObject> m_fetching; // the data set whose rows the indication follows
     QString m_groupMode;
     int m_groupTag = 0;
     QString m_extraParam;

@@ -310,6 +310,7 @@ void TVqADOQuery::doBeforeOpen()
         ApplyDefaultSql(reads, defSql);
     if (custom >= 0)
         ApplyCustomFields(reads, custom);
+    setAsyncFetch(!m_withoutCustomFields); // first rows at once, unless a refusal needs fetchResult()
     if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
         if (reads.failed(font)) {
             try {

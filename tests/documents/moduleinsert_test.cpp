@@ -62,6 +62,21 @@ TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
     EXPECT_EQ(window->geometry().size(), QSize(801, 475));
 }
 
+TEST_F(MasterDetail, LinesWithAComputedColumnSaveTheirOwnColumns)
+{
+    database.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorChStr, CustorEhStr, CustorStrCap) "
+                  "values ('admin', 16, 'amount', '金額=x', 'amount=isnull(qty,0)*isnull(price,0)', '金額');");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025010", "edit");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Q_d->findField(QStringLiteral("amount")), nullptr);
+    window->Q_d->first();
+    const std::string line = window->Q_d->fieldByName(QStringLiteral("line_no"))->asString().toStdString();
+    set(*window->Q_d, "qty", QStringLiteral("77"));
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded()) << prompts.lastText().toStdString();
+    EXPECT_EQ(scalar("select qty::int from poline where po_no='PO2025010' and line_no=" + line), "77");
+}
+
 TEST_F(MasterDetail, NewOrderTakesStatusKeysAndNumbersAndSavesLinesFirst)
 {
     Tf_moduleinsert* window = newOrder(QStringLiteral("PO-T1"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});

@@ -9,6 +9,7 @@
 #include "tedit.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
@@ -438,4 +439,42 @@ TEST_F(UiGrid, DateEditorWithItsButtonShowsTheWholeDate)
     ASSERT_FALSE(line->text().isEmpty());
     // a frameless line edit keeps a margin of its own on each side and a place for the cursor
     EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 6, line->width()) << line->text().toStdString();
+}
+
+TEST_F(UiGrid, RowsArrivingAfterTheOpenGrowTheGridAndAFailureIsShown)
+{
+    auto rows = makeQuery(QStringLiteral("select n, 'row ' || n as label, 1000 / (100001 - n) as q "
+                                         "from generate_series(1, 100001) n"));
+    rows->setAsyncFetch(true);
+    rows->setFirstFetchRows(50);
+    TDataSource rowsSource(&form, rows.get());
+    grid->setDataSource(&rowsSource);
+    showForm();
+    rows->open();
+    ASSERT_TRUE(rows->isFetching());
+    const int first = grid->model()->rowCount();
+    EXPECT_EQ(first, rows->fetchedRowCount());
+    EXPECT_EQ(cell(0, 1), QStringLiteral("row 1"));
+    // the clerk moves on while the rest arrives
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(rows->recNo(), 2);
+    QElapsedTimer clock;
+    clock.start();
+    while (rows->isFetching() && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    ASSERT_FALSE(rows->isFetching());
+    // the last row fails on the server: the rows before it stay, the error is shown once
+    EXPECT_EQ(grid->model()->rowCount(), 100000);
+    EXPECT_EQ(rows->recordCount(), 100000);
+    EXPECT_EQ(cell(99999, 1), QStringLiteral("row 100000"));
+    EXPECT_EQ(rows->recNo(), 2);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("division by zero"))) << prompts.lastText().toStdString();
+    // closing while rows arrive empties the grid at once
+    rows->close();
+    rows->open();
+    ASSERT_TRUE(rows->isFetching());
+    rows->close();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    grid->setDataSource(source);
 }

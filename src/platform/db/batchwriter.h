@@ -18,8 +18,8 @@ class DataSet;
 // of the records' values; a table without its key in the result is written record by record,
 // by all original values, one row at a time (through its ctid). The inserts of one table that
 // give the same columns are one insert of rows joined to arrays of their values, in the
-// records' order. Inserts return the whole row (identity, defaults, triggers), updates their
-// changed columns as the server stored them.
+// records' order (the sets of columns in the order they first occur). Inserts return the whole
+// row (identity, defaults, triggers), updates their changed columns as the server stored them.
 //
 // Each record must be touched exactly once, else ConflictError ("the row was changed or
 // deleted by another user"). On any failure the transaction (or savepoint) is rolled back,

@@ -20,6 +20,20 @@ Q_LOGGING_CATEGORY(lcDb, "erp.db")
 
 namespace db {
 
+namespace {
+
+// the width a domain's check constraints give a text, 0 when none
+int widthOfChecks(const QString& checks)
+{
+    static const QRegularExpression widthCheck(
+        QStringLiteral("length\\s*\\(.*VALUE.*\\)\\s*(<=|<)\\s*\\(?\\s*(\\d+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = widthCheck.match(checks);
+    return m.hasMatch() ? m.captured(2).toInt() - (m.captured(1) == QLatin1String("<") ? 1 : 0) : 0;
+}
+
+} // namespace
+
 struct Connection::Private {
     QString text;
     ConnectionString parsed;
@@ -34,12 +48,32 @@ struct Connection::Private {
     PGTransactionStatusType statusBefore = PQTRANS_IDLE;
     QStringList notices;
     std::map<unsigned, TableInfo> tables;
+    // widths of the length checks of every column of a user type (citext domains), by table and
+    // column number, read in one statement for the whole database (see columnWidth)
+    std::map<std::pair<unsigned, int>, int> widths;
+    bool widthsLoaded = false;
+    void clearTables()
+    {
+        tables.clear();
+        widths.clear();
+        widthsLoaded = false;
+    }
     // data sets whose changes were written inside the open transaction: told at its end
     struct Participant {
         std::weak_ptr<void> alive;
         std::function<void()> undo;
     };
     std::vector<Participant> participants;
+    // a statement whose rows are still arriving: finished before any other use
+    PendingFetch* pending = nullptr;
+
+    void finishPending()
+    {
+        if (PendingFetch* fetch = pending) {
+            pending = nullptr;
+            fetch->drain();
+        }
+    }
 
     // the open transaction has ended: committed, or rolled back (the participants undo)
     void settle(bool committed)
@@ -104,11 +138,15 @@ struct Connection::Private {
         PQsetNoticeReceiver(c, &Private::noticeReceiver, this);
         conn = c;
         broken = false;
-        tables.clear();
+        clearTables();
     }
 
     void disconnect()
     {
+        if (PendingFetch* fetch = pending) {
+            pending = nullptr;
+            fetch->abandon();
+        }
         if (conn)
             PQfinish(conn);
         conn = nullptr;
@@ -176,7 +214,7 @@ void Connection::close()
     d->broken = false;
     d->lostInTransaction = false;
     d->settle(false); // the server rolls back what was open
-    d->tables.clear();
+    d->clearTables();
 }
 
 bool Connection::isConnected() const
@@ -211,6 +249,7 @@ int Connection::serverVersion() const
 
 PGconn* Connection::handle()
 {
+    d->finishPending();
     if (d->lostInTransaction)
         Private::raiseLostTransaction();
     if (d->conn && !d->broken) {
@@ -293,7 +332,8 @@ bool Connection::inTransaction() const
 {
     if (d->lostInTransaction)
         return true;
-    if (!d->conn || d->broken)
+    // rows are fetched in chunks only outside a transaction
+    if (!d->conn || d->broken || d->pending)
         return false;
     const PGTransactionStatusType s = PQtransactionStatus(d->conn);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
@@ -374,7 +414,7 @@ void Connection::clearNotices()
 
 void Connection::clearCaches()
 {
-    d->tables.clear();
+    d->clearTables();
 }
 
 const TableInfo& Connection::tableInfo(unsigned tableOid)
@@ -400,9 +440,6 @@ const TableInfo& Connection::tableInfo(unsigned tableOid)
         "where c.oid = $1 order by a.attnum";
     ResultPtr r = ConnectionAccess::execRaw(*this, sql, bound, QString::fromLatin1(sql));
     TableInfo info;
-    static const QRegularExpression widthCheck(
-        QStringLiteral("length\\s*\\(.*VALUE.*\\)\\s*(<=|<)\\s*\\(?\\s*(\\d+)"),
-        QRegularExpression::CaseInsensitiveOption);
     const int rows = PQntuples(r.get());
     for (int i = 0; i < rows; ++i) {
         if (i == 0) {
@@ -418,11 +455,8 @@ const TableInfo& Connection::tableInfo(unsigned tableOid)
         column.notNull = PQgetvalue(r.get(), i, 4)[0] == 't';
         column.generated = PQgetvalue(r.get(), i, 5)[0] == 't';
         column.primaryKey = PQgetvalue(r.get(), i, 6)[0] == 't';
-        if (!PQgetisnull(r.get(), i, 7)) {
-            const auto m = widthCheck.match(QString::fromUtf8(PQgetvalue(r.get(), i, 7)));
-            if (m.hasMatch())
-                column.domainWidth = m.captured(2).toInt() - (m.captured(1) == QLatin1String("<") ? 1 : 0);
-        }
+        if (!PQgetisnull(r.get(), i, 7))
+            column.domainWidth = widthOfChecks(QString::fromUtf8(PQgetvalue(r.get(), i, 7)));
         column.typeName = QString::fromUtf8(PQgetvalue(r.get(), i, 8));
         info.columns.push_back(column);
     }
@@ -497,6 +531,40 @@ ResultPtr ConnectionAccess::execParsed(Connection& connection, const QString& sq
     return execRaw(connection, parsed.sql().toUtf8(), bind(parsed.names(), parameters), sql);
 }
 
+void ConnectionAccess::loadColumnWidths(Connection& connection)
+{
+    Connection::Private& d = *connection.d;
+    if (d.widthsLoaded)
+        return;
+    ResultPtr r = execSimple(
+        connection,
+        QStringLiteral("select a.attrelid, a.attnum, (select string_agg(pg_catalog.pg_get_constraintdef(k.oid), ' ') "
+                       "from pg_catalog.pg_constraint k where k.contypid = a.atttypid and k.contype = 'c') "
+                       "from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid "
+                       "join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+                       "where a.attnum > 0 and not a.attisdropped and a.atttypid >= 16384 "
+                       "and c.relkind in ('r', 'v', 'm', 'p', 'f') "
+                       "and n.nspname not in ('pg_catalog', 'information_schema')"));
+    const int rows = PQntuples(r.get());
+    for (int i = 0; i < rows; ++i)
+        d.widths[{unsigned(QByteArray(PQgetvalue(r.get(), i, 0)).toUInt()), QByteArray(PQgetvalue(r.get(), i, 1)).toInt()}] =
+            PQgetisnull(r.get(), i, 2) ? 0 : widthOfChecks(QString::fromUtf8(PQgetvalue(r.get(), i, 2)));
+    d.widthsLoaded = true;
+}
+
+int ConnectionAccess::columnWidth(Connection& connection, unsigned tableOid, int column)
+{
+    Connection::Private& d = *connection.d;
+    const auto known = d.tables.find(tableOid);
+    if (known == d.tables.end()) {
+        const auto it = d.widths.find({tableOid, column});
+        if (it != d.widths.end())
+            return it->second;
+    }
+    const TableInfo::Column* c = connection.tableInfo(tableOid).column(column);
+    return c ? c->domainWidth : 0;
+}
+
 namespace {
 
 // libpq sends text up to its first NUL: refused rather than cut short
@@ -530,6 +598,49 @@ ResultPtr ConnectionAccess::execRaw(Connection& connection, const QByteArray& sq
                                0);
     check(connection, r, statement);
     return ResultPtr(r);
+}
+
+PGconn* ConnectionAccess::sendSingleRow(Connection& connection, const QByteArray& sql, const Bound& bound,
+                                        const QString& statement)
+{
+    checkNoNul(sql, statement);
+    for (size_t i = 0; i < bound.values.size(); ++i)
+        if (bound.formats[i] == 0 && bound.values[i].contains('\0'))
+            throw ConversionError(QStringLiteral("A text value holds a NUL character, which the server cannot store"),
+                                  QString(), statement);
+    PGconn* conn = connection.handle();
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    values.reserve(bound.values.size());
+    for (const QByteArray& v : bound.values) {
+        values.push_back(v.isNull() ? nullptr : v.constData());
+        lengths.push_back(int(v.size()));
+    }
+    // In a pipeline of its own: libpq 15 keeps single-row mode on for the next pipelined
+    // statement after a plain one, but not after a pipeline's sync.
+    if (PQenterPipelineMode(conn) != 1)
+        raise(connection, nullptr, statement);
+    if (!PQsendQueryParams(conn, sql.constData(), int(values.size()),
+                           bound.types.empty() ? nullptr : bound.types.data(), values.data(),
+                           lengths.data(), bound.formats.empty() ? nullptr : bound.formats.data(), 0)
+        || !PQsetSingleRowMode(conn) || !PQpipelineSync(conn)) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        while (PGresult* r = PQgetResult(conn))
+            PQclear(r);
+        PQexitPipelineMode(conn);
+        raiseLost(connection, message, QString(), statement);
+    }
+    return conn;
+}
+
+void ConnectionAccess::setPendingFetch(Connection& connection, PendingFetch* fetch)
+{
+    connection.d->pending = fetch;
+}
+
+PendingFetch* ConnectionAccess::pendingFetch(const Connection& connection)
+{
+    return connection.d->pending;
 }
 
 ResultPtr ConnectionAccess::execSimple(Connection& connection, const QString& sql)
@@ -566,7 +677,7 @@ void ConnectionAccess::raiseLost(Connection& connection, const QString& message,
     if (before == PQTRANS_INTRANS || before == PQTRANS_INERROR)
         connection.d->lostInTransaction = true;
     connection.d->broken = true;
-    connection.d->tables.clear();
+    connection.d->clearTables();
     throw LostConnectionError(QStringLiteral("The connection to the server was lost: %1").arg(message),
                               sqlState.isEmpty() ? QStringLiteral("08006") : sqlState, statement);
 }

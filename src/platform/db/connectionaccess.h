@@ -14,6 +14,16 @@ namespace db {
 class Connection;
 class Parameters;
 
+// The rows of a statement still arriving on a connection (a data set fetching in chunks).
+// libpq runs one statement at a time, so every other use of the connection first lets it finish
+// (drain), and a disconnect abandons it (what arrived stays).
+class PendingFetch {
+public:
+    virtual ~PendingFetch() = default;
+    virtual void drain() = 0;
+    virtual void abandon() = 0;
+};
+
 // Statement execution and error mapping for the classes of this layer (not for callers).
 class ConnectionAccess {
 public:
@@ -36,6 +46,21 @@ public:
     static void enlist(Connection& connection, std::weak_ptr<void> alive, std::function<void()> undo);
 
     static Bound bind(const QStringList& names, const Parameters& parameters);
+
+    // Sends a statement whose rows are then read one by one (libpq's single-row mode), alone in
+    // a pipeline: after its results the caller reads the pipeline's sync and leaves pipeline
+    // mode. Any fetch pending on the connection finishes first. Raises when it cannot be sent.
+    static PGconn* sendSingleRow(Connection& connection, const QByteArray& sql, const Bound& bound,
+                                 const QString& statement);
+    // The width of the length check of a column of a user type (a citext domain), 0 when none:
+    // from the table's metadata when it was read, else from the widths of every such column of
+    // the database, read once per session by loadColumnWidths (so a fetch in chunks, which has
+    // the connection busy, needs no statement for them); a table missing from both is read.
+    static void loadColumnWidths(Connection& connection);
+    static int columnWidth(Connection& connection, unsigned tableOid, int column);
+    // The fetch whose rows are arriving (one per connection); nullptr: none.
+    static void setPendingFetch(Connection& connection, PendingFetch* fetch);
+    static PendingFetch* pendingFetch(const Connection& connection);
 
     // throws the matching db::Error when the result is a failure (or missing)
     static void check(Connection& connection, const PGresult* result, const QString& statement);

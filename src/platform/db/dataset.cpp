@@ -1,7 +1,9 @@
 #include "dataset.h"
 
+#include "asyncfetch.h"
 #include "batchwriter.h"
 #include "connection.h"
+#include "connectionaccess.h"
 #include "datasetprivate.h"
 #include "datasource.h"
 #include "error.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace db {
 
@@ -119,6 +122,8 @@ void DataSet::Private::checkActive() const
 void DataSet::Private::clear()
 {
     RowSorter::cancel(*this); // it reads the result
+    fetch.reset(); // cancels rows still arriving; they go into result
+    fetchError = nullptr;
     result.reset();
     fields.clear();
     records.clear();
@@ -231,6 +236,47 @@ void DataSet::Private::notifyDataSet()
 {
     if (!holdWhileDisabled())
         eachSource([](DataSource* s) { s->notifyDataSet(); });
+}
+
+void DataSet::Private::notifyRowsAppended(int first, int count)
+{
+    if (!holdWhileDisabled())
+        eachSource([first, count](DataSource* s) { s->notifyRowsAppended(first, count); });
+}
+
+// --- Private: fetching in chunks
+
+void DataSet::Private::fetchAll()
+{
+    if (fetch && fetch->running())
+        fetch->receiveAll();
+    if (fetchError)
+        std::rethrow_exception(std::exchange(fetchError, nullptr));
+}
+
+void DataSet::Private::fetchUntil(int rows)
+{
+    while (fetch && fetch->running() && int(visible.size()) < rows)
+        fetch->receiveUntil(PQntuples(result.get()) + std::max(rows - int(visible.size()), 1024));
+}
+
+void DataSet::Private::appendFetched(int from, int to)
+{
+    if (to <= from || state == DataSetState::Inactive)
+        return;
+    const int firstRow = int(visible.size());
+    for (int source = from; source < to; ++source) {
+        const int slot = int(records.size());
+        RowSlot s;
+        s.source = source;
+        records.push_back(s);
+        natural.push_back(slot);
+        visible.push_back(slot);
+    }
+    eof = eof && visible.empty();
+    notifyRowsAppended(firstRow, to - from);
+    if (q->onFetchProgress)
+        q->onFetchProgress(*q);
 }
 
 void DataSet::Private::notifyUpdateData()
@@ -395,6 +441,57 @@ PGresult* DataSet::fetchResult()
     throw Error(QStringLiteral("The dataset has no statement to run"));
 }
 
+PGconn* DataSet::sendForFetch()
+{
+    return nullptr;
+}
+
+QString DataSet::statementText() const
+{
+    return QString();
+}
+
+bool DataSet::asyncFetch() const
+{
+    return d->asyncFetch;
+}
+
+void DataSet::setAsyncFetch(bool on)
+{
+    d->asyncFetch = on;
+}
+
+int DataSet::firstFetchRows() const
+{
+    return d->firstFetchRows;
+}
+
+void DataSet::setFirstFetchRows(int rows)
+{
+    d->firstFetchRows = std::max(1, rows);
+}
+
+bool DataSet::isFetching() const
+{
+    return d->fetch && d->fetch->running();
+}
+
+void DataSet::fetchAll()
+{
+    d->fetchAll();
+}
+
+void DataSet::cancelFetch()
+{
+    if (d->fetch)
+        d->fetch->cancel();
+}
+
+int DataSet::fetchedRowCount() const
+{
+    return int(d->visible.size());
+}
+
 void DataSet::open()
 {
     if (!openOrExecuteResult())
@@ -406,7 +503,20 @@ bool DataSet::openOrExecuteResult()
     if (d->state != DataSetState::Inactive)
         return true;
     doBeforeOpen();
-    PGresult* r = fetchResult();
+    // in chunks only where nothing needs every row at once
+    const bool chunks = d->asyncFetch && d->connection && d->maxRecords == 0 && d->sortText.trimmed().isEmpty()
+        && !(d->filtered && (!d->filterText.trimmed().isEmpty() || onFilterRecord))
+        && !d->connection->inTransaction();
+    std::unique_ptr<AsyncFetch> fetch;
+    PGresult* r = nullptr;
+    if (PGconn* conn = chunks ? sendForFetch() : nullptr) {
+        fetch = std::make_unique<AsyncFetch>(*this, *d->connection, conn, statementText());
+        r = fetch->first(d->firstFetchRows).release();
+        if (!fetch->running())
+            fetch.reset();
+    } else {
+        r = fetchResult();
+    }
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         PQclear(r);
         return false;
@@ -418,6 +528,16 @@ bool DataSet::openOrExecuteResult()
         if (!isActive())
             throw;
         filterFailure = std::current_exception();
+    }
+    if (fetch && isActive()) {
+        d->fetch = std::move(fetch);
+        d->fetch->install();
+        if (!d->fetch->running() && d->fetchError) {
+            // the statement failed before open() returned: it fails the open, as a whole fetch does
+            const std::exception_ptr error = std::exchange(d->fetchError, nullptr);
+            close();
+            std::rethrow_exception(error);
+        }
     }
     doAfterOpen();
     if (!isEmpty())
@@ -451,13 +571,12 @@ void DataSet::openWithResult(PGresult* r)
         f->m_tableColumn = PQftablecol(r, c);
         // citext and other extension types: a string, sized by the domain's length check
         if (f->m_typeOid >= 16384 && f->m_tableOid != 0 && d->connection) {
-            const TableInfo& info = d->connection->tableInfo(f->m_tableOid);
-            if (const TableInfo::Column* column = info.column(f->m_tableColumn))
-                if (column->domainWidth > 0) {
-                    f->m_type = FieldType::String;
-                    f->m_size = column->domainWidth;
-                    f->m_displayWidth = column->domainWidth;
-                }
+            const int width = ConnectionAccess::columnWidth(*d->connection, f->m_tableOid, f->m_tableColumn);
+            if (width > 0) {
+                f->m_type = FieldType::String;
+                f->m_size = width;
+                f->m_displayWidth = width;
+            }
         }
         d->fields.push_back(std::move(f));
     }
@@ -659,6 +778,7 @@ void DataSet::last()
 {
     d->checkActive();
     checkBrowseMode(*this, *d);
+    d->fetchAll();
     doBeforeScroll();
     const int before = d->current;
     d->current = int(d->visible.size()) - 1;
@@ -675,6 +795,8 @@ int DataSet::moveBy(int distance)
     checkBrowseMode(*this, *d);
     if (distance == 0)
         return 0;
+    if (distance > 0 && d->current + distance >= int(d->visible.size()))
+        d->fetchUntil(d->current + distance + 1);
     doBeforeScroll();
     const int count = int(d->visible.size());
     const int before = d->current;
@@ -743,6 +865,7 @@ int DataSet::recNo() const
 void DataSet::setRecNo(int recNo)
 {
     d->checkActive();
+    d->fetchUntil(recNo);
     if (d->visible.empty())
         return;
     const int target = std::clamp(recNo - 1, 0, int(d->visible.size()) - 1);
@@ -799,6 +922,7 @@ int DataSet::rowOf(const Bookmark& bookmark) const
     if (columns.empty())
         for (size_t c = 0; c < d->fields.size(); ++c)
             columns.push_back(int(c));
+    d->fetchAll();
     for (size_t row = 0; row < d->visible.size(); ++row) {
         const int slot = d->visible[row];
         bool match = true;
@@ -898,7 +1022,15 @@ int DataSet::findRow(const QString& fieldNames, const QVariantList& values, unsi
             wantedText.push_back(QString());
         }
     }
-    for (int row = std::max(0, fromRow); row < int(d->visible.size()); ++row) {
+    for (int row = std::max(0, fromRow);; ++row) {
+        if (row >= int(d->visible.size())) {
+            // the rows fetched hold none: the rest decide
+            if (!isFetching())
+                break;
+            d->fetchAll();
+            if (row >= int(d->visible.size()))
+                break;
+        }
         const int slot = d->visible[size_t(row)];
         bool match = true;
         for (size_t k = 0; k < fs.size() && match; ++k) {
@@ -1046,6 +1178,7 @@ void DataSet::append()
 void DataSet::insertRecord(bool atEnd)
 {
     checkCanModify(*this);
+    d->fetchAll();
     checkBrowseMode(*this, *d);
     doBeforeInsert();
     doBeforeScroll();
@@ -1059,6 +1192,7 @@ void DataSet::post()
     d->checkActive();
     if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
         return;
+    d->fetchAll(); // a write needs the connection; the rows must not move under the edit either
     if (!d->dataUpdated)
         d->notifyUpdateData();
     d->dataUpdated = false;
@@ -1143,6 +1277,7 @@ void DataSet::deleteRecord()
         return;
     }
     checkCanModify(*this);
+    d->fetchAll();
     if (d->visible.empty())
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
     doBeforeDelete();
@@ -1208,6 +1343,8 @@ void DataSet::setFilter(const QString& expression)
     d->filterText = expression;
     if (!isActive())
         return;
+    if (d->filtered)
+        d->fetchAll();
     checkBrowseMode(*this, *d);
     d->filter = std::move(compiled);
     if (d->filtered) {
@@ -1229,6 +1366,8 @@ void DataSet::setFiltered(bool filtered)
         return;
     if (filtered && isActive() && !d->filter && !d->filterText.trimmed().isEmpty())
         d->filter = FilterExpression::parse(d->filterText, d->fields);
+    if (isActive())
+        d->fetchAll();
     d->filtered = filtered;
     if (!isActive())
         return;
@@ -1251,6 +1390,7 @@ void DataSet::setSort(const QString& sortText)
         return;
     }
     std::vector<Private::SortKey> keys = RowSorter::parse(sortText, d->fields);
+    d->fetchAll();
     checkBrowseMode(*this, *d);
     d->sortText = sortText;
     d->sortKeys = std::move(keys);
@@ -1267,6 +1407,7 @@ void DataSet::sortInBackground(const QString& sortText, std::function<void(bool 
         return;
     }
     std::vector<Private::SortKey> keys = RowSorter::parse(sortText, d->fields);
+    d->fetchAll(); // the worker reads the rows: none may arrive meanwhile
     checkBrowseMode(*this, *d);
     d->sortText = sortText;
     d->sortKeys = std::move(keys);
@@ -1309,6 +1450,7 @@ UpdateStatus DataSet::updateStatus() const
 void DataSet::updateBatch()
 {
     d->checkActive();
+    d->fetchAll();
     if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
         post();
     const std::vector<int> pending = d->pendingRecords();
@@ -1322,6 +1464,7 @@ void DataSet::cancelBatch()
 {
     if (!isActive())
         return;
+    d->fetchAll();
     if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
         cancel();
     const std::vector<int> pending = d->pendingRecords();
@@ -1396,6 +1539,7 @@ const std::vector<DataSource*>& DataSet::dataSources() const
 
 int DataSet::rowCount() const
 {
+    d->fetchAll();
     return int(d->visible.size());
 }
 
@@ -1409,6 +1553,7 @@ void DataSet::setCurrentRow(int row)
     d->checkActive();
     if (row == d->current)
         return;
+    d->fetchUntil(row + 1);
     if (row < 0 || row >= int(d->visible.size()))
         throw Error(QStringLiteral("Row %1 out of range").arg(row));
     moveBy(row - d->current);

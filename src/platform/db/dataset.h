@@ -8,11 +8,14 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <exception>
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 typedef struct pg_result PGresult;
+typedef struct pg_conn PGconn;
 
 namespace db {
 
@@ -49,8 +52,22 @@ enum LocateOption : unsigned { LocateCaseInsensitive = 1, LocatePartialKey = 2 }
 // deleted rows left out, the record being inserted included), 0-based. currentRow() is the
 // cursor's row.
 //
-// Not supported: server cursors, asynchronous fetch, calculated and lookup fields, nested
-// data sets. The data set belongs to one thread (that of its event loop, for sortInBackground).
+// Fetch in chunks (setAsyncFetch, ADO's asynchronous fetch): open() returns once the first
+// rows have arrived (firstFetchRows(), or all of a shorter result); the rest arrives while the
+// event loop runs (fetchedRowCount() grows, rowsAppended reaches the data sources, the
+// fetch-progress and fetch-complete events run). What needs every row waits for the rest
+// first: rowCount(), last(), moving or setRecNo() past the rows fetched, locate()/findRow()
+// beyond them, a bookmark of another opening, the filter, the sort, insert(), append(), post(),
+// deleteRecord(), updateBatch() and cancelBatch(). recordCount() and the cheap per-row access
+// work on the rows fetched so far. Any other statement on the connection lets the fetch finish
+// first; close() (and a reopen) cancels it and frees the rows. An error after open() returned
+// keeps the rows fetched and is reported once: to the fetch-error handler when the fetch ran
+// from the event loop, otherwise by the next fetchAll(). Only a statement that starts with
+// select, outside a transaction, with no filter, sort or record limit set, is fetched in chunks;
+// anything else is fetched whole as before.
+//
+// Not supported: server cursors, calculated and lookup fields, nested data sets. The data set
+// belongs to one thread (that of its event loop, for sortInBackground).
 class DataSet {
 public:
     explicit DataSet(Connection* connection = nullptr);
@@ -84,6 +101,26 @@ public:
     int maxRecords() const; // 0: all
     void setMaxRecords(int count);
 
+    // --- fetching in chunks (see the class comment)
+    bool asyncFetch() const;
+    void setAsyncFetch(bool on); // takes effect at the next open
+    int firstFetchRows() const;
+    void setFirstFetchRows(int rows);
+    bool isFetching() const; // rows are still arriving
+    // Waits for the rest of the rows; raises the error that ended the fetch, when it was not
+    // reported yet.
+    void fetchAll();
+    // Cancels the fetch; the rows fetched stay.
+    void cancelFetch();
+    int fetchedRowCount() const; // visible rows fetched so far; never waits
+    // Receives errors that end a fetch while the event loop runs it (the application's error
+    // handler); without one they wait for the next fetchAll().
+    static void setFetchErrorHandler(std::function<void(const std::exception&)> handler);
+    // Told of every data set whose rows arrived after its open (with its record count before
+    // them), and when its fetch ended: the main window keeps its record-count display and
+    // progress indication with it.
+    static void setFetchObserver(std::function<void(DataSet&, int countBefore)> observer);
+
     // --- fields
     int fieldCount() const;
     Field* field(int index) const;
@@ -101,7 +138,9 @@ public:
     bool bof() const;
     bool eof() const;
     bool isEmpty() const;
-    int recordCount() const; // visible posted records (the record being inserted not counted)
+    // visible posted records (the record being inserted not counted); while rows are still
+    // arriving, of those fetched so far
+    int recordCount() const;
     int recNo() const;       // 1-based position of the current record, 0 when empty
     void setRecNo(int recNo);
 
@@ -186,7 +225,7 @@ public:
     const std::vector<DataSource*>& dataSources() const;
 
     // --- cheap per-row access (see the class comment)
-    int rowCount() const;
+    int rowCount() const; // waits for the rows still arriving (fetchedRowCount() does not)
     int currentRow() const; // -1 when there is none
     void setCurrentRow(int row); // moves the cursor (posting an edit, scroll events)
     QVariant value(int row, int column) const;
@@ -209,12 +248,18 @@ public:
     Event beforePost, afterPost, beforeCancel, afterCancel;
     Event beforeDelete, afterDelete, beforeScroll, afterScroll;
     Event onNewRecord;
+    Event onFetchProgress, onFetchComplete; // rows arrived after open(); the last of them did
     std::function<void(DataSet&, bool& accept)> onFilterRecord;
 
 protected:
     // Runs the statement and returns its result (ownership passes to the data set); the
     // base class has no statement and raises db::Error.
     virtual PGresult* fetchResult();
+    // Sends the statement for a fetch in chunks (libpq's single-row mode) and returns the
+    // connection it went on; nullptr when this statement is fetched whole by fetchResult().
+    virtual PGconn* sendForFetch();
+    // the text of the statement, for messages
+    virtual QString statementText() const;
 
     virtual void doBeforeOpen();
     virtual void doAfterOpen();
@@ -248,6 +293,7 @@ private:
     friend class Field;
     friend class DataSource;
     friend class DataSetAccess;
+    friend class AsyncFetch;
     void insertRecord(bool atEnd);
     Bookmark bookmarkOf(int slot) const;
     std::unique_ptr<Private> d;

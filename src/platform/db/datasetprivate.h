@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
 namespace db {
 
+class AsyncFetch;
 class FilterExpression;
 
 // A pending or applied change of one record. Applied changes stay as an overlay (status
@@ -62,6 +64,19 @@ struct DataSet::Private {
     CursorType cursorType = CursorType::Static;
     int maxRecords = 0;
     quint64 generation = 0;
+
+    // fetching in chunks: the rows still arriving, and the error that ended a fetch and was not
+    // reported yet
+    bool asyncFetch = false;
+    int firstFetchRows = 256;
+    std::unique_ptr<AsyncFetch> fetch;
+    std::exception_ptr fetchError;
+    // waits for the rows still arriving (raising an unreported error); then every row is there
+    void fetchAll();
+    // waits until the visible rows number at least rows (or the fetch has ended)
+    void fetchUntil(int rows);
+    // rows from..to-1 of the result, just fetched, become records (visible at the end)
+    void appendFetched(int from, int to);
 
     // edit buffer of the current record in edit or insert state
     std::vector<QVariant> buffer;
@@ -138,6 +153,7 @@ struct DataSet::Private {
     void notifyRecord(const Field* field);
     void notifyDataSet();
     void notifyUpdateData();
+    void notifyRowsAppended(int first, int count);
     // true (and remembered for enableControls) while the controls are disabled
     bool holdWhileDisabled();
     template <typename Call>

@@ -128,6 +128,14 @@ void DataSource::notifyDataSet()
     });
 }
 
+void DataSource::notifyRowsAppended(int first, int count)
+{
+    each([first, count](const Listener& l) {
+        if (l.rowsAppended)
+            l.rowsAppended(first, count);
+    });
+}
+
 void DataSource::notifyUpdateData()
 {
     each([](const Listener& l) {

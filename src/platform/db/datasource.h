@@ -18,6 +18,8 @@ class Field;
 //                   nullptr), or one field of the current record was set (field given)
 //   dataSetChanged  rows were added, removed, refreshed, sorted or filtered; also after
 //                   enableControls
+//   rowsAppended    rows fetched after the open were added at the end (first row, count);
+//                   nothing else changed
 //   updateData      the data set is about to post: a control writes its pending text into its
 //                   field now
 //   destroyed       the data source goes away; forget it
@@ -32,6 +34,7 @@ public:
         std::function<void()> stateChanged;
         std::function<void(const Field* field)> recordChanged;
         std::function<void()> dataSetChanged;
+        std::function<void(int first, int count)> rowsAppended;
         std::function<void()> updateData;
         std::function<void()> destroyed;
     };
@@ -64,6 +67,7 @@ private:
     void notifyState();
     void notifyRecord(const Field* field);
     void notifyDataSet();
+    void notifyRowsAppended(int first, int count);
     void notifyUpdateData();
     void dataSetDestroyed();
 

@@ -5,6 +5,7 @@
 #include "datasource.h"
 #include "error.h"
 #include "field.h"
+#include "parsedstatement.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -234,7 +235,7 @@ void Query::followAllMastersNow()
     }
 }
 
-PGresult* Query::fetchResult()
+void Query::takeMasterValues()
 {
     if (!connection())
         throw Error(QStringLiteral("The query has no connection"));
@@ -249,9 +250,68 @@ PGresult* Query::fetchResult()
         }
     }
     q->masterValues = masterValuesOf(q->master, q->parameters);
+}
+
+PGresult* Query::fetchResult()
+{
+    takeMasterValues();
     ResultPtr r = ConnectionAccess::execParsed(*connection(), q->sql, q->parameters);
     q->rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
     return r.release();
+}
+
+namespace {
+
+// One select statement (what a row set comes from, and what a cancel cannot leave half done):
+// begins with "select" after blanks, comments and parentheses, and holds no ";" but at its end.
+bool fetchableInChunks(const QString& sql)
+{
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace() || c == QLatin1Char('(')) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return false;
+            i = end + 2;
+        } else {
+            break;
+        }
+    }
+    if (sql.mid(i, 6).compare(QLatin1String("select"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (i + 6 < n && (sql.at(i + 6).isLetterOrNumber() || sql.at(i + 6) == QLatin1Char('_')))
+        return false;
+    int end = n;
+    while (end > i && (sql.at(end - 1).isSpace() || sql.at(end - 1) == QLatin1Char(';')))
+        --end;
+    return sql.indexOf(QLatin1Char(';'), i) < 0 || sql.indexOf(QLatin1Char(';'), i) >= end;
+}
+
+} // namespace
+
+PGconn* Query::sendForFetch()
+{
+    if (!fetchableInChunks(q->sql))
+        return nullptr;
+    takeMasterValues();
+    // the rows' metadata must not need the connection while they arrive
+    ConnectionAccess::loadColumnWidths(*connection());
+    const ParsedStatement parsed = ParsedStatement::parse(q->sql);
+    q->rowsAffected = 0;
+    return ConnectionAccess::sendSingleRow(*connection(), parsed.sql().toUtf8(),
+                                           ConnectionAccess::bind(parsed.names(), q->parameters), q->sql);
+}
+
+QString Query::statementText() const
+{
+    return q->sql;
 }
 
 int Query::execSql()

@@ -66,8 +66,11 @@ public:
 
 protected:
     PGresult* fetchResult() override;
+    PGconn* sendForFetch() override;
+    QString statementText() const override;
 
 private:
+    void takeMasterValues();
     struct Private;
     std::unique_ptr<Private> q;
 };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace db {
@@ -302,10 +303,16 @@ SortInput snapshot(DataSet::Private& d, std::vector<int> rows)
         int length;
     };
     std::vector<Pending> pending;
+    // nothing changed in the client and nothing being edited: every row is read from the result
+    const bool plain = d.changes.empty() && d.state == DataSetState::Browse && in.result;
     for (size_t i = 0; i < in.rows.size(); ++i) {
         const int slot = in.rows[i];
-        const std::vector<QVariant>* overlay = d.overlay(slot);
         const RowSlot& s = d.records[size_t(slot)];
+        if (plain && s.source >= 0) {
+            in.sources[i] = s.source;
+            continue;
+        }
+        const std::vector<QVariant>* overlay = d.overlay(slot);
         if (!overlay && s.source >= 0 && in.result) {
             in.sources[i] = s.source;
             continue;
@@ -403,10 +410,11 @@ std::vector<int> computeOrder(const SortInput& in, const CancelCheck& check)
                 cell = in.changedCells[size_t(-1 - source) * keyCount + k];
                 continue;
             }
-            if (PQgetisnull(in.result, source, key.column))
+            // a null cell has length 0, like an empty text
+            const int len = PQgetlength(in.result, source, key.column);
+            if (len == 0 && PQgetisnull(in.result, source, key.column))
                 continue;
             const char* value = PQgetvalue(in.result, source, key.column);
-            const int len = PQgetlength(in.result, source, key.column);
             if (key.kind == KeyKind::Text) {
                 texts.set(cell, value, len, key.type);
             } else {
@@ -678,14 +686,18 @@ void RowSorter::start(DataSet::Private& d, Done done)
 {
     cancel(d);
     std::vector<int> rows = rowsToSort(d);
-    if (d.sortKeys.empty() || rows.size() < size_t(std::max(d.backgroundSortRows, 2))) {
-        d.rebuildView(true);
-        d.notifyDataSet();
-        if (done)
-            done(true);
-        return;
+    if (!d.sortKeys.empty() && rows.size() >= size_t(std::max(d.backgroundSortRows, 2))) {
+        try {
+            d.backgroundSort.reset(new BackgroundSort(d, snapshot(d, std::move(rows)), done));
+            return;
+        } catch (const std::system_error&) {
+            // no thread to be had: sorted here and now
+        }
     }
-    d.backgroundSort.reset(new BackgroundSort(d, snapshot(d, std::move(rows)), std::move(done)));
+    d.rebuildView(true);
+    d.notifyDataSet();
+    if (done)
+        done(true);
 }
 
 void RowSorter::cancel(DataSet::Private& d)

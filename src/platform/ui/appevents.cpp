@@ -1,6 +1,7 @@
 #include "appevents.h"
 
 #include "abort.h"
+#include "dataset.h"
 #include "prompts.h"
 #include "tactionlist.h"
 #include "tform.h"
@@ -53,7 +54,15 @@ AppEvents* AppEvents::instance()
     if (!g_instance) {
         Q_ASSERT(QCoreApplication::instance());
         g_instance = new AppEvents(QCoreApplication::instance());
-        connect(g_instance, &QObject::destroyed, [] { g_instance = nullptr; });
+        connect(g_instance, &QObject::destroyed, [] {
+            g_instance = nullptr;
+            db::DataSet::setFetchErrorHandler(nullptr);
+        });
+        // rows still arriving after an open: an error that ends them goes where unhandled errors go
+        db::DataSet::setFetchErrorHandler([](const std::exception& error) {
+            if (g_instance)
+                g_instance->handleException(error);
+        });
     }
     return g_instance;
 }

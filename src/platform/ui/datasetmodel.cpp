@@ -94,7 +94,7 @@ void DataSetModel::readColumns()
         m_general[c] = f && f->dataType() == db::FieldType::BCD && f->precision() == 0;
         m_alignment[c] = int(columns.at(c)->alignment() | Qt::AlignVCenter);
     }
-    m_rows = active ? m_dataSet->rowCount() : 0;
+    m_rows = active ? m_dataSet->fetchedRowCount() : 0;
 }
 
 void DataSetModel::reload()
@@ -106,7 +106,7 @@ void DataSetModel::reload()
 
 void DataSetModel::rowsChanged()
 {
-    const int rows = m_dataSet && m_dataSet->isActive() ? m_dataSet->rowCount() : 0;
+    const int rows = m_dataSet && m_dataSet->isActive() ? m_dataSet->fetchedRowCount() : 0;
     if (rows != m_rows) {
         reload();
         return;
@@ -114,6 +114,18 @@ void DataSetModel::rowsChanged()
     if (m_rows > 0 && !m_fieldIndex.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_fieldIndex.size()) - 1));
     emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
+}
+
+void DataSetModel::rowsAppended(int first, int count)
+{
+    if (!m_dataSet || first != m_rows || count <= 0
+        || m_dataSet->fetchedRowCount() != m_rows + count) {
+        rowsChanged();
+        return;
+    }
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_rows += count;
+    endInsertRows();
 }
 
 void DataSetModel::refreshRow(int row)

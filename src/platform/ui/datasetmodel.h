@@ -33,6 +33,8 @@ public:
     // The row count changed or the rows were reordered: a reset when the count differs, else
     // a repaint of every row.
     void rowsChanged();
+    // rows fetched after the open were added at the end
+    void rowsAppended(int first, int count);
     void refreshRow(int row);
     // the row being edited or inserted, -1 when none
     void setEditRow(int row);

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -138,6 +139,7 @@ void TDBGrid::attach()
     l.stateChanged = [this] { onStateChanged(); };
     l.recordChanged = [this](const db::Field* f) { onRecordChanged(f); };
     l.dataSetChanged = [this] { onDataSetChanged(); };
+    l.rowsAppended = [this](int first, int count) { m_model->rowsAppended(first, count); };
     l.updateData = [this] { onUpdateData(); };
     l.destroyed = [this] {
         m_listener = 0;
@@ -382,7 +384,7 @@ void TDBGrid::onStateChanged()
     db::DataSet* ds = dataSet();
     const bool editing = ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
     m_model->setEditRow(editing ? ds->currentRow() : -1);
-    if (ds && ds->isActive() && ds->rowCount() != m_model->rowCount())
+    if (ds && ds->isActive() && ds->fetchedRowCount() != m_model->rowCount())
         m_model->rowsChanged();
     else if (ds)
         m_model->refreshRow(ds->currentRow());
@@ -592,9 +594,20 @@ void TDBGrid::defaultDrawColumnCell(const DrawCell& cell) const
     p->fillRect(cell.rect, cell.background);
     p->setPen(cell.foreground);
     p->setFont(cell.font);
-    const QRect r = cell.rect.adjusted(2, 0, -2, 0);
-    const QString text = QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
-    p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    if (!cell.text.isEmpty()) {
+        const QRect r = cell.rect.adjusted(2, 0, -2, 0);
+        // most texts fit: their widths are remembered, so only a text that is too wide is laid
+        // out twice (measured for the ellipsis, then drawn)
+        if (m_cellFont != cell.font || m_cellWidths.size() > 4096) {
+            m_cellWidths.clear();
+            m_cellFont = cell.font;
+        }
+        auto it = m_cellWidths.constFind(cell.text);
+        if (it == m_cellWidths.constEnd())
+            it = m_cellWidths.insert(cell.text, qCeil(QFontMetricsF(cell.font).horizontalAdvance(cell.text)));
+        const QString text = *it <= r.width() ? cell.text : QFontMetrics(cell.font).elidedText(cell.text, Qt::ElideRight, r.width());
+        p->drawText(r, int(cell.alignment) | Qt::AlignVCenter, text);
+    }
     p->restore();
 }
 
@@ -645,7 +658,7 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         break;
     case Qt::Key_Down:
         if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect)
-            && (ds->isEmpty() || ds->currentRow() == ds->rowCount() - 1)) {
+            && (ds->isEmpty() || (!ds->isFetching() && ds->currentRow() == ds->fetchedRowCount() - 1))) {
             // the last row typed into is posted first; an untouched new row stays as it is
             if (ds->state() == db::DataSetState::Insert && !ds->isModified()) {
                 key = 0;

@@ -198,6 +198,8 @@ private:
     QString m_pendingText;
     mutable QHash<QString, int> m_textWidths;
     mutable QFont m_measuredFont;
+    mutable QHash<QString, int> m_cellWidths; // of the cells' texts, in m_cellFont
+    mutable QFont m_cellFont;
 
     TitleClickHandler m_onTitleClick;
     NotifyHandler m_onEditButtonClick;

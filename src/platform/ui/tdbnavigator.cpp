@@ -80,7 +80,7 @@ void TDBNavigator::updateButtons()
     const bool canModify = active && ds->canModify();
     const bool empty = !active || ds->isEmpty();
     const bool atFirst = !active || empty || ds->recNo() <= 1 || ds->bof();
-    const bool atLast = !active || empty || ds->recNo() >= ds->recordCount() || ds->eof();
+    const bool atLast = !active || empty || (ds->recNo() >= ds->recordCount() && !ds->isFetching()) || ds->eof();
     m_buttons[nbFirst]->setEnabled(active && !atFirst);
     m_buttons[nbPrior]->setEnabled(active && !atFirst);
     m_buttons[nbNext]->setEnabled(active && !atLast);

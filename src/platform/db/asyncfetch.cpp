@@ -1,0 +1,395 @@
+#include "asyncfetch.h"
+
+#include "connection.h"
+#include "datasetprivate.h"
+#include "error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <libpq-fe.h>
+
+#include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+namespace db {
+
+namespace {
+
+// one slice of work from the event loop, so the window keeps answering while rows arrive
+constexpr qint64 kSliceMs = 12;
+
+std::function<void(const std::exception&)>& errorHandler()
+{
+    static std::function<void(const std::exception&)> handler;
+    return handler;
+}
+
+std::function<void(DataSet&, int)>& observer()
+{
+    static std::function<void(DataSet&, int)> callback;
+    return callback;
+}
+
+void report(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qCWarning(lcDb) << "fetching rows failed:" << e.what();
+        errorHandler()(e);
+    }
+}
+
+} // namespace
+
+void DataSet::setFetchErrorHandler(std::function<void(const std::exception&)> handler)
+{
+    errorHandler() = std::move(handler);
+}
+
+void DataSet::setFetchObserver(std::function<void(DataSet&, int)> callback)
+{
+    observer() = std::move(callback);
+}
+
+AsyncFetch::AsyncFetch(DataSet& dataSet, Connection& connection, PGconn* conn, QString statement)
+    : m_dataSet(dataSet), m_connection(connection), m_conn(conn), m_statement(std::move(statement))
+{
+}
+
+AsyncFetch::~AsyncFetch()
+{
+    m_alive.reset();
+    if (m_running)
+        cancel();
+    if (m_notifier)
+        m_notifier->deleteLater(); // it may be the one calling
+    if (m_ownsStore && m_store)
+        PQclear(m_store);
+}
+
+ResultPtr AsyncFetch::first(int rows)
+{
+    ConnectionAccess::setPendingFetch(m_connection, this);
+    m_running = true;
+    DataSet::Private& d = DataSetAccess::of(m_dataSet);
+    d.fetchError = nullptr;
+    PGresult* r = PQgetResult(m_conn);
+    if (!r) {
+        leavePipeline();
+        ended();
+        ConnectionAccess::raise(m_connection, nullptr, m_statement);
+    }
+    if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+        // no rows (or none at all): the statement's own result, as a whole fetch gives it
+        while (PGresult* extra = PQgetResult(m_conn))
+            PQclear(extra);
+        leavePipeline();
+        ended();
+        ConnectionAccess::check(m_connection, r, m_statement);
+        return ResultPtr(r);
+    }
+    m_store = PQcopyResult(r, PG_COPYRES_ATTRS);
+    if (!m_store) {
+        PQclear(r);
+        cancel();
+        throw Error(QStringLiteral("Out of memory for the rows of the statement"), QString(), m_statement);
+    }
+    take(r);
+    while (m_running && PQntuples(m_store) < rows) {
+        PGresult* next = PQgetResult(m_conn);
+        if (!next) {
+            leavePipeline();
+            ended();
+            break;
+        }
+        take(next);
+    }
+    if (d.fetchError) {
+        // failed before the rows were shown: the open fails, as it does for a whole fetch
+        if (m_running)
+            receiveAll();
+        const std::exception_ptr error = std::exchange(d.fetchError, nullptr);
+        std::rethrow_exception(error);
+    }
+    m_ownsStore = false;
+    return ResultPtr(m_store);
+}
+
+void AsyncFetch::install()
+{
+    m_installed = true;
+    m_published = PQntuples(m_store);
+    if (m_running)
+        watch();
+}
+
+void AsyncFetch::watch()
+{
+    if (!QCoreApplication::instance() || m_notifier)
+        return;
+    const int socket = PQsocket(m_conn);
+    if (socket < 0)
+        return;
+    m_notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read);
+    std::weak_ptr<char> alive = m_alive;
+    QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this, alive] {
+        if (!alive.expired())
+            pump();
+    });
+    // rows libpq has read already do not wake the notifier
+    QTimer::singleShot(0, m_notifier, [this, alive] {
+        if (!alive.expired())
+            pump();
+    });
+}
+
+void AsyncFetch::append(const PGresult* row)
+{
+    const int at = PQntuples(m_store);
+    const int columns = PQnfields(row);
+    for (int c = 0; c < columns; ++c) {
+        const bool ok = PQgetisnull(row, 0, c)
+            ? PQsetvalue(m_store, at, c, nullptr, -1)
+            : PQsetvalue(m_store, at, c, const_cast<char*>(PQgetvalue(row, 0, c)), PQgetlength(row, 0, c));
+        if (!ok)
+            throw std::bad_alloc();
+    }
+}
+
+void AsyncFetch::take(PGresult* r)
+{
+    DataSet::Private& d = DataSetAccess::of(m_dataSet);
+    switch (PQresultStatus(r)) {
+    case PGRES_SINGLE_TUPLE:
+        try {
+            append(r);
+        } catch (const std::bad_alloc&) {
+            PQclear(r);
+            if (!d.fetchError)
+                d.fetchError = std::make_exception_ptr(
+                    Error(QStringLiteral("Out of memory for the rows of the statement"), QString(), m_statement));
+            cancel();
+            return;
+        }
+        PQclear(r);
+        return;
+    case PGRES_TUPLES_OK: // the end of the rows
+    case PGRES_COMMAND_OK:
+        PQclear(r);
+        return;
+    default:
+        try {
+            ConnectionAccess::check(m_connection, r, m_statement); // frees a failed result
+            PQclear(r);
+        } catch (...) {
+            if (!d.fetchError)
+                d.fetchError = std::current_exception();
+        }
+        return;
+    }
+}
+
+void AsyncFetch::leavePipeline()
+{
+    // the statement's results are read: then comes the sync of its pipeline
+    if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
+        return;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sync)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+}
+
+void AsyncFetch::ended()
+{
+    m_running = false;
+    if (ConnectionAccess::pendingFetch(m_connection) == this)
+        ConnectionAccess::setPendingFetch(m_connection, nullptr);
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+}
+
+void AsyncFetch::pump()
+{
+    if (!m_running)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
+    // what the socket holds now, and what arrives within the slice, without waiting for it
+    while (m_running) {
+        if (!PQconsumeInput(m_conn))
+            qCDebug(lcDb) << "reading rows failed:" << PQerrorMessage(m_conn); // the result says why
+        if (PQisBusy(m_conn))
+            break;
+        while (m_running && !PQisBusy(m_conn)) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                leavePipeline();
+                ended();
+                break;
+            }
+            take(r);
+        }
+        if (slice.elapsed() >= kSliceMs) {
+            more = m_running;
+            break;
+        }
+    }
+    const std::weak_ptr<char> alive = m_alive;
+    publish();
+    if (alive.expired())
+        return;
+    if (!m_running) {
+        complete(Caller::EventLoop);
+        return;
+    }
+    if (more && m_notifier)
+        QTimer::singleShot(0, m_notifier, [this, alive] {
+            if (!alive.expired())
+                pump();
+        });
+}
+
+void AsyncFetch::receiveAll()
+{
+    while (m_running) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            leavePipeline();
+            ended();
+            break;
+        }
+        take(r);
+    }
+    const std::weak_ptr<char> alive = m_alive;
+    publish();
+    if (!alive.expired())
+        complete(Caller::Wait);
+}
+
+void AsyncFetch::receiveUntil(int rows)
+{
+    while (m_running && PQntuples(m_store) < rows) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            leavePipeline();
+            ended();
+            break;
+        }
+        take(r);
+    }
+    const std::weak_ptr<char> alive = m_alive;
+    publish();
+    if (!alive.expired() && !m_running)
+        complete(Caller::Wait);
+}
+
+void AsyncFetch::drain()
+{
+    // called by the connection, which has already forgotten this fetch
+    while (m_running) {
+        PGresult* r = PQgetResult(m_conn);
+        if (!r) {
+            leavePipeline();
+            ended();
+            break;
+        }
+        take(r);
+    }
+    const std::weak_ptr<char> alive = m_alive;
+    publish();
+    if (!alive.expired())
+        complete(Caller::OtherStatement);
+}
+
+void AsyncFetch::cancel()
+{
+    if (!m_running)
+        return;
+    if (PGcancel* request = PQgetCancel(m_conn)) {
+        char message[256];
+        if (!PQcancel(request, message, int(sizeof message)))
+            qCDebug(lcDb) << "cancelling a fetch:" << message;
+        PQfreeCancel(request);
+    }
+    // what the server sent before it stopped, then its "canceled" error
+    while (PGresult* r = PQgetResult(m_conn))
+        PQclear(r);
+    leavePipeline();
+    ended();
+    m_completed = true;
+    if (m_alive && observer()) // not while the data set goes away
+        observer()(m_dataSet, m_dataSet.recordCount());
+}
+
+void AsyncFetch::abandon()
+{
+    // the session ends: nothing more arrives, what arrived stays
+    m_running = false;
+    ended();
+    const std::weak_ptr<char> alive = m_alive;
+    publish();
+    if (!alive.expired())
+        m_completed = true;
+}
+
+void AsyncFetch::publish()
+{
+    if (!m_installed || !m_store)
+        return;
+    const int total = PQntuples(m_store);
+    if (total <= m_published)
+        return;
+    const int from = std::exchange(m_published, total);
+    const std::weak_ptr<char> alive = m_alive;
+    const int before = m_dataSet.recordCount();
+    DataSetAccess::of(m_dataSet).appendFetched(from, total);
+    if (!alive.expired() && observer())
+        observer()(m_dataSet, before);
+}
+
+void AsyncFetch::complete(Caller caller)
+{
+    if (m_completed || !m_installed)
+        return;
+    m_completed = true;
+    const std::weak_ptr<char> alive = m_alive;
+    if (m_dataSet.onFetchComplete)
+        m_dataSet.onFetchComplete(m_dataSet);
+    if (!alive.expired() && observer())
+        observer()(m_dataSet, m_dataSet.recordCount());
+    if (alive.expired() || !errorHandler())
+        return;
+    DataSet::Private& d = DataSetAccess::of(m_dataSet);
+    if (!d.fetchError || caller == Caller::Wait)
+        return; // a waiting caller gets it from fetchAll()
+    if (caller == Caller::EventLoop) {
+        report(std::exchange(d.fetchError, nullptr));
+        return;
+    }
+    // another statement wanted the connection: reported once that statement's work is done
+    const std::weak_ptr<void> life = d.life;
+    const std::exception_ptr error = d.fetchError;
+    DataSet::Private* owner = &d;
+    QTimer::singleShot(0, QCoreApplication::instance(), [life, error, owner] {
+        if (life.expired() || owner->fetchError != error)
+            return;
+        owner->fetchError = nullptr;
+        report(error);
+    });
+}
+
+} // namespace db

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "connectionaccess.h"
+#include "result.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace db {
+
+class Connection;
+class DataSet;
+
+// The rows of one statement arriving in libpq's single-row mode, copied into one growing result
+// that is the data set's storage (so every reader of the storage works unchanged). While rows
+// arrive the fetch is the pending fetch of its connection. Under an event loop a socket notifier
+// pumps it in short slices; without one the rows arrive only when asked for (receiveAll,
+// receiveUntil) or when the connection is wanted for another statement.
+//
+// The data set owns the fetch (and, once installed, the result it returns from first()).
+class AsyncFetch final : public PendingFetch {
+public:
+    AsyncFetch(DataSet& dataSet, Connection& connection, PGconn* conn, QString statement);
+    ~AsyncFetch() override; // cancels a fetch still running
+
+    // Waits for the first rows (up to rows, or all of a shorter result) and returns the result
+    // holding them, or the statement's own result when it returns no rows. Raises the
+    // statement's error when it fails before that (nothing of it stays then).
+    ResultPtr first(int rows);
+    // The data set's records are built from the result: rows arriving from now on become records.
+    void install();
+
+    bool running() const { return m_running; }
+    // Waits for the rest of the rows.
+    void receiveAll();
+    // Waits until the result holds at least rows rows (or the fetch has ended).
+    void receiveUntil(int rows);
+    // Stops the fetch: a cancel request to the server, the rest of the rows read and dropped.
+    void cancel();
+
+    void drain() override;
+    void abandon() override;
+
+private:
+    enum class Caller { EventLoop, Wait, OtherStatement };
+    void take(PGresult* result);
+    void append(const PGresult* row);
+    void leavePipeline();
+    void ended();
+    void pump();
+    void watch();
+    // turns the rows received into records and tells the data set's listeners; may end with the
+    // data set closed (and this fetch gone): the callers check m_alive afterwards
+    void publish();
+    void complete(Caller caller);
+
+    DataSet& m_dataSet;
+    Connection& m_connection;
+    PGconn* m_conn = nullptr;
+    QString m_statement;
+    PGresult* m_store = nullptr; // owned by the data set once installed
+    bool m_ownsStore = true;
+    bool m_running = false;
+    bool m_installed = false;
+    bool m_completed = false;
+    int m_published = 0; // rows of the result that are records
+    QPointer<QSocketNotifier> m_notifier;
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+};
+
+} // namespace db
