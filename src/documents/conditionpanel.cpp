@@ -36,9 +36,12 @@ ConditionPanel NewConditionPanel(QWidget* parent)
 
 void ConditionPanel::ReadTexts()
 {
-    noCondition = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar"));
-    defaultPrefix = GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"));
-    countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+    const QStringList texts = GetFieldCaptions({{QStringLiteral("finsert"), QStringLiteral("copySqlVar")},
+                                                {QStringLiteral("finsert"), QStringLiteral("formDefCon")},
+                                                {QStringLiteral("fmain"), QStringLiteral("panel4")}});
+    noCondition = texts.at(0);
+    defaultPrefix = texts.at(1);
+    countPrefix = texts.at(2);
 }
 
 void ConditionPanel::ShowOpened(const QString& defaultDescription) const

@@ -8,7 +8,9 @@
 #include "command.h"
 #include "error.h"
 #include "prompts.h"
+#include "parameters.h"
 #include "query.h"
+#include "readpipeline.h"
 
 #include <stdexcept>
 
@@ -160,12 +162,47 @@ QString GetFieldCaption(const QString& formname, const QString& fieldname)
     return GetFieldCaption(sysConnect(), formname, fieldname);
 }
 
+namespace {
+
+QString fieldCaptionStatement()
+{
+    return QStringLiteral("select ") + SysFontCaptionColumn(CurrentLanguage())
+        + QStringLiteral(" as caption,FormName,TableName,FieldName from SysFont "
+                         "where formname=:formname and fieldname=:fieldname");
+}
+
+} // namespace
+
+QStringList GetFieldCaptions(const QList<QPair<QString, QString>>& keys)
+{
+    return GetFieldCaptions(sysConnect(), keys);
+}
+
+QStringList GetFieldCaptions(db::Connection& connection, const QList<QPair<QString, QString>>& keys)
+{
+    const QString statement = fieldCaptionStatement();
+    db::ReadPipeline reads(connection);
+    for (const auto& [formname, fieldname] : keys) {
+        db::Parameters parameters;
+        parameters.parseSql(statement);
+        parameters.byName(QStringLiteral("formname")).setValue(formname);
+        parameters.byName(QStringLiteral("fieldname")).setValue(fieldname);
+        reads.add(statement, parameters);
+    }
+    reads.run();
+    QStringList captions;
+    for (int i = 0; i < reads.size(); ++i) {
+        if (reads.failed(i))
+            reads.rethrow(i);
+        captions << (reads.rowCount(i) == 0 ? QString() : reads.text(i, 0, reads.column(i, "caption")).trimmed());
+    }
+    return captions;
+}
+
 QString GetFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname)
 {
     db::Query query(&connection);
-    query.setSql(QStringLiteral("select ") + SysFontCaptionColumn(CurrentLanguage())
-                 + QStringLiteral(" as caption,FormName,TableName,FieldName from SysFont "
-                                  "where formname=:formname and fieldname=:fieldname"));
+    query.setSql(fieldCaptionStatement());
     query.paramByName(QStringLiteral("formname")).setValue(formname);
     query.paramByName(QStringLiteral("fieldname")).setValue(fieldname);
     query.open();

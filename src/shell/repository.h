@@ -58,6 +58,10 @@ void BindUserSqlId(const db::DataSet& query, VqQuery& vqquery, const QString& co
 // The caption of one SysFont row in the current language, trimmed; empty without a row.
 QString GetFieldCaption(const QString& formname, const QString& fieldname);
 QString GetFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname);
+// The captions of several (form name, field name) pairs, each as GetFieldCaption gives it, read
+// in one server round trip.
+QStringList GetFieldCaptions(const QList<QPair<QString, QString>>& keys);
+QStringList GetFieldCaptions(db::Connection& connection, const QList<QPair<QString, QString>>& keys);
 
 // Applies the SysFont rows of the form and of the query's main table (MainTableOfQuery) to the
 // query's fields: display label, read-only ("Y"/"y") and visible (hidden for "Y"/"y"). A row

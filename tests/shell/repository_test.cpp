@@ -1,6 +1,7 @@
 #include "gridcolumns.h"
 #include "language.h"
 #include "repository.h"
+#include "roundtrips.h"
 #include "scriptedprompts.h"
 #include "shelltesting.h"
 #include "sysdatamodule.h"
@@ -128,6 +129,14 @@ TEST_F(ShellRepository, FieldCaptionsFollowTheLanguage)
         WriteLanguage(QString::fromUtf8(code));
         EXPECT_EQ(GetFieldCaption(QStringLiteral("ftest"), QStringLiteral("code")), QString::fromUtf8(caption));
         EXPECT_EQ(GetFieldCaption(QStringLiteral("ftest"), QStringLiteral("nosuch")), QString());
+        // several at once: the same captions, in the order asked, in one round trip
+        support::RoundTrips trips(module->SysConnect.handle());
+        EXPECT_EQ(GetFieldCaptions({{QStringLiteral("ftest"), QStringLiteral("nosuch")},
+                                    {QStringLiteral("ftest"), QStringLiteral("code")},
+                                    {QStringLiteral("fmain"), QStringLiteral("panel4")}}),
+                  (QStringList{QString(), QString::fromUtf8(caption),
+                               GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"))}));
+        EXPECT_EQ(trips.count(), 2) << "the three captions, then the one compared with";
     }
     // the installation's own texts
     WriteLanguage(QStringLiteral("lgsimp"));

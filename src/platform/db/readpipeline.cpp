@@ -58,8 +58,12 @@ void ReadPipeline::run()
         return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     };
 
-    if (PQenterPipelineMode(conn) != 1)
-        lost();
+    if (PQenterPipelineMode(conn) != 1) {
+        // refused on a sound connection: it is busy with another result
+        if (PQstatus(conn) == CONNECTION_BAD)
+            lost();
+        throw Error(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString(), first);
+    }
     // outside a transaction each statement is a segment of its own (ended by a sync), so a failure
     // aborts nothing else; inside one, the savepoint rolled back after each statement does the same
     bool sent = !inTransaction || sendPlain(kSavepoint);
