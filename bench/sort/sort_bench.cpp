@@ -85,6 +85,7 @@ struct Setup {
         query->setObjectName(QStringLiteral("Q_brow"));
         query->SetCommandText(QStringLiteral("select id, name from people order by id"));
         query->open();
+        query->fetchAll(); // a list fetches in chunks: what is measured is the sort of every row
         source = std::make_unique<TDataSource>();
         source->setDataSet(query.get());
         grid = std::make_unique<TVqdbgrid>();

@@ -144,6 +144,7 @@ void BM_GridTitleClickSort(benchmark::State& state)
     query.setObjectName(QStringLiteral("Q_brow"));
     query.SetCommandText(kStatement);
     query.open();
+    query.fetchAll(); // the list fetches in chunks: only the sort is measured
     TDataSource source;
     source.setDataSet(&query);
     TVqdbgrid grid;
