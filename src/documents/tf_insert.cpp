@@ -331,9 +331,6 @@ void TF_insert::OpenBrowse()
     if (!listSql.isEmpty())
         q_brow->SetkeyFields(SqlAfterPrim(listSql));
     q_brow->SetdeleteTableName(definition ? GetControlConid(*definition, QStringLiteral("qbtablename")) : QString());
-    ReopenWithUserParams(*q_brow, q_brow->BeWhere());
-    ApplyColumnVisibility();
-
     const QString detailSql = definition ? GetControlSql(*definition, QStringLiteral("q_d")) : QString();
     if (!detailSql.isEmpty()) {
         Q_d->SetdeleteTableName(GetControlConid(*definition, QStringLiteral("qdtablename")));
@@ -343,8 +340,14 @@ void TF_insert::OpenBrowse()
         Q_d->SetCommandText(SqlBeforePrim(detailSql));
         q_brow->SetLinkSql(Q_d->CommandText());
     }
+    // Every repository read the window needs comes before the list's open: a long list returns
+    // from its open with its first rows, and any statement after it would wait for the last one.
     // the entry windows read the detail definition
     OpenFormDefByName(QLatin1Char('d') + m_formName);
+    const QList<QPair<QString, bool>> visibility = ReadColumnVisibility();
+    TranslateWindow();
+    ReopenWithUserParams(*q_brow, q_brow->BeWhere());
+    ApplyColumnVisibility(visibility);
 }
 
 void TF_insert::ReopenWithUserParams(TVqADOQuery& query, const QString& sql)
@@ -365,23 +368,33 @@ void TF_insert::ReopenWithUserParams(TVqADOQuery& query, const QString& sql)
     }
 }
 
+QList<QPair<QString, bool>> TF_insert::ReadColumnVisibility()
+{
+    QList<QPair<QString, bool>> rows;
+    Q_dbcolvisio.close();
+    Q_dbcolvisio.paramByName(QStringLiteral("formname")).setValue(m_formName);
+    Q_dbcolvisio.paramByName(QStringLiteral("usercode")).setValue(m_userCode);
+    Q_dbcolvisio.open();
+    for (Q_dbcolvisio.first(); !Q_dbcolvisio.eof(); Q_dbcolvisio.next())
+        rows.append({Q_dbcolvisio.fieldByName(QStringLiteral("fieldname"))->asString().trimmed(),
+                     Q_dbcolvisio.fieldByName(QStringLiteral("visible"))->asString().trimmed() == QLatin1String("Y")});
+    return rows;
+}
+
 void TF_insert::ApplyColumnVisibility()
+{
+    ApplyColumnVisibility(ReadColumnVisibility());
+}
+
+void TF_insert::ApplyColumnVisibility(const QList<QPair<QString, bool>>& rows)
 {
     if (!q_brow->isActive()) {
         ui::Prompts::showMessage(QStringLiteral("Q_brow is not in active (finsert.setDef procedure),pls back-check......"));
         return;
     }
-    Q_dbcolvisio.close();
-    Q_dbcolvisio.paramByName(QStringLiteral("formname")).setValue(m_formName);
-    Q_dbcolvisio.paramByName(QStringLiteral("usercode")).setValue(m_userCode);
-    Q_dbcolvisio.open();
-    for (Q_dbcolvisio.first(); !Q_dbcolvisio.eof(); Q_dbcolvisio.next()) {
-        const QString fieldname = Q_dbcolvisio.fieldByName(QStringLiteral("fieldname"))->asString().trimmed();
-        TColumn* column = Db->columnByField(fieldname);
-        if (!column)
-            continue;
-        column->setVisible(Q_dbcolvisio.fieldByName(QStringLiteral("visible"))->asString().trimmed() == QLatin1String("Y"));
-    }
+    for (const auto& [fieldname, visible] : rows)
+        if (TColumn* column = Db->columnByField(fieldname))
+            column->setVisible(visible);
 }
 
 bool TF_insert::runnable(const TToolButton* button) const
@@ -596,15 +609,23 @@ void TF_insert::showRecordCount(int count)
     m_condition.ShowRecordCount(count);
 }
 
-void TF_insert::doShow()
+void TF_insert::TranslateWindow()
 {
-    Tf_basic::doShow();
     Translate(QStringLiteral("finsert"));
     ApplyWordCaptions(QStringLiteral("finsert"),
                       {{Tbrefresh, QStringLiteral("Refresh")}, {Tbinsert, QStringLiteral("Insert")},
                        {Tbedit, QStringLiteral("Edit")}, {ebdelete, QStringLiteral("Delete")},
                        {tbcancel, QStringLiteral("Detail")}, {tbprint, QStringLiteral("Print")},
                        {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
+    m_translated = true;
+}
+
+void TF_insert::doShow()
+{
+    Tf_basic::doShow();
+    // translated once, before the list's open (a statement now would wait for all its rows)
+    if (!m_translated)
+        TranslateWindow();
     // once the frame holds the window: maximised, in front of the control panel
     QMetaObject::invokeMethod(
         this,

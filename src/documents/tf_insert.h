@@ -75,6 +75,11 @@ public:
     void ReopenWithUserParams(TVqADOQuery& query, const QString& sql);
     // The user's SysDbColVisible rows of the form applied to the grid.
     void ApplyColumnVisibility();
+    // the same in two steps: the rows (field name, visible) read, then applied to the open list
+    QList<QPair<QString, bool>> ReadColumnVisibility();
+    void ApplyColumnVisibility(const QList<QPair<QString, bool>>& rows);
+    // the window's captions from the repository (the form's rows and the tool buttons' words)
+    void TranslateWindow();
     void OpenEntryWindow(const QString& type);
 
     // the commands
@@ -147,4 +152,5 @@ private:
     bool m_tabs[5] = {false, false, false, false, false};
     ConditionPanel m_condition;
     bool m_filterLinePending = false;
+    bool m_translated = false;
 };

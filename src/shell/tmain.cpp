@@ -155,19 +155,28 @@ void Tmain::fetchProgress(db::DataSet& dataSet, int countBefore)
     QObject* object = dynamic_cast<QObject*>(&dataSet);
     if (!object)
         return;
-    bool inActiveWindow = false;
-    if (TForm* active = activeMdiChild())
-        for (QObject* o = object->parent(); o && !inActiveWindow; o = o->parent())
-            inActiveWindow = o == active;
-    const bool fetching = inActiveWindow && dataSet.isFetching();
-    if (inActiveWindow) {
-        // the panel shows this data set's count when it shows the count before these rows
+    // The data set's window is in front when it is the active child or the topmost one: no child
+    // is active while the frame is not the active window (as without a window manager), and a
+    // list just opened over the control panel is topmost before it is activated.
+    const TForm* active = activeMdiChild();
+    const TForm* top = mdiChild(0);
+    bool inFront = false;
+    for (QObject* o = object->parent(); o && !inFront; o = o->parent())
+        inFront = o && (o == active || o == top);
+    const bool fetching = inFront && dataSet.isFetching();
+    if (inFront) {
+        // the panel shows this data set's count when it shows the count before these rows, or
+        // the count written for it last time (a chunk that arrived while it was not in front)
         const QString text = panelText(RecordCountPanel);
         const int blank = text.lastIndexOf(QLatin1Char(' '));
         bool number = false;
         const int shown = text.mid(blank + 1).toInt(&number);
-        if (blank >= 0 && number && shown == countBefore)
-            setPanelText(RecordCountPanel, text.left(blank + 1) + QString::number(dataSet.recordCount()));
+        const bool ours = shown == countBefore || (m_countOf == object && shown == m_countShown);
+        if (blank >= 0 && number && ours) {
+            m_countOf = object;
+            m_countShown = dataSet.recordCount();
+            setPanelText(RecordCountPanel, text.left(blank + 1) + QString::number(m_countShown));
+        }
     }
     if (fetching) {
         if (m_fetching != object) {

@@ -126,6 +126,8 @@ private:
     QMetaObject::Connection m_clock;
     QProgressBar* m_fetchProgress = nullptr;
     QPointer<QObject> m_fetching; // the data set whose rows the indication follows
+    QPointer<QObject> m_countOf; // the data set whose count the record-count panel was given last
+    int m_countShown = 0;
     QString m_groupMode;
     int m_groupTag = 0;
     QString m_extraParam;

@@ -20,7 +20,14 @@
 
 #include "tmenuitem.h"
 
+#include "tmain.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+
+#include <algorithm>
+#include <memory>
 #include <QKeyEvent>
 
 namespace {
@@ -122,6 +129,74 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     // the shared definition query now holds the entry window's rows
     EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+// A long list shows its first rows while the rest still arrive: nothing the window reads for
+// itself waits for the whole result before it is shown and painted.
+TEST_F(BrowseWindow, ALongListIsShownWhileItsRowsStillArrive)
+{
+    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    const int total = std::stoi(scalar("select count(*) from item"));
+    TF_insert* list = openList("fItems", "物料資料");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    list->Db->viewport()->repaint();
+    ASSERT_TRUE(list->q_brow->isActive());
+    EXPECT_TRUE(list->q_brow->isFetching());
+    EXPECT_GT(list->q_brow->recordCount(), 0);
+    EXPECT_LT(list->q_brow->recordCount(), total);
+    // the window's texts came from the repository all the same
+    EXPECT_EQ(list->Db->columnByField(QStringLiteral("item_name"))->title(), QStringLiteral("物料名稱"));
+    EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：全部"));
+    EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
+    list->q_brow->fetchAll();
+    EXPECT_EQ(list->q_brow->recordCount(), total);
+}
+
+// The main window's record count follows the rows of the list in front as they arrive, and ends
+// at the whole list.
+TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
+{
+    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    const int total = std::stoi(scalar("select count(*) from item"));
+    std::unique_ptr<Tmain> main(createForm<Tmain>());
+    main->resize(1000, 700);
+    main->show();
+    TF_insert* list = openList("fItems", "物料資料");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->isFetching());
+    const auto shown = [&main] {
+        const QString text = main->panelText(Tmain::RecordCountPanel);
+        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+    };
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
+    // rows that arrive while the list is on top but no window is active (the frame without a
+    // window manager, or the list's activation still on its way) count all the same
+    main->mdiArea()->setActiveSubWindow(nullptr);
+    ASSERT_EQ(main->activeMdiChild(), nullptr);
+    list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
+    ASSERT_TRUE(list->q_brow->isFetching());
+    const int first = shown();
+    EXPECT_EQ(first, list->q_brow->recordCount());
+    QList<int> seen;
+    QElapsedTimer timer;
+    timer.start();
+    while (list->q_brow->isFetching() && timer.elapsed() < 20000) {
+        QApplication::processEvents();
+        if (seen.isEmpty() || seen.last() != shown())
+            seen << shown();
+    }
+    ASSERT_FALSE(list->q_brow->isFetching());
+    QApplication::processEvents();
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + QString::number(total));
+    // it grew on the way, never beyond the rows fetched
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [&](int n) { return n > first && n < total; }))
+        << seen.size() << " counts seen, the first " << (seen.isEmpty() ? 0 : seen.first());
+    EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
+    delete list;
+    QApplication::processEvents();
 }
 
 TEST_F(BrowseWindow, ASavedDefaultShowsItsConditionOnOneLine)
