@@ -155,14 +155,18 @@ void Tmain::fetchProgress(db::DataSet& dataSet, int countBefore)
     QObject* object = dynamic_cast<QObject*>(&dataSet);
     if (!object)
         return;
-    // The data set's window is in front when it is the active child or the topmost one: no child
-    // is active while the frame is not the active window (as without a window manager), and a
-    // list just opened over the control panel is topmost before it is activated.
+    // The data set's window is in front when it is the active child, the topmost one or the one
+    // opened last: no child is active while the frame is not the active window (as without a
+    // window manager), and a list just opened over the control panel gets its first rows before
+    // it is raised and activated.
     const TForm* active = activeMdiChild();
     const TForm* top = mdiChild(0);
+    const TForm* newest = nullptr;
+    if (QMdiArea* area = mdiArea(); area && !area->subWindowList().isEmpty())
+        newest = qobject_cast<TForm*>(area->subWindowList(QMdiArea::CreationOrder).last()->widget());
     bool inFront = false;
     for (QObject* o = object->parent(); o && !inFront; o = o->parent())
-        inFront = o && (o == active || o == top);
+        inFront = o == active || o == top || o == newest;
     const bool fetching = inFront && dataSet.isFetching();
     if (inFront) {
         // the panel shows this data set's count when it shows the count before these rows, or

@@ -164,6 +164,9 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
     std::unique_ptr<Tmain> main(createForm<Tmain>());
     main->resize(1000, 700);
     main->show();
+    TF_insert* units = openList("fUnits");
+    ASSERT_NE(units, nullptr);
+    QApplication::processEvents();
     TF_insert* list = openList("fItems", "物料資料");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->q_brow->isFetching());
@@ -172,8 +175,13 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
         return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
     };
     EXPECT_EQ(shown(), list->q_brow->recordCount());
-    // rows that arrive while the list is on top but no window is active (the frame without a
-    // window manager, or the list's activation still on its way) count all the same
+    // rows that arrive before the new list is raised and activated (the window it opened over
+    // still active and on top, as the control panel stays for a moment without a window manager),
+    // and then while no window is active at all, count all the same
+    units->bringToFront();
+    ASSERT_EQ(main->activeMdiChild(), units);
+    list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
     main->mdiArea()->setActiveSubWindow(nullptr);
     ASSERT_EQ(main->activeMdiChild(), nullptr);
     list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
