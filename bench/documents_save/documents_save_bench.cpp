@@ -133,8 +133,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("round trips of a save: %d at 10 lines, %d at 100, %d at 1,000 (target: constant)\n", bench.roundTrips(10),
-                bench.roundTrips(100), bench.roundTrips(kLines));
+    // the session's first save also reads the descriptions of the two tables (kept for the session)
+    const int first = bench.roundTrips(10);
+    const int ten = bench.roundTrips(10);
+    const int hundred = bench.roundTrips(100);
+    const int thousand = bench.roundTrips(kLines);
+    std::printf("round trips of a save: %d at 10 lines, %d at 100, %d at 1,000 (target: constant); the session's first save %d\n",
+                ten, hundred, thousand, first);
 
     // --- save
     PGconn* raw = PQconnectdb(bench.database.conninfo().c_str());
