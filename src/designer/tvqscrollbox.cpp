@@ -35,11 +35,13 @@
 #include "tpopupmenu.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -271,7 +273,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     const int row = index / m_cols;
     const int col = index % m_cols;
     const int labelWidth = 85;
-    label->setBounds(col * (labelWidth + 144) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
+    label->setBounds(col * (labelWidth + m_editWidth + 4) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
 
     const int left = label->x() + labelWidth + 1;
     QWidget* control = nullptr;
@@ -292,7 +294,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
             memo->setColor(memo->readonlycolor());
         memo->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
         heightForRow = memo->height();
-        memo->setBounds(left, label->y(), 140, qMax(labelHeight + 6, oneLineHeight(memo)));
+        memo->setBounds(left, label->y(), m_editWidth, qMax(labelHeight + 6, oneLineHeight(memo)));
         control = memo;
         break;
     }
@@ -302,7 +304,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
         TPopupMenu::assign(picture, m_picturePopup);
         picture->setFocusPolicy(Qt::ClickFocus);
         picture->setReadOnly(true);
-        picture->setBounds(left, label->y(), 140, labelHeight + 6);
+        picture->setBounds(left, label->y(), m_editWidth, labelHeight + 6);
         showHintText(picture, kPictureHint);
         heightForRow = picture->height();
         control = picture;
@@ -316,7 +318,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
             check->setColor(check->ReadOnlyColor());
         check->setCaption(QString());
         check->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
-        check->setBounds(left, label->y(), 140, qMax(check->sizeHint().height(), labelHeight));
+        check->setBounds(left, label->y(), m_editWidth, qMax(check->sizeHint().height(), labelHeight));
         m_runningHeight += check->height();
         heightForRow = check->height();
         control = check;
@@ -329,7 +331,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
         if (readOnly)
             edit->setColor(edit->readOnlycolor());
         edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
-        edit->setBounds(left, label->y(), 140, qMax(edit->sizeHint().height(), labelHeight));
+        edit->setBounds(left, label->y(), m_editWidth, qMax(edit->sizeHint().height(), labelHeight));
         heightForRow = edit->height();
         control = edit;
         break;
@@ -354,6 +356,20 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     }
 }
 
+// The edits are 140 wide; where the font needs more for a whole date and time beside the date
+// button, every column widens so that no value is cut.
+int TVqscrollbox::editWidthFor(const QList<db::Field*>& fields) const
+{
+    const bool dateTime = std::any_of(fields.begin(), fields.end(),
+                                      [](const db::Field* f) { return f->dataType() == db::FieldType::DateTime; });
+    if (!dateTime)
+        return 140;
+    TVqdbedit probe;
+    probe.setFont(font());
+    const int text = probe.fontMetrics().horizontalAdvance(QStringLiteral("8888/88/88 88:88:88"));
+    return qMax(140, text + 2 * probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &probe) + 8 + 18);
+}
+
 void TVqscrollbox::BuildDefaultLayout()
 {
     db::DataSet* set = DataSet();
@@ -365,6 +381,7 @@ void TVqscrollbox::BuildDefaultLayout()
         if (set->field(i)->isVisible())
             visible << set->field(i);
     const int height = labelHeight();
+    m_editWidth = editWidthFor(visible);
     for (int i = 0; i < visible.size(); ++i) {
         db::Field* field = visible.at(i);
         addFieldControls(field, i, fieldReadOnly(field->fieldName()), height);

@@ -180,6 +180,7 @@ private:
     TMenuItem* addItem(TPopupMenu* menu, const QString& caption, void (TVqscrollbox::*command)());
     bool fieldReadOnly(const QString& fieldName) const;
     int labelHeight() const;
+    int editWidthFor(const QList<db::Field*>& fields) const;
     void addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight);
     QWidget* createFromRow(const Row& row);
     void focusNextFrom(QWidget* control, bool editsOnly);
@@ -210,4 +211,5 @@ private:
     QPointer<TVqdbimage> m_currentPicture;
     bool m_storedLayout = false;
     int m_runningHeight = 0;
+    int m_editWidth = 140; // the automatic layout's edits: 140, or what a date-time needs in the font
 };

@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QSpinBox>
+#include <QStyle>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -215,6 +216,33 @@ TEST_F(DesignerRecordPanel, AutomaticLayoutPutsSevenFieldsInThreeColumns)
     const int count = panel->controlCount();
     panel->Setactive(true);
     EXPECT_EQ(panel->controlCount(), count);
+}
+
+// A date and time is the widest value of a plain edit: in a large font the columns widen so that
+// it shows whole beside its date button, and no column runs into the next.
+TEST_F(DesignerRecordPanel, ADateAndTimeShowsWholeInTheAutomaticLayout)
+{
+    db.exec("alter table rp_item add column stamped timestamp;"
+            "update rp_item set stamped = '2025-04-11 10:18:09'");
+    {
+        QFont font = window.font();
+        font.setPointSize(14);
+        panel->setFont(font);
+        openAutomatic();
+        auto* edit = child<TVqdbedit>(QStringLiteral("destamped"));
+        auto* button = child<TVqbitBtn>(QStringLiteral("btnstamped"));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(edit->text().startsWith(QStringLiteral("2025/04/11 10:18")));
+        // the frame and the line edit's margin of two pixels on each side
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        EXPECT_GE(edit->width() - 2 * frame - 4, edit->fontMetrics().horizontalAdvance(edit->text()));
+        EXPECT_LE(edit->geometry().right(), button->x());
+        // every label of a later column starts right of the button before it
+        for (QWidget* w : panel->client()->findChildren<TVqLabel*>())
+            if (w->x() > edit->x() && w->y() == edit->y())
+                EXPECT_GT(w->x(), button->geometry().right());
+    }
 }
 
 TEST_F(DesignerRecordPanel, RightButtonSelectsControlsAndPictures)
