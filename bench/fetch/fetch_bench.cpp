@@ -300,6 +300,8 @@ int main(int argc, char** argv)
                     firstPaint / whole, verdict(firstPaint / whole <= 0.2));
         std::printf("  %s: open in chunks to the last row / whole open: %.3f (target <= 1.05, %s)\n",
                     link.name.c_str(), chunked / whole, verdict(chunked / whole <= 1.05));
+        std::printf("  %s: open in chunks, the rest waited for at once (a sort, an export) / whole open: %.3f\n",
+                    link.name.c_str(), collector.time(name("ChunkedOpenWait", link)) / whole);
     }
     std::printf("  memory of the rows / PQresultMemorySize of the whole result (%.1f MB): whole %.3f, in chunks "
                 "%.3f (target <= 1.15, %s)\n",
