@@ -3,7 +3,7 @@
 //    through libpq in one transaction; the messages the client waits for (Query and Sync
 //    messages in libpq's trace) are counted at 10, 100 and 1,000 lines;
 //  - opening the order in an entry window already shown over the list, as a clerk goes from one
-//    order to the next: the list row moved to it, the header and its lines read again and the
+//    order to the next: the list row moved to it, the header and all its lines read again and the
 //    record panel and the line grid updated, against opening the header and the line
 //    statements by themselves through the data layer. The share of the query component's own
 //    reads (captions, read-only flags, the table list) is shown beside it; the first paint
@@ -133,8 +133,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("round trips of a save: %d at 10 lines, %d at 100, %d at 1,000 (target: constant)\n", bench.roundTrips(10),
-                bench.roundTrips(100), bench.roundTrips(kLines));
+    // the session's first save also reads the descriptions of the two tables (kept for the session)
+    const int first = bench.roundTrips(10);
+    const int ten = bench.roundTrips(10);
+    const int hundred = bench.roundTrips(100);
+    const int thousand = bench.roundTrips(kLines);
+    std::printf("round trips of a save: %d at 10 lines, %d at 100, %d at 1,000 (target: constant); the session's first save %d\n",
+                ten, hundred, thousand, first);
 
     // --- save
     PGconn* raw = PQconnectdb(bench.database.conninfo().c_str());
@@ -183,7 +188,11 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         bench.list->q_brow->locate(QStringLiteral("po_no"), order);
+        // the lines come in chunks, the first screenful at once: the open ends with every line in
+        entry->Q_d->fetchAll();
         open = timer.nsecsElapsed() / 1e6;
+        if (entry->Q_d->fetchedRowCount() != lines)
+            std::fprintf(stderr, "the window holds %d lines\n", entry->Q_d->fetchedRowCount());
         timer.restart();
         app.processEvents();
         paint = timer.nsecsElapsed() / 1e6;
@@ -213,7 +222,7 @@ int main(int argc, char** argv)
         queries.push_back(both);
 
         // the same statements through the query component with the window's settings, no control
-        // attached: what its own reads add to each open
+        // attached, every line fetched: what the component itself adds to each open
         TVqADOQuery componentHeader(nullptr, &bench.module.SysConnect), componentLines(nullptr, &bench.module.SysConnect);
         const std::pair<TVqADOQuery*, TVqADOQuery*> pairs[] = {{&componentHeader, entry->q_m}, {&componentLines, entry->Q_d}};
         for (const auto& [component, window] : pairs) {
@@ -231,12 +240,14 @@ int main(int argc, char** argv)
         timer.restart();
         componentHeader.open();
         componentLines.open();
+        componentLines.fetchAll();
         ownReads.push_back(timer.nsecsElapsed() / 1e6 - both);
     }
     const double open = median(opens), both = median(queries), own = median(ownReads);
     std::printf("open of a %d-line order in the shown entry window: %.1f ms, the two queries: %.1f ms, ratio %.2f (target <= 1.3)\n",
                 kLines, open, both, open / both);
-    std::printf("  of which the query component's own reads (captions, read-only flags, table list): %.1f ms; without them ratio %.2f\n",
+    std::printf("  of which the query component's own work (its reads of captions, read-only flags and the table list, the lines "
+                "fetched in chunks): %.1f ms; without it ratio %.2f\n",
                 own, (open - own) / both);
     std::printf("first paint after the open: %.1f ms at %d lines, %.1f ms at 10 lines; open and first paint together ratio %.2f\n",
                 median(paints), kLines, median(smallPaints), (open + median(paints)) / both);
