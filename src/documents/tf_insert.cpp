@@ -531,6 +531,8 @@ void TF_insert::TbrefreshClick()
             values << field->value();
         }
     }
+    // read before the open, which returns with the first rows while the rest arrive
+    const QList<QPair<QString, bool>> columns = ReadColumnVisibility();
     q_brow->disableControls();
     try {
         q_brow->close();
@@ -548,7 +550,7 @@ void TF_insert::TbrefreshClick()
     else if (place > 0 && place <= q_brow->recordCount())
         q_brow->setRecNo(place);
     q_brow->enableControls();
-    ApplyColumnVisibility();
+    ApplyColumnVisibility(columns);
 }
 
 void TF_insert::tbprintClick()

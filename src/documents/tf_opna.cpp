@@ -235,8 +235,6 @@ void TF_OpNa::InitOpNa(const QString& formName, const QString& caption)
         LbDefCon->setCaption(LbDefCon->caption() + none);
         q_brow->SetFielterText(none);
     }
-    ReopenWithCommand(*q_brow, q_brow->BeWhere());
-
     q_limit.close();
     q_limit.paramByName(QStringLiteral("usercode")).setValue(user);
     q_limit.paramByName(QStringLiteral("formname")).setValue(formName);
@@ -259,7 +257,12 @@ void TF_OpNa::InitOpNa(const QString& formName, const QString& caption)
     N1->setVisible(!TbOp->isHidden());
     N2->setVisible(!TbNa->isHidden());
     N3->setVisible(!TbFp->isHidden());
-    ApplyColVisible(*db, formName);
+    // every repository read before the list's open: a long list returns from its open with its
+    // first rows, and a statement after it would wait for the last one
+    const QList<QPair<QString, bool>> columns = ReadColVisible(formName);
+    TranslateWindow();
+    ReopenWithCommand(*q_brow, q_brow->BeWhere());
+    ApplyColVisible(*db, columns);
     tbcancel->setVisible(hasDetail);
 }
 
@@ -273,7 +276,7 @@ QString TF_OpNa::rowStatus(int row) const
     if (!q_brow->isActive() || m_statusField.isEmpty())
         return QString();
     const db::Field* field = q_brow->findField(m_statusField);
-    if (!field || row < 0 || row >= q_brow->rowCount())
+    if (!field || row < 0 || row >= q_brow->fetchedRowCount())
         return QString();
     return q_brow->value(row, field->index()).toString().trimmed().toLower();
 }
@@ -438,6 +441,22 @@ void TF_OpNa::doClose(CloseAction& action)
 void TF_OpNa::doShow()
 {
     Tf_basic::doShow();
+    // translated once, before the list's open (a statement now would wait for all its rows)
+    if (!m_translated)
+        TranslateWindow();
+    // once the frame holds the window: maximised, in front of the control panel
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
+}
+
+void TF_OpNa::TranslateWindow()
+{
+    m_translated = true;
     Translate(m_formName);
     // the tool bar and the filter line follow the language; traditional Chinese keeps the design's
     if (CurrentLanguage() != Language::Mudle) {
@@ -450,12 +469,4 @@ void TF_OpNa::doShow()
         for (const auto& [item, button] : {std::pair{N1, TbOp}, std::pair{N2, TbNa}, std::pair{N3, TbFp}, std::pair{N5, tbprint}})
             item->setCaption(button->text().trimmed());
     }
-    // once the frame holds the window: maximised, in front of the control panel
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            setFormWindowState(wsMaximized);
-            bringToFront();
-        },
-        Qt::QueuedConnection);
 }

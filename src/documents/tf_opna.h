@@ -76,6 +76,8 @@ public:
 
 protected:
     void doShow() override;
+    // the window's captions from the repository
+    void TranslateWindow();
     void doClose(CloseAction& action) override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,4 +94,5 @@ private:
     int m_refreshCount = 0;
     ConditionPanel m_condition;
     bool m_filterLinePending = false;
+    bool m_translated = false;
 };

@@ -13,6 +13,11 @@
 
 void ApplyColVisible(TDBGrid& grid, const QString& formname)
 {
+    ApplyColVisible(grid, ReadColVisible(formname));
+}
+
+QList<QPair<QString, bool>> ReadColVisible(const QString& formname)
+{
     TSysDataModule* module = TSysDataModule::instance();
     if (!module)
         throw db::Error(QStringLiteral("The system data module does not exist."));
@@ -21,12 +26,19 @@ void ApplyColVisible(TDBGrid& grid, const QString& formname)
     rows.paramByName(QStringLiteral("formname")).setValue(formname);
     rows.paramByName(QStringLiteral("usercode")).setValue(CurrentUserCode());
     rows.open();
-    for (rows.first(); !rows.eof(); rows.next()) {
-        const int index = FindGridColumn(grid, rows.fieldByName(QStringLiteral("fieldname"))->asString().trimmed());
-        if (index < 0)
-            continue;
-        const QString visible = rows.fieldByName(QStringLiteral("visible"))->asString().trimmed();
-        grid.column(index)->setVisible(visible == QLatin1String("Y"));
+    QList<QPair<QString, bool>> out;
+    for (rows.first(); !rows.eof(); rows.next())
+        out.append({rows.fieldByName(QStringLiteral("fieldname"))->asString().trimmed(),
+                    rows.fieldByName(QStringLiteral("visible"))->asString().trimmed() == QLatin1String("Y")});
+    return out;
+}
+
+void ApplyColVisible(TDBGrid& grid, const QList<QPair<QString, bool>>& rows)
+{
+    for (const auto& [fieldname, visible] : rows) {
+        const int index = FindGridColumn(grid, fieldname);
+        if (index >= 0)
+            grid.column(index)->setVisible(visible);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class TDBGrid;
@@ -14,6 +16,10 @@ class DataSet;
 // column bound to a row's field (exact name) is visible exactly when the row's visible is "Y".
 // Rows naming no column are skipped; columns without a row keep their state.
 void ApplyColVisible(TDBGrid& grid, const QString& formname);
+// The same in two steps, for a window that reads its rows before its list opens: the rows (field
+// name, visible), then applied to the grid.
+QList<QPair<QString, bool>> ReadColVisible(const QString& formname);
+void ApplyColVisible(TDBGrid& grid, const QList<QPair<QString, bool>>& rows);
 
 // The index of the first column bound to the field (exact name), -1 when there is none.
 int FindGridColumn(const TDBGrid& grid, const QString& fieldname);

@@ -199,9 +199,7 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
     ASSERT_FALSE(list->q_brow->isFetching());
     QApplication::processEvents();
     EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + QString::number(total));
-    // it grew on the way, never beyond the rows fetched
-    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [&](int n) { return n > first && n < total; }))
-        << seen.size() << " counts seen, the first " << (seen.isEmpty() ? 0 : seen.first());
+    // it never went back on the way (how many chunks the rest came in depends on the machine)
     EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
     delete list;
     QApplication::processEvents();

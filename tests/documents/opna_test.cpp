@@ -105,6 +105,24 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
               QStringLiteral("have not Opfield or opfield is error or you must selected some rows.please input on formdefine"));
 }
 
+// A long approval list is shown and painted while its rows still arrive: its rights, column
+// settings and captions are read before the list opens, and painting its rows' colours does not
+// wait for the rest.
+TEST_F(Approval, ALongListIsShownWhileItsRowsStillArrive)
+{
+    database.exec("insert into po (po_no, supp_code, status) select 'PL' || lpad(i::text, 6, '0'), 'S001', 'NA'"
+                  " from generate_series(1, 30000) i");
+    TF_OpNa* window = openApproval("fPurchaseApproval");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->db->viewport()->repaint();
+    ASSERT_TRUE(window->q_brow->isActive());
+    EXPECT_TRUE(window->q_brow->isFetching());
+    EXPECT_FALSE(window->TbOp->isHidden());
+    window->q_brow->fetchAll();
+    EXPECT_EQ(std::to_string(window->q_brow->recordCount()), count("po", "true"));
+}
+
 TEST_F(Approval, ConditionLineRecordCountAndPopup)
 {
     QPointer<Tmain> main = createForm<Tmain>();
