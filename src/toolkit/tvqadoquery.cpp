@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <filesystem>
+#include <map>
 #include <utility>
 
 namespace {
@@ -236,12 +238,73 @@ QString tablesStatement()
                           " to_regclass('syscustdefinefield') is not null as syscustdefinefield");
 }
 
+// The repository tables do not come and go while the client runs: which of them the session
+// sees is read at the first open on it and kept by its cache number (a reconnect or
+// Connection::clearCaches() forgets it). Only the list of tables is kept; their rows are read
+// at every open.
+std::map<std::uint64_t, QStringList>& sessionTables()
+{
+    static std::map<std::uint64_t, QStringList> tables;
+    return tables;
+}
+
+void keepSessionTables(const db::Connection* connection, const QStringList& names)
+{
+    const std::uint64_t serial = connection ? connection->cacheSerial() : 0;
+    if (serial == 0)
+        return;
+    auto& tables = sessionTables();
+    // numbers only grow: the oldest sessions go first
+    while (tables.size() >= 64)
+        tables.erase(tables.begin());
+    tables[serial] = names;
+}
+
+const QStringList* knownSessionTables(const db::Connection* connection)
+{
+    const std::uint64_t serial = connection ? connection->cacheSerial() : 0;
+    if (serial == 0)
+        return nullptr;
+    const auto& tables = sessionTables();
+    const auto it = tables.find(serial);
+    return it == tables.end() ? nullptr : &it->second;
+}
+
+// The language of the captions, read from the registry at the first open and kept until this
+// program writes the registry or the file changes on disk (another program's write).
+struct LanguageValue {
+    QString path;
+    std::uint64_t writes = 0;
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    QString value;
+};
+
+std::optional<LanguageValue>& keptLanguage()
+{
+    static std::optional<LanguageValue> kept;
+    return kept;
+}
+
+void stampFile(const QString& path, LanguageValue& stamp)
+{
+    std::error_code error;
+    const std::filesystem::path file(path.toStdString());
+    stamp.modified = std::filesystem::last_write_time(file, error);
+    if (error)
+        stamp.modified = {};
+    stamp.size = std::filesystem::file_size(file, error);
+    if (error)
+        stamp.size = 0;
+}
+
 } // namespace
 
 void TVqADOQuery::refreshTableNames()
 {
     db::Connection* conn = activeConnection();
     m_tableNames = conn ? conn->tableNames() : QStringList();
+    keepSessionTables(conn, m_tableNames);
 }
 
 void TVqADOQuery::readTableNames(const db::ReadPipeline& reads, int index)
@@ -252,6 +315,7 @@ void TVqADOQuery::readTableNames(const db::ReadPipeline& reads, int index)
     for (const char* name : {"sysfont", "sysdefsql", "syscustdefinefield"})
         if (reads.text(index, 0, reads.column(index, name)) == QLatin1String("t"))
             m_tableNames << QString::fromLatin1(name);
+    keepSessionTables(activeConnection(), m_tableNames);
 }
 
 bool TVqADOQuery::hasTable(const QString& name) const
@@ -277,7 +341,11 @@ void TVqADOQuery::doBeforeOpen()
 
     const QString user = m_userName.trimmed();
     db::ReadPipeline reads(*activeConnection());
-    const int tables = reads.add(tablesStatement());
+    int tables = -1;
+    if (const QStringList* known = knownSessionTables(activeConnection()))
+        m_tableNames = *known;
+    else
+        tables = reads.add(tablesStatement());
     int readOnly = -1, defSql = -1, custom = -1;
     if (!m_fontName.isEmpty() && !m_tableName.isEmpty()) {
         db::Parameters keys;
@@ -301,7 +369,8 @@ void TVqADOQuery::doBeforeOpen()
     const int font = addFontRead(reads);
     reads.run();
 
-    readTableNames(reads, tables);
+    if (tables >= 0)
+        readTableNames(reads, tables);
     const bool sysDefSqlExisted = hasTable(QStringLiteral("SysDefSql"));
     if (readOnly >= 0)
         LoadReadOnlyList(reads, readOnly);
@@ -310,7 +379,10 @@ void TVqADOQuery::doBeforeOpen()
         ApplyDefaultSql(reads, defSql);
     if (custom >= 0)
         ApplyCustomFields(reads, custom);
-    setAsyncFetch(!m_withoutCustomFields); // first rows at once, unless a refusal needs fetchResult()
+    // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
+    // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
+    // it is opened again at every move of the master, and its rows are wanted all at once.
+    setAsyncFetch(!m_withoutCustomFields && !dataSource());
     if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
         if (reads.failed(font)) {
             try {
@@ -354,6 +426,7 @@ void TVqADOQuery::CreateSysDefSqlWhenMissing()
             throw;
     }
     m_tableNames << QStringLiteral("sysdefsql");
+    keepSessionTables(activeConnection(), m_tableNames);
 }
 
 void TVqADOQuery::ApplyDefaultSql(const db::ReadPipeline& reads, int index)
@@ -436,11 +509,26 @@ void TVqADOQuery::doAfterOpen()
 void TVqADOQuery::ReadLanguageValue()
 {
     core::Registry config(core::RegistryRoot::CurrentConfig);
+    LanguageValue stamp;
+    stamp.path = config.filePath();
+    stamp.writes = core::registryWriteCount();
+    stampFile(stamp.path, stamp);
+    std::optional<LanguageValue>& kept = keptLanguage();
+    if (kept && kept->path == stamp.path && kept->writes == stamp.writes && kept->modified == stamp.modified
+        && kept->size == stamp.size) {
+        m_language = kept->value;
+        return;
+    }
     const std::optional<QString> value = config.value(kLanguageKey, QStringLiteral("Language"));
     // opening the key creates it; only a missing key costs the write
-    if (!value && !config.keyExists(kLanguageKey))
+    if (!value && !config.keyExists(kLanguageKey)) {
         config.createKey(kLanguageKey);
+        stamp.writes = core::registryWriteCount();
+        stampFile(stamp.path, stamp);
+    }
     m_language = value && !value->isEmpty() ? *value : QStringLiteral("lgmudle");
+    stamp.value = m_language;
+    kept = std::move(stamp);
 }
 
 int TVqADOQuery::addFontRead(db::ReadPipeline& reads) const
@@ -483,10 +571,15 @@ void TVqADOQuery::ApplyFieldSettings()
     if (!activeConnection() || !isActive())
         return;
     db::ReadPipeline reads(*activeConnection());
-    const int tables = reads.add(tablesStatement());
+    int tables = -1;
+    if (const QStringList* known = knownSessionTables(activeConnection()))
+        m_tableNames = *known;
+    else
+        tables = reads.add(tablesStatement());
     const int font = addFontRead(reads);
     reads.run();
-    readTableNames(reads, tables);
+    if (tables >= 0)
+        readTableNames(reads, tables);
     if (font < 0 || !hasTable(QStringLiteral("SysFont")))
         return;
     if (reads.failed(font))

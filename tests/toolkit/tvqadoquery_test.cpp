@@ -521,8 +521,10 @@ TEST_F(ToolkitQuery, SwallowedFallBacksLeaveTheCallersTransactionUsable)
     saveInTransaction(query);
     EXPECT_EQ(db.scalar("select qty from toolkit_item where code = 'A1'"), "11");
 
-    // SysDefSql appears while this client creates it: the creation fails and is swallowed
+    // SysDefSql appears while this client creates it: the creation fails and is swallowed (the
+    // session keeps which repository tables it has seen: the drop is forgotten with its caches)
     db.exec("drop table SysDefSql");
+    conn.clearCaches();
     PGconn* other = PQconnectdb(db.conninfo().c_str());
     ASSERT_EQ(PQstatus(other), CONNECTION_OK);
     PQclear(PQexec(other, "begin"));
