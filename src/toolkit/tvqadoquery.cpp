@@ -12,9 +12,11 @@
 #include "registry.h"
 #include "tableinfo.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <map>
 #include <utility>
 
@@ -275,27 +277,31 @@ const QStringList* knownSessionTables(const db::Connection* connection)
 struct LanguageValue {
     QString path;
     std::uint64_t writes = 0;
-    std::filesystem::file_time_type modified;
-    std::uintmax_t size = 0;
+    bool exists = false;
+    timespec modified{};
+    off_t size = 0;
+    ino_t inode = 0;
     QString value;
+
+    void stampFile()
+    {
+        struct stat info {};
+        exists = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+        modified = exists ? info.st_mtim : timespec{};
+        size = exists ? info.st_size : 0;
+        inode = exists ? info.st_ino : 0;
+    }
+    bool sameAs(const LanguageValue& other) const
+    {
+        return path == other.path && writes == other.writes && exists == other.exists && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec && size == other.size && inode == other.inode;
+    }
 };
 
 std::optional<LanguageValue>& keptLanguage()
 {
     static std::optional<LanguageValue> kept;
     return kept;
-}
-
-void stampFile(const QString& path, LanguageValue& stamp)
-{
-    std::error_code error;
-    const std::filesystem::path file(path.toStdString());
-    stamp.modified = std::filesystem::last_write_time(file, error);
-    if (error)
-        stamp.modified = {};
-    stamp.size = std::filesystem::file_size(file, error);
-    if (error)
-        stamp.size = 0;
 }
 
 } // namespace
@@ -382,7 +388,7 @@ void TVqADOQuery::doBeforeOpen()
     // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
     // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
     // it is opened again at every move of the master, and its rows are wanted all at once.
-    setAsyncFetch(!m_withoutCustomFields && !dataSource());
+    setAsyncFetch(!m_withoutCustomFields && !dataSource() && !m_followsMaster);
     if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
         if (reads.failed(font)) {
             try {
@@ -512,10 +518,9 @@ void TVqADOQuery::ReadLanguageValue()
     LanguageValue stamp;
     stamp.path = config.filePath();
     stamp.writes = core::registryWriteCount();
-    stampFile(stamp.path, stamp);
+    stamp.stampFile();
     std::optional<LanguageValue>& kept = keptLanguage();
-    if (kept && kept->path == stamp.path && kept->writes == stamp.writes && kept->modified == stamp.modified
-        && kept->size == stamp.size) {
+    if (kept && kept->sameAs(stamp)) {
         m_language = kept->value;
         return;
     }
@@ -524,7 +529,7 @@ void TVqADOQuery::ReadLanguageValue()
     if (!value && !config.keyExists(kLanguageKey)) {
         config.createKey(kLanguageKey);
         stamp.writes = core::registryWriteCount();
-        stampFile(stamp.path, stamp);
+        stamp.stampFile();
     }
     m_language = value && !value->isEmpty() ? *value : QStringLiteral("lgmudle");
     stamp.value = m_language;
