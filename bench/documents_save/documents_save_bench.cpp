@@ -188,7 +188,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         bench.list->q_brow->locate(QStringLiteral("po_no"), order);
-        // the lines come in chunks, the first screenful at once: the open ends with every line in
+        // the open ends with every line in (a no-op when the window fetched them whole)
         entry->Q_d->fetchAll();
         open = timer.nsecsElapsed() / 1e6;
         if (entry->Q_d->fetchedRowCount() != lines)
