@@ -272,6 +272,23 @@ const QStringList* knownSessionTables(const db::Connection* connection)
     return it == tables.end() ? nullptr : &it->second;
 }
 
+// A read failed on a missing table although the session's list has it (renamed or dropped by
+// hand while the client ran): the list is read again.
+bool missesKeptTable(const db::ReadPipeline& reads, std::initializer_list<int> indexes)
+{
+    for (const int index : indexes) {
+        if (index < 0 || !reads.failed(index))
+            continue;
+        try {
+            reads.rethrow(index);
+        } catch (const db::Error& error) {
+            if (error.sqlState() == QLatin1String("42P01"))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The language of the captions, read from the registry at the first open and kept until this
 // program writes the registry or the file changes on disk (another program's write).
 struct LanguageValue {
@@ -377,6 +394,8 @@ void TVqADOQuery::doBeforeOpen()
 
     if (tables >= 0)
         readTableNames(reads, tables);
+    else if (missesKeptTable(reads, {readOnly, defSql, custom, font}))
+        refreshTableNames();
     const bool sysDefSqlExisted = hasTable(QStringLiteral("SysDefSql"));
     if (readOnly >= 0)
         LoadReadOnlyList(reads, readOnly);
@@ -585,6 +604,8 @@ void TVqADOQuery::ApplyFieldSettings()
     reads.run();
     if (tables >= 0)
         readTableNames(reads, tables);
+    else if (missesKeptTable(reads, {font}))
+        refreshTableNames();
     if (font < 0 || !hasTable(QStringLiteral("SysFont")))
         return;
     if (reads.failed(font))
