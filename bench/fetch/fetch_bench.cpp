@@ -5,7 +5,7 @@
 // single-row mode costs per row. Prints each figure with its target.
 
 #include "benchsetup.h"
-#include "latencyproxy.h"
+#include "delayproxy.h"
 #include "tdatasource.h"
 #include "tdbgrid.h"
 
@@ -226,10 +226,8 @@ int main(int argc, char** argv)
     support::TestDatabase database(support::TestDatabase::Empty);
     bench::createBenchTable(database, kRows);
 
-    const std::string socket = std::string(std::getenv("PGHOST") ? std::getenv("PGHOST") : "/var/run/postgresql")
-        + "/.s.PGSQL." + (std::getenv("PGPORT") ? std::getenv("PGPORT") : "5432");
-    bench::LatencyProxy oneMs(std::chrono::milliseconds(1), socket);
-    bench::LatencyProxy tenMs(std::chrono::milliseconds(10), socket);
+    bench::DelayProxy oneMs(std::chrono::milliseconds(1));
+    bench::DelayProxy tenMs(std::chrono::milliseconds(10));
 
     std::vector<std::unique_ptr<db::Connection>> connections;
     auto addLink = [&](const std::string& linkName, const std::string& source, const std::string& conninfo) {
@@ -247,7 +245,7 @@ int main(int argc, char** argv)
         g_links.push_back(link);
     };
     addLink("local", std::string(), database.conninfo());
-    for (const bench::LatencyProxy* proxy : {&oneMs, &tenMs}) {
+    for (const bench::DelayProxy* proxy : {&oneMs, &tenMs}) {
         const std::string port = std::to_string(proxy->port());
         addLink(proxy == &oneMs ? "1ms" : "10ms", "127.0.0.1," + port,
                 "host=127.0.0.1 port=" + port + " sslmode=disable dbname=" + database.name());
@@ -300,6 +298,8 @@ int main(int argc, char** argv)
                     firstPaint / whole, verdict(firstPaint / whole <= 0.2));
         std::printf("  %s: open in chunks to the last row / whole open: %.3f (target <= 1.05, %s)\n",
                     link.name.c_str(), chunked / whole, verdict(chunked / whole <= 1.05));
+        std::printf("  %s: open in chunks, the rest waited for at once (a sort, an export) / whole open: %.3f\n",
+                    link.name.c_str(), collector.time(name("ChunkedOpenWait", link)) / whole);
     }
     std::printf("  memory of the rows / PQresultMemorySize of the whole result (%.1f MB): whole %.3f, in chunks "
                 "%.3f (target <= 1.15, %s)\n",
