@@ -188,7 +188,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         bench.list->q_brow->locate(QStringLiteral("po_no"), order);
-        // the lines come in chunks, the first screenful at once: the open ends with every line in
+        // the open ends with every line in (a no-op when the window fetched them whole)
         entry->Q_d->fetchAll();
         open = timer.nsecsElapsed() / 1e6;
         if (entry->Q_d->fetchedRowCount() != lines)
@@ -232,6 +232,7 @@ int main(int argc, char** argv)
             component->SetSqlId(window->SqlId());
             component->SetIsNotDef(window->IsNotDef());
             component->SetBeWhere(window->BeWhere());
+            component->SetFollowsMaster(window->FollowsMaster());
         }
         componentHeader.setSql(header.sql());
         componentLines.setSql(lines.sql());
@@ -247,7 +248,7 @@ int main(int argc, char** argv)
     std::printf("open of a %d-line order in the shown entry window: %.1f ms, the two queries: %.1f ms, ratio %.2f (target <= 1.3)\n",
                 kLines, open, both, open / both);
     std::printf("  of which the query component's own work (its reads of captions, read-only flags and the table list, the lines "
-                "fetched in chunks): %.1f ms; without it ratio %.2f\n",
+                "fetched as the window fetches them): %.1f ms; without it ratio %.2f\n",
                 own, (open - own) / both);
     std::printf("first paint after the open: %.1f ms at %d lines, %.1f ms at 10 lines; open and first paint together ratio %.2f\n",
                 median(paints), kLines, median(smallPaints), (open + median(paints)) / both);

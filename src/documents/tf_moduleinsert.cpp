@@ -120,6 +120,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         query->setName(name);
         query->SetTableName(tableKey);
         query->setLockType(db::LockType::BatchOptimistic);
+        query->SetFollowsMaster(true); // opened with the header, every line at once
         source = new TDataSource(this, query);
         grid = new TVqdbgrid(tab);
         grid->setObjectName(QString::fromLatin1(gridName));

@@ -12,8 +12,12 @@
 #include "registry.h"
 #include "tableinfo.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
+#include <map>
 #include <utility>
 
 namespace {
@@ -236,12 +240,94 @@ QString tablesStatement()
                           " to_regclass('syscustdefinefield') is not null as syscustdefinefield");
 }
 
+// The repository tables do not come and go while the client runs: which of them the session
+// sees is read at the first open on it and kept by its cache number (a reconnect or
+// Connection::clearCaches() forgets it). Only the list of tables is kept; their rows are read
+// at every open.
+std::map<std::uint64_t, QStringList>& sessionTables()
+{
+    static std::map<std::uint64_t, QStringList> tables;
+    return tables;
+}
+
+void keepSessionTables(const db::Connection* connection, const QStringList& names)
+{
+    const std::uint64_t serial = connection ? connection->cacheSerial() : 0;
+    if (serial == 0)
+        return;
+    auto& tables = sessionTables();
+    // numbers only grow: the oldest sessions go first
+    while (tables.size() >= 64)
+        tables.erase(tables.begin());
+    tables[serial] = names;
+}
+
+const QStringList* knownSessionTables(const db::Connection* connection)
+{
+    const std::uint64_t serial = connection ? connection->cacheSerial() : 0;
+    if (serial == 0)
+        return nullptr;
+    const auto& tables = sessionTables();
+    const auto it = tables.find(serial);
+    return it == tables.end() ? nullptr : &it->second;
+}
+
+// A read failed on a missing table although the session's list has it (renamed or dropped by
+// hand while the client ran): the list is read again.
+bool missesKeptTable(const db::ReadPipeline& reads, std::initializer_list<int> indexes)
+{
+    for (const int index : indexes) {
+        if (index < 0 || !reads.failed(index))
+            continue;
+        try {
+            reads.rethrow(index);
+        } catch (const db::Error& error) {
+            if (error.sqlState() == QLatin1String("42P01"))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The language of the captions, read from the registry at the first open and kept until this
+// program writes the registry or the file changes on disk (another program's write).
+struct LanguageValue {
+    QString path;
+    std::uint64_t writes = 0;
+    bool exists = false;
+    timespec modified{};
+    off_t size = 0;
+    ino_t inode = 0;
+    QString value;
+
+    void stampFile()
+    {
+        struct stat info {};
+        exists = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+        modified = exists ? info.st_mtim : timespec{};
+        size = exists ? info.st_size : 0;
+        inode = exists ? info.st_ino : 0;
+    }
+    bool sameAs(const LanguageValue& other) const
+    {
+        return path == other.path && writes == other.writes && exists == other.exists && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec && size == other.size && inode == other.inode;
+    }
+};
+
+std::optional<LanguageValue>& keptLanguage()
+{
+    static std::optional<LanguageValue> kept;
+    return kept;
+}
+
 } // namespace
 
 void TVqADOQuery::refreshTableNames()
 {
     db::Connection* conn = activeConnection();
     m_tableNames = conn ? conn->tableNames() : QStringList();
+    keepSessionTables(conn, m_tableNames);
 }
 
 void TVqADOQuery::readTableNames(const db::ReadPipeline& reads, int index)
@@ -252,6 +338,7 @@ void TVqADOQuery::readTableNames(const db::ReadPipeline& reads, int index)
     for (const char* name : {"sysfont", "sysdefsql", "syscustdefinefield"})
         if (reads.text(index, 0, reads.column(index, name)) == QLatin1String("t"))
             m_tableNames << QString::fromLatin1(name);
+    keepSessionTables(activeConnection(), m_tableNames);
 }
 
 bool TVqADOQuery::hasTable(const QString& name) const
@@ -277,7 +364,11 @@ void TVqADOQuery::doBeforeOpen()
 
     const QString user = m_userName.trimmed();
     db::ReadPipeline reads(*activeConnection());
-    const int tables = reads.add(tablesStatement());
+    int tables = -1;
+    if (const QStringList* known = knownSessionTables(activeConnection()))
+        m_tableNames = *known;
+    else
+        tables = reads.add(tablesStatement());
     int readOnly = -1, defSql = -1, custom = -1;
     if (!m_fontName.isEmpty() && !m_tableName.isEmpty()) {
         db::Parameters keys;
@@ -301,7 +392,10 @@ void TVqADOQuery::doBeforeOpen()
     const int font = addFontRead(reads);
     reads.run();
 
-    readTableNames(reads, tables);
+    if (tables >= 0)
+        readTableNames(reads, tables);
+    else if (missesKeptTable(reads, {readOnly, defSql, custom, font}))
+        refreshTableNames();
     const bool sysDefSqlExisted = hasTable(QStringLiteral("SysDefSql"));
     if (readOnly >= 0)
         LoadReadOnlyList(reads, readOnly);
@@ -310,7 +404,10 @@ void TVqADOQuery::doBeforeOpen()
         ApplyDefaultSql(reads, defSql);
     if (custom >= 0)
         ApplyCustomFields(reads, custom);
-    setAsyncFetch(!m_withoutCustomFields); // first rows at once, unless a refusal needs fetchResult()
+    // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
+    // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
+    // it is opened again at every move of the master, and its rows are wanted all at once.
+    setAsyncFetch(!m_withoutCustomFields && !dataSource() && !m_followsMaster);
     if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
         if (reads.failed(font)) {
             try {
@@ -354,6 +451,7 @@ void TVqADOQuery::CreateSysDefSqlWhenMissing()
             throw;
     }
     m_tableNames << QStringLiteral("sysdefsql");
+    keepSessionTables(activeConnection(), m_tableNames);
 }
 
 void TVqADOQuery::ApplyDefaultSql(const db::ReadPipeline& reads, int index)
@@ -436,11 +534,25 @@ void TVqADOQuery::doAfterOpen()
 void TVqADOQuery::ReadLanguageValue()
 {
     core::Registry config(core::RegistryRoot::CurrentConfig);
+    LanguageValue stamp;
+    stamp.path = config.filePath();
+    stamp.writes = core::registryWriteCount();
+    stamp.stampFile();
+    std::optional<LanguageValue>& kept = keptLanguage();
+    if (kept && kept->sameAs(stamp)) {
+        m_language = kept->value;
+        return;
+    }
     const std::optional<QString> value = config.value(kLanguageKey, QStringLiteral("Language"));
     // opening the key creates it; only a missing key costs the write
-    if (!value && !config.keyExists(kLanguageKey))
+    if (!value && !config.keyExists(kLanguageKey)) {
         config.createKey(kLanguageKey);
+        stamp.writes = core::registryWriteCount();
+        stamp.stampFile();
+    }
     m_language = value && !value->isEmpty() ? *value : QStringLiteral("lgmudle");
+    stamp.value = m_language;
+    kept = std::move(stamp);
 }
 
 int TVqADOQuery::addFontRead(db::ReadPipeline& reads) const
@@ -483,10 +595,17 @@ void TVqADOQuery::ApplyFieldSettings()
     if (!activeConnection() || !isActive())
         return;
     db::ReadPipeline reads(*activeConnection());
-    const int tables = reads.add(tablesStatement());
+    int tables = -1;
+    if (const QStringList* known = knownSessionTables(activeConnection()))
+        m_tableNames = *known;
+    else
+        tables = reads.add(tablesStatement());
     const int font = addFontRead(reads);
     reads.run();
-    readTableNames(reads, tables);
+    if (tables >= 0)
+        readTableNames(reads, tables);
+    else if (missesKeptTable(reads, {font}))
+        refreshTableNames();
     if (font < 0 || !hasTable(QStringLiteral("SysFont")))
         return;
     if (reads.failed(font))

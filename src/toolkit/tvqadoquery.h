@@ -110,6 +110,10 @@ public:
     const QString& ExcelName() const { return m_excelName; }
     void SetExcelName(const QString& value) { m_excelName = value; }
     // the user under which the filter builder and the custom-field editor save rows
+    // Opened again at every move of a master (the lines of a document): fetched whole, never in
+    // chunks. Lists that follow a data source through dataSource() are so without it.
+    bool FollowsMaster() const { return m_followsMaster; }
+    void SetFollowsMaster(bool value) { m_followsMaster = value; }
     const QString& CurUser() const { return m_curUser; }
     void SetCurUser(const QString& value) { m_curUser = value; }
 
@@ -213,6 +217,7 @@ private:
     QString m_linkSql;
     QString m_excelName;
     QString m_curUser;
+    bool m_followsMaster = false;
     QString m_connectionString;
 
     std::unique_ptr<db::Connection> m_ownConnection;

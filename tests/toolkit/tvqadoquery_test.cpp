@@ -9,7 +9,10 @@
 
 #include <libpq-fe.h>
 
+#include <QSaveFile>
+
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -538,4 +541,55 @@ TEST_F(ToolkitQuery, SwallowedFallBacksLeaveTheCallersTransactionUsable)
     PQfinish(other);
     saveInTransaction(second);
     EXPECT_EQ(db.scalar("select qty from toolkit_item where code = 'A1'"), "12");
+}
+
+// The language is kept between opens: a write by this program or a change of the file by another
+// program is seen at the next open, and the table list kept for the session follows a reconnect.
+TEST_F(ToolkitQuery, KeptSettingsFollowTheirChanges)
+{
+    auto codeLabel = [&] {
+        std::unique_ptr<TVqADOQuery> query(itemQuery());
+        query->SetFontName(QStringLiteral("ftk_item"));
+        query->SetTableName(QStringLiteral("Q_brow"));
+        query->open();
+        return query->fieldByName(QStringLiteral("code"))->displayLabel();
+    };
+    setLanguage(QStringLiteral("lgsimp"));
+    EXPECT_EQ(codeLabel(), QStringLiteral("编号"));
+    EXPECT_EQ(codeLabel(), QStringLiteral("编号"));
+    // another program replaces the file
+    QSaveFile file(core::Registry(core::RegistryRoot::CurrentConfig).filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"keys": {"System\\CurrentControlSet\\SERVICES\\Language": {"Language": "lgenglish"}}})");
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(codeLabel(), QStringLiteral("code"));
+    setLanguage(QStringLiteral("lgmudle"));
+    EXPECT_EQ(codeLabel(), QStringLiteral("編號"));
+
+    // SysFont goes and comes back while the session runs
+    db.exec("alter table SysFont rename to SysFont_away");
+    EXPECT_EQ(codeLabel(), QStringLiteral("code")) << "the failed read has the list read again";
+    db.exec("alter table SysFont_away rename to SysFont");
+    EXPECT_EQ(codeLabel(), QStringLiteral("code")) << "kept for the session";
+    conn.close();
+    conn.open();
+    EXPECT_EQ(codeLabel(), QStringLiteral("編號")) << "a new session reads which tables there are";
+}
+
+// A list opened by its master's move comes whole at the open; any other list in chunks.
+TEST_F(ToolkitQuery, AListThatFollowsAMasterIsFetchedWhole)
+{
+    db.exec("insert into toolkit_item (code, qty) select 'N' || n, n from generate_series(1, 2000) n");
+    for (const bool follows : {false, true}) {
+        SCOPED_TRACE(follows ? "follows a master" : "a list");
+        std::unique_ptr<TVqADOQuery> query(itemQuery());
+        query->SetFollowsMaster(follows);
+        query->open();
+        if (follows)
+            EXPECT_EQ(query->fetchedRowCount(), 2004);
+        else
+            EXPECT_LT(query->fetchedRowCount(), 2004);
+        query->fetchAll();
+        EXPECT_EQ(query->recordCount(), 2004);
+    }
 }

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <atomic>
 #include <functional>
 
 namespace core {
@@ -16,6 +17,8 @@ namespace core {
 namespace {
 
 constexpr auto kKeys = "keys";
+
+std::atomic<std::uint64_t> g_writes{0};
 
 // the name as stored, nullopt when missing (an empty name, the key's unnamed value, is a name)
 std::optional<QString> findName(const QJsonObject& object, const QString& name)
@@ -78,11 +81,18 @@ void modifyStore(const QString& folder, const QString& path, const std::function
     if (!lock.tryLock(20000))
         throw Error(QStringLiteral("The file %1 is locked by another program.").arg(path));
     QJsonObject keys = readStore(path);
-    if (change(keys))
+    if (change(keys)) {
         writeStore(path, keys);
+        ++g_writes;
+    }
 }
 
 } // namespace
+
+std::uint64_t registryWriteCount()
+{
+    return g_writes.load();
+}
 
 QString registryRootName(RegistryRoot root)
 {

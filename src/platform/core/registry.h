@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace core {
@@ -21,6 +22,10 @@ std::optional<RegistryRoot> registryRootFromName(const QString& name);
 // programs sharing the store lose nothing of each other's writes. Files are mode 0600.
 // A file that is not a registry file raises DamagedFileError and is never overwritten.
 // Supports string values only; no sub-key enumeration, no deletion of keys.
+//
+// registryWriteCount() tells how many writes this program has made to the store (any root, any
+// folder): a reader that keeps values it read can compare it to know whether they may have
+// changed through this program since.
 class Registry {
 public:
     explicit Registry(RegistryRoot root, const QString& folder = QString());
@@ -43,5 +48,7 @@ private:
     QString m_folder;
     QString m_path;
 };
+
+std::uint64_t registryWriteCount();
 
 } // namespace core

@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,8 @@ Q_LOGGING_CATEGORY(lcDb, "erp.db")
 namespace db {
 
 namespace {
+
+std::atomic<std::uint64_t> g_sessions{0};
 
 // the width a domain's check constraints give a text, 0 when none
 int widthOfChecks(const QString& checks)
@@ -52,11 +55,13 @@ struct Connection::Private {
     // column number, read in one statement for the whole database (see columnWidth)
     std::map<std::pair<unsigned, int>, int> widths;
     bool widthsLoaded = false;
+    std::uint64_t serial = 0;
     void clearTables()
     {
         tables.clear();
         widths.clear();
         widthsLoaded = false;
+        serial = conn ? ++g_sessions : 0;
     }
     // data sets whose changes were written inside the open transaction: told at its end
     struct Participant {
@@ -150,6 +155,7 @@ struct Connection::Private {
         if (conn)
             PQfinish(conn);
         conn = nullptr;
+        serial = 0;
     }
 };
 
@@ -415,6 +421,11 @@ void Connection::clearNotices()
 void Connection::clearCaches()
 {
     d->clearTables();
+}
+
+std::uint64_t Connection::cacheSerial() const
+{
+    return d->serial;
 }
 
 const TableInfo& Connection::tableInfo(unsigned tableOid)

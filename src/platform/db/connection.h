@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -86,6 +87,10 @@ public:
     // Metadata of a table of the database, read once per connection (cached).
     const TableInfo& tableInfo(unsigned tableOid);
     void clearCaches();
+    // A number of this session's caches, new at every connect and at clearCaches(), 0 while not
+    // connected; unique in the program: what another component keeps for the session it keeps
+    // under this number, and forgets with a reconnect.
+    std::uint64_t cacheSerial() const;
 
 private:
     friend class ConnectionAccess;

@@ -20,6 +20,16 @@ namespace db {
 
 namespace {
 
+// Every local date and time shown or read goes through mktime/localtime, and without TZ in the
+// environment glibc looks at /etc/localtime again at each of them (a stat of the file per value).
+// Naming that same file in TZ, before anything else runs, keeps the local time zone exactly as it
+// was and lets glibc read it once. A TZ the user has set is left alone.
+const bool g_localZoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
+
 [[noreturn]] void conversionFailed(const QVariant& value, FieldType type, QStringView what, QStringView name)
 {
     QString kind;
