@@ -83,14 +83,7 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Tpic* pic = Tpic::instance();
-    auto addAction = [this](TAction* action) {
-        if (!action)
-            return static_cast<TMenuItem*>(nullptr);
-        auto* item = new TMenuItem(this);
-        item->setAction(action);
-        PopupMenu1->items()->add(item);
-        return item;
-    };
+    auto addAction = [this](TAction* action) { return PopupMenu1->addAction(this, action); };
     PrintItem = nullptr;
     if (pic) {
         addAction(pic->acFind);

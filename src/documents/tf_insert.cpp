@@ -190,16 +190,9 @@ TF_insert::TF_insert(QWidget* owner)
     // the popup: the commands run only while their button is enabled
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto addItem = [this](const char* name, const QString& caption, int shortCut, std::function<void()> run) {
-        auto* item = new TMenuItem(this);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setCaption(caption);
-        // the keys the window answers itself (doKeyDown), shown beside the items
-        if (shortCut)
-            item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
-        item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
-        PopupMenu1->items()->add(item);
-        return item;
+    // the keys the window answers itself (doKeyDown), shown beside the items
+    auto addItem = [this](const char* name, const QString& caption, int key, std::function<void()> run) {
+        return PopupMenu1->addItem(this, QString::fromLatin1(name), caption, key, std::move(run));
     };
     addItem("N1", QStringLiteral("新增"), Qt::Key_F2, [this] { if (runnable(Tbinsert)) TbinsertClick(); });
     addItem("N2", QStringLiteral("編輯"), Qt::Key_F3, [this] { if (runnable(Tbedit)) TbeditClick(); });
@@ -209,13 +202,8 @@ TF_insert::TF_insert(QWidget* owner)
     addItem("N6", QStringLiteral("顯示列屬性設定"), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
     if (Tpic* pic = Tpic::instance()) {
         // the shared actions act on the grid's data set
-        for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction, pic->showDetailData}) {
-            if (!action)
-                continue;
-            auto* item = new TMenuItem(this);
-            item->setAction(action);
-            PopupMenu1->items()->add(item);
-        }
+        for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction, pic->showDetailData})
+            PopupMenu1->addAction(this, action);
         Tbfirst->setAction(pic->first);
         Tbprior->setAction(pic->prior);
         Tbnext->setAction(pic->next);

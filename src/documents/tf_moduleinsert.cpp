@@ -166,13 +166,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     if (Tpic* pic = Tpic::instance()) {
-        for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction}) {
-            if (!action)
-                continue;
-            auto* item = new TMenuItem(this);
-            item->setAction(action);
-            PopupMenu1->items()->add(item);
-        }
+        for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction})
+            PopupMenu1->addAction(this, action);
     }
     N6 = new TMenuItem(this);
     N6->setObjectName(QStringLiteral("N6"));

@@ -125,24 +125,10 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     // the popup: the status commands run only while their button is visible
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto addItem = [this](const char* name, const QString& caption, int shortCut, std::function<void()> run) {
-        auto* item = new TMenuItem(this);
-        item->setObjectName(QString::fromLatin1(name));
-        item->setCaption(caption);
-        if (shortCut)
-            item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(shortCut)));
-        if (run)
-            item->setOnClick([run = std::move(run)](TMenuItem*) { run(); });
-        PopupMenu1->items()->add(item);
-        return item;
+    auto addItem = [this](const char* name, const QString& caption, int key, std::function<void()> run) {
+        return PopupMenu1->addItem(this, QString::fromLatin1(name), caption, key, std::move(run));
     };
-    auto addShared = [this](TAction* action) {
-        if (!action)
-            return;
-        auto* item = new TMenuItem(this);
-        item->setAction(action);
-        PopupMenu1->items()->add(item);
-    };
+    auto addShared = [this](TAction* action) { PopupMenu1->addAction(this, action); };
     Tpic* pic = Tpic::instance();
     N1 = addItem("N1", QStringLiteral("批準"), int(Qt::CTRL | Qt::Key_O), [this] { TbOpClick(); });
     N2 = addItem("N2", QStringLiteral("取消"), int(Qt::CTRL | Qt::Key_N), [this] { TbNaClick(); });

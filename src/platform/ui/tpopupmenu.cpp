@@ -1,6 +1,9 @@
 #include "tpopupmenu.h"
 
+#include "shortcut.h"
 #include "tmenuitem.h"
+
+#include <QKeySequence>
 
 #include <QPointer>
 
@@ -47,4 +50,28 @@ void TPopupMenu::assign(QWidget* widget, TPopupMenu* menu)
 TPopupMenu* TPopupMenu::assigned(const QWidget* widget)
 {
     return widget->property(kPopup).value<QPointer<TPopupMenu>>().data();
+}
+
+TMenuItem* TPopupMenu::addItem(QObject* owner, const QString& name, const QString& caption, int key,
+                               std::function<void()> onClick)
+{
+    auto* item = new TMenuItem(owner);
+    item->setObjectName(name);
+    item->setCaption(caption);
+    if (key)
+        item->setShortCut(ui::ShortCut::fromKeySequence(QKeySequence(key)));
+    if (onClick)
+        item->setOnClick([run = std::move(onClick)](TMenuItem*) { run(); });
+    m_items->add(item);
+    return item;
+}
+
+TMenuItem* TPopupMenu::addAction(QObject* owner, TAction* action)
+{
+    if (!action)
+        return nullptr;
+    auto* item = new TMenuItem(owner);
+    item->setAction(action);
+    m_items->add(item);
+    return item;
 }

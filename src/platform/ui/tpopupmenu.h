@@ -2,6 +2,9 @@
 
 #include <QMenu>
 
+#include <functional>
+
+class TAction;
 class TImageList;
 class TMenuItem;
 
@@ -19,6 +22,14 @@ public:
     // Gives a widget this menu as its context menu (right button); nullptr removes it.
     static void assign(QWidget* widget, TPopupMenu* menu);
     static TPopupMenu* assigned(const QWidget* widget);
+
+    // Adds an entry owned by owner (a form finds it by name): its caption, the key shown beside
+    // it (0: none; a key the window answers itself) and what a click runs (empty: nothing, as
+    // for a separator "-").
+    TMenuItem* addItem(QObject* owner, const QString& name, const QString& caption, int key,
+                       std::function<void()> onClick);
+    // Adds an entry linked to a shared action; nothing for a null action.
+    TMenuItem* addAction(QObject* owner, TAction* action);
 
 private:
     TMenuItem* m_items;
