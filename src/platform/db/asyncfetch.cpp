@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <limits>
 #include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
@@ -101,15 +102,7 @@ ResultPtr AsyncFetch::first(int rows)
         throw Error(QStringLiteral("Out of memory for the rows of the statement"), QString(), m_statement);
     }
     take(r);
-    while (m_running && PQntuples(m_store) < rows) {
-        PGresult* next = PQgetResult(m_conn);
-        if (!next) {
-            leavePipeline();
-            ended();
-            break;
-        }
-        take(next);
-    }
+    takeUntil(rows);
     if (d.fetchError) {
         // failed before the rows were shown: the open fails, as it does for a whole fetch
         if (m_running)
@@ -263,25 +256,9 @@ void AsyncFetch::pump()
         });
 }
 
-void AsyncFetch::receiveAll()
+void AsyncFetch::takeUntil(int rows)
 {
-    while (m_running) {
-        PGresult* r = PQgetResult(m_conn);
-        if (!r) {
-            leavePipeline();
-            ended();
-            break;
-        }
-        take(r);
-    }
-    const std::weak_ptr<char> alive = m_alive;
-    publish();
-    if (!alive.expired())
-        complete(Caller::Wait);
-}
-
-void AsyncFetch::receiveUntil(int rows)
-{
+    // waits on the connection: the rows up to the given count, or the end of the result
     while (m_running && PQntuples(m_store) < rows) {
         PGresult* r = PQgetResult(m_conn);
         if (!r) {
@@ -291,6 +268,20 @@ void AsyncFetch::receiveUntil(int rows)
         }
         take(r);
     }
+}
+
+void AsyncFetch::receiveAll()
+{
+    takeUntil(std::numeric_limits<int>::max());
+    const std::weak_ptr<char> alive = m_alive;
+    publish();
+    if (!alive.expired())
+        complete(Caller::Wait);
+}
+
+void AsyncFetch::receiveUntil(int rows)
+{
+    takeUntil(rows);
     const std::weak_ptr<char> alive = m_alive;
     publish();
     if (!alive.expired() && !m_running)
@@ -300,15 +291,7 @@ void AsyncFetch::receiveUntil(int rows)
 void AsyncFetch::drain()
 {
     // called by the connection, which has already forgotten this fetch
-    while (m_running) {
-        PGresult* r = PQgetResult(m_conn);
-        if (!r) {
-            leavePipeline();
-            ended();
-            break;
-        }
-        take(r);
-    }
+    takeUntil(std::numeric_limits<int>::max());
     const std::weak_ptr<char> alive = m_alive;
     publish();
     if (!alive.expired())

@@ -48,6 +48,7 @@ public:
 private:
     enum class Caller { EventLoop, Wait, OtherStatement };
     void take(PGresult* result);
+    void takeUntil(int rows);
     void append(const PGresult* row);
     void leavePipeline();
     void ended();
