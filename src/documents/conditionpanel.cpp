@@ -57,13 +57,13 @@ void ConditionPanel::ShowFiltered(const QString& filterDescription) const
 
 void ConditionPanel::ShowRecordCount(int count) const
 {
-    ::ShowRecordCount(countPrefix, count);
+    ::ShowRecordCount(countPrefix, count, LbFilter);
 }
 
-void ShowRecordCount(const QString& prefix, int count)
+void ShowRecordCount(const QString& prefix, int count, QObject* from)
 {
     if (Tmain* main = Tmain::instance())
-        main->setPanelText(Tmain::RecordCountPanel, prefix + QLatin1Char(' ') + QString::number(count));
+        main->setRecordCountText(from, prefix + QLatin1Char(' ') + QString::number(count));
 }
 
 QString ConditionLine(const QString& description)

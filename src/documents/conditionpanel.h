@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 class TLabel;
 class TPanel;
@@ -30,8 +31,9 @@ struct ConditionPanel {
 
 ConditionPanel NewConditionPanel(QWidget* parent);
 
-// The main window's record-count panel: the prefix, a blank and the count.
-void ShowRecordCount(const QString& prefix, int count);
+// The main window's record-count panel: the prefix, a blank and the count of the list of the
+// window that from belongs to.
+void ShowRecordCount(const QString& prefix, int count, QObject* from);
 
 // A condition's readable lines ("狀態 = NA", " AND ", ...) as the one line the panel shows.
 QString ConditionLine(const QString& description);

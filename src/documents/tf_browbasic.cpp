@@ -210,7 +210,7 @@ void TF_browbasic::Q_mFilterRecord()
 
 void TF_browbasic::showRecordCount(int count)
 {
-    ::ShowRecordCount(m_countPrefix, count);
+    ::ShowRecordCount(m_countPrefix, count, this);
 }
 
 void TF_browbasic::doClose(CloseAction& action)

@@ -175,13 +175,8 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
         return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
     };
     EXPECT_EQ(shown(), list->q_brow->recordCount());
-    // rows that arrive before the new list is raised and activated (the window it opened over
-    // still active and on top, as the control panel stays for a moment without a window manager),
-    // and then while no window is active at all, count all the same
-    units->bringToFront();
-    ASSERT_EQ(main->activeMdiChild(), units);
-    list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
-    EXPECT_EQ(shown(), list->q_brow->recordCount());
+    // rows that arrive while no window is active at all (the frame not the active window, as
+    // without a window manager) count all the same
     main->mdiArea()->setActiveSubWindow(nullptr);
     ASSERT_EQ(main->activeMdiChild(), nullptr);
     list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
@@ -201,6 +196,46 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
     EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + QString::number(total));
     // it never went back on the way (how many chunks the rest came in depends on the machine)
     EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
+    delete list;
+    QApplication::processEvents();
+}
+
+// An older list brought in front while a newer one still fetches shows its own count; the newer
+// one, in front again, shows how many of its rows have arrived meanwhile.
+TEST_F(BrowseWindow, TheListInFrontShowsItsOwnCount)
+{
+    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    std::unique_ptr<Tmain> main(createForm<Tmain>());
+    main->resize(1000, 700);
+    main->show();
+    const auto shown = [&main] {
+        const QString text = main->panelText(Tmain::RecordCountPanel);
+        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+    };
+    TF_insert* units = openList("fUnits");
+    ASSERT_NE(units, nullptr);
+    QApplication::processEvents();
+    const int unitCount = units->q_brow->recordCount();
+    TF_insert* list = openList("fItems", "物料資料");
+    ASSERT_NE(list, nullptr);
+    list->bringToFront();
+    ASSERT_TRUE(list->q_brow->isFetching());
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
+
+    units->bringToFront();
+    ASSERT_EQ(main->activeMdiChild(), units);
+    EXPECT_EQ(shown(), unitCount);
+    list->q_brow->setRecNo(list->q_brow->recordCount() + 10); // more rows arrive behind
+    ASSERT_TRUE(list->q_brow->isFetching());
+    EXPECT_EQ(shown(), unitCount);
+
+    list->bringToFront();
+    ASSERT_EQ(main->activeMdiChild(), list);
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
+    list->q_brow->fetchAll();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
     delete list;
     QApplication::processEvents();
 }
