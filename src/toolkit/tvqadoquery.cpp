@@ -422,6 +422,8 @@ bool TVqADOQuery::isOwnSqlId(const QString& rowValue, bool integerColumn) const
 void TVqADOQuery::doBeforeOpen()
 {
     db::Query::doBeforeOpen();
+    // the hold of an open that failed before its fields were made
+    releaseControls();
     m_readOnlyList.clear();
     m_customFieldList.clear();
     m_fontRows.reset();
@@ -469,6 +471,32 @@ void TVqADOQuery::doBeforeOpen()
             m_fontRows = readFontRows(reads, font);
         }
     }
+    // the controls see the new fields once, with their captions: not the open and then each
+    // caption, width and visibility in turn
+    if (m_fontRows && !m_fontRows->empty())
+        holdControls();
+}
+
+void TVqADOQuery::holdControls()
+{
+    if (m_holdingControls)
+        return;
+    disableControls();
+    m_holdingControls = true;
+}
+
+void TVqADOQuery::releaseControls()
+{
+    if (!m_holdingControls)
+        return;
+    m_holdingControls = false;
+    enableControls();
+}
+
+void TVqADOQuery::doAfterClose()
+{
+    releaseControls();
+    db::Query::doAfterClose();
 }
 
 void TVqADOQuery::LoadReadOnlyList(const db::ReadPipeline& reads, int index)
@@ -579,14 +607,21 @@ PGresult* TVqADOQuery::fetchResult()
 void TVqADOQuery::doAfterOpen()
 {
     if (m_fontError) {
+        releaseControls();
         const std::exception_ptr error = m_fontError;
         m_fontError = nullptr;
         std::rethrow_exception(error);
     }
     if (m_fontRows) {
-        applyFontRows(*m_fontRows);
+        try {
+            applyFontRows(*m_fontRows);
+        } catch (...) {
+            releaseControls();
+            throw;
+        }
         m_fontRows.reset();
     }
+    releaseControls();
     db::Query::doAfterOpen();
 }
 

@@ -177,6 +177,7 @@ protected:
     PGresult* fetchResult() override;
     void doBeforeOpen() override;
     void doAfterOpen() override;
+    void doAfterClose() override;
     void doOnNewRecord() override;
     void doAfterDelete() override;
 
@@ -213,6 +214,9 @@ private:
     static std::vector<FontRow> readFontRows(const db::ReadPipeline& reads, int index);
     void applyFontRows(const std::vector<FontRow>& rows);
     db::Field* maxField() const;
+    // controls held from the end of doBeforeOpen until the captions are applied
+    void holdControls();
+    void releaseControls();
 
     bool m_showProgressbar = false;
     QString m_fielterText;
@@ -237,6 +241,7 @@ private:
     QString m_excelName;
     QString m_curUser;
     bool m_followsMaster = false;
+    bool m_holdingControls = false;
     QString m_connectionString;
 
     std::unique_ptr<db::Connection> m_ownConnection;
