@@ -34,11 +34,25 @@ ConditionPanel NewConditionPanel(QWidget* parent)
     return c;
 }
 
+namespace {
+
+QList<QPair<QString, QString>> textKeys()
+{
+    return {{QStringLiteral("finsert"), QStringLiteral("copySqlVar")},
+            {QStringLiteral("finsert"), QStringLiteral("formDefCon")},
+            {QStringLiteral("fmain"), QStringLiteral("panel4")}};
+}
+
+} // namespace
+
+void ConditionPanel::ReadTextsAhead(db::ReadAhead& ahead)
+{
+    ReadFieldCaptionsAhead(ahead, textKeys());
+}
+
 void ConditionPanel::ReadTexts()
 {
-    const QStringList texts = GetFieldCaptions({{QStringLiteral("finsert"), QStringLiteral("copySqlVar")},
-                                                {QStringLiteral("finsert"), QStringLiteral("formDefCon")},
-                                                {QStringLiteral("fmain"), QStringLiteral("panel4")}});
+    const QStringList texts = GetFieldCaptions(textKeys());
     noCondition = texts.at(0);
     defaultPrefix = texts.at(1);
     countPrefix = texts.at(2);

@@ -4,6 +4,10 @@
 
 class QObject;
 class QWidget;
+
+namespace db {
+class ReadAhead;
+}
 class TLabel;
 class TPanel;
 
@@ -21,6 +25,8 @@ struct ConditionPanel {
     QString countPrefix;   // ("fmain", panel4)
 
     void ReadTexts();
+    // ReadTexts' reads named ahead (on the system connection)
+    static void ReadTextsAhead(db::ReadAhead& ahead);
     // The list opened: the second line shows no condition, the first the default condition's
     // description (blank: no condition).
     void ShowOpened(const QString& defaultDescription) const;

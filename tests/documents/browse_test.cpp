@@ -22,6 +22,8 @@
 
 #include "tmain.h"
 
+#include "roundtrips.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -129,6 +131,76 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     // the shared definition query now holds the entry window's rows
     EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+// The window reads its definition, rights, texts, column settings and the list's repository rows
+// in one round trip, and the list's statement in a second, whatever the list's length. Those reads
+// are made before the list's sqlid is known: of the user's defaults and computed columns the list
+// takes its own only. What the user saves shows at the next opening.
+TEST_F(BrowseWindow, OpensInTwoRoundTripsAndShowsTheUsersOwnSaves)
+{
+    delete openList("fItems"); // the connection's first use reads the tables' metadata, once
+    // the user's default statements and computed columns of fItems (sqlid 9) and of fUnits (5)
+    database.exec("insert into SysDefSql (usercode, sqlid, defsql, deffielter) values"
+                  " ('admin', '5', 'select unit_code from unit', 'none'),"
+                  " ('admin', '9 ', 'select item_code,item_name,price from item where item_type = ''M'' order by item_code',"
+                  " '類型 = M'), ('amy', '9', 'select item_code from item where 1=0', 'nothing')");
+    database.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorEhStr, CustorStrCap) values"
+                  " ('admin', 5, 'u', 'unitx=1', 'U'), ('amy', 9, 'q', 'triple=price*3', 'T')");
+    for (const bool longList : {false, true}) {
+        SCOPED_TRACE(longList ? "long list, with a computed column" : "short list");
+        if (longList) {
+            database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                          " select 'R' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'M' from generate_series(1, 20000) i");
+            // beside a computed column the default gives way (the statement is rebuilt from the base)
+            database.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorEhStr, CustorStrCap) values"
+                          " ('admin', 9, 'p', 'dbl=price*2', '雙價')");
+        }
+        support::RoundTrips trips(module.SysConnect.rawHandle());
+        TF_insert* list = openList("fItems", "物料資料");
+        EXPECT_EQ(trips.count(), 2) << trips.statements();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->q_brow->isActive());
+        list->q_brow->fetchAll();
+        EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：類型 = M"));
+        if (longList) {
+            EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from item"));
+            EXPECT_EQ(list->q_brow->CustomFieldList(), QStringList{QStringLiteral("dbl=price*2")});
+            ASSERT_NE(list->q_brow->findField(QStringLiteral("dbl")), nullptr);
+        } else {
+            EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from item where item_type='M'"));
+            EXPECT_EQ(list->q_brow->fieldNames(),
+                      (QStringList{QStringLiteral("item_code"), QStringLiteral("item_name"), QStringLiteral("price")}));
+        }
+        EXPECT_EQ(list->Db->columnByField(QStringLiteral("item_name"))->title(), QStringLiteral("物料名稱"));
+        EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
+        EXPECT_TRUE(list->Tbinsert->isEnabled());
+        EXPECT_TRUE(list->Db->columnByField(QStringLiteral("price"))->visible());
+        if (longList) {
+            delete list;
+            break;
+        }
+        // the column dialog hides a column, the rights change: both show at the next opening
+        support::ModalScript script;
+        script.then([](TForm& form) {
+            auto& dialog = static_cast<Tf_colvisible&>(form);
+            for (TCheckBox* box : dialog.colPop()->Boxes())
+                if (box->objectName() == QLatin1String("price"))
+                    box->setChecked(false);
+            dialog.SaveDefault();
+            dialog.setModalResult(ui::mrOk);
+        });
+        list->ColumnSettingsClick();
+        database.exec("update zquserline set insertop='N' where usercode='admin' and formname='fItems'");
+        delete list;
+        list = openList("fItems", "物料資料");
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->Db->columnByField(QStringLiteral("price"))->visible());
+        EXPECT_FALSE(list->Tbinsert->isEnabled());
+        database.exec("update zquserline set insertop='Y' where usercode='admin' and formname='fItems';"
+                      "delete from SysDbColVisible where usercode='admin' and formname='fItems'");
+        delete list;
+    }
 }
 
 // A long list shows its first rows while the rest still arrive: nothing the window reads for
