@@ -349,7 +349,7 @@ bool TVqADOQuery::hasTable(const QString& name) const
 // All that the open reads from the repository goes to the server in one round trip, before the
 // statement: the tables present, the read-only flags, the default statement, the computed
 // columns and the captions (applied after the open). A read whose table is missing fails on its
-// own and is taken as the missing table.
+// own and is taken as the missing table. The companions' reads travel in the same round trip.
 void TVqADOQuery::doBeforeOpen()
 {
     db::Query::doBeforeOpen();
@@ -358,26 +358,55 @@ void TVqADOQuery::doBeforeOpen()
     m_fontRows.reset();
     m_fontError = nullptr;
     m_withoutCustomFields.reset();
+    m_opening = false;
+    const std::optional<CompanionReads> read = std::exchange(m_companionReads, std::nullopt);
     if (!activeConnection())
         return;
     ReadLanguageValue();
+    // read by the master's open that this open is part of, for the same keys
+    if (read && read->master && read->master->m_opening && read->master->isActive()
+        && read->master->activeConnection() == activeConnection() && read->keys == openReadKeys()) {
+        applyOpenReads(*read->reads, read->at);
+        return;
+    }
 
+    auto reads = std::make_shared<db::ReadPipeline>(*activeConnection());
+    const OpenReads at = addOpenReads(*reads);
+    QList<QPair<TVqADOQuery*, OpenReads>> companions;
+    for (const QPointer<TVqADOQuery>& companion : m_companions) {
+        if (!companion || companion == this || companion->activeConnection() != activeConnection())
+            continue;
+        companion->ReadLanguageValue();
+        companions.append({companion.data(), companion->addOpenReads(*reads)});
+    }
+    reads->run();
+    m_opening = true;
+    for (const auto& [companion, theirs] : companions)
+        companion->m_companionReads = CompanionReads{reads, theirs, this, companion->openReadKeys()};
+    applyOpenReads(*reads, at);
+}
+
+QStringList TVqADOQuery::openReadKeys() const
+{
+    return {m_fontName, m_tableName, m_userName, m_sqlId, m_isNotDef ? QStringLiteral("1") : QStringLiteral("0"), m_language};
+}
+
+TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(db::ReadPipeline& reads)
+{
     const QString user = m_userName.trimmed();
-    db::ReadPipeline reads(*activeConnection());
-    int tables = -1;
+    OpenReads at;
     if (const QStringList* known = knownSessionTables(activeConnection()))
         m_tableNames = *known;
     else
-        tables = reads.add(tablesStatement());
-    int readOnly = -1, defSql = -1, custom = -1;
+        at.tables = reads.add(tablesStatement());
     if (!m_fontName.isEmpty() && !m_tableName.isEmpty()) {
         db::Parameters keys;
         keys.parseSql(QStringLiteral(":formname :tablename"));
         keys.byName(QStringLiteral("formname")).setValue(m_fontName);
         keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
-        readOnly = reads.add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
-                                 + QStringLiteral("where formname=:formname and tablename=:tablename"),
-                             keys);
+        at.readOnly = reads.add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
+                                    + QStringLiteral("where formname=:formname and tablename=:tablename"),
+                                keys);
     }
     if (!m_userName.isEmpty() && !m_sqlId.isEmpty()) {
         db::Parameters keys;
@@ -385,38 +414,41 @@ void TVqADOQuery::doBeforeOpen()
         keys.byName(QStringLiteral("usercode")).setValue(user);
         keys.byName(QStringLiteral("sqlid")).setValue(m_sqlId);
         if (!m_isNotDef)
-            defSql = reads.add(QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid"), keys);
-        custom = reads.add(QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id"),
-                           keys);
+            at.defSql = reads.add(QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid"), keys);
+        at.custom = reads.add(QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id"),
+                              keys);
     }
-    const int font = addFontRead(reads);
-    reads.run();
+    at.font = addFontRead(reads);
+    return at;
+}
 
-    if (tables >= 0)
-        readTableNames(reads, tables);
-    else if (missesKeptTable(reads, {readOnly, defSql, custom, font}))
+void TVqADOQuery::applyOpenReads(const db::ReadPipeline& reads, const OpenReads& at)
+{
+    if (at.tables >= 0)
+        readTableNames(reads, at.tables);
+    else if (missesKeptTable(reads, {at.readOnly, at.defSql, at.custom, at.font}))
         refreshTableNames();
     const bool sysDefSqlExisted = hasTable(QStringLiteral("SysDefSql"));
-    if (readOnly >= 0)
-        LoadReadOnlyList(reads, readOnly);
+    if (at.readOnly >= 0)
+        LoadReadOnlyList(reads, at.readOnly);
     CreateSysDefSqlWhenMissing();
-    if (defSql >= 0 && sysDefSqlExisted)
-        ApplyDefaultSql(reads, defSql);
-    if (custom >= 0)
-        ApplyCustomFields(reads, custom);
+    if (at.defSql >= 0 && sysDefSqlExisted)
+        ApplyDefaultSql(reads, at.defSql);
+    if (at.custom >= 0)
+        ApplyCustomFields(reads, at.custom);
     // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
     // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
     // it is opened again at every move of the master, and its rows are wanted all at once.
     setAsyncFetch(!m_withoutCustomFields && !dataSource() && !m_followsMaster);
-    if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
-        if (reads.failed(font)) {
+    if (at.font >= 0 && hasTable(QStringLiteral("SysFont"))) {
+        if (reads.failed(at.font)) {
             try {
-                reads.rethrow(font);
+                reads.rethrow(at.font);
             } catch (...) {
                 m_fontError = std::current_exception();
             }
         } else {
-            m_fontRows = readFontRows(reads, font);
+            m_fontRows = readFontRows(reads, at.font);
         }
     }
 }
@@ -519,6 +551,17 @@ PGresult* TVqADOQuery::fetchResult()
 
 void TVqADOQuery::doAfterOpen()
 {
+    // what was read for the companions serves only their opens within this one
+    struct EndOfOpen {
+        TVqADOQuery* query;
+        ~EndOfOpen()
+        {
+            query->m_opening = false;
+            for (const QPointer<TVqADOQuery>& companion : query->m_companions)
+                if (companion)
+                    companion->m_companionReads.reset();
+        }
+    } end{this};
     if (m_fontError) {
         const std::exception_ptr error = m_fontError;
         m_fontError = nullptr;
