@@ -399,7 +399,9 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(db::ReadPipeline& reads)
         m_tableNames = *known;
     else
         at.tables = reads.add(tablesStatement());
-    if (!m_fontName.isEmpty() && !m_tableName.isEmpty()) {
+    // the captions' read of the form and table carries the read-only flags of the same rows
+    const bool captionsCarryReadOnly = !FontStatement(m_language, true).isEmpty();
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && !captionsCarryReadOnly) {
         db::Parameters keys;
         keys.parseSql(QStringLiteral(":formname :tablename"));
         keys.byName(QStringLiteral("formname")).setValue(m_fontName);
@@ -419,6 +421,8 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(db::ReadPipeline& reads)
                               keys);
     }
     at.font = addFontRead(reads);
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && captionsCarryReadOnly)
+        at.readOnly = at.font;
     return at;
 }
 
