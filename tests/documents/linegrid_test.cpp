@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "roundtrips.h"
 #include "uievents.h"
 
 namespace {
@@ -112,7 +113,12 @@ TEST_F(LineGrid, TheLinesOfTheNextDocumentKeepTheColumnsAndTakeTheRepositoryAnew
         EXPECT_EQ(std::to_string(window->Q_d->recordCount()), count("poline", std::string("po_no='") + order + "'"));
         EXPECT_EQ(window->Q_d->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QString::fromLatin1(order));
     };
-    moveTo("PO2025007");
+    {
+        support::RoundTrips trips(module.SysConnect.rawHandle());
+        moveTo("PO2025007");
+        // the repository reads of the header and of its lines in one, then the header, the lines
+        EXPECT_EQ(trips.count(), 3) << trips.statements();
+    }
     EXPECT_EQ(grid->columnByField(QStringLiteral("item_code")), item);
     EXPECT_EQ(grid->horizontalHeader()->sectionSize(grid->columnByField(QStringLiteral("remark"))->index()), 123);
     EXPECT_TRUE(grid->isColumnHidden(priceColumn));
