@@ -74,6 +74,9 @@ void Tf_manyInsert::InitFromDefinition(const QString& formName, const QString& c
         lines->SetdeleteTableName(ControlConid(QString::fromLatin1(kTableRoles[i])));
         lines->SetkeyFields(KeyPartOfControl(role));
         lines->setSql(BasePartOf(text));
+        // a list that follows the header reads its repository rows with the header's
+        if (!lines->parameters().isEmpty())
+            q_m->AddCompanion(lines);
         OpenWithHeader(*lines, false);
         dbgdExtra[i]->ApplyReadOnlyColumns();
         TabExtra[i]->setTabVisible(m_rights[i + 1] && !text.isEmpty());

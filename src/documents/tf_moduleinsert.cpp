@@ -9,6 +9,7 @@
 #include "tcolpop.h"
 #include "tf_colvisible.h"
 
+#include "gridcolumns.h"
 #include "repository.h"
 #include "sysdatamodule.h"
 #include "tpic.h"
@@ -85,6 +86,22 @@ void writeField(db::Field* field, const QVariant& value)
     field->setReadOnly(readOnly);
 }
 
+// The column set the user saved for the lines (the column dialog's default, under "d" + form
+// name); none when it cannot be read.
+QList<QPair<QString, bool>> savedLineColumns(const QString& formName)
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module || !module->SysConnect.isConnected())
+        return {};
+    QList<QPair<QString, bool>> fields;
+    try {
+        // within a savepoint: a missing table must not abort a caller's transaction
+        module->SysConnect.attempt([&] { fields = ReadColVisible(QLatin1Char('d') + formName); });
+    } catch (const db::Error&) {
+    }
+    return fields;
+}
+
 const QString kApprovedSave = QStringLiteral("單據已經批準(審核),不能進行修改操作......");
 const QString kApprovedDelete = QStringLiteral("數據已經批準(審核),不能進行修改操作......");
 
@@ -150,6 +167,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
             status->setAsString(QStringLiteral("NA"));
         FollowHeader();
     };
+    // the lines open within each open of the header: their repository reads go with the header's
+    q_m->AddCompanion(Q_d);
     q_m->beforeOpen = [this](db::DataSet&) { ++m_headerOpens; };
     q_m->afterOpen = [this](db::DataSet&) { FollowHeader(); };
     q_m->afterScroll = [this](db::DataSet&) { FollowHeader(); };
@@ -217,6 +236,9 @@ void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)
     // the user's computed columns of the lines come back with every open
     Q_d->SetUserName(CurrentUserCode());
     Q_d->setSql(BasePartOf(ControlSqlTrimmed(QStringLiteral("q_d"))));
+    // the lines' columns as the user saved them; the grid keeps its columns from one document
+    // to the next, and a new set of columns takes these again
+    Dbgd->setDefaultColumnVisibility(savedLineColumns(m_formName));
     FollowHeader();
     if (q_m->isActive())
         q_m->first();
@@ -274,6 +296,8 @@ void Tf_moduleinsert::LineColumnsClick()
     dialog->colPop()->SetDataSet(Q_d);
     dialog->SetFormName(QLatin1Char('d') + m_formName);
     dialog->showModal();
+    // a default saved in the dialog is what new columns take from now on
+    Dbgd->setDefaultColumnVisibility(savedLineColumns(m_formName));
 }
 
 void Tf_moduleinsert::LineColumnEntered()

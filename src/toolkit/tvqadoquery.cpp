@@ -372,11 +372,14 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
                                                  bool ofAllLists)
 {
     OpenReads r;
+    r.ofAllLists = ofAllLists;
     if (const QStringList* known = knownSessionTables(activeConnection()))
         m_tableNames = *known;
     else
         r.tables = add(tablesStatement(), db::Parameters());
-    if (!m_fontName.isEmpty() && !m_tableName.isEmpty()) {
+    // the captions' read of the form and table carries the read-only flags of the same rows
+    const bool captionsCarryReadOnly = !FontStatement(m_language, true).isEmpty();
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && !captionsCarryReadOnly) {
         db::Parameters keys;
         keys.parseSql(QStringLiteral(":formname :tablename"));
         keys.byName(QStringLiteral("formname")).setValue(m_fontName);
@@ -392,6 +395,8 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
         r.custom = add(customFieldsStatement(ofAllLists), keys);
     }
     r.font = addFontRead(add);
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && captionsCarryReadOnly)
+        r.readOnly = r.font;
     return r;
 }
 
@@ -418,7 +423,7 @@ bool TVqADOQuery::isOwnSqlId(const QString& rowValue, bool integerColumn) const
 // All that the open reads from the repository goes to the server in one round trip, before the
 // statement: the tables present, the read-only flags, the default statement, the computed
 // columns and the captions (applied after the open). A read whose table is missing fails on its
-// own and is taken as the missing table.
+// own and is taken as the missing table. The companions' reads travel in the same round trip.
 void TVqADOQuery::doBeforeOpen()
 {
     db::Query::doBeforeOpen();
@@ -429,46 +434,75 @@ void TVqADOQuery::doBeforeOpen()
     m_fontRows.reset();
     m_fontError = nullptr;
     m_withoutCustomFields.reset();
+    m_opening = false;
+    const std::optional<CompanionReads> read = std::exchange(m_companionReads, std::nullopt);
     if (!activeConnection())
         return;
     ReadLanguageValue();
+    // read by the master's open that this open is part of, for the same keys
+    if (read && read->master && read->master->m_opening && read->master->isActive()
+        && read->master->activeConnection() == activeConnection() && read->keys == openReadKeys()) {
+        applyOpenReads(*read->reads, read->at);
+        return;
+    }
 
-    db::ReadPipeline reads(*activeConnection());
-    // the default statements and computed columns of all the user's lists, when the work this open
-    // is part of read them ahead (before it knew this list's sqlid)
-    const bool ofAllLists = !m_userName.isEmpty() && !m_sqlId.isEmpty()
+    auto reads = std::make_shared<db::ReadPipeline>(*activeConnection());
+    const auto add = [&reads](const QString& sql, const db::Parameters& keys) { return reads->add(sql, keys); };
+    const OpenReads at = addOpenReads(add, readsOfAllLists());
+    QList<QPair<TVqADOQuery*, OpenReads>> companions;
+    for (const QPointer<TVqADOQuery>& companion : m_companions) {
+        if (!companion || companion == this || companion->activeConnection() != activeConnection())
+            continue;
+        companion->ReadLanguageValue();
+        companions.append({companion.data(), companion->addOpenReads(add, companion->readsOfAllLists())});
+    }
+    reads->run();
+    m_opening = true;
+    for (const auto& [companion, theirs] : companions)
+        companion->m_companionReads = CompanionReads{reads, theirs, this, companion->openReadKeys()};
+    applyOpenReads(*reads, at);
+}
+
+// the default statements and computed columns of all the user's lists, when the work this open is
+// part of read them ahead (before it knew this list's sqlid)
+bool TVqADOQuery::readsOfAllLists()
+{
+    return !m_userName.isEmpty() && !m_sqlId.isEmpty() && activeConnection()
         && db::ReadAhead::holds(*activeConnection(), customFieldsStatement(true), userKeys(true));
-    const OpenReads indices = addOpenReads([&reads](const QString& sql, const db::Parameters& keys) { return reads.add(sql, keys); },
-                                           ofAllLists);
-    const int tables = indices.tables, readOnly = indices.readOnly, defSql = indices.defSql, custom = indices.custom,
-              font = indices.font;
-    reads.run();
+}
 
-    if (tables >= 0)
-        readTableNames(reads, tables);
-    else if (missesKeptTable(reads, {readOnly, defSql, custom, font}))
+QStringList TVqADOQuery::openReadKeys() const
+{
+    return {m_fontName, m_tableName, m_userName, m_sqlId, m_isNotDef ? QStringLiteral("1") : QStringLiteral("0"), m_language};
+}
+
+void TVqADOQuery::applyOpenReads(const db::ReadPipeline& reads, const OpenReads& at)
+{
+    if (at.tables >= 0)
+        readTableNames(reads, at.tables);
+    else if (missesKeptTable(reads, {at.readOnly, at.defSql, at.custom, at.font}))
         refreshTableNames();
     const bool sysDefSqlExisted = hasTable(QStringLiteral("SysDefSql"));
-    if (readOnly >= 0)
-        LoadReadOnlyList(reads, readOnly);
+    if (at.readOnly >= 0)
+        LoadReadOnlyList(reads, at.readOnly);
     CreateSysDefSqlWhenMissing();
-    if (defSql >= 0 && sysDefSqlExisted)
-        ApplyDefaultSql(reads, defSql, ofAllLists);
-    if (custom >= 0)
-        ApplyCustomFields(reads, custom, ofAllLists);
+    if (at.defSql >= 0 && sysDefSqlExisted)
+        ApplyDefaultSql(reads, at.defSql, at.ofAllLists);
+    if (at.custom >= 0)
+        ApplyCustomFields(reads, at.custom, at.ofAllLists);
     // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
     // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
     // it is opened again at every move of the master, and its rows are wanted all at once.
     setAsyncFetch(!m_withoutCustomFields && !dataSource() && !m_followsMaster);
-    if (font >= 0 && hasTable(QStringLiteral("SysFont"))) {
-        if (reads.failed(font)) {
+    if (at.font >= 0 && hasTable(QStringLiteral("SysFont"))) {
+        if (reads.failed(at.font)) {
             try {
-                reads.rethrow(font);
+                reads.rethrow(at.font);
             } catch (...) {
                 m_fontError = std::current_exception();
             }
         } else {
-            m_fontRows = readFontRows(reads, font);
+            m_fontRows = readFontRows(reads, at.font);
         }
     }
     // the controls see the new fields once, with their captions: not the open and then each
@@ -606,6 +640,17 @@ PGresult* TVqADOQuery::fetchResult()
 
 void TVqADOQuery::doAfterOpen()
 {
+    // what was read for the companions serves only their opens within this one
+    struct EndOfOpen {
+        TVqADOQuery* query;
+        ~EndOfOpen()
+        {
+            query->m_opening = false;
+            for (const QPointer<TVqADOQuery>& companion : query->m_companions)
+                if (companion)
+                    companion->m_companionReads.reset();
+        }
+    } end{this};
     if (m_fontError) {
         releaseControls();
         const std::exception_ptr error = m_fontError;

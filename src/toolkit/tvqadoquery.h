@@ -3,6 +3,7 @@
 #include "query.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +41,8 @@ class ReadPipeline;
 // An open costs two server round trips: every repository read of the open (the tables present,
 // the read-only flags, the default statement, the computed columns and the captions) goes in one
 // pipeline, then the statement runs. Nothing of the repository is kept between opens, so what
-// any client saved shows at the next open.
+// any client saved shows at the next open. A companion (the lines of a document, opened again
+// within each open of its header) has its repository reads sent in the same pipeline.
 class TVqADOQuery : public QObject, public db::Query {
     Q_OBJECT
     Q_PROPERTY(bool ShowProgressbar READ ShowProgressbar WRITE SetShowProgressbar)
@@ -119,6 +121,10 @@ public:
     void SetFollowsMaster(bool value) { m_followsMaster = value; }
     const QString& CurUser() const { return m_curUser; }
     void SetCurUser(const QString& value) { m_curUser = value; }
+    // A query opened within this one's open (from its after-open event: the lines of a
+    // document follow its header): its repository reads go to the server in this query's
+    // pipeline, and its open within this one's takes them from there. Not owned.
+    void AddCompanion(TVqADOQuery* query) { m_companions << QPointer<TVqADOQuery>(query); }
 
     // The command text, as the windows call it.
     const QString& CommandText() const { return sql(); }
@@ -192,16 +198,30 @@ private:
         QString mask;
     };
 
+    // the indexes of the open's repository reads in the pipeline (-1: not read); ofAllLists:
+    // the default statements and computed columns were read for all the user's lists
+    struct OpenReads {
+        int tables = -1, readOnly = -1, defSql = -1, custom = -1, font = -1;
+        bool ofAllLists = false;
+    };
+    // what a master's open read for this query's open within it
+    struct CompanionReads {
+        std::shared_ptr<const db::ReadPipeline> reads;
+        OpenReads at;
+        QPointer<TVqADOQuery> master;
+        QStringList keys;
+    };
+    void applyOpenReads(const db::ReadPipeline& reads, const OpenReads& at);
+    QStringList openReadKeys() const;
+    bool readsOfAllLists();
+
     db::Connection* activeConnection();
     bool hasTable(const QString& name) const;
     void refreshTableNames();
     void readTableNames(const db::ReadPipeline& reads, int index);
     void LoadReadOnlyList(const db::ReadPipeline& reads, int index);
     void CreateSysDefSqlWhenMissing();
-    // the repository reads of an open, as added (-1: not read)
-    struct OpenReads {
-        int tables = -1, readOnly = -1, defSql = -1, custom = -1, font = -1;
-    };
+    // the repository reads of an open, as added
     OpenReads addOpenReads(const std::function<int(const QString&, const db::Parameters&)>& add, bool ofAllLists);
     static QString defaultSqlStatement(bool ofAllLists);
     static QString customFieldsStatement(bool ofAllLists);
@@ -243,6 +263,10 @@ private:
     bool m_followsMaster = false;
     bool m_holdingControls = false;
     QString m_connectionString;
+
+    QList<QPointer<TVqADOQuery>> m_companions;
+    std::optional<CompanionReads> m_companionReads;
+    bool m_opening = false; // from the repository reads to the end of the after-open event
 
     std::unique_ptr<db::Connection> m_ownConnection;
     QStringList m_tableNames;

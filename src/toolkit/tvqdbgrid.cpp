@@ -157,8 +157,8 @@ void TVqdbgrid::linkActive(bool active)
             column->setButtonStyle(TColumn::cbsEllipsis);
         }
     }
-    // the default columns are made anew at every open: the lookups and the query's read-only
-    // list apply to each new set (a detail query reopens at every move of its master)
+    // the lookups and the query's read-only list (read at every open) apply to the columns
+    // at every open, whether they were made anew or kept
     MarkLookupColumns();
     ApplyReadOnlyColumns();
 }
@@ -170,6 +170,9 @@ void TVqdbgrid::ApplyReadOnlyColumns()
         return;
     for (TColumn* column : columns()) {
         const bool readOnly = q->IsReadOnlyField(column->fieldName());
+        // a kept column whose field is no longer read-only loses the colour that said so
+        if (!readOnly && column->readOnly() && column->hasColor() && column->color() == ui::clMoneyGreen)
+            column->resetColor();
         column->setReadOnly(readOnly);
         if (readOnly)
             column->setColor(ui::clMoneyGreen);

@@ -4,17 +4,22 @@
 #include "tf_sql.h"
 #include "tcolpop.h"
 
+#include "recordpanel.h"
+
 #include "appevents.h"
 #include "tbitbtn.h"
+#include "tcheckbox.h"
 #include "tcolumn.h"
 #include "thintwindow.h"
 #include "tmenuitem.h"
 #include "tpopupmenu.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "roundtrips.h"
 #include "uievents.h"
 
 namespace {
@@ -79,6 +84,101 @@ TEST_F(LineGrid, PopupAndTheLookupHintOfTheLineGrid)
     selectColumn(window, "qty");
     EXPECT_TRUE(window->Dbgd->hint().isEmpty());
     ui::AppEvents::instance()->setHintWindowFactory({});
+}
+
+// A clerk going from one order to the next in the shown window: the lines are read again, the
+// grid keeps its columns as the clerk left them (widths, columns hidden in the dialog, the lookup
+// buttons), and what the repository says now (captions, read-only columns) shows at each order.
+TEST_F(LineGrid, TheLinesOfTheNextDocumentKeepTheColumnsAndTakeTheRepositoryAnew)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025003", "");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    TF_insert* list = lists.back();
+    TVqdbgrid* grid = window->Dbgd;
+    TColumn* item = grid->columnByField(QStringLiteral("item_code"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->buttonStyle(), TColumn::cbsEllipsis);
+    grid->columnByField(QStringLiteral("remark"))->setWidth(123);
+    grid->columnByField(QStringLiteral("price"))->setVisible(false);
+    const int priceColumn = grid->columnByField(QStringLiteral("price"))->index();
+    // another client makes the quantity read-only and renames the item column
+    database.exec("update SysFont set readonly='Y' where formname='dfPurchaseOrders' and tablename='q_d' and fieldname='qty';"
+                  "update SysFont set fieldcaption='料號' where formname='dfPurchaseOrders' and tablename='q_d' and fieldname='item_code'");
+
+    auto moveTo = [&](const char* order) {
+        ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QString::fromLatin1(order)));
+        support::flushEvents();
+        EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QString::fromLatin1(order));
+        EXPECT_EQ(std::to_string(window->Q_d->recordCount()), count("poline", std::string("po_no='") + order + "'"));
+        EXPECT_EQ(window->Q_d->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QString::fromLatin1(order));
+    };
+    {
+        support::RoundTrips trips(module.SysConnect.rawHandle());
+        moveTo("PO2025007");
+        // the repository reads of the header and of its lines in one, then the header, the lines
+        EXPECT_EQ(trips.count(), 3) << trips.statements();
+    }
+    EXPECT_EQ(grid->columnByField(QStringLiteral("item_code")), item);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(grid->columnByField(QStringLiteral("remark"))->index()), 123);
+    EXPECT_TRUE(grid->isColumnHidden(priceColumn));
+    EXPECT_TRUE(grid->isColumnHidden(grid->columnByField(QStringLiteral("po_no"))->index())); // hidden by SysFont
+    EXPECT_EQ(item->buttonStyle(), TColumn::cbsEllipsis);
+    EXPECT_EQ(grid->model()->headerData(item->index(), Qt::Horizontal).toString(), QStringLiteral("料號"));
+    TColumn* qty = grid->columnByField(QStringLiteral("qty"));
+    EXPECT_TRUE(qty->readOnly());
+    EXPECT_EQ(qty->color(), ui::clMoneyGreen);
+    EXPECT_DOUBLE_EQ(grid->model()->index(0, qty->index()).data().toDouble(),
+                     window->Q_d->value(0, window->Q_d->fieldByName(QStringLiteral("qty"))->index()).toDouble());
+
+    // writable again: the next order shows it so, in the grid's colour
+    database.exec("update SysFont set readonly=null where formname='dfPurchaseOrders' and tablename='q_d' and fieldname='qty'");
+    moveTo("PO2025003");
+    EXPECT_FALSE(qty->readOnly());
+    EXPECT_FALSE(qty->hasColor());
+    // the record panel shows the header of the order
+    auto* number = qobject_cast<QLineEdit*>(RecordPanelControl(window->dbgm, QStringLiteral("po_no")));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text().trimmed(), QStringLiteral("PO2025003"));
+}
+
+// The column set saved in the line grid's column dialog ("默認值設定", under "d" + form name) is
+// the one the lines show when the entry window opens again.
+TEST_F(LineGrid, TheLineColumnSetSavedInTheDialogShowsAtTheNextOpening)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_FALSE(window->Dbgd->isColumnHidden(window->Dbgd->columnByField(QStringLiteral("remark"))->index()));
+    support::ModalScript script;
+    script.then([](TForm& form) {
+        auto* dialog = qobject_cast<Tf_colvisible*>(&form);
+        ASSERT_NE(dialog, nullptr);
+        for (TCheckBox* box : dialog->colPop()->Boxes())
+            if (box->objectName() == QLatin1String("remark") || box->objectName() == QLatin1String("deli_date"))
+                box->setChecked(false);
+        dialog->BitBtn5->click(); // saved as the default
+        dialog->BitBtn1->click(); // and applied
+    });
+    window->N6->click();
+    EXPECT_TRUE(window->Dbgd->isColumnHidden(window->Dbgd->columnByField(QStringLiteral("remark"))->index()));
+    EXPECT_EQ(scalar("select string_agg(trim(fieldname), ',' order by fieldname) from SysDbColVisible"
+                     " where formname='dfPurchaseOrders' and usercode='admin' and visible='N'"),
+              "deli_date,po_no,remark");
+    window->tbexitClick();
+    support::flushEvents();
+
+    window = openDocument("fPurchaseOrders", "PO2025003", "");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    TVqdbgrid* grid = window->Dbgd;
+    ASSERT_GT(grid->columnCount(), 0);
+    QStringList hidden;
+    for (TColumn* column : grid->columns())
+        if (grid->isColumnHidden(column->index()))
+            hidden << column->fieldName();
+    EXPECT_EQ(hidden.join(QLatin1Char(',')), QStringLiteral("po_no,deli_date,remark"));
+    EXPECT_GT(window->Q_d->recordCount(), 0);
 }
 
 TEST_F(LineGrid, EnterTypedIntoTheCellEditorLooksUpOnce)

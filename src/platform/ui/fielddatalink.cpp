@@ -29,6 +29,7 @@ void FieldDataLink::setFieldName(const QString& name)
     if (m_fieldName == name)
         return;
     m_fieldName = name;
+    m_shown.forget();
     resolve();
     dataChanged();
 }
@@ -38,20 +39,30 @@ void FieldDataLink::attach()
     if (!m_source)
         return;
     db::DataSource::Listener l;
-    l.activeChanged = [this] { refresh(); };
+    l.activeChanged = [this] {
+        refresh();
+        m_shown.remember(dataSet(), m_field);
+    };
     l.stateChanged = [this] {
+        m_shown.forget();
         if (onEditingChange)
             onEditingChange();
     };
     l.recordChanged = [this](const db::Field* f) {
+        m_shown.forget();
         if (!f || f == m_field)
             dataChanged();
     };
     l.dataSetChanged = [this] {
+        // the record just shown for the open, still current: its text stands
+        const db::Field* shown = m_field;
         resolve();
+        if (m_shown.unchanged(dataSet()) && m_field == shown)
+            return;
         dataChanged();
     };
     l.updateData = [this] {
+        m_shown.forget();
         if (onUpdateData)
             onUpdateData();
     };

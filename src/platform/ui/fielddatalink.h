@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "shownrecords.h"
 #include "tdatasource.h"
 
 namespace db {
@@ -59,6 +60,7 @@ private:
     db::Field* m_field = nullptr;
     int m_listener = 0;
     bool m_startingEdit = false;
+    ShownRecords m_shown; // the record shown at the last open
 };
 
 } // namespace ui

@@ -118,6 +118,14 @@ void TColumn::setColor(ui::TColor color)
     emit changed();
 }
 
+void TColumn::resetColor()
+{
+    if (!m_color)
+        return;
+    m_color.reset();
+    emit changed();
+}
+
 ui::TColor TColumn::fontColor() const
 {
     return m_fontColor ? *m_fontColor : ui::fontColor(m_grid);

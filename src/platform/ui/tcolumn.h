@@ -45,6 +45,8 @@ public:
     bool hasColor() const { return m_color.has_value(); }
     ui::TColor color() const;
     void setColor(ui::TColor color);
+    // back to the grid's colour
+    void resetColor();
     bool hasFontColor() const { return m_fontColor.has_value(); }
     ui::TColor fontColor() const;
     void setFontColor(ui::TColor color);

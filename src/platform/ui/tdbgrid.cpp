@@ -135,12 +135,31 @@ void TDBGrid::attach()
     if (!m_source)
         return;
     db::DataSource::Listener l;
-    l.activeChanged = [this] { onActiveChanged(); };
-    l.stateChanged = [this] { onStateChanged(); };
-    l.recordChanged = [this](const db::Field* f) { onRecordChanged(f); };
-    l.dataSetChanged = [this] { onDataSetChanged(); };
-    l.rowsAppended = [this](int first, int count) { m_model->rowsAppended(first, count); };
-    l.updateData = [this] { onUpdateData(); };
+    l.activeChanged = [this] {
+        onActiveChanged();
+        m_shown.remember(dataSet());
+    };
+    l.stateChanged = [this] {
+        m_shown.forget();
+        onStateChanged();
+    };
+    l.recordChanged = [this](const db::Field* f) {
+        m_shown.forget();
+        onRecordChanged(f);
+    };
+    l.dataSetChanged = [this] {
+        // the rows just read for the open, as they were: nothing to show again
+        if (!m_shown.unchanged(dataSet()))
+            onDataSetChanged();
+    };
+    l.rowsAppended = [this](int first, int count) {
+        m_shown.forget();
+        m_model->rowsAppended(first, count);
+    };
+    l.updateData = [this] {
+        m_shown.forget();
+        onUpdateData();
+    };
     l.destroyed = [this] {
         m_listener = 0;
         m_source = nullptr;
@@ -208,6 +227,7 @@ TColumn* TDBGrid::addColumn(const QString& fieldName)
     if (m_defaultColumns) {
         qDeleteAll(m_columns);
         m_columns.clear();
+        m_columnTypes.clear();
         m_defaultColumns = false;
     }
     auto* c = new TColumn(this, fieldName);
@@ -221,23 +241,44 @@ void TDBGrid::clearColumns()
 {
     qDeleteAll(m_columns);
     m_columns.clear();
+    m_columnTypes.clear();
     m_defaultColumns = true;
     rebuildDefaultColumns();
     m_model->reload();
 }
 
+bool TDBGrid::columnsFitFields() const
+{
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive() || m_columns.isEmpty() || ds->fieldCount() != m_columns.size()
+        || m_columnTypes.size() != m_columns.size())
+        return false;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const db::Field* f = ds->field(i);
+        if (f->fieldName() != m_columns.at(i)->fieldName() || int(f->dataType()) != m_columnTypes.at(i))
+            return false;
+    }
+    return true;
+}
+
 void TDBGrid::rebuildDefaultColumns()
 {
-    if (!m_defaultColumns)
+    if (!m_defaultColumns || columnsFitFields())
         return;
     qDeleteAll(m_columns);
     m_columns.clear();
+    m_columnTypes.clear();
     db::DataSet* ds = dataSet();
     if (!ds || !ds->isActive())
         return;
     for (int i = 0; i < ds->fieldCount(); ++i) {
-        auto* c = new TColumn(this, ds->field(i)->fieldName());
+        const db::Field* f = ds->field(i);
+        auto* c = new TColumn(this, f->fieldName());
+        for (const auto& [name, visible] : m_defaultVisibility)
+            if (name == f->fieldName())
+                c->setVisible(visible);
         m_columns.append(c);
+        m_columnTypes.append(int(f->dataType()));
         watchColumn(c);
     }
 }

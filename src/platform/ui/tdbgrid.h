@@ -3,10 +3,12 @@
 #include "bookmark.h"
 #include "control.h"
 #include "dataawarecontrol.h"
+#include "shownrecords.h"
 
 #include <QFont>
 #include <QHash>
 #include <QModelIndex>
+#include <QPair>
 #include <QPointer>
 #include <QTableView>
 
@@ -25,8 +27,11 @@ class DBGridDelegate;
 }
 
 // A grid of a data source's data set, over ui::DataSetModel. Without columns of its own it shows
-// one column per field (rebuilt whenever the data set opens); columns added with addColumn()
-// are kept. The grid's current row is the data set's current record, both ways.
+// one column per field, made when the data set opens with other fields than the columns have
+// (names and types in order): a data set opened again on the same fields (a document's lines,
+// read again for each document) keeps its columns with their widths and settings, and only its
+// rows are read again. Columns added with addColumn() are kept. The grid's current row is the
+// data set's current record, both ways.
 //
 // Options (dg...) as the windows set them. Editing writes into the data set's fields through the
 // in-cell editors and the data set posts when the user moves to another row; Insert inserts,
@@ -106,6 +111,9 @@ public:
     // Drops every column; the grid goes back to one column per field.
     void clearColumns();
     bool hasDefaultColumns() const { return m_defaultColumns; }
+    // The visibility that default columns take when they are made: the column of a listed field
+    // (exact name) is visible exactly when its flag is set. The columns there are now keep theirs.
+    void setDefaultColumnVisibility(const QList<QPair<QString, bool>>& fields) { m_defaultVisibility = fields; }
 
     // the current column and its field
     int selectedIndex() const;
@@ -171,6 +179,8 @@ private:
     void onStateChanged();
     void onUpdateData();
     void rebuildDefaultColumns();
+    // the default columns stand for the open data set's fields, names and types in order
+    bool columnsFitFields() const;
     void watchColumn(TColumn* column);
     void syncCurrentFromDataSet();
     void restoreSelection();
@@ -185,11 +195,14 @@ private:
     int m_listener = 0;
     QList<TColumn*> m_columns;
     bool m_defaultColumns = true;
+    QList<int> m_columnTypes; // the field types the default columns were made for
+    QList<QPair<QString, bool>> m_defaultVisibility;
     int m_options = DefaultOptions;
     bool m_readOnly = false;
     ui::DataSetModel* m_model;
     ui::DBGridDelegate* m_delegate;
     QList<db::Bookmark> m_selected;
+    ui::ShownRecords m_shown; // the rows read again at the last open
     bool m_syncing = false;
     bool m_restoring = false;
     QPointer<QWidget> m_editor;
