@@ -385,13 +385,14 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
                              + QStringLiteral("where formname=:formname and tablename=:tablename"),
                          keys);
     }
-    if (!m_userName.isEmpty() && (ofAllLists || !m_sqlId.isEmpty())) {
-        const db::Parameters keys = userKeys(ofAllLists);
-        if (!m_isNotDef)
-            r.defSql = add(defaultSqlStatement(ofAllLists), keys);
-        r.custom = add(customFieldsStatement(ofAllLists), keys);
-    }
+    const bool userRows = !m_userName.isEmpty() && (ofAllLists || !m_sqlId.isEmpty());
+    if (userRows)
+        r.custom = add(customFieldsStatement(ofAllLists), userKeys(ofAllLists));
     r.font = addFontRead(add);
+    // last: the table may be missing (the first open creates it), and reads sent ahead in one
+    // segment skip what follows a failure
+    if (userRows && !m_isNotDef)
+        r.defSql = add(defaultSqlStatement(ofAllLists), userKeys(ofAllLists));
     return r;
 }
 

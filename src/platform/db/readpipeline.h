@@ -67,6 +67,7 @@ private:
 
     Connection& m_connection;
     std::vector<Statement> m_statements;
+    bool m_oneSegment = false; // a ReadAhead's: one sync for all, outside a transaction
 };
 
 // Reads sent ahead. A piece of work such as opening a window makes many small reads one after
