@@ -43,10 +43,6 @@ namespace {
 // the property of a built menu item that holds its form name
 constexpr char kMenuFormNameProperty[] = "erpFormName";
 
-} // namespace
-
-namespace {
-
 QPointer<Tmain> g_main;
 
 bool keepsGroupBar(const QString& type)
