@@ -404,7 +404,7 @@ void TVqADOQuery::doBeforeOpen()
     db::ReadPipeline reads(*activeConnection());
     // the default statements and computed columns of all the user's lists, when the work this open
     // is part of read them ahead (before it knew this list's sqlid)
-    const bool ofAllLists = !m_userName.isEmpty() && !m_sqlId.isEmpty()
+    const bool ofAllLists = !m_userName.isEmpty() && !m_sqlId.isEmpty() && db::ReadAhead::any()
         && db::ReadAhead::holds(*activeConnection(), customFieldsStatement(true), userKeys(true));
     const OpenReads indices = addOpenReads([&reads](const QString& sql, const db::Parameters& keys) { return reads.add(sql, keys); },
                                            ofAllLists);

@@ -286,6 +286,11 @@ ResultPtr ReadAhead::take(Connection& connection, const ReadPipeline::Statement&
     return std::move(st->result);
 }
 
+bool ReadAhead::any()
+{
+    return !t_scopes.empty();
+}
+
 bool ReadAhead::holds(Connection& connection, const QString& sql, const Parameters& parameters)
 {
     if (t_scopes.empty())
