@@ -86,8 +86,9 @@ void openItemList()
 }
 
 // The query component as the list sets it up, opened and closed (on the data module's connection
-// and the list's statement unless others are given).
-void openQueryComponent(db::Connection* connection = nullptr, const QString& statement = QString())
+// and the list's statement unless others are given); allRows: until its last row, as every open
+// was before the rows came in chunks.
+void openQueryComponent(db::Connection* connection = nullptr, const QString& statement = QString(), bool allRows = false)
 {
     TVqADOQuery query(nullptr, connection ? connection : &setup->module.SysConnect);
     query.setObjectName(QStringLiteral("q_brow"));
@@ -98,6 +99,8 @@ void openQueryComponent(db::Connection* connection = nullptr, const QString& sta
     query.SetSqlId(QStringLiteral("9"));
     query.SetCommandText(statement.isEmpty() ? SqlBeforePrim(setup->listSql) : statement);
     query.open();
+    if (allRows)
+        query.fetchAll();
     benchmark::DoNotOptimize(query.recordCount());
     query.close();
 }
@@ -122,6 +125,17 @@ void BM_QueryComponentOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QueryComponentOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+
+void BM_QueryComponentOpenAllRows(benchmark::State& state)
+{
+    for (auto _ : state) {
+        openQueryComponent(nullptr, QString(), true);
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QueryComponentOpenAllRows)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 void BM_ItemListFromMenu(benchmark::State& state)
 {
@@ -246,6 +260,9 @@ int main(int argc, char** argv)
                 kRows, ratio, bench::verdict(ratio > 0 && ratio <= 1.3));
     std::printf("the same, medians of 21 interleaved pairs: %.3f (target <= 1.3, %s)\n", pairedRatio,
                 bench::verdict(pairedRatio > 0 && pairedRatio <= 1.3));
+    std::printf("the same against the query component's open of every row (what an open was before the rows came"
+                " in chunks): %.3f\n",
+                reporter.ratio("BM_ItemListFromMenu", "BM_QueryComponentOpenAllRows"));
     std::printf("server round trips of one open of the item list window: %d with %s items, %d with %s items (%s);"
                 " of the query component's open in it: %d and %d (target <= 2, %s)\n",
                 large, count.c_str(), small, fewCount.c_str(), large == small ? "constant" : "NOT constant",

@@ -163,6 +163,19 @@ TEST_F(DbFetch, CancelledHalfWayTheConnectionIsFreeAtOnce)
     EXPECT_FALSE(q->isActive());
     EXPECT_EQ(connection.execute(QStringLiteral("update big set qty = 0 where id = 1")), 1);
 
+    // the close does not wait for what the server sent before it stopped: the event loop reads it
+    // away, and the connection is idle without another statement
+    q->open();
+    ASSERT_TRUE(q->isFetching());
+    q->close();
+    EXPECT_EQ(PQtransactionStatus(connection.rawHandle()), PQTRANS_ACTIVE);
+    QElapsedTimer clock;
+    clock.start();
+    while (PQtransactionStatus(connection.rawHandle()) != PQTRANS_IDLE && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(PQtransactionStatus(connection.rawHandle()), PQTRANS_IDLE);
+    EXPECT_EQ(connection.execute(QStringLiteral("update big set qty = 0 where id = 1")), 1);
+
     // a new statement on the data set while rows still arrive: only its rows
     q->open();
     ASSERT_TRUE(q->isFetching());

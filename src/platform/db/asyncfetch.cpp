@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -35,6 +36,111 @@ std::function<void(DataSet&, int)>& observer()
     static std::function<void(DataSet&, int)> callback;
     return callback;
 }
+
+// the statement's results are read: then comes the sync of its pipeline
+void leaveFetchPipeline(PGconn* conn)
+{
+    if (PQpipelineStatus(conn) == PQ_PIPELINE_OFF)
+        return;
+    while (PGresult* r = PQgetResult(conn)) {
+        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (sync)
+            break;
+    }
+    PQexitPipelineMode(conn);
+}
+
+void sendCancel(PGconn* conn)
+{
+    if (PGcancel* request = PQgetCancel(conn)) {
+        char message[256];
+        if (!PQcancel(request, message, int(sizeof message)))
+            qCDebug(lcDb) << "cancelling a fetch:" << message;
+        PQfreeCancel(request);
+    }
+}
+
+// The rest of a cancelled fetch whose data set is gone: what the server sent before it stopped
+// is read away from the event loop, so closing a window while its rows arrive does not wait for
+// it. Until then it is the connection's pending fetch (another statement reads the rest first,
+// a disconnect forgets it). It deletes itself when done.
+class Discard final : public PendingFetch {
+public:
+    Discard(Connection& connection, PGconn* conn) : m_connection(connection), m_conn(conn)
+    {
+        ConnectionAccess::setPendingFetch(m_connection, this);
+        const int socket = PQsocket(m_conn);
+        if (!QCoreApplication::instance() || socket < 0)
+            return;
+        m_notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, later());
+        QTimer::singleShot(0, m_notifier, later()); // what libpq has read already
+    }
+    ~Discard() override
+    {
+        if (m_notifier) {
+            m_notifier->setEnabled(false);
+            m_notifier->deleteLater(); // it may be the one calling
+        }
+    }
+
+    void drain() override
+    {
+        // the connection has already forgotten this fetch
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+        leaveFetchPipeline(m_conn);
+        delete this;
+    }
+    void abandon() override { delete this; }
+
+private:
+    // a call of pump() that does nothing once this is gone (drained by another statement)
+    std::function<void()> later()
+    {
+        const std::weak_ptr<char> alive = m_alive;
+        return [this, alive] {
+            if (!alive.expired())
+                pump();
+        };
+    }
+    void pump()
+    {
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < kSliceMs) {
+            if (!PQconsumeInput(m_conn) || PQstatus(m_conn) == CONNECTION_BAD) {
+                finish(); // the next use of the connection finds out what broke
+                return;
+            }
+            if (PQisBusy(m_conn))
+                return; // more to come: the notifier calls again
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                finish();
+                return;
+            }
+            PQclear(r);
+        }
+        QTimer::singleShot(0, m_notifier, later());
+    }
+    void finish()
+    {
+        if (ConnectionAccess::pendingFetch(m_connection) == this)
+            ConnectionAccess::setPendingFetch(m_connection, nullptr);
+        if (PQstatus(m_conn) != CONNECTION_BAD)
+            leaveFetchPipeline(m_conn);
+        else
+            PQexitPipelineMode(m_conn);
+        delete this;
+    }
+
+    Connection& m_connection;
+    PGconn* m_conn;
+    QPointer<QSocketNotifier> m_notifier;
+    std::shared_ptr<char> m_alive = std::make_shared<char>(0);
+};
 
 void report(const std::exception_ptr& error)
 {
@@ -66,10 +172,18 @@ AsyncFetch::AsyncFetch(DataSet& dataSet, Connection& connection, PGconn* conn, Q
 AsyncFetch::~AsyncFetch()
 {
     m_alive.reset();
-    if (m_running)
-        cancel();
-    if (m_notifier)
+    if (m_running) {
+        // stopped; the rest is read away later
+        sendCancel(m_conn);
+        if (ConnectionAccess::pendingFetch(m_connection) == this)
+            ConnectionAccess::setPendingFetch(m_connection, nullptr);
+        new Discard(m_connection, m_conn);
+        m_running = false;
+    }
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
         m_notifier->deleteLater(); // it may be the one calling
+    }
     if (m_ownsStore && m_store)
         PQclear(m_store);
 }
@@ -202,16 +316,7 @@ void AsyncFetch::take(PGresult* r)
 
 void AsyncFetch::leavePipeline()
 {
-    // the statement's results are read: then comes the sync of its pipeline
-    if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
-        return;
-    while (PGresult* r = PQgetResult(m_conn)) {
-        const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        if (sync)
-            break;
-    }
-    PQexitPipelineMode(m_conn);
+    leaveFetchPipeline(m_conn);
 }
 
 void AsyncFetch::ended()
@@ -314,12 +419,7 @@ void AsyncFetch::cancel()
 {
     if (!m_running)
         return;
-    if (PGcancel* request = PQgetCancel(m_conn)) {
-        char message[256];
-        if (!PQcancel(request, message, int(sizeof message)))
-            qCDebug(lcDb) << "cancelling a fetch:" << message;
-        PQfreeCancel(request);
-    }
+    sendCancel(m_conn);
     // what the server sent before it stopped, then its "canceled" error
     while (PGresult* r = PQgetResult(m_conn))
         PQclear(r);
