@@ -65,6 +65,14 @@ struct Setup {
 
 Setup* setup = nullptr;
 
+// What the event loop does between two of the user's commands: the events that a window's opening
+// and closing posted (repaints, deferred deletions) are handled, untimed. Without it they pile up
+// over the runs, and every later deletion of a widget searches the whole pile.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 // The list as a menu item opens it, up to the first painting of its grid.
 void openItemList()
 {
@@ -106,15 +114,23 @@ void openStatement(db::Connection& connection, const QString& statement)
 
 void BM_QueryComponentOpen(benchmark::State& state)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
         openQueryComponent();
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_QueryComponentOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 void BM_ItemListFromMenu(benchmark::State& state)
 {
-    for (auto _ : state)
+    for (auto _ : state) {
         openItemList();
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_ItemListFromMenu)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
@@ -126,9 +142,11 @@ double interleavedRatio(int pairs)
         timer.start();
         openQueryComponent();
         query.push_back(double(timer.nsecsElapsed()));
+        settle();
         timer.restart();
         openItemList();
         list.push_back(double(timer.nsecsElapsed()));
+        settle();
     }
     const auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
@@ -153,6 +171,7 @@ double medianMs(int runs, const std::function<void()>& work)
         const auto start = std::chrono::steady_clock::now();
         work();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        settle();
     }
     std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
     return times[times.size() / 2];

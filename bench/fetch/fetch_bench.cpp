@@ -180,6 +180,34 @@ void BM_FirstPaint(benchmark::State& state, const Link* link)
     }
 }
 
+// the whole open and the open in chunks to the last row, in interleaved pairs: the median of
+// their ratios (a proxy's and the server's pace drift between runs)
+double pairedChunkedRatio(const Link& link, int pairs)
+{
+    std::vector<double> ratios;
+    db::Query whole(link.connection);
+    whole.setSql(QString::fromLatin1(kSelect));
+    db::Query chunked(link.connection);
+    chunked.setSql(QString::fromLatin1(kSelect));
+    chunked.setAsyncFetch(true);
+    for (int i = 0; i < pairs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        whole.open();
+        const double w = seconds(t);
+        whole.close();
+        t.restart();
+        chunked.open();
+        while (chunked.isFetching())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double c = seconds(t);
+        chunked.close();
+        ratios.push_back(c / w);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 std::string name(const char* what, const Link& link)
 {
     return std::string(what) + "/" + link.name;
@@ -296,8 +324,10 @@ int main(int argc, char** argv)
                     verdict(firstPaint - firstRow <= 100.0));
         std::printf("  %s: first paint / whole open (%.0f ms): %.3f (target <= 0.2, %s)\n", link.name.c_str(), whole,
                     firstPaint / whole, verdict(firstPaint / whole <= 0.2));
-        std::printf("  %s: open in chunks to the last row / whole open: %.3f (target <= 1.05, %s)\n",
-                    link.name.c_str(), chunked / whole, verdict(chunked / whole <= 1.05));
+        const double paired = pairedChunkedRatio(link, link.name == "local" ? 9 : 7);
+        std::printf("  %s: open in chunks to the last row / whole open: %.3f; median of interleaved pairs %.3f "
+                    "(target <= 1.05, %s)\n",
+                    link.name.c_str(), chunked / whole, paired, verdict(paired <= 1.05));
         std::printf("  %s: open in chunks, the rest waited for at once (a sort, an export) / whole open: %.3f\n",
                     link.name.c_str(), collector.time(name("ChunkedOpenWait", link)) / whole);
     }

@@ -92,10 +92,10 @@ struct Setup {
         grid->setDataSource(source.get());
         grid->resize(800, 600);
         grid->show();
-        const PGresult* r = query->result();
-        names.reserve(size_t(PQntuples(r)));
-        for (int i = 0; i < PQntuples(r); ++i)
-            names.emplace_back(PQgetvalue(r, i, 1));
+        const int rows = query->rowCount();
+        names.reserve(size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            names.emplace_back(query->rawText(i, 1));
     }
 };
 

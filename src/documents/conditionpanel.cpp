@@ -34,11 +34,25 @@ ConditionPanel NewConditionPanel(QWidget* parent)
     return c;
 }
 
+namespace {
+
+QList<QPair<QString, QString>> textKeys()
+{
+    return {{QStringLiteral("finsert"), QStringLiteral("copySqlVar")},
+            {QStringLiteral("finsert"), QStringLiteral("formDefCon")},
+            {QStringLiteral("fmain"), QStringLiteral("panel4")}};
+}
+
+} // namespace
+
+void ConditionPanel::ReadTextsAhead(db::ReadAhead& ahead)
+{
+    ReadFieldCaptionsAhead(ahead, textKeys());
+}
+
 void ConditionPanel::ReadTexts()
 {
-    const QStringList texts = GetFieldCaptions({{QStringLiteral("finsert"), QStringLiteral("copySqlVar")},
-                                                {QStringLiteral("finsert"), QStringLiteral("formDefCon")},
-                                                {QStringLiteral("fmain"), QStringLiteral("panel4")}});
+    const QStringList texts = GetFieldCaptions(textKeys());
     noCondition = texts.at(0);
     defaultPrefix = texts.at(1);
     countPrefix = texts.at(2);
@@ -57,13 +71,13 @@ void ConditionPanel::ShowFiltered(const QString& filterDescription) const
 
 void ConditionPanel::ShowRecordCount(int count) const
 {
-    ::ShowRecordCount(countPrefix, count);
+    ::ShowRecordCount(countPrefix, count, LbFilter);
 }
 
-void ShowRecordCount(const QString& prefix, int count)
+void ShowRecordCount(const QString& prefix, int count, QObject* from)
 {
     if (Tmain* main = Tmain::instance())
-        main->setPanelText(Tmain::RecordCountPanel, prefix + QLatin1Char(' ') + QString::number(count));
+        main->setRecordCountText(from, prefix + QLatin1Char(' ') + QString::number(count));
 }
 
 QString ConditionLine(const QString& description)

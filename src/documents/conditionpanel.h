@@ -2,7 +2,12 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
+
+namespace db {
+class ReadAhead;
+}
 class TLabel;
 class TPanel;
 
@@ -20,6 +25,8 @@ struct ConditionPanel {
     QString countPrefix;   // ("fmain", panel4)
 
     void ReadTexts();
+    // ReadTexts' reads named ahead (on the system connection)
+    static void ReadTextsAhead(db::ReadAhead& ahead);
     // The list opened: the second line shows no condition, the first the default condition's
     // description (blank: no condition).
     void ShowOpened(const QString& defaultDescription) const;
@@ -30,8 +37,9 @@ struct ConditionPanel {
 
 ConditionPanel NewConditionPanel(QWidget* parent);
 
-// The main window's record-count panel: the prefix, a blank and the count.
-void ShowRecordCount(const QString& prefix, int count);
+// The main window's record-count panel: the prefix, a blank and the count of the list of the
+// window that from belongs to.
+void ShowRecordCount(const QString& prefix, int count, QObject* from);
 
 // A condition's readable lines ("狀態 = NA", " AND ", ...) as the one line the panel shows.
 QString ConditionLine(const QString& description);

@@ -10,11 +10,13 @@
 #include "tvqdbgrid.h"
 
 #include "repository.h"
+#include "shelllog.h"
 #include "sysdatamodule.h"
 #include "tmain.h"
 #include "tpic.h"
 
 #include "field.h"
+#include "readpipeline.h"
 #include "taction.h"
 #include "tcolumn.h"
 #include "tdatasource.h"
@@ -110,7 +112,6 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     connect(tbprint, &QAbstractButton::clicked, this, [this] { tbprintClick(); });
     connect(tbexit, &QAbstractButton::clicked, this, [this] { close(); });
 
-    m_countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
     Q_m->afterOpen = [this](db::DataSet&) { Q_mAfterOpen(); };
     Q_m->afterClose = [this](db::DataSet&) { showRecordCount(0); };
     Q_m->onFilterRecord = [this](db::DataSet&, bool& accept) {
@@ -130,6 +131,20 @@ void TF_browbasic::ApplyColumnVisibility()
 {
     if (!Q_m->isActive())
         return;
+    ApplyColumnVisibility(ReadColumnVisibility());
+}
+
+void TF_browbasic::ReadColumnVisibilityAhead(db::ReadAhead& ahead)
+{
+    Q_dbcolvisio.close();
+    Q_dbcolvisio.paramByName(QStringLiteral("formname")).setValue(columnFormName());
+    Q_dbcolvisio.paramByName(QStringLiteral("usercode")).setValue(m_userCode.trimmed());
+    ahead.add(Q_dbcolvisio.sql(), Q_dbcolvisio.parameters());
+}
+
+QList<QPair<QString, bool>> TF_browbasic::ReadColumnVisibility()
+{
+    QList<QPair<QString, bool>> rows;
     try {
         Q_dbcolvisio.close();
         Q_dbcolvisio.paramByName(QStringLiteral("formname")).setValue(columnFormName());
@@ -137,15 +152,21 @@ void TF_browbasic::ApplyColumnVisibility()
         Q_dbcolvisio.open();
     } catch (const std::exception& error) {
         LogAndShowError(error);
+        return rows;
+    }
+    for (Q_dbcolvisio.first(); !Q_dbcolvisio.eof(); Q_dbcolvisio.next())
+        rows.append({Q_dbcolvisio.fieldByName(QStringLiteral("fieldname"))->asString().trimmed(),
+                     Q_dbcolvisio.fieldByName(QStringLiteral("visible"))->asString().trimmed() == QLatin1String("Y")});
+    return rows;
+}
+
+void TF_browbasic::ApplyColumnVisibility(const QList<QPair<QString, bool>>& rows)
+{
+    if (!Q_m->isActive())
         return;
-    }
-    for (Q_dbcolvisio.first(); !Q_dbcolvisio.eof(); Q_dbcolvisio.next()) {
-        const QString fieldname = Q_dbcolvisio.fieldByName(QStringLiteral("fieldname"))->asString().trimmed();
-        TColumn* column = Dbgm->columnByField(fieldname);
-        if (!column)
-            continue;
-        column->setVisible(Q_dbcolvisio.fieldByName(QStringLiteral("visible"))->asString().trimmed() == QLatin1String("Y"));
-    }
+    for (const auto& [fieldname, visible] : rows)
+        if (TColumn* column = Dbgm->columnByField(fieldname))
+            column->setVisible(visible);
 }
 
 void TF_browbasic::TbrefreshClick()
@@ -208,9 +229,28 @@ void TF_browbasic::Q_mFilterRecord()
         Qt::QueuedConnection);
 }
 
+void TF_browbasic::ReadCountPrefix()
+{
+    if (m_countPrefixRead)
+        return;
+    m_countPrefixRead = true;
+    try {
+        m_countPrefix = GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4"));
+    } catch (const std::exception& error) {
+        // the count shows without its prefix
+        qCWarning(lcShell) << "the record count's prefix cannot be read:" << error.what();
+    }
+}
+
+void TF_browbasic::ReadCountPrefixAhead(db::ReadAhead& ahead)
+{
+    ReadFieldCaptionsAhead(ahead, {{QStringLiteral("fmain"), QStringLiteral("panel4")}});
+}
+
 void TF_browbasic::showRecordCount(int count)
 {
-    ::ShowRecordCount(m_countPrefix, count);
+    ReadCountPrefix();
+    ::ShowRecordCount(m_countPrefix, count, this);
 }
 
 void TF_browbasic::doClose(CloseAction& action)

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace db {
+class ReadAhead;
+}
+
 class TDataSource;
 class TMenuItem;
 class TPanel;
@@ -31,6 +35,11 @@ public:
 
     // The user's SysDbColVisible rows of the window applied to the grid.
     void ApplyColumnVisibility();
+    // the same in two steps: the rows (field name, visible) read (an error is shown and reads
+    // none), then applied to the open list; and the read named ahead
+    QList<QPair<QString, bool>> ReadColumnVisibility();
+    void ApplyColumnVisibility(const QList<QPair<QString, bool>>& rows);
+    void ReadColumnVisibilityAhead(db::ReadAhead& ahead);
 
     // the commands
     virtual void TbrefreshClick();
@@ -61,6 +70,10 @@ protected:
     void setUserCode(const QString& code) { m_userCode = code; }
     void setFormNameValue(const QString& name) { m_formName = name; }
     void showRecordCount(int count);
+    // The prefix of the main window's record count, read at its first use unless read before;
+    // a window reads it ahead of a list that streams (no statement may wait for its rows).
+    void ReadCountPrefix();
+    static void ReadCountPrefixAhead(db::ReadAhead& ahead);
     virtual void Q_mAfterOpen();
     virtual void Q_mFilterRecord();
 
@@ -68,5 +81,6 @@ private:
     QString m_formName;
     QString m_userCode;
     QString m_countPrefix;
+    bool m_countPrefixRead = false;
     bool m_countPending = false;
 };

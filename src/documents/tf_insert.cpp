@@ -8,6 +8,7 @@
 
 #include "tf_colvisible.h"
 #include "tcolpop.h"
+#include "translateform.h"
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
@@ -21,6 +22,7 @@
 
 #include "error.h"
 #include "field.h"
+#include "readpipeline.h"
 #include "prompts.h"
 #include "taction.h"
 #include "tapplication.h"
@@ -253,7 +255,38 @@ void TF_insert::Register()
                                                 window->setCaption(request.caption);
                                                 window->ApplyRights();
                                                 window->OpenBrowse();
+                                            },
+                                            [](TForm* form, const FormRequest& request, db::ReadAhead& ahead) {
+                                                auto* window = static_cast<TF_insert*>(form);
+                                                window->SetFormName(request.formName);
+                                                window->ReadPreparationAhead(ahead);
                                             }});
+}
+
+void TF_insert::ReadPreparationAhead(db::ReadAhead& ahead)
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module || &ahead.connection() != &module->SysConnect)
+        return;
+    const QString user = CurrentUserCode();
+    // ApplyRights
+    db::Query& limit = module->q_limit;
+    limit.close();
+    limit.paramByName(QStringLiteral("usercode")).setValue(user);
+    limit.paramByName(QStringLiteral("formname")).setValue(m_formName);
+    ahead.add(limit.sql(), limit.parameters());
+    // OpenBrowse
+    m_condition.ReadTextsAhead(ahead);
+    ReadFormDefByNameAhead(ahead, QLatin1Char('d') + m_formName);
+    Q_dbcolvisio.close();
+    Q_dbcolvisio.paramByName(QStringLiteral("formname")).setValue(m_formName);
+    Q_dbcolvisio.paramByName(QStringLiteral("usercode")).setValue(user);
+    ahead.add(Q_dbcolvisio.sql(), Q_dbcolvisio.parameters());
+    ReadTranslateFormAhead(ahead, QStringLiteral("finsert"));
+    ReadWordCaptionsAhead(ahead, QStringLiteral("finsert"));
+    q_brow->SetUserName(user);
+    q_brow->SetCurUser(user);
+    q_brow->ReadOpenAhead(ahead);
 }
 
 void TF_insert::SetFormName(const QString& name)

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace db {
+class ReadAhead;
+}
+
 class TDataSource;
 class TLabel;
 class TMenuItem;
@@ -69,6 +73,9 @@ public:
 
     void ApplyRights();
     void OpenBrowse();
+    // What ApplyRights and OpenBrowse read from the repository, named ahead (given the form name):
+    // the dispatcher reads it with the form's definition, in one round trip.
+    void ReadPreparationAhead(db::ReadAhead& ahead);
     // Closes the query, gives it the statement and opens it; a statement with parameters takes
     // them from the logged-in user's row (Ds_UserLib). A failed open is shown to the user
     // through the error handler and leaves the list closed.

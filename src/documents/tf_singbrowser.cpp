@@ -22,7 +22,11 @@
 #include "tpopupmenu.h"
 #include "ttoolbutton.h"
 
+#include "readpipeline.h"
+#include "translateform.h"
+
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Tf_singbrowser::Tf_singbrowser(QWidget* owner)
@@ -83,6 +87,9 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
 
 Tf_singbrowser::~Tf_singbrowser()
 {
+    m_detailPending = false;
+    Q_m->onFetchComplete = nullptr;
+    Q_m->afterScroll = nullptr;
     delete Dbgd;
     Q_d->close();
 }
@@ -93,7 +100,41 @@ void Tf_singbrowser::Register()
                             FormWindowClass{[](const FormRequest&) -> TForm* { return createForm<Tf_singbrowser>(); },
                                             [](TForm* form, const FormRequest& request) {
                                                 static_cast<Tf_singbrowser*>(form)->Init(request.formName, request.caption);
+                                            },
+                                            [](TForm* form, const FormRequest& request, db::ReadAhead& ahead) {
+                                                static_cast<Tf_singbrowser*>(form)->ReadInitAhead(request.formName, ahead);
                                             }});
+}
+
+void Tf_singbrowser::setNames(const QString& formName)
+{
+    setFormNameValue(formName);
+    setObjectName(QLatin1Char('d') + formName);
+    Q_m->SetFontName(objectName());
+    setUserCode(CurrentUserCode());
+    Q_m->SetUserName(UserCode());
+}
+
+void Tf_singbrowser::ReadInitAhead(const QString& formName, db::ReadAhead& ahead)
+{
+    if (&ahead.connection() != Q_m->connection())
+        return;
+    setNames(formName);
+    m_condition.ReadTextsAhead(ahead);
+    ReadCountPrefixAhead(ahead);
+    ReadTranslateFormAhead(ahead, QStringLiteral("fsingbrowser"));
+    ReadWordCaptionsAhead(ahead, QStringLiteral("fsingbrowser"));
+    ReadColumnVisibilityAhead(ahead);
+    Q_m->ReadOpenAhead(ahead);
+}
+
+void Tf_singbrowser::translateWindow()
+{
+    Translate(QStringLiteral("fsingbrowser"));
+    ApplyWordCaptions(QStringLiteral("fsingbrowser"),
+                      {{Tbrefresh, QStringLiteral("Refresh")}, {tbprint, QStringLiteral("Print")},
+                       {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
+    m_translated = true;
 }
 
 void Tf_singbrowser::Init(const QString& formName, const QString& caption)
@@ -101,13 +142,12 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
     PrepareWindowGuard wait;
     repaint();
     m_condition.ReadTexts();
+    ReadCountPrefix();
 
-    setFormNameValue(formName);
-    setObjectName(QLatin1Char('d') + formName);
-    Q_m->SetFontName(objectName());
-    setUserCode(CurrentUserCode());
-    Q_m->SetUserName(UserCode());
+    setNames(formName);
     setCaption(caption);
+    // before the list's open: a statement after it would wait for the list's last row
+    translateWindow();
 
     db::Query* definition = FormDefQuery();
     QString listSql;
@@ -121,6 +161,7 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
     Q_m->SetLinkSql(detailSql);
     Q_m->SetBeWhere(listSql);
 
+    const QList<QPair<QString, bool>> columns = ReadColumnVisibility();
     Q_m->close();
     Q_m->SetCommandText(Q_m->BeWhere());
     if (!listSql.trimmed().isEmpty()) {
@@ -132,7 +173,7 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
             qCWarning(lcShell) << "browser" << formName << "cannot open its list:" << error.what();
         }
     }
-    ApplyColumnVisibility();
+    ApplyColumnVisibility(columns);
 
     if (!detailSql.trimmed().isEmpty() && Q_m->isActive()) {
         // the linked lines keep their captions under "d" + the window name
@@ -144,13 +185,44 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
         Q_d->SetCurUser(UserCode().trimmed());
         Q_d->SetUserName(UserCode());
         Q_d->SetCommandText(detailSql);
-        try {
-            Q_d->open();
-            Dbgd->show();
-        } catch (const std::exception& error) {
-            Q_d->close();
-            qCWarning(lcShell) << "browser" << formName << "cannot open its detail list:" << error.what();
+        m_detailPending = true;
+        if (!Q_m->isFetching()) {
+            openDetail();
+        } else {
+            // the lines wait for the list's rows, or for the user's move to another row
+            // (from the event loop: the fetch may end inside another statement's wait)
+            Q_m->onFetchComplete = [this](db::DataSet&) {
+                QMetaObject::invokeMethod(this, [this] { openDetail(); }, Qt::QueuedConnection);
+            };
+            Q_m->afterScroll = [this](db::DataSet&) {
+                // the user's moves (the code's own moves wait with the rest)
+                if (!m_detailPending || !db::Query::BrowsingScope::active())
+                    return;
+                if (!m_detailTimer) {
+                    m_detailTimer = new QTimer(this);
+                    m_detailTimer->setSingleShot(true);
+                    connect(m_detailTimer, &QTimer::timeout, this, [this] { openDetail(); });
+                }
+                m_detailTimer->start(kDetailFollowDelay);
+            };
         }
+    }
+}
+
+// The detail lines opened on the list's current row, once.
+void Tf_singbrowser::openDetail()
+{
+    if (!m_detailPending || !Q_m->isActive())
+        return;
+    m_detailPending = false;
+    if (m_detailTimer)
+        m_detailTimer->stop();
+    try {
+        Q_d->open();
+        Dbgd->show();
+    } catch (const std::exception& error) {
+        Q_d->close();
+        qCWarning(lcShell) << "browser" << FormName() << "cannot open its detail list:" << error.what();
     }
 }
 
@@ -164,6 +236,9 @@ void Tf_singbrowser::Q_mAfterOpen()
 {
     TF_browbasic::Q_mAfterOpen();
     m_condition.ShowOpened(Q_m->NewFielterText());
+    // the list opened again before the lines did: they follow it once its rows are there
+    if (m_detailPending && !Q_m->isFetching())
+        openDetail();
 }
 
 void Tf_singbrowser::Q_mFilterRecord()
@@ -184,10 +259,8 @@ void Tf_singbrowser::showFilterLine()
 void Tf_singbrowser::doShow()
 {
     TF_browbasic::doShow();
-    Translate(QStringLiteral("fsingbrowser"));
-    ApplyWordCaptions(QStringLiteral("fsingbrowser"),
-                      {{Tbrefresh, QStringLiteral("Refresh")}, {tbprint, QStringLiteral("Print")},
-                       {tbexit, QStringLiteral("Exit")}, {Label2, QStringLiteral("Filter:")}});
+    if (!m_translated)
+        translateWindow();
     QMetaObject::invokeMethod(
         this,
         [this] {

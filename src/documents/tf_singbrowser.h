@@ -3,6 +3,7 @@
 #include "conditionpanel.h"
 #include "tf_browbasic.h"
 
+class QTimer;
 class TLabel;
 
 // The window of the singbrowser forms: the form's list q_m in the read-only grid, with the
@@ -11,7 +12,11 @@ class TLabel;
 // grid Dbgd below the list.
 //
 // Created by the form dispatcher: Init(form name, caption) once FormDefQuery holds the form's
-// rows, then shown.
+// rows, then shown. What Init reads from the repository comes ahead, with the form's definition
+// (ReadInitAhead), and nothing is read after the list's open: a long list streams its rows
+// while the window shows the first ones. The detail lines open once the list's rows have all
+// arrived, or sooner when the user moves to another row of the list (after the detail's follow
+// delay): until then the detail grid stays hidden and nothing waits for the list's last row.
 class Tf_singbrowser : public TF_browbasic {
     Q_OBJECT
 public:
@@ -19,6 +24,9 @@ public:
     ~Tf_singbrowser() override;
 
     void Init(const QString& formName, const QString& caption);
+    void ReadInitAhead(const QString& formName, db::ReadAhead& ahead);
+    // true while the detail lines wait for the list's rows
+    bool DetailPending() const { return m_detailPending; }
     void tbprintClick() override;
 
     TPanel* Panel1;
@@ -40,7 +48,13 @@ protected:
 
 private:
     void showFilterLine();
+    void setNames(const QString& formName);
+    void translateWindow();
+    void openDetail();
 
     ConditionPanel m_condition;
     bool m_filterLinePending = false;
+    bool m_translated = false;
+    bool m_detailPending = false;
+    QTimer* m_detailTimer = nullptr;
 };

@@ -117,6 +117,7 @@ void TF_sp::runLogged(const QString& what, const QString& sql)
 
 void TF_sp::OpenProcForm(const QString& formName, const QString& caption)
 {
+    ReadCountPrefix();
     db::Query* definition = FormDefQuery();
     setUserCode(CurrentUserCode());
     setFormNameValue(formName);

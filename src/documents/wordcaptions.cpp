@@ -4,11 +4,31 @@
 #include "sysdatamodule.h"
 
 #include "field.h"
+#include "parameters.h"
 #include "query.h"
+#include "readpipeline.h"
 
 #include <QAbstractButton>
 #include <QHash>
 #include <QLabel>
+
+namespace {
+
+QString wordCaptionsStatement()
+{
+    return QStringLiteral("select fieldname, ") + SysFontCaptionColumn(CurrentLanguage())
+        + QStringLiteral(" as caption from SysFont where formname=:formname and tablename='caption'");
+}
+
+} // namespace
+
+void ReadWordCaptionsAhead(db::ReadAhead& ahead, const QString& formname)
+{
+    db::Parameters keys;
+    keys.parseSql(wordCaptionsStatement());
+    keys.byName(QStringLiteral("formname")).setValue(formname);
+    ahead.add(wordCaptionsStatement(), keys);
+}
 
 void ApplyWordCaptions(const QString& formname, const QList<QPair<QWidget*, QString>>& controls)
 {
@@ -16,8 +36,7 @@ void ApplyWordCaptions(const QString& formname, const QList<QPair<QWidget*, QStr
     if (!module || !module->SysConnect.isConnected())
         return;
     db::Query rows(&module->SysConnect);
-    rows.setSql(QStringLiteral("select fieldname, ") + SysFontCaptionColumn(CurrentLanguage())
-                + QStringLiteral(" as caption from SysFont where formname=:formname and tablename='caption'"));
+    rows.setSql(wordCaptionsStatement());
     rows.paramByName(QStringLiteral("formname")).setValue(formname);
     if (!rows.openOrExecute() || !rows.isActive())
         return;

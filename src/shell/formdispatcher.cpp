@@ -2,13 +2,18 @@
 
 #include "repository.h"
 #include "shelllog.h"
+#include "sysdatamodule.h"
 #include "tf_about.h"
+
+#include "readpipeline.h"
 
 #include "tform.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
+
+#include <optional>
 
 namespace {
 
@@ -103,30 +108,55 @@ QStringList FormKindTypes()
 
 TForm* OpenFormWindow(const QString& formName, const QString& type, const QString& caption, const QString& extra)
 {
-    OpenFormDef(formName, type);
     const FormKind* kind = FindFormKind(type);
-    if (!kind || kind->windowClass.isEmpty() || kind->show == FormKind::Show::Nothing)
-        return nullptr;
-    const auto found = registry().classes.constFind(kind->windowClass);
-    if (found == registry().classes.cend() || !found->create) {
-        qCDebug(lcShell) << "form" << formName << "of type" << type << "needs" << kind->windowClass << "which this client lacks";
-        return nullptr;
+    const auto found = kind ? registry().classes.constFind(kind->windowClass) : registry().classes.cend();
+    TSysDataModule* module = TSysDataModule::instance();
+    const bool opens = kind && !kind->windowClass.isEmpty() && kind->show != FormKind::Show::Nothing
+        && found != registry().classes.cend() && found->create;
+    if (!opens || !found->readAhead || !module) {
+        OpenFormDef(formName, type);
+        if (!kind || kind->windowClass.isEmpty() || kind->show == FormKind::Show::Nothing)
+            return nullptr;
+        if (found == registry().classes.cend() || !found->create) {
+            qCDebug(lcShell) << "form" << formName << "of type" << type << "needs" << kind->windowClass << "which this client lacks";
+            return nullptr;
+        }
     }
     // a copy: preparing the window may register further classes
     const FormWindowClass windowClass = *found;
     const FormKind row = *kind;
     const FormRequest request{formName, type, caption, extra};
 
-    QPointer<TForm> form = windowClass.create(request);
-    if (!form)
-        return nullptr;
-    try {
-        if (windowClass.prepare)
-            windowClass.prepare(form, request);
-    } catch (...) {
-        if (form && row.show == FormKind::Show::Show)
-            form->show();
-        throw;
+    QPointer<TForm> form;
+    {
+        // the definition and what the preparation reads, in one round trip (a class without
+        // readAhead has read its definition above)
+        std::optional<db::ReadAhead> ahead;
+        if (windowClass.readAhead) {
+            ahead.emplace(module->SysConnect);
+            ReadFormDefAhead(*ahead, formName, type);
+        }
+        form = windowClass.create(request);
+        if (!form)
+            return nullptr;
+        if (ahead) {
+            try {
+                windowClass.readAhead(form, request, *ahead);
+                ahead->run();
+                OpenFormDef(formName, type);
+            } catch (...) {
+                delete form.data();
+                throw;
+            }
+        }
+        try {
+            if (windowClass.prepare)
+                windowClass.prepare(form, request);
+        } catch (...) {
+            if (form && row.show == FormKind::Show::Show)
+                form->show();
+            throw;
+        }
     }
     if (form && !row.hiddenComponent.isEmpty() && (!row.hideWhen || row.hideWhen(type))) {
         if (auto* component = form->findChild<QWidget*>(row.hiddenComponent))

@@ -7,6 +7,10 @@
 
 class TForm;
 
+namespace db {
+class ReadAhead;
+}
+
 // The form dispatcher: every window opened from a menu item or a panel button goes through
 // OpenFormWindow, which loads the form's definition rows into FormDefQuery and opens the window
 // kind that the form's type names.
@@ -26,9 +30,15 @@ struct FormRequest {
 // How a window class is opened: create() builds the window (owned by the application unless a
 // kind frees it), prepare() hands it what it is given (form name, type, caption ...) and may
 // raise; the half-built window then stays open and the error goes on to the error handler.
+//
+// readAhead(), when given, names what prepare() will read from the repository: the new window
+// adds those reads to a scope (db::ReadAhead) that also reads the form's definition, and one
+// round trip brings all of them before prepare() runs. The window is then created before the
+// definition is read, so create() must not need it.
 struct FormWindowClass {
     std::function<TForm*(const FormRequest&)> create;
     std::function<void(TForm*, const FormRequest&)> prepare;
+    std::function<void(TForm*, const FormRequest&, db::ReadAhead&)> readAhead;
 };
 
 // A row of the table of kinds.

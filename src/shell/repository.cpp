@@ -69,12 +69,36 @@ db::Query* FormDefQuery()
     return g_formDefQuery.get();
 }
 
+namespace {
+
+const QString kFormDefByNameAndType = QStringLiteral("where f.name=:name and f.type=:type");
+const QString kFormDefByName = QStringLiteral("where f.name=:name");
+
+} // namespace
+
+void ReadFormDefAhead(db::ReadAhead& ahead, const QString& name, const QString& type)
+{
+    db::Parameters keys;
+    keys.parseSql(kFormDefColumns + kFormDefByNameAndType);
+    keys.byName(QStringLiteral("name")).setValue(name);
+    keys.byName(QStringLiteral("type")).setValue(type);
+    ahead.add(kFormDefColumns + kFormDefByNameAndType, keys);
+}
+
+void ReadFormDefByNameAhead(db::ReadAhead& ahead, const QString& name)
+{
+    db::Parameters keys;
+    keys.parseSql(kFormDefColumns + kFormDefByName);
+    keys.byName(QStringLiteral("name")).setValue(name);
+    ahead.add(kFormDefColumns + kFormDefByName, keys);
+}
+
 void OpenFormDef(const QString& name, const QString& type)
 {
     g_formDefQuery.reset();
     auto query = std::make_unique<db::Query>(&sysConnect());
     query->setName(QStringLiteral("FormDefQuery"));
-    query->setSql(kFormDefColumns + QStringLiteral("where f.name=:name and f.type=:type"));
+    query->setSql(kFormDefColumns + kFormDefByNameAndType);
     query->paramByName(QStringLiteral("name")).setValue(name);
     query->paramByName(QStringLiteral("type")).setValue(type);
     query->open();
@@ -89,7 +113,7 @@ void OpenFormDefByName(const QString& name)
     }
     db::Query& query = *g_formDefQuery;
     query.close();
-    query.setSql(kFormDefColumns + QStringLiteral("where f.name=:name"));
+    query.setSql(kFormDefColumns + kFormDefByName);
     query.paramByName(QStringLiteral("name")).setValue(name);
     query.openOrExecute();
 }
@@ -178,10 +202,12 @@ QStringList GetFieldCaptions(const QList<QPair<QString, QString>>& keys)
     return GetFieldCaptions(sysConnect(), keys);
 }
 
-QStringList GetFieldCaptions(db::Connection& connection, const QList<QPair<QString, QString>>& keys)
+namespace {
+
+template <class Reads>
+void addFieldCaptionReads(Reads& reads, const QList<QPair<QString, QString>>& keys)
 {
     const QString statement = fieldCaptionStatement();
-    db::ReadPipeline reads(connection);
     for (const auto& [formname, fieldname] : keys) {
         db::Parameters parameters;
         parameters.parseSql(statement);
@@ -189,6 +215,19 @@ QStringList GetFieldCaptions(db::Connection& connection, const QList<QPair<QStri
         parameters.byName(QStringLiteral("fieldname")).setValue(fieldname);
         reads.add(statement, parameters);
     }
+}
+
+} // namespace
+
+void ReadFieldCaptionsAhead(db::ReadAhead& ahead, const QList<QPair<QString, QString>>& keys)
+{
+    addFieldCaptionReads(ahead, keys);
+}
+
+QStringList GetFieldCaptions(db::Connection& connection, const QList<QPair<QString, QString>>& keys)
+{
+    db::ReadPipeline reads(connection);
+    addFieldCaptionReads(reads, keys);
     reads.run();
     QStringList captions;
     for (int i = 0; i < reads.size(); ++i) {

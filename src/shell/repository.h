@@ -8,6 +8,7 @@ namespace db {
 class Connection;
 class DataSet;
 class Query;
+class ReadAhead;
 }
 
 // Lookups of the repository tables that every window uses. All of them run on the system
@@ -22,6 +23,10 @@ db::Query* FormDefQuery();
 void OpenFormDef(const QString& name, const QString& type);
 // Reopens FormDefQuery for the name alone (any type).
 void OpenFormDefByName(const QString& name);
+// The same reads named ahead (db::ReadAhead): OpenFormDef and OpenFormDefByName take their rows
+// from the scope while it lives.
+void ReadFormDefAhead(db::ReadAhead& ahead, const QString& name, const QString& type);
+void ReadFormDefByNameAhead(db::ReadAhead& ahead, const QString& name);
 // A new open query owned by the caller: control, conid, id, sql of the form's roles that have a
 // text (form joined to sql).
 std::unique_ptr<db::Query> NewFormControlQuery(const QString& name);
@@ -62,6 +67,8 @@ QString GetFieldCaption(db::Connection& connection, const QString& formname, con
 // in one server round trip.
 QStringList GetFieldCaptions(const QList<QPair<QString, QString>>& keys);
 QStringList GetFieldCaptions(db::Connection& connection, const QList<QPair<QString, QString>>& keys);
+// The reads of GetFieldCaptions named ahead (db::ReadAhead).
+void ReadFieldCaptionsAhead(db::ReadAhead& ahead, const QList<QPair<QString, QString>>& keys);
 
 // Applies the SysFont rows of the form and of the query's main table (MainTableOfQuery) to the
 // query's fields: display label, read-only ("Y"/"y") and visible (hidden for "Y"/"y"). A row

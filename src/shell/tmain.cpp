@@ -138,6 +138,10 @@ Tmain::Tmain(QWidget* owner)
     m_fetchProgress->hide();
     StatusBar->addPermanentWidget(m_fetchProgress);
     db::DataSet::setFetchObserver([this](db::DataSet& ds, int countBefore) { fetchProgress(ds, countBefore); });
+    if (QMdiArea* area = mdiArea())
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+            childActivated(window ? qobject_cast<TForm*>(window->widget()) : nullptr);
+        });
 
     g_main = this;
     becomeHandlerHome();
@@ -150,37 +154,67 @@ Tmain::~Tmain()
         QObject::disconnect(m_clock);
 }
 
+namespace {
+
+// the record-count text a child showed last, given back when it is activated again
+const char* const kCountText = "erpRecordCountText";
+
+} // namespace
+
+TForm* Tmain::childOf(QObject* object) const
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        auto* form = qobject_cast<TForm*>(o);
+        if (form && form != this && form->formStyle() == TForm::fsMDIChild)
+            return form;
+    }
+    return nullptr;
+}
+
+void Tmain::setRecordCountText(QObject* from, const QString& text)
+{
+    setPanelText(RecordCountPanel, text);
+    if (TForm* child = childOf(from)) {
+        child->setProperty(kCountText, text);
+        m_countWindow = child;
+    }
+}
+
+void Tmain::childActivated(TForm* child)
+{
+    const QVariant text = child ? child->property(kCountText) : QVariant();
+    if (!text.isValid())
+        return; // a window without a list leaves the panel as it is
+    setPanelText(RecordCountPanel, text.toString());
+    m_countWindow = child;
+}
+
 void Tmain::fetchProgress(db::DataSet& dataSet, int countBefore)
 {
     QObject* object = dynamic_cast<QObject*>(&dataSet);
     if (!object)
         return;
-    // The data set's window is in front when it is the active child, the topmost one or the one
-    // opened last: no child is active while the frame is not the active window (as without a
-    // window manager), and a list just opened over the control panel gets its first rows before
-    // it is raised and activated.
-    const TForm* active = activeMdiChild();
-    const TForm* top = mdiChild(0);
-    const TForm* newest = nullptr;
-    if (QMdiArea* area = mdiArea(); area && !area->subWindowList().isEmpty())
-        newest = qobject_cast<TForm*>(area->subWindowList(QMdiArea::CreationOrder).last()->widget());
-    bool inFront = false;
-    for (QObject* o = object->parent(); o && !inFront; o = o->parent())
-        inFront = o == active || o == top || o == newest;
+    // the panel shows the count of the window that wrote it last or was activated last; a
+    // window behind keeps its count for when it comes in front again
+    TForm* window = childOf(object);
+    if (!window)
+        return;
+    const bool inFront = window == m_countWindow;
     const bool fetching = inFront && dataSet.isFetching();
-    if (inFront) {
-        // the panel shows this data set's count when it shows the count before these rows, or
-        // the count written for it last time (a chunk that arrived while it was not in front)
-        const QString text = panelText(RecordCountPanel);
-        const int blank = text.lastIndexOf(QLatin1Char(' '));
-        bool number = false;
-        const int shown = text.mid(blank + 1).toInt(&number);
-        const bool ours = shown == countBefore || (m_countOf == object && shown == m_countShown);
-        if (blank >= 0 && number && ours) {
-            m_countOf = object;
-            m_countShown = dataSet.recordCount();
-            setPanelText(RecordCountPanel, text.left(blank + 1) + QString::number(m_countShown));
-        }
+    // the panel (or, behind, the text the window gets back when activated) shows this data set's
+    // count when it shows the count before these rows, or the count written for it last time
+    const QString text = inFront ? panelText(RecordCountPanel) : window->property(kCountText).toString();
+    const int blank = text.lastIndexOf(QLatin1Char(' '));
+    bool number = false;
+    const int shown = text.mid(blank + 1).toInt(&number);
+    const bool ours = shown == countBefore || (m_countOf == object && shown == m_countShown);
+    if (blank >= 0 && number && ours) {
+        m_countOf = object;
+        m_countShown = dataSet.recordCount();
+        const QString now = text.left(blank + 1) + QString::number(m_countShown);
+        window->setProperty(kCountText, now);
+        if (inFront)
+            setPanelText(RecordCountPanel, now);
     }
     if (fetching) {
         if (m_fetching != object) {

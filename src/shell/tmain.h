@@ -104,6 +104,9 @@ public:
     // The status panels, by position.
     enum Panel { UserPanel = 0, TimeLabelPanel = 1, ClockPanel = 2, RecordCountPanel = 3 };
     void setPanelText(Panel panel, const QString& text);
+    // the record-count panel written by a window's list (from: the list or one of its widgets);
+    // the text comes back when that window is activated again
+    void setRecordCountText(QObject* from, const QString& text);
     QString panelText(Panel panel) const;
 
 protected:
@@ -122,10 +125,15 @@ private:
     // Rows of a data set arrived after its open: the record count of the active window follows
     // them, and the progress indication shows while they arrive.
     void fetchProgress(db::DataSet& dataSet, int countBefore);
+    // the MDI child an object belongs to
+    TForm* childOf(QObject* object) const;
+    // a child came in front: it shows its record count again
+    void childActivated(TForm* child);
 
     QMetaObject::Connection m_clock;
     QProgressBar* m_fetchProgress = nullptr;
     QPointer<QObject> m_fetching; // the data set whose rows the indication follows
+    QPointer<TForm> m_countWindow; // the child whose count the record-count panel shows
     QPointer<QObject> m_countOf; // the data set whose count the record-count panel was given last
     int m_countShown = 0;
     QString m_groupMode;

@@ -3,7 +3,9 @@
 #include "programdatamodule.h"
 
 #include "control.h"
+#include "parameters.h"
 #include "query.h"
+#include "readpipeline.h"
 
 #include <QWidget>
 
@@ -39,6 +41,15 @@ QString TranslateFormSql(const QString& languageCode)
         caption = QStringLiteral("FieldName as FieldCaption");
     return QStringLiteral("Select FormName,TableName,FieldName,") + caption
         + QStringLiteral(",ReadOnly,Visible From Sysfont where formname=:formname");
+}
+
+void ReadTranslateFormAhead(db::ReadAhead& ahead, const QString& formname)
+{
+    const QString statement = TranslateFormSql(ProgramLanguageCode());
+    db::Parameters keys;
+    keys.parseSql(statement);
+    keys.byName(QStringLiteral("formname")).setValue(formname);
+    ahead.add(statement, keys);
 }
 
 void TranslateForm(QWidget* form, const QString& formname, db::Connection& connection)

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace db {
 class Connection;
+class ReadAhead;
 }
 
 // Sets the captions of a window from its SysFont rows (formname = the given form name) in the
@@ -18,6 +19,10 @@ class Connection;
 // a row naming no component. A row without a caption in the language (null or blank) leaves the
 // component's own caption.
 void TranslateForm(QWidget* form, const QString& formname, db::Connection& connection);
+
+// TranslateForm's read named ahead (db::ReadAhead): the scope's connection must be the one
+// TranslateForm is given.
+void ReadTranslateFormAhead(db::ReadAhead& ahead, const QString& formname);
 
 // The statement TranslateForm runs for a language code (empty or unknown codes: lgmudle).
 QString TranslateFormSql(const QString& languageCode);

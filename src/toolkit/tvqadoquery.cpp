@@ -346,6 +346,80 @@ bool TVqADOQuery::hasTable(const QString& name) const
     return m_tableNames.contains(name, Qt::CaseInsensitive);
 }
 
+QString TVqADOQuery::defaultSqlStatement(bool ofAllLists)
+{
+    return ofAllLists ? QStringLiteral("select * from SysDefSql where usercode=:usercode")
+                      : QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid");
+}
+
+QString TVqADOQuery::customFieldsStatement(bool ofAllLists)
+{
+    return ofAllLists ? QStringLiteral("select * from SysCustDefineField where usercode=:usercode order by id")
+                      : QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id");
+}
+
+db::Parameters TVqADOQuery::userKeys(bool ofAllLists) const
+{
+    db::Parameters keys;
+    keys.parseSql(ofAllLists ? QStringLiteral(":usercode") : QStringLiteral(":usercode :sqlid"));
+    keys.byName(QStringLiteral("usercode")).setValue(m_userName.trimmed());
+    if (!ofAllLists)
+        keys.byName(QStringLiteral("sqlid")).setValue(m_sqlId);
+    return keys;
+}
+
+TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const QString&, const db::Parameters&)>& add,
+                                                 bool ofAllLists)
+{
+    OpenReads r;
+    r.ofAllLists = ofAllLists;
+    if (const QStringList* known = knownSessionTables(activeConnection()))
+        m_tableNames = *known;
+    else
+        r.tables = add(tablesStatement(), db::Parameters());
+    // the captions' read of the form and table carries the read-only flags of the same rows
+    const bool captionsCarryReadOnly = !FontStatement(m_language, true).isEmpty();
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && !captionsCarryReadOnly) {
+        db::Parameters keys;
+        keys.parseSql(QStringLiteral(":formname :tablename"));
+        keys.byName(QStringLiteral("formname")).setValue(m_fontName);
+        keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
+        r.readOnly = add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
+                             + QStringLiteral("where formname=:formname and tablename=:tablename"),
+                         keys);
+    }
+    if (!m_userName.isEmpty() && (ofAllLists || !m_sqlId.isEmpty())) {
+        const db::Parameters keys = userKeys(ofAllLists);
+        if (!m_isNotDef)
+            r.defSql = add(defaultSqlStatement(ofAllLists), keys);
+        r.custom = add(customFieldsStatement(ofAllLists), keys);
+    }
+    r.font = addFontRead(add);
+    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && captionsCarryReadOnly)
+        r.readOnly = r.font;
+    return r;
+}
+
+void TVqADOQuery::ReadOpenAhead(db::ReadAhead& ahead)
+{
+    if (activeConnection() != &ahead.connection() || m_userName.isEmpty())
+        return;
+    ReadLanguageValue();
+    addOpenReads([&ahead](const QString& sql, const db::Parameters& keys) { return ahead.add(sql, keys); }, true);
+}
+
+// Whether a row of the user's default statements or computed columns belongs to this list: its
+// sqlid compared as the server compares the column with the parameter (SysDefSql's character
+// column without trailing blanks, SysCustDefineField's integer column as a number).
+bool TVqADOQuery::isOwnSqlId(const QString& rowValue, bool integerColumn) const
+{
+    if (!integerColumn)
+        return trimRight(rowValue) == trimRight(m_sqlId);
+    bool number = false;
+    const int own = m_sqlId.trimmed().toInt(&number);
+    return number && rowValue.toInt() == own;
+}
+
 // All that the open reads from the repository goes to the server in one round trip, before the
 // statement: the tables present, the read-only flags, the default statement, the computed
 // columns and the captions (applied after the open). A read whose table is missing fails on its
@@ -353,6 +427,8 @@ bool TVqADOQuery::hasTable(const QString& name) const
 void TVqADOQuery::doBeforeOpen()
 {
     db::Query::doBeforeOpen();
+    // the hold of an open that failed before its fields were made
+    releaseControls();
     m_readOnlyList.clear();
     m_customFieldList.clear();
     m_fontRows.reset();
@@ -371,13 +447,14 @@ void TVqADOQuery::doBeforeOpen()
     }
 
     auto reads = std::make_shared<db::ReadPipeline>(*activeConnection());
-    const OpenReads at = addOpenReads(*reads);
+    const auto add = [&reads](const QString& sql, const db::Parameters& keys) { return reads->add(sql, keys); };
+    const OpenReads at = addOpenReads(add, readsOfAllLists());
     QList<QPair<TVqADOQuery*, OpenReads>> companions;
     for (const QPointer<TVqADOQuery>& companion : m_companions) {
         if (!companion || companion == this || companion->activeConnection() != activeConnection())
             continue;
         companion->ReadLanguageValue();
-        companions.append({companion.data(), companion->addOpenReads(*reads)});
+        companions.append({companion.data(), companion->addOpenReads(add, companion->readsOfAllLists())});
     }
     reads->run();
     m_opening = true;
@@ -386,44 +463,17 @@ void TVqADOQuery::doBeforeOpen()
     applyOpenReads(*reads, at);
 }
 
+// the default statements and computed columns of all the user's lists, when the work this open is
+// part of read them ahead (before it knew this list's sqlid)
+bool TVqADOQuery::readsOfAllLists()
+{
+    return !m_userName.isEmpty() && !m_sqlId.isEmpty() && activeConnection()
+        && db::ReadAhead::holds(*activeConnection(), customFieldsStatement(true), userKeys(true));
+}
+
 QStringList TVqADOQuery::openReadKeys() const
 {
     return {m_fontName, m_tableName, m_userName, m_sqlId, m_isNotDef ? QStringLiteral("1") : QStringLiteral("0"), m_language};
-}
-
-TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(db::ReadPipeline& reads)
-{
-    const QString user = m_userName.trimmed();
-    OpenReads at;
-    if (const QStringList* known = knownSessionTables(activeConnection()))
-        m_tableNames = *known;
-    else
-        at.tables = reads.add(tablesStatement());
-    // the captions' read of the form and table carries the read-only flags of the same rows
-    const bool captionsCarryReadOnly = !FontStatement(m_language, true).isEmpty();
-    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && !captionsCarryReadOnly) {
-        db::Parameters keys;
-        keys.parseSql(QStringLiteral(":formname :tablename"));
-        keys.byName(QStringLiteral("formname")).setValue(m_fontName);
-        keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
-        at.readOnly = reads.add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
-                                    + QStringLiteral("where formname=:formname and tablename=:tablename"),
-                                keys);
-    }
-    if (!m_userName.isEmpty() && !m_sqlId.isEmpty()) {
-        db::Parameters keys;
-        keys.parseSql(QStringLiteral(":usercode :sqlid"));
-        keys.byName(QStringLiteral("usercode")).setValue(user);
-        keys.byName(QStringLiteral("sqlid")).setValue(m_sqlId);
-        if (!m_isNotDef)
-            at.defSql = reads.add(QStringLiteral("select * from SysDefSql where usercode=:usercode and sqlid=:sqlid"), keys);
-        at.custom = reads.add(QStringLiteral("select * from SysCustDefineField where usercode=:usercode and sqlid=:sqlid order by id"),
-                              keys);
-    }
-    at.font = addFontRead(reads);
-    if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && captionsCarryReadOnly)
-        at.readOnly = at.font;
-    return at;
 }
 
 void TVqADOQuery::applyOpenReads(const db::ReadPipeline& reads, const OpenReads& at)
@@ -437,9 +487,9 @@ void TVqADOQuery::applyOpenReads(const db::ReadPipeline& reads, const OpenReads&
         LoadReadOnlyList(reads, at.readOnly);
     CreateSysDefSqlWhenMissing();
     if (at.defSql >= 0 && sysDefSqlExisted)
-        ApplyDefaultSql(reads, at.defSql);
+        ApplyDefaultSql(reads, at.defSql, at.ofAllLists);
     if (at.custom >= 0)
-        ApplyCustomFields(reads, at.custom);
+        ApplyCustomFields(reads, at.custom, at.ofAllLists);
     // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
     // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
     // it is opened again at every move of the master, and its rows are wanted all at once.
@@ -455,6 +505,32 @@ void TVqADOQuery::applyOpenReads(const db::ReadPipeline& reads, const OpenReads&
             m_fontRows = readFontRows(reads, at.font);
         }
     }
+    // the controls see the new fields once, with their captions: not the open and then each
+    // caption, width and visibility in turn
+    if (m_fontRows && !m_fontRows->empty())
+        holdControls();
+}
+
+void TVqADOQuery::holdControls()
+{
+    if (m_holdingControls)
+        return;
+    disableControls();
+    m_holdingControls = true;
+}
+
+void TVqADOQuery::releaseControls()
+{
+    if (!m_holdingControls)
+        return;
+    m_holdingControls = false;
+    enableControls();
+}
+
+void TVqADOQuery::doAfterClose()
+{
+    releaseControls();
+    db::Query::doAfterClose();
 }
 
 void TVqADOQuery::LoadReadOnlyList(const db::ReadPipeline& reads, int index)
@@ -490,23 +566,32 @@ void TVqADOQuery::CreateSysDefSqlWhenMissing()
     keepSessionTables(activeConnection(), m_tableNames);
 }
 
-void TVqADOQuery::ApplyDefaultSql(const db::ReadPipeline& reads, int index)
+void TVqADOQuery::ApplyDefaultSql(const db::ReadPipeline& reads, int index, bool ofAllLists)
 {
     // an error of the read is swallowed: the statement stays as it was
-    if (reads.failed(index) || reads.rowCount(index) == 0)
+    if (reads.failed(index))
         return;
-    m_defWhere = reads.text(index, 0, reads.column(index, "defsql"));
-    m_newFielterText = reads.text(index, 0, reads.column(index, "deffielter"));
-    setSql(m_defWhere);
+    const int sqlid = reads.column(index, "sqlid");
+    for (int row = 0; row < reads.rowCount(index); ++row) {
+        if (ofAllLists && !isOwnSqlId(reads.text(index, row, sqlid), false))
+            continue;
+        m_defWhere = reads.text(index, row, reads.column(index, "defsql"));
+        m_newFielterText = reads.text(index, row, reads.column(index, "deffielter"));
+        setSql(m_defWhere);
+        return;
+    }
 }
 
-void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index)
+void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index, bool ofAllLists)
 {
     if (reads.failed(index))
         return;
     QStringList items;
     const int column = reads.column(index, "CustorEhStr");
+    const int sqlid = reads.column(index, "sqlid");
     for (int row = 0; row < reads.rowCount(index); ++row) {
+        if (ofAllLists && !isOwnSqlId(reads.text(index, row, sqlid), true))
+            continue;
         const QString item = reads.text(index, row, column).trimmed();
         m_customFieldList << item;
         items << CustomSelectItem(item);
@@ -567,14 +652,21 @@ void TVqADOQuery::doAfterOpen()
         }
     } end{this};
     if (m_fontError) {
+        releaseControls();
         const std::exception_ptr error = m_fontError;
         m_fontError = nullptr;
         std::rethrow_exception(error);
     }
     if (m_fontRows) {
-        applyFontRows(*m_fontRows);
+        try {
+            applyFontRows(*m_fontRows);
+        } catch (...) {
+            releaseControls();
+            throw;
+        }
         m_fontRows.reset();
     }
+    releaseControls();
     db::Query::doAfterOpen();
 }
 
@@ -602,7 +694,7 @@ void TVqADOQuery::ReadLanguageValue()
     kept = std::move(stamp);
 }
 
-int TVqADOQuery::addFontRead(db::ReadPipeline& reads) const
+int TVqADOQuery::addFontRead(const std::function<int(const QString&, const db::Parameters&)>& add) const
 {
     const QString statement = FontStatement(m_language, !m_fontName.isEmpty());
     if (statement.isEmpty())
@@ -612,7 +704,7 @@ int TVqADOQuery::addFontRead(db::ReadPipeline& reads) const
     if (!m_fontName.isEmpty())
         keys.byName(QStringLiteral("formname")).setValue(m_fontName);
     keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
-    return reads.add(statement, keys);
+    return add(statement, keys);
 }
 
 std::vector<TVqADOQuery::FontRow> TVqADOQuery::readFontRows(const db::ReadPipeline& reads, int index)
@@ -647,7 +739,7 @@ void TVqADOQuery::ApplyFieldSettings()
         m_tableNames = *known;
     else
         tables = reads.add(tablesStatement());
-    const int font = addFontRead(reads);
+    const int font = addFontRead([&reads](const QString& sql, const db::Parameters& keys) { return reads.add(sql, keys); });
     reads.run();
     if (tables >= 0)
         readTableNames(reads, tables);

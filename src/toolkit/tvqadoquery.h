@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace db {
 class Connection;
 class Field;
+class Parameters;
+class ReadAhead;
 class ReadPipeline;
 }
 
@@ -165,6 +168,13 @@ public:
     const QStringList& CustomFieldList() const { return m_customFieldList; }
     QStringList CustomFieldNames() const;
 
+    // Adds the repository reads of the next open to a scope that the caller runs before it, with
+    // the reads of its window, so that the open sends only its statement. Given before the list's
+    // sqlid is known (it may come from the same scope), the scope reads the default statements and
+    // computed columns of all the user's lists, and the open takes its own among them. Needs the
+    // form, table and user names of the open; an open that differs reads for itself.
+    void ReadOpenAhead(db::ReadAhead& ahead);
+
     // The statements of the open steps.
     static QString SysDefSqlCreateStatement();
     static QString FontStatement(const QString& language, bool withFormName);
@@ -173,6 +183,7 @@ protected:
     PGresult* fetchResult() override;
     void doBeforeOpen() override;
     void doAfterOpen() override;
+    void doAfterClose() override;
     void doOnNewRecord() override;
     void doAfterDelete() override;
 
@@ -187,9 +198,11 @@ private:
         QString mask;
     };
 
-    // the indexes of the open's repository reads in the pipeline (-1: not read)
+    // the indexes of the open's repository reads in the pipeline (-1: not read); ofAllLists:
+    // the default statements and computed columns were read for all the user's lists
     struct OpenReads {
         int tables = -1, readOnly = -1, defSql = -1, custom = -1, font = -1;
+        bool ofAllLists = false;
     };
     // what a master's open read for this query's open within it
     struct CompanionReads {
@@ -198,9 +211,9 @@ private:
         QPointer<TVqADOQuery> master;
         QStringList keys;
     };
-    OpenReads addOpenReads(db::ReadPipeline& reads);
     void applyOpenReads(const db::ReadPipeline& reads, const OpenReads& at);
     QStringList openReadKeys() const;
+    bool readsOfAllLists();
 
     db::Connection* activeConnection();
     bool hasTable(const QString& name) const;
@@ -208,13 +221,22 @@ private:
     void readTableNames(const db::ReadPipeline& reads, int index);
     void LoadReadOnlyList(const db::ReadPipeline& reads, int index);
     void CreateSysDefSqlWhenMissing();
-    void ApplyDefaultSql(const db::ReadPipeline& reads, int index);
-    void ApplyCustomFields(const db::ReadPipeline& reads, int index);
+    // the repository reads of an open, as added
+    OpenReads addOpenReads(const std::function<int(const QString&, const db::Parameters&)>& add, bool ofAllLists);
+    static QString defaultSqlStatement(bool ofAllLists);
+    static QString customFieldsStatement(bool ofAllLists);
+    db::Parameters userKeys(bool ofAllLists) const;
+    bool isOwnSqlId(const QString& rowValue, bool integerColumn) const;
+    void ApplyDefaultSql(const db::ReadPipeline& reads, int index, bool ofAllLists);
+    void ApplyCustomFields(const db::ReadPipeline& reads, int index, bool ofAllLists);
     void ReadLanguageValue();
-    int addFontRead(db::ReadPipeline& reads) const;
+    int addFontRead(const std::function<int(const QString&, const db::Parameters&)>& add) const;
     static std::vector<FontRow> readFontRows(const db::ReadPipeline& reads, int index);
     void applyFontRows(const std::vector<FontRow>& rows);
     db::Field* maxField() const;
+    // controls held from the end of doBeforeOpen until the captions are applied
+    void holdControls();
+    void releaseControls();
 
     bool m_showProgressbar = false;
     QString m_fielterText;
@@ -239,6 +261,7 @@ private:
     QString m_excelName;
     QString m_curUser;
     bool m_followsMaster = false;
+    bool m_holdingControls = false;
     QString m_connectionString;
 
     QList<QPointer<TVqADOQuery>> m_companions;

@@ -86,6 +86,47 @@ TEST_F(DbFetch, FirstRowsAtOpenTheRestFromTheEventLoop)
     EXPECT_EQ(q->field(1)->size(), whole->field(1)->size());
 }
 
+// Rows after the first ones are kept in blocks of their own: every kind of cell must read back
+// as the whole result gives it, across blocks and beside a value too long for a shared block.
+TEST_F(DbFetch, StreamedCellsReadAsTheWholeResultGivesThem)
+{
+    exec("create table cells (id int primary key, t text, n numeric(12,3), d date, b bytea);"
+         "insert into cells select n,"
+         " case when n % 7 = 0 then null when n % 5 = 0 then '' else repeat('料號' || n, 1 + n % 40) end,"
+         " case when n % 3 = 0 then null else n / 8.0 end,"
+         " case when n % 11 = 0 then null else date '2026-01-01' + n % 400 end,"
+         " case when n % 4 = 0 then null else decode(lpad(to_hex(n), 8, '0'), 'hex') end"
+         " from generate_series(1, 30000) n;"
+         "update cells set t = repeat('x', 700000) where id = 20001");
+    const QString sql = QStringLiteral("select id, t, n, d, b from cells order by id");
+    auto q = streamed(sql);
+    q->open();
+    ASSERT_TRUE(q->isFetching());
+    settle(*q);
+    auto whole = query(sql);
+    whole->open();
+    ASSERT_EQ(q->rowCount(), 30000);
+    for (int row = 0; row < 30000; ++row)
+        for (int c = 0; c < 5; ++c) {
+            ASSERT_EQ(q->isNull(row, c), whole->isNull(row, c)) << row << " " << c;
+            ASSERT_EQ(q->value(row, c), whole->value(row, c)) << row << " " << c;
+        }
+    EXPECT_EQ(q->value(20000, 1).toString().size(), 700000);
+
+    // the sort and the filter read the same cells
+    q->setSort(QStringLiteral("t DESC, id"));
+    whole->setSort(QStringLiteral("t DESC, id"));
+    for (int row : {0, 1, 4000, 29999})
+        EXPECT_EQ(q->value(row, 0), whole->value(row, 0)) << row;
+    for (Query* each : {q.get(), whole.get()}) {
+        each->setFilter(QStringLiteral("t = '' or n > 3000"));
+        each->setFiltered(true);
+    }
+    EXPECT_GT(q->recordCount(), 5000);
+    EXPECT_EQ(q->recordCount(), whole->recordCount());
+    EXPECT_EQ(q->value(q->recordCount() - 1, 0), whole->value(whole->recordCount() - 1, 0));
+}
+
 TEST_F(DbFetch, StatementsFetchedWholeAsBefore)
 {
     const struct {

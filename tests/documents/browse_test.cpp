@@ -22,6 +22,8 @@
 
 #include "tmain.h"
 
+#include "roundtrips.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -131,6 +133,76 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
 }
 
+// The window reads its definition, rights, texts, column settings and the list's repository rows
+// in one round trip, and the list's statement in a second, whatever the list's length. Those reads
+// are made before the list's sqlid is known: of the user's defaults and computed columns the list
+// takes its own only. What the user saves shows at the next opening.
+TEST_F(BrowseWindow, OpensInTwoRoundTripsAndShowsTheUsersOwnSaves)
+{
+    delete openList("fItems"); // the connection's first use reads the tables' metadata, once
+    // the user's default statements and computed columns of fItems (sqlid 9) and of fUnits (5)
+    database.exec("insert into SysDefSql (usercode, sqlid, defsql, deffielter) values"
+                  " ('admin', '5', 'select unit_code from unit', 'none'),"
+                  " ('admin', '9 ', 'select item_code,item_name,price from item where item_type = ''M'' order by item_code',"
+                  " '類型 = M'), ('amy', '9', 'select item_code from item where 1=0', 'nothing')");
+    database.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorEhStr, CustorStrCap) values"
+                  " ('admin', 5, 'u', 'unitx=1', 'U'), ('amy', 9, 'q', 'triple=price*3', 'T')");
+    for (const bool longList : {false, true}) {
+        SCOPED_TRACE(longList ? "long list, with a computed column" : "short list");
+        if (longList) {
+            database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                          " select 'R' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'M' from generate_series(1, 20000) i");
+            // beside a computed column the default gives way (the statement is rebuilt from the base)
+            database.exec("insert into SysCustDefineField (usercode, sqlid, CustorStr, CustorEhStr, CustorStrCap) values"
+                          " ('admin', 9, 'p', 'dbl=price*2', '雙價')");
+        }
+        support::RoundTrips trips(module.SysConnect.rawHandle());
+        TF_insert* list = openList("fItems", "物料資料");
+        EXPECT_EQ(trips.count(), 2) << trips.statements();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->q_brow->isActive());
+        list->q_brow->fetchAll();
+        EXPECT_EQ(list->LbDefCon->caption(), QStringLiteral("窗體默認條件：類型 = M"));
+        if (longList) {
+            EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from item"));
+            EXPECT_EQ(list->q_brow->CustomFieldList(), QStringList{QStringLiteral("dbl=price*2")});
+            ASSERT_NE(list->q_brow->findField(QStringLiteral("dbl")), nullptr);
+        } else {
+            EXPECT_EQ(std::to_string(list->q_brow->recordCount()), scalar("select count(*) from item where item_type='M'"));
+            EXPECT_EQ(list->q_brow->fieldNames(),
+                      (QStringList{QStringLiteral("item_code"), QStringLiteral("item_name"), QStringLiteral("price")}));
+        }
+        EXPECT_EQ(list->Db->columnByField(QStringLiteral("item_name"))->title(), QStringLiteral("物料名稱"));
+        EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
+        EXPECT_TRUE(list->Tbinsert->isEnabled());
+        EXPECT_TRUE(list->Db->columnByField(QStringLiteral("price"))->visible());
+        if (longList) {
+            delete list;
+            break;
+        }
+        // the column dialog hides a column, the rights change: both show at the next opening
+        support::ModalScript script;
+        script.then([](TForm& form) {
+            auto& dialog = static_cast<Tf_colvisible&>(form);
+            for (TCheckBox* box : dialog.colPop()->Boxes())
+                if (box->objectName() == QLatin1String("price"))
+                    box->setChecked(false);
+            dialog.SaveDefault();
+            dialog.setModalResult(ui::mrOk);
+        });
+        list->ColumnSettingsClick();
+        database.exec("update zquserline set insertop='N' where usercode='admin' and formname='fItems'");
+        delete list;
+        list = openList("fItems", "物料資料");
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->Db->columnByField(QStringLiteral("price"))->visible());
+        EXPECT_FALSE(list->Tbinsert->isEnabled());
+        database.exec("update zquserline set insertop='Y' where usercode='admin' and formname='fItems';"
+                      "delete from SysDbColVisible where usercode='admin' and formname='fItems'");
+        delete list;
+    }
+}
+
 // A long list shows its first rows while the rest still arrive: nothing the window reads for
 // itself waits for the whole result before it is shown and painted.
 TEST_F(BrowseWindow, ALongListIsShownWhileItsRowsStillArrive)
@@ -175,13 +247,8 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
         return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
     };
     EXPECT_EQ(shown(), list->q_brow->recordCount());
-    // rows that arrive before the new list is raised and activated (the window it opened over
-    // still active and on top, as the control panel stays for a moment without a window manager),
-    // and then while no window is active at all, count all the same
-    units->bringToFront();
-    ASSERT_EQ(main->activeMdiChild(), units);
-    list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
-    EXPECT_EQ(shown(), list->q_brow->recordCount());
+    // rows that arrive while no window is active at all (the frame not the active window, as
+    // without a window manager) count all the same
     main->mdiArea()->setActiveSubWindow(nullptr);
     ASSERT_EQ(main->activeMdiChild(), nullptr);
     list->q_brow->setRecNo(list->q_brow->recordCount() + 10);
@@ -201,6 +268,46 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
     EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + QString::number(total));
     // it never went back on the way (how many chunks the rest came in depends on the machine)
     EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend()));
+    delete list;
+    QApplication::processEvents();
+}
+
+// An older list brought in front while a newer one still fetches shows its own count; the newer
+// one, in front again, shows how many of its rows have arrived meanwhile.
+TEST_F(BrowseWindow, TheListInFrontShowsItsOwnCount)
+{
+    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    std::unique_ptr<Tmain> main(createForm<Tmain>());
+    main->resize(1000, 700);
+    main->show();
+    const auto shown = [&main] {
+        const QString text = main->panelText(Tmain::RecordCountPanel);
+        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+    };
+    TF_insert* units = openList("fUnits");
+    ASSERT_NE(units, nullptr);
+    QApplication::processEvents();
+    const int unitCount = units->q_brow->recordCount();
+    TF_insert* list = openList("fItems", "物料資料");
+    ASSERT_NE(list, nullptr);
+    list->bringToFront();
+    ASSERT_TRUE(list->q_brow->isFetching());
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
+
+    units->bringToFront();
+    ASSERT_EQ(main->activeMdiChild(), units);
+    EXPECT_EQ(shown(), unitCount);
+    list->q_brow->setRecNo(list->q_brow->recordCount() + 10); // more rows arrive behind
+    ASSERT_TRUE(list->q_brow->isFetching());
+    EXPECT_EQ(shown(), unitCount);
+
+    list->bringToFront();
+    ASSERT_EQ(main->activeMdiChild(), list);
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
+    list->q_brow->fetchAll();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), list->q_brow->recordCount());
     delete list;
     QApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 #include "entryfixture.h"
 
 #include "datasetactions.h"
+#include "detailfollow.h"
 #include "tf_custdefinefields.h"
 #include "tf_singbrowser.h"
 
@@ -25,6 +26,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -248,6 +254,77 @@ TEST_F(ReadOnlyBrowser, ScrollingTheListReopensTheDetailLinesOnceWhereItStops)
     ASSERT_TRUE(probe.execute());
     EXPECT_TRUE(sameCount(seen)) << seen;
     EXPECT_EQ(opens, 2);
+}
+
+// A long list streams its rows; its detail lines wait for the last of them (nothing at the opening
+// waits for the whole list), or for the user's move to another row, and then show the lines of the
+// row the list is on.
+TEST_F(ReadOnlyBrowser, TheDetailLinesFollowALongListOnceItsRowsHaveArrivedOrTheUserMoves)
+{
+    database.exec("insert into po (po_no, supp_code) select 'PL' || lpad(i::text, 6, '0'), 'S001'"
+                  " from generate_series(1, 100000) i;"
+                  "insert into poline (po_no, line_no, item_code, qty)"
+                  " select 'PL' || lpad(i::text, 6, '0'), l, (select min(item_code) from item), l"
+                  " from generate_series(1, 5) i, generate_series(1, i) l");
+    const int total = std::stoi(scalar("select count(*) from po"));
+    const auto linesShown = [](Tf_singbrowser* window) {
+        const std::string po = window->Q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
+        return std::to_string(window->Q_d->recordCount()) + " lines of " + po;
+    };
+    const auto linesOf = [this](Tf_singbrowser* window) {
+        const std::string po = window->Q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
+        return scalar("select count(*) from poline where po_no='" + po + "'") + " lines of " + po;
+    };
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    for (const bool userMoves : {false, true}) {
+        SCOPED_TRACE(userMoves ? "the user moves" : "the rows arrive");
+        Tf_singbrowser* window = openBrowser("fPurchaseInquiry");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->Q_m->isActive());
+        EXPECT_TRUE(window->Q_m->isFetching());
+        EXPECT_LT(window->Q_m->fetchedRowCount(), total);
+        EXPECT_TRUE(window->DetailPending());
+        EXPECT_FALSE(window->Q_d->isActive());
+        EXPECT_TRUE(window->Dbgd->isHidden());
+        // whether the list's rows were all there when the lines opened
+        std::optional<bool> listComplete;
+        window->Q_d->beforeOpen = [&](db::DataSet&) {
+            if (!listComplete)
+                listComplete = !window->Q_m->isFetching();
+        };
+        window->show();
+        if (userMoves) {
+            {
+                db::Query::BrowsingScope browsing;
+                window->Q_m->setRecNo(3);
+            }
+            // the follow delay passes before the rows can arrive (they come from the event loop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * kDetailFollowDelay));
+            waitFor([&] { return window->Q_d->isActive(); });
+            EXPECT_EQ(window->Q_m->recNo(), 3);
+        } else {
+            window->Q_m->setRecNo(2); // the code's own move does not open the lines
+            QApplication::processEvents();
+            EXPECT_TRUE(window->DetailPending());
+            waitFor([&] { return window->Q_d->isActive(); });
+            EXPECT_FALSE(window->Q_m->isFetching());
+        }
+        ASSERT_TRUE(window->Q_d->isActive());
+        EXPECT_EQ(listComplete, std::optional<bool>(!userMoves));
+        EXPECT_FALSE(window->DetailPending());
+        EXPECT_FALSE(window->Dbgd->isHidden());
+        EXPECT_EQ(linesShown(window), linesOf(window));
+        EXPECT_EQ(window->Q_m->recordCount(), total);
+        // from then on the lines follow the list as before
+        window->Q_m->setRecNo(5);
+        EXPECT_EQ(linesShown(window), linesOf(window));
+        delete window;
+    }
 }
 
 TEST_F(ReadOnlyBrowser, EscapeClosesTheWindow)

@@ -5,6 +5,8 @@
 #include "tf_fielter.h"
 #include "tvqadoquery.h"
 
+#include "datasource.h"
+#include "error.h"
 #include "field.h"
 #include "query.h"
 #include "roundtrips.h"
@@ -137,6 +139,41 @@ TEST_F(ToolkitOpenReads, EveryRepositoryChangeShowsAtTheNextOpenInTwoRoundTrips)
     ASSERT_TRUE(query->locate(QStringLiteral("code"), QStringLiteral("C3")));
     EXPECT_EQ(query->fieldByName(QStringLiteral("amt"))->asInteger(), 80);
 
+}
+
+// The controls see an open once, its fields already captioned (not the open and then each caption
+// in turn); an open that fails leaves them answering the next one.
+TEST_F(ToolkitOpenReads, TheControlsSeeAnOpenOnceWithItsCaptions)
+{
+    db::DataSource source(query);
+    int actives = 0, changes = 0;
+    QString captionSeen;
+    db::DataSource::Listener listener;
+    listener.activeChanged = [&] {
+        ++actives;
+        if (query->isActive())
+            captionSeen = caption("qty");
+    };
+    listener.dataSetChanged = [&] { ++changes; };
+    source.addListener(listener);
+    for (const char* statement : {"select code,qty,price from or_item order by code", "select code,qty from no_such_table",
+                                  "select code,qty from or_item"}) {
+        SCOPED_TRACE(statement);
+        query->close();
+        actives = changes = 0;
+        captionSeen.clear();
+        query->SetCommandText(QString::fromLatin1(statement));
+        if (QByteArray(statement).contains("no_such_table")) {
+            EXPECT_THROW(query->open(), db::Error);
+            EXPECT_FALSE(query->isActive());
+            continue;
+        }
+        query->open();
+        EXPECT_EQ(actives, 1);
+        EXPECT_LE(changes, 1);
+        EXPECT_EQ(captionSeen, QStringLiteral("數量"));
+        EXPECT_FALSE(query->controlsDisabled());
+    }
 }
 
 namespace {

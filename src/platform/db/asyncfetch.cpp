@@ -117,7 +117,7 @@ ResultPtr AsyncFetch::first(int rows)
 void AsyncFetch::install()
 {
     m_installed = true;
-    m_published = PQntuples(m_store);
+    m_published = received();
     if (m_running)
         watch();
 }
@@ -144,6 +144,13 @@ void AsyncFetch::watch()
 
 void AsyncFetch::append(const PGresult* row)
 {
+    if (m_installed) {
+        // the data set's storage: copied whole into its blocks
+        if (!DataSetAccess::of(m_dataSet).store.appendRow(row))
+            throw std::bad_alloc();
+        return;
+    }
+    // the first rows, returned with the columns' descriptions by first()
     const int at = PQntuples(m_store);
     const int columns = PQnfields(row);
     for (int c = 0; c < columns; ++c) {
@@ -153,6 +160,11 @@ void AsyncFetch::append(const PGresult* row)
         if (!ok)
             throw std::bad_alloc();
     }
+}
+
+int AsyncFetch::received() const
+{
+    return m_installed ? DataSetAccess::of(m_dataSet).store.rows() : PQntuples(m_store);
 }
 
 void AsyncFetch::take(PGresult* r)
@@ -259,7 +271,7 @@ void AsyncFetch::pump()
 void AsyncFetch::takeUntil(int rows)
 {
     // waits on the connection: the rows up to the given count, or the end of the result
-    while (m_running && PQntuples(m_store) < rows) {
+    while (m_running && received() < rows) {
         PGresult* r = PQgetResult(m_conn);
         if (!r) {
             leavePipeline();
@@ -331,9 +343,9 @@ void AsyncFetch::abandon()
 
 void AsyncFetch::publish()
 {
-    if (!m_installed || !m_store)
+    if (!m_installed)
         return;
-    const int total = PQntuples(m_store);
+    const int total = received();
     if (total <= m_published)
         return;
     const int from = std::exchange(m_published, total);

@@ -15,8 +15,8 @@ namespace db {
 class Connection;
 class DataSet;
 
-// The rows of one statement arriving in libpq's single-row mode, copied into one growing result
-// that is the data set's storage (so every reader of the storage works unchanged). While rows
+// The rows of one statement arriving in libpq's single-row mode: the first ones copied into the
+// result first() returns, the rest into the data set's storage as they arrive. While rows
 // arrive the fetch is the pending fetch of its connection. Under an event loop a socket notifier
 // pumps it in short slices; without one the rows arrive only when asked for (receiveAll,
 // receiveUntil) or when the connection is wanted for another statement.
@@ -50,6 +50,7 @@ private:
     void take(PGresult* result);
     void takeUntil(int rows);
     void append(const PGresult* row);
+    int received() const; // rows of the statement stored so far
     void leavePipeline();
     void ended();
     void pump();
@@ -63,7 +64,7 @@ private:
     Connection& m_connection;
     PGconn* m_conn = nullptr;
     QString m_statement;
-    PGresult* m_store = nullptr; // owned by the data set once installed
+    PGresult* m_store = nullptr; // the first rows; owned by the data set once installed
     bool m_ownsStore = true;
     bool m_running = false;
     bool m_installed = false;

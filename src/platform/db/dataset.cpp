@@ -45,10 +45,10 @@ QVariant DataSet::Private::cell(int slot, int column) const
         return (*o)[size_t(column)];
     const RowSlot& s = records[size_t(slot)];
     const FieldType type = fields[size_t(column)]->dataType();
-    if (s.source < 0 || !result || PQgetisnull(result.get(), s.source, column))
+    if (s.source < 0 || !store || store.isNull(s.source, column))
         return ValueCodec::nullValue(type);
-    return ValueCodec::decode(type, PQgetvalue(result.get(), s.source, column),
-                              PQgetlength(result.get(), s.source, column));
+    return ValueCodec::decode(type, store.value(s.source, column),
+                              store.length(s.source, column));
 }
 
 bool DataSet::Private::cellIsNull(int slot, int column) const
@@ -58,7 +58,7 @@ bool DataSet::Private::cellIsNull(int slot, int column) const
         return !v.isValid() || v.isNull();
     }
     const RowSlot& s = records[size_t(slot)];
-    return s.source < 0 || !result || PQgetisnull(result.get(), s.source, column);
+    return s.source < 0 || !store || store.isNull(s.source, column);
 }
 
 QByteArray DataSet::Private::originalText(int slot, int column, bool* isNull) const
@@ -69,13 +69,13 @@ QByteArray DataSet::Private::originalText(int slot, int column, bool* isNull) co
         *isNull = t.isNull();
         return t;
     }
-    if (s.source < 0 || !result || PQgetisnull(result.get(), s.source, column)) {
+    if (s.source < 0 || !store || store.isNull(s.source, column)) {
         *isNull = true;
         return QByteArray();
     }
     *isNull = false;
-    return QByteArray(PQgetvalue(result.get(), s.source, column),
-                      PQgetlength(result.get(), s.source, column));
+    return QByteArray(store.value(s.source, column),
+                      store.length(s.source, column));
 }
 
 QVariant DataSet::Private::originalValue(int slot, int column) const
@@ -124,7 +124,7 @@ void DataSet::Private::clear()
     RowSorter::cancel(*this); // it reads the result
     fetch.reset(); // cancels rows still arriving; they go into result
     fetchError = nullptr;
-    result.reset();
+    store.clear();
     fields.clear();
     records.clear();
     changes.clear();
@@ -153,7 +153,7 @@ bool DataSet::Private::accepts(int slot)
         return false;
     if (!filtered)
         return true;
-    if (filter && !filter->matches(result.get(), s.source, overlay(slot)))
+    if (filter && !filter->matches(store, s.source, overlay(slot)))
         return false;
     if (q->onFilterRecord) {
         bool accept = true;
@@ -257,7 +257,7 @@ void DataSet::Private::fetchAll()
 void DataSet::Private::fetchUntil(int rows)
 {
     while (fetch && fetch->running() && int(visible.size()) < rows)
-        fetch->receiveUntil(PQntuples(result.get()) + std::max(rows - int(visible.size()), 1024));
+        fetch->receiveUntil(store.rows() + std::max(rows - int(visible.size()), 1024));
 }
 
 void DataSet::Private::appendFetched(int from, int to)
@@ -550,7 +550,7 @@ bool DataSet::openOrExecuteResult()
 void DataSet::openWithResult(PGresult* r)
 {
     d->clear();
-    d->result.reset(r);
+    d->store.reset(r);
     ++d->generation;
     const int columns = PQnfields(r);
     for (int c = 0; c < columns; ++c) {
@@ -1577,10 +1577,10 @@ QString DataSet::displayText(int row, int column) const
     const FieldType type = d->fields[size_t(column)]->dataType();
     if (isStringType(type) && !d->overlay(slot)) {
         const RowSlot& s = d->records[size_t(slot)];
-        if (s.source < 0 || PQgetisnull(d->result.get(), s.source, column))
+        if (s.source < 0 || d->store.isNull(s.source, column))
             return QString();
-        return QString::fromUtf8(PQgetvalue(d->result.get(), s.source, column),
-                                 PQgetlength(d->result.get(), s.source, column));
+        return QString::fromUtf8(d->store.value(s.source, column),
+                                 d->store.length(s.source, column));
     }
     return ValueCodec::displayText(d->cell(slot, column), type);
 }
@@ -1589,14 +1589,14 @@ const char* DataSet::rawText(int row, int column, int* length) const
 {
     const int slot = d->visible.at(size_t(row));
     const RowSlot& s = d->records[size_t(slot)];
-    if (d->overlay(slot) || s.source < 0 || PQgetisnull(d->result.get(), s.source, column)) {
+    if (d->overlay(slot) || s.source < 0 || d->store.isNull(s.source, column)) {
         if (length)
             *length = 0;
         return nullptr;
     }
     if (length)
-        *length = PQgetlength(d->result.get(), s.source, column);
-    return PQgetvalue(d->result.get(), s.source, column);
+        *length = d->store.length(s.source, column);
+    return d->store.value(s.source, column);
 }
 
 UpdateStatus DataSet::rowStatus(int row) const
@@ -1615,7 +1615,7 @@ Bookmark DataSet::bookmarkAt(int row) const
 
 const PGresult* DataSet::result() const
 {
-    return d->result.get();
+    return d->store.head();
 }
 
 // --- events

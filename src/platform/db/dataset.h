@@ -238,7 +238,8 @@ public:
     UpdateStatus rowStatus(int row) const;
     Bookmark bookmarkAt(int row) const;
     int rowOf(const Bookmark& bookmark) const; // -1 when not visible
-    // the libpq result (for measurements); nullptr when closed
+    // the first libpq result read, all the rows of a whole fetch (for measurements); nullptr
+    // when closed
     const PGresult* result() const;
 
     // --- events

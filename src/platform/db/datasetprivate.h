@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "result.h"
+#include "rowstore.h"
 
 #include <QByteArray>
 #include <QVariant>
@@ -28,7 +29,7 @@ struct RowChange {
 };
 
 struct RowSlot {
-    int source = -1; // row of the libpq result, -1 for an inserted record
+    int source = -1; // row of the store, -1 for an inserted record
     int change = -1; // index into changes, -1 when none
     bool dead = false;
 };
@@ -50,7 +51,7 @@ struct DataSet::Private {
     DataSet* q = nullptr;
     Connection* connection = nullptr;
     QString name;
-    ResultPtr result;
+    RowStore store; // the rows read from the server
     std::vector<std::unique_ptr<Field>> fields;
     std::vector<RowSlot> records;
     std::vector<RowChange> changes;

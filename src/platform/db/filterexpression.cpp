@@ -4,6 +4,7 @@
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
+#include "rowstore.h"
 #include "valuecodec.h"
 
 #include <libpq-fe.h>
@@ -89,7 +90,7 @@ long long dateTimeKey(const QDateTime& dt)
 
 struct FilterExpression::Node {
     virtual ~Node() = default;
-    virtual bool eval(const PGresult* r, int row, const std::vector<QVariant>* overlay) const = 0;
+    virtual bool eval(const RowStore* r, int row, const std::vector<QVariant>* overlay) const = 0;
 };
 
 namespace {
@@ -99,7 +100,7 @@ using NodePtr = std::unique_ptr<FilterExpression::Node>;
 // a chain of AND (or OR) terms is one node, so a long chain costs no depth
 struct AndNode : FilterExpression::Node {
     std::vector<NodePtr> terms;
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         for (const NodePtr& t : terms)
             if (!t->eval(r, row, o))
@@ -110,7 +111,7 @@ struct AndNode : FilterExpression::Node {
 
 struct OrNode : FilterExpression::Node {
     std::vector<NodePtr> terms;
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         for (const NodePtr& t : terms)
             if (t->eval(r, row, o))
@@ -121,7 +122,7 @@ struct OrNode : FilterExpression::Node {
 
 struct NotNode : FilterExpression::Node {
     NodePtr a;
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         return !a->eval(r, row, o);
     }
@@ -131,7 +132,7 @@ struct ColumnNode : FilterExpression::Node {
     int column = 0;
     FieldType type = FieldType::Unknown;
 
-    void read(const PGresult* r, int row, const std::vector<QVariant>* overlay, Cell& cell) const
+    void read(const RowStore* r, int row, const std::vector<QVariant>* overlay, Cell& cell) const
     {
         if (overlay) {
             const QVariant& v = (*overlay)[size_t(column)];
@@ -144,13 +145,13 @@ struct ColumnNode : FilterExpression::Node {
             cell.s = cell.hold.constData();
             cell.len = int(cell.hold.size());
         } else {
-            if (PQgetisnull(r, row, column)) {
+            if (r->isNull(row, column)) {
                 cell.null = true;
                 return;
             }
             cell.null = false;
-            cell.s = PQgetvalue(r, row, column);
-            cell.len = PQgetlength(r, row, column);
+            cell.s = r->value(row, column);
+            cell.len = r->length(row, column);
         }
         if (type == FieldType::FixedChar)
             while (cell.len > 0 && cell.s[cell.len - 1] == ' ')
@@ -242,7 +243,7 @@ int compareCell(const Cell& cell, FieldType type, const Constant& c)
 struct CompareNode : ColumnNode {
     Op op = Op::Eq;
     Constant constant;
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         Cell cell;
         read(r, row, o, cell);
@@ -273,7 +274,7 @@ struct CompareNode : ColumnNode {
 struct InNode : ColumnNode {
     std::vector<Constant> constants;
     bool negate = false;
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         Cell cell;
         read(r, row, o, cell);
@@ -295,7 +296,7 @@ struct InNode : ColumnNode {
 
 struct NullNode : ColumnNode {
     bool negate = false;
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         Cell cell;
         read(r, row, o, cell);
@@ -344,7 +345,7 @@ struct LikeNode : ColumnNode {
         return !anchoredEnd || pos == n || pieces.empty();
     }
 
-    bool eval(const PGresult* r, int row, const std::vector<QVariant>* o) const override
+    bool eval(const RowStore* r, int row, const std::vector<QVariant>* o) const override
     {
         Cell cell;
         read(r, row, o, cell);
@@ -808,10 +809,10 @@ std::unique_ptr<FilterExpression> FilterExpression::parse(const QString& text,
     return expression;
 }
 
-bool FilterExpression::matches(const PGresult* result, int sourceRow,
+bool FilterExpression::matches(const RowStore& store, int sourceRow,
                                const std::vector<QVariant>* overlay) const
 {
-    return m_root->eval(result, sourceRow, overlay);
+    return m_root->eval(&store, sourceRow, overlay);
 }
 
 } // namespace db

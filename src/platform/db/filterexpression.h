@@ -8,11 +8,10 @@
 #include <memory>
 #include <vector>
 
-typedef struct pg_result PGresult;
-
 namespace db {
 
 class Field;
+class RowStore;
 
 // A compiled client-side filter (ADO filter syntax, see DataSet::setFilter). Conditions
 // compare the server's text of a cell, or the encoded value of a changed cell, with constants
@@ -28,8 +27,8 @@ public:
                                                    const std::vector<std::unique_ptr<Field>>& fields);
     ~FilterExpression();
 
-    // overlay: the record's values when it has changes, else nullptr (the result row is read)
-    bool matches(const PGresult* result, int sourceRow, const std::vector<QVariant>* overlay) const;
+    // overlay: the record's values when it has changes, else nullptr (the stored row is read)
+    bool matches(const RowStore& store, int sourceRow, const std::vector<QVariant>* overlay) const;
 
 private:
     FilterExpression() = default;

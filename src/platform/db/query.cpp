@@ -6,6 +6,7 @@
 #include "error.h"
 #include "field.h"
 #include "parsedstatement.h"
+#include "readpipeline.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -255,7 +256,10 @@ void Query::takeMasterValues()
 PGresult* Query::fetchResult()
 {
     takeMasterValues();
-    ResultPtr r = ConnectionAccess::execParsed(*connection(), q->sql, q->parameters);
+    // read ahead by the work this open is part of: no round trip
+    ResultPtr r = ReadAhead::take(*connection(), q->sql, q->parameters);
+    if (!r)
+        r = ConnectionAccess::execParsed(*connection(), q->sql, q->parameters);
     q->rowsAffected = QByteArray(PQcmdTuples(r.get())).toInt();
     return r.release();
 }
@@ -301,6 +305,8 @@ PGconn* Query::sendForFetch()
     if (!fetchableInChunks(q->sql))
         return nullptr;
     takeMasterValues();
+    if (ReadAhead::holds(*connection(), q->sql, q->parameters))
+        return nullptr; // its rows are here already (fetchResult)
     // the rows' metadata must not need the connection while they arrive
     ConnectionAccess::loadColumnWidths(*connection());
     const ParsedStatement parsed = ParsedStatement::parse(q->sql);

@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -27,7 +29,7 @@ int ReadPipeline::add(const QString& sql)
     return add(sql, Parameters());
 }
 
-int ReadPipeline::add(const QString& sql, const Parameters& parameters)
+ReadPipeline::Statement ReadPipeline::prepare(const QString& sql, const Parameters& parameters)
 {
     const ParsedStatement parsed = ParsedStatement::parse(sql);
     Statement st;
@@ -42,17 +44,30 @@ int ReadPipeline::add(const QString& sql, const Parameters& parameters)
                                   QString(), sql);
     st.values = std::move(bound.values);
     st.types = std::move(bound.types);
-    m_statements.push_back(std::move(st));
+    return st;
+}
+
+int ReadPipeline::add(const QString& sql, const Parameters& parameters)
+{
+    m_statements.push_back(prepare(sql, parameters));
     return int(m_statements.size()) - 1;
 }
 
 void ReadPipeline::run()
 {
-    if (m_statements.empty())
+    // what a scope read ahead is not sent again
+    std::vector<Statement*> pending;
+    for (Statement& st : m_statements) {
+        if (!st.result && !st.error)
+            st.result = ReadAhead::take(m_connection, st);
+        if (!st.result)
+            pending.push_back(&st);
+    }
+    if (pending.empty())
         return;
     PGconn* conn = m_connection.handle();
     const bool inTransaction = m_connection.inTransaction();
-    const QString first = m_statements.front().sql;
+    const QString first = pending.front()->sql;
     const auto lost = [&] { ConnectionAccess::raise(m_connection, nullptr, first); };
     const auto sendPlain = [&](const char* sql) {
         return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -67,7 +82,8 @@ void ReadPipeline::run()
     // outside a transaction each statement is a segment of its own (ended by a sync), so a failure
     // aborts nothing else; inside one, the savepoint rolled back after each statement does the same
     bool sent = !inTransaction || sendPlain(kSavepoint);
-    for (Statement& st : m_statements) {
+    for (Statement* statement : pending) {
+        Statement& st = *statement;
         if (!sent)
             break;
         std::vector<const char*> values;
@@ -111,7 +127,8 @@ void ReadPipeline::run()
 
     if (inTransaction)
         next(); // the savepoint
-    for (Statement& st : m_statements) {
+    for (Statement* statement : pending) {
+        Statement& st = *statement;
         ResultPtr r = next();
         if (broken)
             break;
@@ -185,6 +202,110 @@ QString ReadPipeline::text(int index, int row, int column) const
     if (!r || column < 0 || PQgetisnull(r, row, column))
         return {};
     return QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column));
+}
+
+// --- ReadAhead
+
+namespace {
+
+// the live scopes of this thread, innermost last
+thread_local std::vector<ReadAhead*> t_scopes;
+
+} // namespace
+
+ReadAhead::ReadAhead(Connection& connection) : m_reads(connection)
+{
+    t_scopes.push_back(this);
+}
+
+ReadAhead::~ReadAhead()
+{
+    const auto it = std::find(t_scopes.begin(), t_scopes.end(), this);
+    if (it != t_scopes.end())
+        t_scopes.erase(it);
+}
+
+int ReadAhead::add(const QString& sql)
+{
+    return add(sql, Parameters());
+}
+
+int ReadAhead::add(const QString& sql, const Parameters& parameters)
+{
+    return m_reads.add(sql, parameters);
+}
+
+void ReadAhead::run()
+{
+    if (m_run)
+        return;
+    try {
+        m_reads.run();
+    } catch (const Error&) {
+        // nothing is served: each reader sends its own statement and meets the failure itself
+        for (ReadPipeline::Statement& st : m_reads.m_statements)
+            st.result.reset();
+    }
+    m_run = true;
+}
+
+int ReadAhead::servedCount() const
+{
+    return int(std::count_if(m_reads.m_statements.begin(), m_reads.m_statements.end(),
+                             [](const ReadPipeline::Statement& st) { return st.served; }));
+}
+
+ReadPipeline::Statement* ReadAhead::find(Connection& connection, const ReadPipeline::Statement& read)
+{
+    for (auto scope = t_scopes.rbegin(); scope != t_scopes.rend(); ++scope) {
+        if (!(*scope)->m_run || &(*scope)->connection() != &connection)
+            continue;
+        for (ReadPipeline::Statement& st : (*scope)->m_reads.m_statements)
+            if (st.result && sameRead(st, read))
+                return &st;
+    }
+    return nullptr;
+}
+
+ResultPtr ReadAhead::take(Connection& connection, const ReadPipeline::Statement& read)
+{
+    if (t_scopes.empty())
+        return nullptr;
+    ReadPipeline::Statement* st = find(connection, read);
+    if (!st)
+        return nullptr;
+    st->served = true;
+    return std::move(st->result);
+}
+
+bool ReadAhead::holds(Connection& connection, const QString& sql, const Parameters& parameters)
+{
+    if (t_scopes.empty())
+        return false;
+    try {
+        return find(connection, ReadPipeline::prepare(sql, parameters)) != nullptr;
+    } catch (const Error&) {
+        return false; // a statement that cannot be sent was not read ahead either
+    }
+}
+
+ResultPtr ReadAhead::take(Connection& connection, const QString& sql, const Parameters& parameters)
+{
+    if (t_scopes.empty())
+        return nullptr;
+    try {
+        return take(connection, ReadPipeline::prepare(sql, parameters));
+    } catch (const Error&) {
+        return nullptr;
+    }
+}
+
+bool ReadAhead::sameRead(const ReadPipeline::Statement& a, const ReadPipeline::Statement& b)
+{
+    return a.text == b.text && a.types == b.types && a.values.size() == b.values.size()
+        && std::equal(a.values.begin(), a.values.end(), b.values.begin(), [](const QByteArray& x, const QByteArray& y) {
+               return x.isNull() == y.isNull() && x == y;
+           });
 }
 
 } // namespace db

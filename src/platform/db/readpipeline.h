@@ -11,6 +11,7 @@ namespace db {
 
 class Connection;
 class Parameters;
+class ReadAhead;
 
 // Reading statements sent to the server together in one libpq pipeline, so that all of them
 // cost one round trip. Each statement runs on its own: one that fails (a missing table, a value
@@ -39,6 +40,8 @@ public:
     int add(const QString& sql, const Parameters& parameters);
     int size() const { return int(m_statements.size()); }
 
+    // Statements that a live ReadAhead scope of the connection holds are taken from it and not
+    // sent; when it holds every one, run() costs no round trip.
     void run();
 
     bool failed(int index) const;
@@ -50,6 +53,7 @@ public:
     QString text(int index, int row, int column) const;
 
 private:
+    friend class ReadAhead;
     struct Statement {
         QString sql;
         QByteArray text;
@@ -57,10 +61,59 @@ private:
         std::vector<Oid> types;
         ResultPtr result;
         std::exception_ptr error;
+        bool served = false; // a read ahead's result, handed out
     };
+    static Statement prepare(const QString& sql, const Parameters& parameters);
 
     Connection& m_connection;
     std::vector<Statement> m_statements;
+};
+
+// Reads sent ahead. A piece of work such as opening a window makes many small reads one after
+// another, each its own round trip. A ReadAhead scope names them first and sends them together in
+// one pipeline (run()); while the scope lives each is then served from there once: a Query whose
+// statement and parameter values are exactly those of one of them opens on its rows without
+// sending it, and a ReadPipeline leaves it out. So the work costs one round trip for all of them.
+//
+// A read is served at most once; one that failed is not served (the reader runs it and meets its
+// own error); nothing is kept past the scope, so the rows are as fresh as the scope's run. Only
+// reads whose rows nothing inside the scope changes belong here. Scopes nest; they belong to the
+// thread that made them.
+//
+//     db::ReadAhead ahead(connection);
+//     ahead.add("select ... where formname=:formname", parameters);   // what the work will read
+//     ahead.run();
+//     work();   // its query of that statement and those values opens without a round trip
+class ReadAhead {
+public:
+    explicit ReadAhead(Connection& connection);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    Connection& connection() const { return m_reads.m_connection; }
+    int add(const QString& sql);
+    int add(const QString& sql, const Parameters& parameters);
+    // Sends the reads. A failure of the whole pipeline (the connection lost) is not raised: nothing
+    // is served then, and each reader meets the failure itself.
+    void run();
+    bool hasRun() const { return m_run; }
+    // how many of the reads were served so far
+    int servedCount() const;
+
+    // Whether a live scope of the connection holds this read, still to be served.
+    static bool holds(Connection& connection, const QString& sql, const Parameters& parameters);
+    // Its result, handed over and no longer held; nullptr when no scope holds it.
+    static ResultPtr take(Connection& connection, const QString& sql, const Parameters& parameters);
+
+private:
+    friend class ReadPipeline;
+    static ReadPipeline::Statement* find(Connection& connection, const ReadPipeline::Statement& read);
+    static ResultPtr take(Connection& connection, const ReadPipeline::Statement& read);
+    static bool sameRead(const ReadPipeline::Statement& a, const ReadPipeline::Statement& b);
+
+    ReadPipeline m_reads;
+    bool m_run = false;
 };
 
 } // namespace db

@@ -50,13 +50,13 @@ struct SortColumn {
     bool descending;
 };
 
-// What a sort reads, taken on the data set's thread: the result it points into stays until the
+// What a sort reads, taken on the data set's thread: the rows it points into stay until the
 // sort is cancelled and joined (see DataSet::Private::backgroundSort).
 struct SortInput {
-    const PGresult* result = nullptr;
+    const RowStore* store = nullptr;
     std::vector<SortColumn> keys;
     std::vector<int> rows;    // the rows to order, in the server's order
-    std::vector<int> sources; // per row: its row of the result, or -1 - n for the n-th changed row
+    std::vector<int> sources; // per row: its row of the store, or -1 - n for the n-th changed row
     std::vector<KeyCell> changedCells; // keys.size() cells per changed row, texts in changedArena
     // on the heap, so the texts stay where the cells point when the input moves
     std::unique_ptr<std::string> changedArena = std::make_unique<std::string>();
@@ -290,7 +290,7 @@ std::vector<int> rowsToSort(DataSet::Private& d)
 SortInput snapshot(DataSet::Private& d, std::vector<int> rows)
 {
     SortInput in;
-    in.result = d.result.get();
+    in.store = d.store ? &d.store : nullptr;
     for (const DataSet::Private::SortKey& key : d.sortKeys) {
         const FieldType type = d.fields[size_t(key.column)]->dataType();
         in.keys.push_back({key.column, type, kindOf(type), key.descending});
@@ -304,7 +304,7 @@ SortInput snapshot(DataSet::Private& d, std::vector<int> rows)
     };
     std::vector<Pending> pending;
     // nothing changed in the client and nothing being edited: every row is read from the result
-    const bool plain = d.changes.empty() && d.state == DataSetState::Browse && in.result;
+    const bool plain = d.changes.empty() && d.state == DataSetState::Browse && in.store;
     for (size_t i = 0; i < in.rows.size(); ++i) {
         const int slot = in.rows[i];
         const RowSlot& s = d.records[size_t(slot)];
@@ -313,7 +313,7 @@ SortInput snapshot(DataSet::Private& d, std::vector<int> rows)
             continue;
         }
         const std::vector<QVariant>* overlay = d.overlay(slot);
-        if (!overlay && s.source >= 0 && in.result) {
+        if (!overlay && s.source >= 0 && in.store) {
             in.sources[i] = s.source;
             continue;
         }
@@ -411,10 +411,10 @@ std::vector<int> computeOrder(const SortInput& in, const CancelCheck& check)
                 continue;
             }
             // a null cell has length 0, like an empty text
-            const int len = PQgetlength(in.result, source, key.column);
-            if (len == 0 && PQgetisnull(in.result, source, key.column))
+            const int len = in.store->length(source, key.column);
+            if (len == 0 && in.store->isNull(source, key.column))
                 continue;
-            const char* value = PQgetvalue(in.result, source, key.column);
+            const char* value = in.store->value(source, key.column);
             if (key.kind == KeyKind::Text) {
                 texts.set(cell, value, len, key.type);
             } else {

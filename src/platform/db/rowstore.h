@@ -1,0 +1,145 @@
+#pragma once
+
+#include "result.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// The rows a data set read. A whole fetch keeps libpq's result as it is. Rows that arrive one by
+// one (libpq's single-row mode) are copied after it into blocks of their own, each row its
+// values' end offsets and then the values, each ended by a NUL as libpq ends them: no allocation
+// per value and a quarter of the bookkeeping a libpq result needs per cell. Row numbers run
+// through both. Appending never moves a stored value, but a reader on another thread must not
+// run while rows are appended (a sort waits for the last row).
+class RowStore {
+public:
+    // the result read first (all the rows of a whole fetch; it may hold none); what was stored
+    // goes
+    void reset(PGresult* first)
+    {
+        clear();
+        m_head.reset(first);
+        m_headRows = first ? PQntuples(first) : 0;
+        m_columns = first ? PQnfields(first) : 0;
+    }
+    void clear()
+    {
+        m_head.reset();
+        m_headRows = 0;
+        m_columns = 0;
+        m_rows.clear();
+        m_rows.shrink_to_fit();
+        m_blocks.clear();
+        m_free = nullptr;
+        m_left = 0;
+    }
+    // copies the row of a single-row result after the stored ones; false when out of memory
+    bool appendRow(const PGresult* single)
+    {
+        const int columns = m_columns;
+        size_t data = 0;
+        for (int c = 0; c < columns; ++c)
+            data += size_t(PQgetlength(single, 0, c)) + 1;
+        const size_t header = sizeof(std::uint32_t) * size_t(columns);
+        // the next row's offsets stay aligned; a row of no columns takes room too
+        const size_t size = std::max<size_t>((header + data + 3) & ~size_t(3), 4);
+        if (data > kNullBit)
+            return false;
+        char* row = take(size);
+        if (!row)
+            return false;
+        try {
+            m_rows.push_back(row);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        auto* ends = reinterpret_cast<std::uint32_t*>(row);
+        char* values = row + header;
+        std::uint32_t at = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int length = PQgetlength(single, 0, c);
+            std::memcpy(values + at, PQgetvalue(single, 0, c), size_t(length));
+            at += std::uint32_t(length);
+            values[at++] = '\0';
+            ends[c] = at | (PQgetisnull(single, 0, c) ? kNullBit : 0);
+        }
+        return true;
+    }
+
+    explicit operator bool() const { return bool(m_head); }
+    // the result read first: it describes the columns
+    const PGresult* head() const { return m_head.get(); }
+    int rows() const { return m_headRows + int(m_rows.size()); }
+
+    bool isNull(int row, int column) const
+    {
+        if (row < m_headRows)
+            return PQgetisnull(m_head.get(), row, column) != 0;
+        return (ends(row)[column] & kNullBit) != 0;
+    }
+    const char* value(int row, int column) const
+    {
+        if (row < m_headRows)
+            return PQgetvalue(m_head.get(), row, column);
+        return m_rows[size_t(row - m_headRows)] + sizeof(std::uint32_t) * size_t(m_columns) + start(row, column);
+    }
+    int length(int row, int column) const
+    {
+        if (row < m_headRows)
+            return PQgetlength(m_head.get(), row, column);
+        return int((ends(row)[column] & ~kNullBit) - start(row, column)) - 1;
+    }
+
+private:
+    static constexpr std::uint32_t kNullBit = 0x80000000u;
+    static constexpr size_t kBlock = size_t(1) << 20;
+
+    const std::uint32_t* ends(int row) const
+    {
+        return reinterpret_cast<const std::uint32_t*>(m_rows[size_t(row - m_headRows)]);
+    }
+    std::uint32_t start(int row, int column) const
+    {
+        return column == 0 ? 0 : ends(row)[column - 1] & ~kNullBit;
+    }
+    char* take(size_t size)
+    {
+        if (size > m_left) {
+            const size_t block = size > kBlock / 4 ? size : kBlock;
+            std::unique_ptr<char[]> memory(new (std::nothrow) char[block]);
+            if (!memory)
+                return nullptr;
+            try {
+                m_blocks.push_back(std::move(memory));
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
+            if (block != kBlock) // a row of its own: the current block keeps its room
+                return m_blocks.back().get();
+            m_free = m_blocks.back().get();
+            m_left = block;
+        }
+        char* at = m_free;
+        m_free += size;
+        m_left -= size;
+        return at;
+    }
+
+    ResultPtr m_head;
+    int m_headRows = 0;
+    int m_columns = 0;
+    std::vector<const char*> m_rows; // the rows copied after the first result
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    size_t m_left = 0;
+};
+
+} // namespace db
