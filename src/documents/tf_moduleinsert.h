@@ -20,6 +20,7 @@ class TVqdbgrid;
 
 namespace db {
 class Query;
+class ReadAhead;
 }
 
 // The entry window of documents with a header and lines. The header is edited in the record
@@ -100,6 +101,8 @@ protected:
     virtual QList<TVqADOQuery*> LineQueries() const;
     // the grids that follow Dbgd's read-only state
     virtual void LinesReadOnly(bool readOnly);
+    // the line lists opened again at each open of the header
+    virtual QList<TVqADOQuery*> HeaderFollowers() const;
     bool LinesChanged() const;
     void CopyHeaderKeys(db::DataSet& lines);
     // Opens a line list with the header's values for its parameters; false when one is missing.
@@ -110,6 +113,10 @@ protected:
 
 private:
     void fillLine(const db::Query& result, const Mapping& mapping);
+    // Before the header opens again for the list's row: what its open and its lines' open will
+    // read, sent together (the repository reads of both, the header's statement with the list's
+    // values, the lines' statement with the header's key).
+    void ReadHeaderOpenAhead();
 
     QString m_lineRequiredList;
     QString m_qtyField;
@@ -125,4 +132,7 @@ private:
     int m_followedOpens = -1;
     QVariantList m_followedValues;
     bool m_editOnly = false; // moduleedit: documents are changed, never entered
+    // the reads of the header's open and its lines' open, alive until they are opened
+    std::unique_ptr<db::ReadAhead> m_ahead;
+    bool m_inHeaderOpen = false;
 };

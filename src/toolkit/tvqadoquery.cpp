@@ -402,7 +402,8 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
 
 void TVqADOQuery::ReadOpenAhead(db::ReadAhead& ahead)
 {
-    if (activeConnection() != &ahead.connection() || m_userName.isEmpty())
+    // a query without a user reads no user's rows: its captions and flags still come ahead
+    if (activeConnection() != &ahead.connection())
         return;
     ReadLanguageValue();
     addOpenReads([&ahead](const QString& sql, const db::Parameters& keys) { return ahead.add(sql, keys); }, true);
