@@ -28,6 +28,7 @@
 #include "connection.h"
 #include "field.h"
 #include "query.h"
+#include "readpipeline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -223,9 +224,9 @@ int main(int argc, char** argv)
         queries.push_back(both);
 
         // the same statements through the query component with the window's settings, no control
-        // attached, every line fetched, the lines opened within the header's open as the window
-        // opens them (their repository reads travel with the header's): what the component itself
-        // adds to each open
+        // attached, every line fetched, read as the window reads them (the repository reads of
+        // both and the two statements ahead in one round trip, the lines opened within the
+        // header's open): what the component itself adds to each open
         TVqADOQuery componentHeader(nullptr, &bench.module.SysConnect), componentLines(nullptr, &bench.module.SysConnect);
         const std::pair<TVqADOQuery*, TVqADOQuery*> pairs[] = {{&componentHeader, entry->q_m}, {&componentLines, entry->Q_d}};
         for (const auto& [component, window] : pairs) {
@@ -247,7 +248,15 @@ int main(int argc, char** argv)
         componentHeader.paramByName(QStringLiteral("po_no")).setValue(target);
         componentLines.paramByName(QStringLiteral("po_no")).setValue(target);
         timer.restart();
-        componentHeader.open();
+        {
+            db::ReadAhead ahead(bench.module.SysConnect);
+            componentHeader.ReadOpenAhead(ahead);
+            ahead.add(componentHeader.sql(), componentHeader.parameters());
+            componentLines.ReadOpenAhead(ahead);
+            ahead.add(componentLines.sql(), componentLines.parameters());
+            ahead.run();
+            componentHeader.open();
+        }
         ownReads.push_back(timer.nsecsElapsed() / 1e6 - both);
     }
     int openTrips = 0;
