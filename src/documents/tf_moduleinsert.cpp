@@ -422,8 +422,8 @@ void Tf_moduleinsert::FollowHeader()
     if (Q_d->isActive() && m_followedOpens == m_headerOpens && values == m_followedValues)
         return;
     m_following = true;
-    if (OpenWithHeader(*Q_d, true))
-        Dbgd->ApplyReadOnlyColumns();
+    // the grid applies the lines' read-only columns at every open
+    OpenWithHeader(*Q_d, true);
     m_following = false;
     m_followedOpens = m_headerOpens;
     m_followedValues = values;
