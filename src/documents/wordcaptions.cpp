@@ -24,10 +24,11 @@ QString wordCaptionsStatement()
 
 void ReadWordCaptionsAhead(db::ReadAhead& ahead, const QString& formname)
 {
+    const QString statement = wordCaptionsStatement();
     db::Parameters keys;
-    keys.parseSql(wordCaptionsStatement());
+    keys.parseSql(statement);
     keys.byName(QStringLiteral("formname")).setValue(formname);
-    ahead.add(wordCaptionsStatement(), keys);
+    ahead.add(statement, keys);
 }
 
 void ApplyWordCaptions(const QString& formname, const QList<QPair<QWidget*, QString>>& controls)

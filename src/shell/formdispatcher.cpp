@@ -113,7 +113,8 @@ TForm* OpenFormWindow(const QString& formName, const QString& type, const QStrin
     TSysDataModule* module = TSysDataModule::instance();
     const bool opens = kind && !kind->windowClass.isEmpty() && kind->show != FormKind::Show::Nothing
         && found != registry().classes.cend() && found->create;
-    if (!opens || !found->readAhead || !module) {
+    const bool readsAhead = opens && found->readAhead && module;
+    if (!readsAhead) {
         OpenFormDef(formName, type);
         if (!kind || kind->windowClass.isEmpty() || kind->show == FormKind::Show::Nothing)
             return nullptr;
@@ -132,7 +133,7 @@ TForm* OpenFormWindow(const QString& formName, const QString& type, const QStrin
         // the definition and what the preparation reads, in one round trip (a class without
         // readAhead has read its definition above)
         std::optional<db::ReadAhead> ahead;
-        if (windowClass.readAhead) {
+        if (readsAhead) {
             ahead.emplace(module->SysConnect);
             ReadFormDefAhead(*ahead, formName, type);
         }

@@ -2,9 +2,12 @@
 
 #include "sysfiles.h"
 
+#include "keptregistryvalue.h"
+
 QString ReadLanguage()
 {
-    return RegReadStr(core::RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("Language"));
+    // read at every window's opening: kept until the registry changes
+    return KeptRegistryValue(core::RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("Language")).value_or(QString());
 }
 
 void WriteLanguage(const QString& code)

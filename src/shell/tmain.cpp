@@ -40,6 +40,9 @@
 
 namespace {
 
+// the property of a built menu item that holds its form name
+constexpr char kMenuFormNameProperty[] = "erpFormName";
+
 QPointer<Tmain> g_main;
 
 bool keepsGroupBar(const QString& type)
@@ -438,6 +441,8 @@ void Tmain::buildSubmenu(TMenuItem* item, QStringList& path)
             child->setShortCut(row.shortcut.toInt());
         child->setTag(row.tag);
         child->setObjectName(row.name);
+        // the window it opens, as its rights were checked (the click reads no menu row again)
+        child->setProperty(kMenuFormNameProperty, row.formname);
         item->add(child);
         if (!row.hasChild) {
             child->setEnabled(MenuAllowed(usercode, row.formname));
@@ -505,7 +510,9 @@ void Tmain::MenuItemClick(TMenuItem* item)
     // the window the user was in: shrinking the panel must not change it
     QPointer<TForm> active = mdiArea() ? activeMdiChild() : nullptr;
     shrinkControlPanel();
-    const QString formName = GetMenuFormName(item->tag());
+    // an item of the built menus knows its form; another (made by code) reads its menu row
+    const QVariant built = item->property(kMenuFormNameProperty);
+    const QString formName = built.isValid() ? built.toString() : GetMenuFormName(item->tag());
     if (TForm* open = openWindowOf(formName)) {
         open->setFormWindowState(wsMaximized);
         open->bringToFront();

@@ -7,6 +7,7 @@
 #include "query.h"
 #include "readpipeline.h"
 
+#include <QHash>
 #include <QWidget>
 
 namespace {
@@ -64,6 +65,14 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
     const int tableCol = query.fieldByName(QStringLiteral("TableName"))->index();
     const int fieldCol = query.fieldByName(QStringLiteral("FieldName"))->index();
     const int captionCol = query.fieldByName(QStringLiteral("FieldCaption"))->index();
+    // the components by name without regard to case, the first of a name as ui::findComponent
+    // finds it: one walk of the window for all the rows
+    QHash<QString, QObject*> components;
+    for (QObject* o : form->findChildren<QObject*>()) {
+        const QString key = o->objectName().toLower();
+        if (!key.isEmpty() && !components.contains(key))
+            components.insert(key, o);
+    }
     for (int row = 0; row < query.rowCount(); ++row) {
         const QString name = query.value(row, fieldCol).toString().trimmed().toLower();
         const QString caption = query.value(row, captionCol).toString().trimmed();
@@ -77,7 +86,7 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
             form->setWindowTitle(caption);
             continue;
         }
-        QObject* component = ui::findComponent(form, name);
+        QObject* component = components.value(name);
         if (!component)
             continue;
         switch (kindOf(component)) {

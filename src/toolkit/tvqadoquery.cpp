@@ -1,5 +1,6 @@
 #include "tvqadoquery.h"
 
+#include "keptregistryvalue.h"
 #include "prompts.h"
 #include "tapplication.h"
 
@@ -12,10 +13,8 @@
 #include "registry.h"
 #include "tableinfo.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
 
 #include <map>
 #include <utility>
@@ -289,38 +288,6 @@ bool missesKeptTable(const db::ReadPipeline& reads, std::initializer_list<int> i
     return false;
 }
 
-// The language of the captions, read from the registry at the first open and kept until this
-// program writes the registry or the file changes on disk (another program's write).
-struct LanguageValue {
-    QString path;
-    std::uint64_t writes = 0;
-    bool exists = false;
-    timespec modified{};
-    off_t size = 0;
-    ino_t inode = 0;
-    QString value;
-
-    void stampFile()
-    {
-        struct stat info {};
-        exists = ::stat(QFile::encodeName(path).constData(), &info) == 0;
-        modified = exists ? info.st_mtim : timespec{};
-        size = exists ? info.st_size : 0;
-        inode = exists ? info.st_ino : 0;
-    }
-    bool sameAs(const LanguageValue& other) const
-    {
-        return path == other.path && writes == other.writes && exists == other.exists && modified.tv_sec == other.modified.tv_sec
-            && modified.tv_nsec == other.modified.tv_nsec && size == other.size && inode == other.inode;
-    }
-};
-
-std::optional<LanguageValue>& keptLanguage()
-{
-    static std::optional<LanguageValue> kept;
-    return kept;
-}
-
 } // namespace
 
 void TVqADOQuery::refreshTableNames()
@@ -388,15 +355,16 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
                              + QStringLiteral("where formname=:formname and tablename=:tablename"),
                          keys);
     }
-    if (!m_userName.isEmpty() && (ofAllLists || !m_sqlId.isEmpty())) {
-        const db::Parameters keys = userKeys(ofAllLists);
-        if (!m_isNotDef)
-            r.defSql = add(defaultSqlStatement(ofAllLists), keys);
-        r.custom = add(customFieldsStatement(ofAllLists), keys);
-    }
+    const bool userRows = !m_userName.isEmpty() && (ofAllLists || !m_sqlId.isEmpty());
+    if (userRows)
+        r.custom = add(customFieldsStatement(ofAllLists), userKeys(ofAllLists));
     r.font = addFontRead(add);
     if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && captionsCarryReadOnly)
         r.readOnly = r.font;
+    // last: the table may be missing (the first open creates it), and reads sent ahead in one
+    // segment skip what follows a failure
+    if (userRows && !m_isNotDef)
+        r.defSql = add(defaultSqlStatement(ofAllLists), userKeys(ofAllLists));
     return r;
 }
 
@@ -472,7 +440,7 @@ void TVqADOQuery::doBeforeOpen()
 // part of read them ahead (before it knew this list's sqlid)
 bool TVqADOQuery::readsOfAllLists()
 {
-    return !m_userName.isEmpty() && !m_sqlId.isEmpty() && activeConnection()
+    return !m_userName.isEmpty() && !m_sqlId.isEmpty() && activeConnection() && db::ReadAhead::any()
         && db::ReadAhead::holds(*activeConnection(), customFieldsStatement(true), userKeys(true));
 }
 
@@ -677,26 +645,9 @@ void TVqADOQuery::doAfterOpen()
 
 void TVqADOQuery::ReadLanguageValue()
 {
-    core::Registry config(core::RegistryRoot::CurrentConfig);
-    LanguageValue stamp;
-    stamp.path = config.filePath();
-    stamp.writes = core::registryWriteCount();
-    stamp.stampFile();
-    std::optional<LanguageValue>& kept = keptLanguage();
-    if (kept && kept->sameAs(stamp)) {
-        m_language = kept->value;
-        return;
-    }
-    const std::optional<QString> value = config.value(kLanguageKey, QStringLiteral("Language"));
-    // opening the key creates it; only a missing key costs the write
-    if (!value && !config.keyExists(kLanguageKey)) {
-        config.createKey(kLanguageKey);
-        stamp.writes = core::registryWriteCount();
-        stamp.stampFile();
-    }
+    // kept until this program writes the registry or another one changes its file
+    const std::optional<QString> value = KeptRegistryValue(core::RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("Language"));
     m_language = value && !value->isEmpty() ? *value : QStringLiteral("lgmudle");
-    stamp.value = m_language;
-    kept = std::move(stamp);
 }
 
 int TVqADOQuery::addFontRead(const std::function<int(const QString&, const db::Parameters&)>& add) const

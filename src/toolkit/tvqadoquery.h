@@ -40,9 +40,11 @@ class ReadPipeline;
 //
 // An open costs two server round trips: every repository read of the open (the tables present,
 // the read-only flags, the default statement, the computed columns and the captions) goes in one
-// pipeline, then the statement runs. Nothing of the repository is kept between opens, so what
-// any client saved shows at the next open. A companion (the lines of a document, opened again
-// within each open of its header) has its repository reads sent in the same pipeline.
+// pipeline, then the statement runs; one when its window read them ahead with its own reads
+// (ReadOpenAhead). Nothing of the repository is kept between opens, so what any client saved
+// shows at the next open. A companion (the lines of a document, opened again within each open
+// of its header) has its repository reads sent in the same pipeline. The controls see an open
+// once, its captions applied.
 class TVqADOQuery : public QObject, public db::Query {
     Q_OBJECT
     Q_PROPERTY(bool ShowProgressbar READ ShowProgressbar WRITE SetShowProgressbar)

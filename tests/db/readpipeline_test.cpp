@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ReadPipelineTest : public DbFixture {
@@ -92,6 +94,71 @@ TEST_F(ReadPipelineTest, ALostConnectionIsRaisedByRun)
     auto q = query(QStringLiteral("select 1 as one"));
     q->open();
     EXPECT_EQ(q->fieldByName(QStringLiteral("one"))->asInteger(), 1);
+}
+
+// A scope's reads cost one round trip; then each is served once, to the query or pipeline whose
+// statement and values are exactly its own, and only while the scope lives. A read that failed,
+// and in one segment the reads after it, are not served: their readers run them and meet their
+// own results. Inside the caller's transaction a failed read aborts nothing.
+TEST_F(ReadPipelineTest, AReadAheadIsServedOnceToTheSameStatementAndValuesWhileItsScopeLives)
+{
+    const auto byName = [this](const char* name) {
+        auto q = query(QStringLiteral("select id from rp where name=:name"));
+        q->paramByName(QStringLiteral("name")).setValue(QString::fromLatin1(name));
+        return q;
+    };
+    const auto tripsOf = [this](const std::function<void()>& work) {
+        support::RoundTrips trips(connection.handle());
+        work();
+        return trips.count();
+    };
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        if (inTransaction)
+            connection.beginTrans();
+        {
+            db::ReadAhead ahead(connection);
+            db::Parameters two;
+            two.parseSql(QStringLiteral(":name"));
+            two.byName(QStringLiteral("name")).setValue(QStringLiteral("two"));
+            ahead.add(QStringLiteral("select id from rp where name=:name"), two);
+            ahead.add(QStringLiteral("select * from no_such_table"));
+            ahead.add(QStringLiteral("select count(*) as n from rp"));
+            EXPECT_EQ(tripsOf([&] { ahead.run(); }), 1);
+
+            auto other = byName("one"); // other values: sent
+            EXPECT_EQ(tripsOf([&] { other->open(); }), 1);
+            EXPECT_EQ(other->fieldByName(QStringLiteral("id"))->asInteger(), 1);
+            auto served = byName("two");
+            EXPECT_EQ(tripsOf([&] { served->open(); }), 0);
+            EXPECT_EQ(served->recordCount(), 1);
+            EXPECT_EQ(served->fieldByName(QStringLiteral("id"))->asInteger(), 2);
+            auto again = byName("two"); // served once only
+            EXPECT_EQ(tripsOf([&] { again->open(); }), 1);
+            EXPECT_EQ(again->fieldByName(QStringLiteral("id"))->asInteger(), 2);
+
+            auto missing = query(QStringLiteral("select * from no_such_table"));
+            if (inTransaction)
+                EXPECT_THROW(connection.attempt([&] { missing->open(); }), db::Error);
+            else
+                EXPECT_THROW(missing->open(), db::Error);
+            db::ReadPipeline reads(connection);
+            const int count = reads.add(QStringLiteral("select count(*) as n from rp"));
+            // after the failure in one segment the count was skipped; in a transaction it was read
+            EXPECT_EQ(tripsOf([&] { reads.run(); }), inTransaction ? 0 : 1);
+            EXPECT_EQ(reads.text(count, 0, reads.column(count, "n")), QStringLiteral("3"));
+            EXPECT_EQ(ahead.servedCount(), inTransaction ? 2 : 1);
+        }
+        // the scope is gone: nothing is served
+        auto after = byName("two");
+        EXPECT_EQ(tripsOf([&] { after->open(); }), 1);
+        if (inTransaction) {
+            EXPECT_TRUE(connection.inTransaction());
+            connection.execute(QStringLiteral("insert into rp values (4,'four')"));
+            connection.commitTrans();
+            EXPECT_EQ(scalar("select count(*) from rp"), "4");
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tvqdbgrid.h"
 
 #include "repository.h"
+#include "roundtrips.h"
 
 #include "field.h"
 #include "modalscript.h"
@@ -283,7 +284,13 @@ TEST_F(ReadOnlyBrowser, TheDetailLinesFollowALongListOnceItsRowsHaveArrivedOrThe
 
     for (const bool userMoves : {false, true}) {
         SCOPED_TRACE(userMoves ? "the user moves" : "the rows arrive");
+        support::RoundTrips trips(module.SysConnect.rawHandle());
         Tf_singbrowser* window = openBrowser("fPurchaseInquiry");
+        const int opening = trips.count();
+        // the definition and all the window reads, then the list (the first opening of the
+        // connection also reads the tables' metadata)
+        if (userMoves)
+            EXPECT_EQ(opening, 2) << trips.statements();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->Q_m->isActive());
         EXPECT_TRUE(window->Q_m->isFetching());

@@ -6,6 +6,8 @@
 #include "tvqcolorbutton.h"
 
 #include "modalscript.h"
+#include "roundtrips.h"
+#include "tmenuitem.h"
 #include "tapplication.h"
 #include "tbitbtn.h"
 #include "tcombobox.h"
@@ -143,6 +145,29 @@ TEST_F(ShellMenuClick, HelpAboutAndCalcPriceKeepTheGroupBarAndCloseTheActiveWind
     main->MenuItemClick(item("PurchaseOrders"));
     UnregisterFormWindowClass(QStringLiteral("TF_insert"));
     EXPECT_FALSE(main->cb->isVisibleTo(main));
+    ASSERT_NE(main->activeMdiChild(), nullptr);
+    EXPECT_EQ(main->activeMdiChild()->objectName(), QStringLiteral("fPurchaseOrders"));
+}
+
+// An item of the built menus knows the form it opens: its click reads no menu row again, only the
+// form's definition (with what the window reads ahead).
+TEST_F(ShellMenuClick, ABuiltMenuItemOpensItsFormWithoutReadingItsMenuRow)
+{
+    buildMenusOf(QStringLiteral("Purchasing"));
+    TMenuItem* built = nullptr;
+    for (TMenuItem* candidate : main->findChildren<TMenuItem*>(QStringLiteral("PurchaseOrders")))
+        if (candidate->parent() != main)
+            built = candidate;
+    ASSERT_NE(built, nullptr);
+    RegisterFormWindowClass(QStringLiteral("TF_insert"), {[this](const FormRequest& request) -> TForm* {
+                                                               return openWindow(request.formName, request.caption);
+                                                           },
+                                                           {}});
+    support::RoundTrips trips(module->SysConnect.rawHandle());
+    main->MenuItemClick(built);
+    const int count = trips.count();
+    UnregisterFormWindowClass(QStringLiteral("TF_insert"));
+    EXPECT_EQ(count, 1) << trips.statements();
     ASSERT_NE(main->activeMdiChild(), nullptr);
     EXPECT_EQ(main->activeMdiChild()->objectName(), QStringLiteral("fPurchaseOrders"));
 }

@@ -67,6 +67,9 @@ void ReadPipeline::run()
         return;
     PGconn* conn = m_connection.handle();
     const bool inTransaction = m_connection.inTransaction();
+    // outside a transaction the reads may share one segment (one sync): a failure then skips the
+    // reads after it, which are left unread
+    const bool syncEach = inTransaction || !m_oneSegment;
     const QString first = pending.front()->sql;
     const auto lost = [&] { ConnectionAccess::raise(m_connection, nullptr, first); };
     const auto sendPlain = [&](const char* sql) {
@@ -95,9 +98,10 @@ void ReadPipeline::run()
         sent = PQsendQueryParams(conn, st.text.constData(), int(values.size()),
                                  st.types.empty() ? nullptr : st.types.data(),
                                  values.data(), lengths.data(), nullptr, 0) == 1
-            && PQpipelineSync(conn) == 1 && (!inTransaction || sendPlain(kRollback));
+            && (!syncEach || PQpipelineSync(conn) == 1) && (!inTransaction || sendPlain(kRollback));
     }
-    sent = sent && (!inTransaction || (sendPlain(kRelease) && PQpipelineSync(conn) == 1));
+    sent = sent && (!inTransaction || (sendPlain(kRelease) && PQpipelineSync(conn) == 1))
+        && (syncEach || PQpipelineSync(conn) == 1);
     if (!sent) {
         PQexitPipelineMode(conn);
         lost();
@@ -148,10 +152,13 @@ void ReadPipeline::run()
                 st.error = std::current_exception();
             }
         }
-        expectSync();
+        if (syncEach)
+            expectSync();
         if (inTransaction && !broken)
             next(); // the rollback to the savepoint
     }
+    if (!syncEach && !broken)
+        expectSync();
     if (inTransaction && !broken) {
         next(); // the release
         expectSync();
@@ -240,6 +247,7 @@ void ReadAhead::run()
     if (m_run)
         return;
     try {
+        m_reads.m_oneSegment = true;
         m_reads.run();
     } catch (const Error&) {
         // nothing is served: each reader sends its own statement and meets the failure itself
@@ -276,6 +284,11 @@ ResultPtr ReadAhead::take(Connection& connection, const ReadPipeline::Statement&
         return nullptr;
     st->served = true;
     return std::move(st->result);
+}
+
+bool ReadAhead::any()
+{
+    return !t_scopes.empty();
 }
 
 bool ReadAhead::holds(Connection& connection, const QString& sql, const Parameters& parameters)

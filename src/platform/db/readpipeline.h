@@ -67,6 +67,7 @@ private:
 
     Connection& m_connection;
     std::vector<Statement> m_statements;
+    bool m_oneSegment = false; // a ReadAhead's: one sync for all, outside a transaction
 };
 
 // Reads sent ahead. A piece of work such as opening a window makes many small reads one after
@@ -101,6 +102,8 @@ public:
     // how many of the reads were served so far
     int servedCount() const;
 
+    // Whether any scope lives on this thread (a cheap test before building a read to look up).
+    static bool any();
     // Whether a live scope of the connection holds this read, still to be served.
     static bool holds(Connection& connection, const QString& sql, const Parameters& parameters);
     // Its result, handed over and no longer held; nullptr when no scope holds it.
