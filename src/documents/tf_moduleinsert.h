@@ -30,6 +30,10 @@ class ReadAhead;
 // bill of materials. Save writes the lines first and the header last in one transaction: a
 // failure rolls all of it back, is reported, and leaves every edit pending for another try.
 // Approved and audited documents (status OP, FP) are neither saved nor deleted.
+//
+// The list moving to another document reads the header and its lines in one round trip (the
+// repository rows of both with them); the line grid keeps its columns as the user left them from
+// one document to the next, and starts from the column set the user saved for the lines.
 class Tf_moduleinsert : public TF_singinsert {
     Q_OBJECT
 public:
