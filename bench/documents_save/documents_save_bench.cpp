@@ -8,13 +8,14 @@
 //    statements by themselves through the data layer. The share of the query component's own
 //    reads (captions, read-only flags, the table list) is shown beside it; the first paint
 //    after the open (one screenful, at 10 and at 1,000 lines) and the opening of the window
-//    itself are separate figures.
+//    itself are separate figures, and so are the server round trips of the open.
 // Prints each ratio with its target. Medians of several runs.
 
 #include "documentwindows.h"
 #include "tf_insert.h"
 #include "tf_moduleinsert.h"
 
+#include "roundtrips.h"
 #include "scriptedprompts.h"
 #include "tempdirs.h"
 #include "testdatabase.h"
@@ -27,6 +28,7 @@
 #include "connection.h"
 #include "field.h"
 #include "query.h"
+#include "readpipeline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -222,7 +224,9 @@ int main(int argc, char** argv)
         queries.push_back(both);
 
         // the same statements through the query component with the window's settings, no control
-        // attached, every line fetched: what the component itself adds to each open
+        // attached, every line fetched, read as the window reads them (the repository reads of
+        // both and the two statements ahead in one round trip, the lines opened within the
+        // header's open): what the component itself adds to each open
         TVqADOQuery componentHeader(nullptr, &bench.module.SysConnect), componentLines(nullptr, &bench.module.SysConnect);
         const std::pair<TVqADOQuery*, TVqADOQuery*> pairs[] = {{&componentHeader, entry->q_m}, {&componentLines, entry->Q_d}};
         for (const auto& [component, window] : pairs) {
@@ -234,15 +238,36 @@ int main(int argc, char** argv)
             component->SetBeWhere(window->BeWhere());
             component->SetFollowsMaster(window->FollowsMaster());
         }
+        componentHeader.AddCompanion(&componentLines);
+        componentHeader.afterOpen = [&componentLines](db::DataSet&) {
+            componentLines.open();
+            componentLines.fetchAll();
+        };
         componentHeader.setSql(header.sql());
         componentLines.setSql(lines.sql());
         componentHeader.paramByName(QStringLiteral("po_no")).setValue(target);
         componentLines.paramByName(QStringLiteral("po_no")).setValue(target);
         timer.restart();
-        componentHeader.open();
-        componentLines.open();
-        componentLines.fetchAll();
+        {
+            db::ReadAhead ahead(bench.module.SysConnect);
+            componentHeader.ReadOpenAhead(ahead);
+            ahead.add(componentHeader.sql(), componentHeader.parameters());
+            componentLines.ReadOpenAhead(ahead);
+            ahead.add(componentLines.sql(), componentLines.parameters());
+            ahead.run();
+            componentHeader.open();
+        }
         ownReads.push_back(timer.nsecsElapsed() / 1e6 - both);
+    }
+    int openTrips = 0;
+    {
+        bench.list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025001"));
+        app.processEvents();
+        support::RoundTrips trips(bench.module.SysConnect.rawHandle());
+        bench.list->q_brow->locate(QStringLiteral("po_no"), target);
+        entry->Q_d->fetchAll();
+        openTrips = trips.count();
+        app.processEvents();
     }
     const double open = median(opens), both = median(queries), own = median(ownReads);
     std::printf("open of a %d-line order in the shown entry window: %.1f ms, the two queries: %.1f ms, ratio %.2f (target <= 1.3)\n",
@@ -250,6 +275,7 @@ int main(int argc, char** argv)
     std::printf("  of which the query component's own work (its reads of captions, read-only flags and the table list, the lines "
                 "fetched as the window fetches them): %.1f ms; without it ratio %.2f\n",
                 own, (open - own) / both);
+    std::printf("  server round trips of the open: %d (the two queries: 2)\n", openTrips);
     std::printf("first paint after the open: %.1f ms at %d lines, %.1f ms at 10 lines; open and first paint together ratio %.2f\n",
                 median(paints), kLines, median(smallPaints), (open + median(paints)) / both);
 

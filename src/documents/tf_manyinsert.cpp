@@ -121,6 +121,15 @@ QList<TVqADOQuery*> Tf_manyInsert::LineQueries() const
     return lists;
 }
 
+QList<TVqADOQuery*> Tf_manyInsert::HeaderFollowers() const
+{
+    QList<TVqADOQuery*> lists{Q_d};
+    for (TVqADOQuery* lines : q_dExtra)
+        if (!lines->sql().trimmed().isEmpty() && !lines->parameters().isEmpty())
+            lists << lines;
+    return lists;
+}
+
 void Tf_manyInsert::LinesReadOnly(bool readOnly)
 {
     Tf_moduleinsert::LinesReadOnly(readOnly);

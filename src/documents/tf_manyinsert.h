@@ -23,6 +23,7 @@ public:
 protected:
     QList<TVqADOQuery*> LineQueries() const override;
     void LinesReadOnly(bool readOnly) override;
+    QList<TVqADOQuery*> HeaderFollowers() const override;
 
 private:
     bool m_rights[5] = {false, false, false, false, false};

@@ -20,6 +20,7 @@
 #include "field.h"
 #include "prompts.h"
 #include "query.h"
+#include "readpipeline.h"
 #include "appevents.h"
 #include "tapplication.h"
 #include "tcolumn.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -158,6 +160,12 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         q_dExtra[i]->onNewRecord = [this](db::DataSet& set) { CopyHeaderKeys(set); };
     }
     Ds_d->setObjectName(QStringLiteral("Ds_d"));
+    // what was read ahead for the header's open serves the lines' opens within it, no other
+    for (TVqADOQuery* lines : {Q_d, q_dExtra[0], q_dExtra[1], q_dExtra[2], q_dExtra[3]})
+        lines->beforeOpen = [this](db::DataSet&) {
+            if (!m_inHeaderOpen)
+                m_ahead.reset();
+        };
 
     Q_d->onNewRecord = [this](db::DataSet& set) { CopyHeaderKeys(set); };
     Q_d->beforePost = [this](db::DataSet& set) { CheckLine(set); };
@@ -169,8 +177,19 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     };
     // the lines open within each open of the header: their repository reads go with the header's
     q_m->AddCompanion(Q_d);
-    q_m->beforeOpen = [this](db::DataSet&) { ++m_headerOpens; };
-    q_m->afterOpen = [this](db::DataSet&) { FollowHeader(); };
+    q_m->beforeOpen = [this](db::DataSet&) {
+        ++m_headerOpens;
+        ReadHeaderOpenAhead();
+    };
+    q_m->afterOpen = [this](db::DataSet&) {
+        // what was read ahead serves this open of the lines only
+        struct Done {
+            Tf_moduleinsert* window;
+            ~Done() { window->m_ahead.reset(); }
+        } done{this};
+        const QScopedValueRollback inOpen(m_inHeaderOpen, true);
+        FollowHeader();
+    };
     q_m->afterScroll = [this](db::DataSet&) { FollowHeader(); };
 
     Dbgd->setOnKeyDown([this](QObject*, int& key, Qt::KeyboardModifiers modifiers) {
@@ -211,6 +230,8 @@ Tf_moduleinsert::~Tf_moduleinsert()
     q_m->afterScroll = nullptr;
     q_m->afterInsert = nullptr;
     Q_d->beforePost = nullptr;
+    for (TVqADOQuery* lines : {Q_d, q_dExtra[0], q_dExtra[1], q_dExtra[2], q_dExtra[3]})
+        lines->beforeOpen = nullptr;
 }
 
 void Tf_moduleinsert::Register()
@@ -342,6 +363,48 @@ bool Tf_moduleinsert::OpenWithHeader(TVqADOQuery& lines, bool reportMissing)
     return lines.isActive();
 }
 
+void Tf_moduleinsert::ReadHeaderOpenAhead()
+{
+    m_ahead.reset();
+    db::Connection* connection = q_m->connection();
+    db::DataSource* master = q_m->dataSource();
+    db::DataSet* list = master ? master->dataSet() : nullptr;
+    if (!connection || !list || !list->isActive() || q_m->sql().trimmed().isEmpty())
+        return;
+    // the header takes the list's values for its parameters, as its open does
+    db::Parameters header = q_m->parameters();
+    for (db::Parameter& parameter : header)
+        if (const db::Field* field = list->findField(parameter.name()))
+            parameter.setValue(field->value());
+    m_ahead = std::make_unique<db::ReadAhead>(*connection);
+    q_m->ReadOpenAhead(*m_ahead);
+    m_ahead->add(q_m->sql(), header);
+    for (TVqADOQuery* lines : HeaderFollowers()) {
+        // pending lines stay as they are: the header's move does not read them again
+        if (lines->sql().trimmed().isEmpty() || lines->connection() != connection
+            || (lines->isActive() && (editing(*lines) || lines->hasPendingChanges())))
+            continue;
+        lines->ReadOpenAhead(*m_ahead);
+        // the lines take the header's columns of their names; a column that is one of the
+        // header's parameters comes back with its value (a header that answers otherwise has its
+        // lines send their own statement). The statement is that of the lines' last open: the
+        // user's computed columns and default statement are those of each open.
+        db::Parameters values = lines->parameters();
+        bool keyed = !values.isEmpty();
+        for (db::Parameter& parameter : values) {
+            const db::Parameter* key = header.find(parameter.name());
+            if (!key) {
+                keyed = false;
+                break;
+            }
+            parameter.setValue(key->value());
+        }
+        if (keyed)
+            m_ahead->add(lines->sql(), values);
+    }
+    m_ahead->run();
+}
+
 void Tf_moduleinsert::FollowHeader()
 {
     if (m_following || !Q_d)
@@ -359,8 +422,8 @@ void Tf_moduleinsert::FollowHeader()
     if (Q_d->isActive() && m_followedOpens == m_headerOpens && values == m_followedValues)
         return;
     m_following = true;
-    if (OpenWithHeader(*Q_d, true))
-        Dbgd->ApplyReadOnlyColumns();
+    // the grid applies the lines' read-only columns at every open
+    OpenWithHeader(*Q_d, true);
     m_following = false;
     m_followedOpens = m_headerOpens;
     m_followedValues = values;
@@ -451,6 +514,11 @@ bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
 // --- lists
 
 QList<TVqADOQuery*> Tf_moduleinsert::LineQueries() const
+{
+    return {Q_d};
+}
+
+QList<TVqADOQuery*> Tf_moduleinsert::HeaderFollowers() const
 {
     return {Q_d};
 }

@@ -20,6 +20,7 @@ class TVqdbgrid;
 
 namespace db {
 class Query;
+class ReadAhead;
 }
 
 // The entry window of documents with a header and lines. The header is edited in the record
@@ -29,6 +30,10 @@ class Query;
 // bill of materials. Save writes the lines first and the header last in one transaction: a
 // failure rolls all of it back, is reported, and leaves every edit pending for another try.
 // Approved and audited documents (status OP, FP) are neither saved nor deleted.
+//
+// The list moving to another document reads the header and its lines in one round trip (the
+// repository rows of both with them); the line grid keeps its columns as the user left them from
+// one document to the next, and starts from the column set the user saved for the lines.
 class Tf_moduleinsert : public TF_singinsert {
     Q_OBJECT
 public:
@@ -100,6 +105,8 @@ protected:
     virtual QList<TVqADOQuery*> LineQueries() const;
     // the grids that follow Dbgd's read-only state
     virtual void LinesReadOnly(bool readOnly);
+    // the line lists opened again at each open of the header
+    virtual QList<TVqADOQuery*> HeaderFollowers() const;
     bool LinesChanged() const;
     void CopyHeaderKeys(db::DataSet& lines);
     // Opens a line list with the header's values for its parameters; false when one is missing.
@@ -110,6 +117,10 @@ protected:
 
 private:
     void fillLine(const db::Query& result, const Mapping& mapping);
+    // Before the header opens again for the list's row: what its open and its lines' open will
+    // read, sent together (the repository reads of both, the header's statement with the list's
+    // values, the lines' statement with the header's key).
+    void ReadHeaderOpenAhead();
 
     QString m_lineRequiredList;
     QString m_qtyField;
@@ -125,4 +136,7 @@ private:
     int m_followedOpens = -1;
     QVariantList m_followedValues;
     bool m_editOnly = false; // moduleedit: documents are changed, never entered
+    // the reads of the header's open and its lines' open, alive until they are opened
+    std::unique_ptr<db::ReadAhead> m_ahead;
+    bool m_inHeaderOpen = false;
 };

@@ -370,7 +370,8 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
 
 void TVqADOQuery::ReadOpenAhead(db::ReadAhead& ahead)
 {
-    if (activeConnection() != &ahead.connection() || m_userName.isEmpty())
+    // a query without a user reads no user's rows: its captions and flags still come ahead
+    if (activeConnection() != &ahead.connection())
         return;
     ReadLanguageValue();
     addOpenReads([&ahead](const QString& sql, const db::Parameters& keys) { return ahead.add(sql, keys); }, true);
@@ -406,13 +407,17 @@ void TVqADOQuery::doBeforeOpen()
     const std::optional<CompanionReads> read = std::exchange(m_companionReads, std::nullopt);
     if (!activeConnection())
         return;
-    ReadLanguageValue();
-    // read by the master's open that this open is part of, for the same keys
+    // read by the master's open that this open is part of, for the same keys (the language as
+    // the master read it, a moment ago)
     if (read && read->master && read->master->m_opening && read->master->isActive()
-        && read->master->activeConnection() == activeConnection() && read->keys == openReadKeys()) {
-        applyOpenReads(*read->reads, read->at);
-        return;
+        && read->master->activeConnection() == activeConnection()) {
+        m_language = read->master->m_language;
+        if (read->keys == openReadKeys()) {
+            applyOpenReads(*read->reads, read->at);
+            return;
+        }
     }
+    ReadLanguageValue();
 
     auto reads = std::make_shared<db::ReadPipeline>(*activeConnection());
     const auto add = [&reads](const QString& sql, const db::Parameters& keys) { return reads->add(sql, keys); };
@@ -421,7 +426,7 @@ void TVqADOQuery::doBeforeOpen()
     for (const QPointer<TVqADOQuery>& companion : m_companions) {
         if (!companion || companion == this || companion->activeConnection() != activeConnection())
             continue;
-        companion->ReadLanguageValue();
+        companion->m_language = m_language;
         companions.append({companion.data(), companion->addOpenReads(add, companion->readsOfAllLists())});
     }
     reads->run();

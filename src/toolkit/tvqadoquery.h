@@ -174,7 +174,8 @@ public:
     // the reads of its window, so that the open sends only its statement. Given before the list's
     // sqlid is known (it may come from the same scope), the scope reads the default statements and
     // computed columns of all the user's lists, and the open takes its own among them. Needs the
-    // form, table and user names of the open; an open that differs reads for itself.
+    // form, table and user names of the open (without a user, no user's rows are read); an open
+    // that differs reads for itself.
     void ReadOpenAhead(db::ReadAhead& ahead);
 
     // The statements of the open steps.

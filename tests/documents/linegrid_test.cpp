@@ -116,8 +116,8 @@ TEST_F(LineGrid, TheLinesOfTheNextDocumentKeepTheColumnsAndTakeTheRepositoryAnew
     {
         support::RoundTrips trips(module.SysConnect.rawHandle());
         moveTo("PO2025007");
-        // the repository reads of the header and of its lines in one, then the header, the lines
-        EXPECT_EQ(trips.count(), 3) << trips.statements();
+        // the repository reads of the header and of its lines, the header and its lines: all in one
+        EXPECT_EQ(trips.count(), 1) << trips.statements();
     }
     EXPECT_EQ(grid->columnByField(QStringLiteral("item_code")), item);
     EXPECT_EQ(grid->horizontalHeader()->sectionSize(grid->columnByField(QStringLiteral("remark"))->index()), 123);
@@ -140,6 +140,23 @@ TEST_F(LineGrid, TheLinesOfTheNextDocumentKeepTheColumnsAndTakeTheRepositoryAnew
     auto* number = qobject_cast<QLineEdit*>(RecordPanelControl(window->dbgm, QStringLiteral("po_no")));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->text().trimmed(), QStringLiteral("PO2025003"));
+}
+
+// Lines keyed by a header column that is no parameter of the header are not read with it: they
+// read for themselves, and they are the lines of the header.
+TEST_F(LineGrid, LinesKeyedOtherwiseThanTheHeaderReadForThemselves)
+{
+    database.exec("update sql set sql='select * from poline where po_no=:po_no and upper(:status)<>''XX'' order by line_no"
+                  " prim po_no,line_no' where id=16");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025003", "");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    support::RoundTrips trips(module.SysConnect.rawHandle());
+    ASSERT_TRUE(lists.back()->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025007")));
+    support::flushEvents();
+    EXPECT_EQ(trips.count(), 2) << trips.statements();
+    EXPECT_EQ(std::to_string(window->Q_d->recordCount()), count("poline", "po_no='PO2025007'"));
+    EXPECT_EQ(window->Q_d->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO2025007"));
 }
 
 // The column set saved in the line grid's column dialog ("默認值設定", under "d" + form name) is

@@ -175,3 +175,62 @@ TEST_F(ToolkitOpenReads, TheControlsSeeAnOpenOnceWithItsCaptions)
         EXPECT_FALSE(query->controlsDisabled());
     }
 }
+
+namespace {
+
+// A header and its lines, opened again together at every move of the header: the lines'
+// repository reads travel with the header's, and what another client changes meanwhile shows in
+// both at the next open. Lines opened on their own read for themselves.
+TEST_F(ToolkitOpenReads, ACompanionReadsWithItsMasterAndStillSeesEveryChange)
+{
+    db.exec("create table or_line (code varchar(10), line integer, qty integer);"
+            "insert into or_line values ('A1',1,4),('A1',2,6),('B2',1,1);"
+            "insert into SysFont (formname,tablename,fieldname,fieldcaption,readonly,visible) values"
+            " ('fOr','q_d','line','項次','Y','N'), ('fOr','q_d','qty','件數','N','N')");
+    TVqADOQuery lines(&window, &conn);
+    lines.setObjectName(QStringLiteral("q_d"));
+    lines.SetFontName(QStringLiteral("fOr"));
+    lines.SetTableName(QStringLiteral("q_d"));
+    lines.SetUserName(QStringLiteral("wang"));
+    lines.SetSqlId(QStringLiteral("7802"));
+    lines.SetFollowsMaster(true);
+    lines.SetCommandText(QStringLiteral("select code,line,qty from or_line where code=:code order by line"));
+    query->AddCompanion(&lines);
+    // the lines follow the header from its after-open event, as the entry window does
+    query->afterOpen = [&](db::DataSet&) {
+        lines.close();
+        lines.paramByName(QStringLiteral("code")).setValue(query->fieldByName(QStringLiteral("code"))->value());
+        lines.open();
+    };
+    query->SetCommandText(query->BeWhere());
+    query->open();
+    EXPECT_EQ(reopen(), 3); // the reads of both, the header, the lines
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("qty"))->displayLabel(), QStringLiteral("件數"));
+    EXPECT_TRUE(lines.IsReadOnlyField(QStringLiteral("line")));
+    EXPECT_FALSE(lines.IsReadOnlyField(QStringLiteral("qty")));
+
+    // another client's captions, read-only flags and the user's default statement of the lines
+    db.exec("update SysFont set fieldcaption='數量', readonly='Y' where formname='fOr' and tablename='q_d' and fieldname='qty';"
+            "update SysFont set fieldcaption='料號' where formname='fOr' and tablename='q_list' and fieldname='code';"
+            "insert into SysDefSql (usercode, sqlid, defsql) values"
+            " ('wang', '7802', 'select code,line,qty from or_line where code=:code and qty>4 order by line')");
+    EXPECT_EQ(reopen(), 3);
+    EXPECT_EQ(caption("code"), QStringLiteral("料號"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("qty"))->displayLabel(), QStringLiteral("數量"));
+    EXPECT_TRUE(lines.IsReadOnlyField(QStringLiteral("qty")));
+    EXPECT_EQ(lines.recordCount(), 1);
+
+    // on their own, the lines read for themselves
+    query->afterOpen = nullptr;
+    lines.close();
+    db.exec("update SysFont set fieldcaption='數' where formname='fOr' and tablename='q_d' and fieldname='qty'");
+    {
+        support::RoundTrips trips(conn.rawHandle());
+        lines.open();
+        EXPECT_EQ(trips.count(), 2);
+    }
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("qty"))->displayLabel(), QStringLiteral("數"));
+}
+
+} // namespace
