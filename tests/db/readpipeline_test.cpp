@@ -162,3 +162,66 @@ TEST_F(ReadPipelineTest, AReadAheadIsServedOnceToTheSameStatementAndValuesWhileI
 }
 
 } // namespace
+
+namespace {
+
+// The same reads come at every open: they are prepared once per session, and what changes on the
+// server meanwhile (a table created, a column added to a table read with "*", a new session)
+// never makes a read fail or return what was.
+TEST_F(ReadPipelineTest, ReadsArePreparedOncePerSessionAndFollowTheServersChanges)
+{
+    const auto preparedCount = [this](const char* like) {
+        db::Query q(&connection);
+        q.setSql(QStringLiteral("select count(*) as n from pg_prepared_statements where statement like '%1'")
+                     .arg(QString::fromLatin1(like)));
+        q.open();
+        return q.fieldByName(QStringLiteral("n"))->asInteger();
+    };
+    const auto runReads = [this](const QString& name, int* byName, int* all, int* late) {
+        db::ReadPipeline reads(connection);
+        db::Parameters p;
+        p.parseSql(QStringLiteral(":name"));
+        p.byName(QStringLiteral("name")).setValue(name);
+        const int a = reads.add(QStringLiteral("select id from rp where name=:name"), p);
+        const int b = reads.add(QStringLiteral("select * from rp order by id"));
+        const int c = reads.add(QStringLiteral("select * from rp_late"));
+        reads.run();
+        *byName = reads.failed(a) ? -1 : reads.text(a, 0, 0).toInt();
+        *all = reads.failed(b) ? -2 : reads.column(b, "extra");
+        *late = reads.failed(c) ? -1 : reads.rowCount(c);
+    };
+    int byName = 0, extra = 0, late = 0;
+    runReads(QStringLiteral("two"), &byName, &extra, &late);
+    EXPECT_EQ(byName, 2);
+    EXPECT_EQ(extra, -1); // no such column yet
+    EXPECT_EQ(late, -1);  // no such table yet
+    runReads(QStringLiteral("one"), &byName, &extra, &late);
+    EXPECT_EQ(byName, 1); // the prepared read with another value
+    EXPECT_EQ(preparedCount("select id from rp where name=%"), 1);
+    EXPECT_EQ(preparedCount("select * from rp_late%"), 0); // refused: not kept
+
+    exec("alter table rp add column extra int; create table rp_late (x int); insert into rp_late values (1), (2)");
+    runReads(QStringLiteral("two"), &byName, &extra, &late);
+    EXPECT_EQ(byName, 2);
+    EXPECT_EQ(extra, 2); // the new column, third of the table
+    EXPECT_EQ(late, 2);
+
+    // inside the caller's transaction the same
+    connection.beginTrans();
+    connection.execute(QStringLiteral("alter table rp drop column extra"));
+    runReads(QStringLiteral("one"), &byName, &extra, &late);
+    EXPECT_EQ(byName, 1);
+    EXPECT_EQ(extra, -1);
+    EXPECT_TRUE(connection.inTransaction());
+    connection.rollbackTrans();
+
+    // a new session prepares them again
+    connection.close();
+    connection.open();
+    runReads(QStringLiteral("two"), &byName, &extra, &late);
+    EXPECT_EQ(byName, 2);
+    EXPECT_EQ(extra, 2);
+    EXPECT_EQ(preparedCount("select id from rp where name=%"), 1);
+}
+
+} // namespace

@@ -55,6 +55,10 @@ struct Connection::Private {
     // column number, read in one statement for the whole database (see columnWidth)
     std::map<std::pair<unsigned, int>, int> widths;
     bool widthsLoaded = false;
+    // statements the repository reads prepared in this session, by text and parameter types; the
+    // names never repeat within the connection's life
+    std::map<QByteArray, QByteArray> prepared;
+    std::uint64_t preparedCount = 0;
     std::uint64_t serial = 0;
     void clearTables()
     {
@@ -143,6 +147,7 @@ struct Connection::Private {
         PQsetNoticeReceiver(c, &Private::noticeReceiver, this);
         conn = c;
         broken = false;
+        prepared.clear(); // a new session holds none
         clearTables();
     }
 
@@ -647,6 +652,30 @@ PGconn* ConnectionAccess::sendSingleRow(Connection& connection, const QByteArray
 void ConnectionAccess::setPendingFetch(Connection& connection, PendingFetch* fetch)
 {
     connection.d->pending = fetch;
+}
+
+QByteArray ConnectionAccess::preparedName(const Connection& connection, const QByteArray& key)
+{
+    const auto it = connection.d->prepared.find(key);
+    return it == connection.d->prepared.end() ? QByteArray() : it->second;
+}
+
+QByteArray ConnectionAccess::nameToPrepare(Connection& connection)
+{
+    // a session keeps a bounded number: statements beyond it are sent unprepared
+    if (connection.d->prepared.size() >= 256)
+        return QByteArray();
+    return "erp_read_" + QByteArray::number(qulonglong(++connection.d->preparedCount));
+}
+
+void ConnectionAccess::notePrepared(Connection& connection, const QByteArray& key, const QByteArray& name)
+{
+    connection.d->prepared[key] = name;
+}
+
+void ConnectionAccess::forgetPrepared(Connection& connection, const QByteArray& key)
+{
+    connection.d->prepared.erase(key);
 }
 
 PendingFetch* ConnectionAccess::pendingFetch(const Connection& connection)

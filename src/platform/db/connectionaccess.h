@@ -59,6 +59,14 @@ public:
     static void loadColumnWidths(Connection& connection);
     static int columnWidth(Connection& connection, unsigned tableOid, int column);
     // The fetch whose rows are arriving (one per connection); nullptr: none.
+    // Statements prepared on the session (by text and parameter types): the name of one, or
+    // empty; a new name for one to prepare (empty when the session holds enough); a prepare that
+    // succeeded; one the server can no longer run as prepared (its result's columns changed).
+    static QByteArray preparedName(const Connection& connection, const QByteArray& key);
+    static QByteArray nameToPrepare(Connection& connection);
+    static void notePrepared(Connection& connection, const QByteArray& key, const QByteArray& name);
+    static void forgetPrepared(Connection& connection, const QByteArray& key);
+
     static void setPendingFetch(Connection& connection, PendingFetch* fetch);
     static PendingFetch* pendingFetch(const Connection& connection);
 

@@ -65,6 +65,14 @@ void ReadPipeline::run()
     }
     if (pending.empty())
         return;
+    const std::vector<Statement*> again = send(pending);
+    if (!again.empty())
+        send(again);
+}
+
+std::vector<ReadPipeline::Statement*> ReadPipeline::send(const std::vector<Statement*>& pending)
+{
+    std::vector<Statement*> again; // prepared statements whose tables' columns changed
     PGconn* conn = m_connection.handle();
     const bool inTransaction = m_connection.inTransaction();
     // outside a transaction the reads may share one segment (one sync): a failure then skips the
@@ -82,11 +90,33 @@ void ReadPipeline::run()
             lost();
         throw Error(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString(), first);
     }
+    // The same reads come at every open: each is prepared once per session and then only run
+    // (the server neither parses nor plans it again). A statement is prepared in the segment that
+    // first runs it.
+    struct Prepared {
+        QByteArray key;
+        QByteArray name;
+        bool now = false; // prepared in this pipeline
+    };
+    std::vector<Prepared> prepared(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Statement& st = *pending[i];
+        Prepared& p = prepared[i];
+        p.key = st.text;
+        p.key.append('\0');
+        p.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+        p.name = ConnectionAccess::preparedName(m_connection, p.key);
+        if (p.name.isEmpty()) {
+            p.name = ConnectionAccess::nameToPrepare(m_connection);
+            p.now = !p.name.isEmpty();
+        }
+    }
     // outside a transaction each statement is a segment of its own (ended by a sync), so a failure
     // aborts nothing else; inside one, the savepoint rolled back after each statement does the same
     bool sent = !inTransaction || sendPlain(kSavepoint);
-    for (Statement* statement : pending) {
-        Statement& st = *statement;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Statement& st = *pending[i];
+        const Prepared& p = prepared[i];
         if (!sent)
             break;
         std::vector<const char*> values;
@@ -95,10 +125,16 @@ void ReadPipeline::run()
             values.push_back(v.isNull() ? nullptr : v.constData());
             lengths.push_back(int(v.size()));
         }
-        sent = PQsendQueryParams(conn, st.text.constData(), int(values.size()),
-                                 st.types.empty() ? nullptr : st.types.data(),
-                                 values.data(), lengths.data(), nullptr, 0) == 1
-            && (!syncEach || PQpipelineSync(conn) == 1) && (!inTransaction || sendPlain(kRollback));
+        const Oid* types = st.types.empty() ? nullptr : st.types.data();
+        if (p.now)
+            sent = PQsendPrepare(conn, p.name.constData(), st.text.constData(), int(values.size()), types) == 1;
+        if (sent && !p.name.isEmpty())
+            sent = PQsendQueryPrepared(conn, p.name.constData(), int(values.size()), values.data(), lengths.data(),
+                                       nullptr, 0) == 1;
+        else if (sent)
+            sent = PQsendQueryParams(conn, st.text.constData(), int(values.size()), types, values.data(),
+                                     lengths.data(), nullptr, 0) == 1;
+        sent = sent && (!syncEach || PQpipelineSync(conn) == 1) && (!inTransaction || sendPlain(kRollback));
     }
     sent = sent && (!inTransaction || (sendPlain(kRelease) && PQpipelineSync(conn) == 1))
         && (syncEach || PQpipelineSync(conn) == 1);
@@ -131,15 +167,36 @@ void ReadPipeline::run()
 
     if (inTransaction)
         next(); // the savepoint
-    for (Statement* statement : pending) {
-        Statement& st = *statement;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Statement& st = *pending[i];
+        const Prepared& p = prepared[i];
+        ResultPtr prepare;
+        if (p.now) {
+            prepare = next();
+            if (broken)
+                break;
+            if (PQresultStatus(prepare.get()) == PGRES_COMMAND_OK) {
+                ConnectionAccess::notePrepared(m_connection, p.key, p.name);
+                prepare.reset();
+            }
+        }
         ResultPtr r = next();
         if (broken)
             break;
+        // a refused prepare leaves its run aborted: the refusal is the statement's
+        if (prepare)
+            r = std::move(prepare);
         const ExecStatusType status = PQresultStatus(r.get());
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             st.result = std::move(r);
         } else if (status != PGRES_PIPELINE_ABORTED || PQstatus(conn) != CONNECTION_BAD) {
+            // the columns of a table read with "*" changed since the prepare: prepared again at
+            // the next read
+            const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            if (!p.name.isEmpty() && !p.now && state && qstrcmp(state, "0A000") == 0) {
+                ConnectionAccess::forgetPrepared(m_connection, p.key);
+                again.push_back(&st);
+            }
             try {
                 // an aborted statement carries no message of its own: the server's refusal of an
                 // earlier command (a transaction already failed) is in the connection's message
@@ -170,6 +227,9 @@ void ReadPipeline::run()
         ConnectionAccess::raiseLost(m_connection, QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString(), first);
     }
     PQexitPipelineMode(conn);
+    for (Statement* st : again)
+        st->error = nullptr;
+    return again;
 }
 
 bool ReadPipeline::failed(int index) const

@@ -64,6 +64,8 @@ private:
         bool served = false; // a read ahead's result, handed out
     };
     static Statement prepare(const QString& sql, const Parameters& parameters);
+    // sends the reads in one pipeline and takes their results; returns those to send again
+    std::vector<Statement*> send(const std::vector<Statement*>& pending);
 
     Connection& m_connection;
     std::vector<Statement> m_statements;
