@@ -207,6 +207,8 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
             };
         }
     }
+    // the list has the focus when the window shows: the tool bar's moves go through the list
+    Dbgm->setFocus();
 }
 
 // The detail lines opened on the list's current row, once.

@@ -87,6 +87,10 @@ TEST_F(ReadOnlyBrowser, OpensTheFormListUnderItsEntryNameWithDetailLinesOfTheCur
     // the condition lines
     EXPECT_EQ(window->LbFilter->caption(), GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("copySqlVar")));
     EXPECT_TRUE(window->LbDefCon->caption().startsWith(GetFieldCaption(QStringLiteral("finsert"), QStringLiteral("formDefCon"))));
+    // shown, the list has the focus: the tool bar's First/Prior/Next/Last move through the list
+    window->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->Dbgm);
 }
 
 TEST_F(ReadOnlyBrowser, TheLinesTakeAComputedColumnOverTheirJoinedColumns)
