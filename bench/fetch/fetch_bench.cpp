@@ -153,6 +153,7 @@ void BM_FirstRows(benchmark::State& state, const Link* link)
         state.SetIterationTime(seconds(t));
         benchmark::DoNotOptimize(q.fetchedRowCount());
         q.close(); // cancels the rest
+        link->connection->execute(QStringLiteral("select 1")); // what was still on its way, untimed
     }
 }
 
@@ -177,6 +178,7 @@ void BM_FirstPaint(benchmark::State& state, const Link* link)
         if (grid.model()->rowCount() == 0)
             state.SkipWithError("nothing painted");
         q.close();
+        link->connection->execute(QStringLiteral("select 1")); // what was still on its way, untimed
     }
 }
 
@@ -306,6 +308,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
+    // the lists closed while their rows arrived leave the rest to be read away from the event loop
+    // (through the proxies, all that the proxy had queued): read here, so that the pairs below
+    // measure their own opens only
+    for (const Link& link : g_links)
+        link.connection->execute(QStringLiteral("select 1"));
 
     using bench::verdict;
     std::printf("\nlist of %d rows x 8 columns fetched in chunks (figures of this run)\n", kRows);
