@@ -87,7 +87,8 @@ TEST_F(DbFetch, FirstRowsAtOpenTheRestFromTheEventLoop)
 }
 
 // Rows after the first ones are kept in blocks of their own: every kind of cell must read back
-// as the whole result gives it, across blocks and beside a value too long for a shared block.
+// as the whole result gives it, across blocks, beside a value too long for a shared block, and
+// for rows of no columns.
 TEST_F(DbFetch, StreamedCellsReadAsTheWholeResultGivesThem)
 {
     exec("create table cells (id int primary key, t text, n numeric(12,3), d date, b bytea);"
@@ -125,6 +126,13 @@ TEST_F(DbFetch, StreamedCellsReadAsTheWholeResultGivesThem)
     EXPECT_GT(q->recordCount(), 5000);
     EXPECT_EQ(q->recordCount(), whole->recordCount());
     EXPECT_EQ(q->value(q->recordCount() - 1, 0), whole->value(whole->recordCount() - 1, 0));
+
+    // rows of no columns count as a whole fetch counts them
+    auto empty = streamed(QStringLiteral("select from generate_series(1, 5000)"));
+    empty->open();
+    settle(*empty);
+    EXPECT_EQ(empty->recordCount(), 5000);
+    EXPECT_EQ(empty->fieldCount(), 0);
 }
 
 TEST_F(DbFetch, StatementsFetchedWholeAsBefore)

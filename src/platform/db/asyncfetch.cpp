@@ -264,9 +264,14 @@ void AsyncFetch::append(const PGresult* row)
             throw std::bad_alloc();
         return;
     }
-    // the first rows, returned with the columns' descriptions by first()
+    // the first rows, returned with the columns' descriptions by first(); rows of no columns
+    // cannot be set into a result and are counted
     const int at = PQntuples(m_store);
     const int columns = PQnfields(row);
+    if (columns == 0) {
+        ++m_emptyRows;
+        return;
+    }
     for (int c = 0; c < columns; ++c) {
         const bool ok = PQgetisnull(row, 0, c)
             ? PQsetvalue(m_store, at, c, nullptr, -1)
@@ -278,7 +283,7 @@ void AsyncFetch::append(const PGresult* row)
 
 int AsyncFetch::received() const
 {
-    return m_installed ? DataSetAccess::of(m_dataSet).store.rows() : PQntuples(m_store);
+    return m_installed ? DataSetAccess::of(m_dataSet).store.rows() : PQntuples(m_store) + m_emptyRows;
 }
 
 void AsyncFetch::take(PGresult* r)

@@ -35,6 +35,8 @@ public:
     void install();
 
     bool running() const { return m_running; }
+    // rows of no columns among the first rows (first() returns them as a count only)
+    int emptyRows() const { return m_emptyRows; }
     // Waits for the rest of the rows.
     void receiveAll();
     // Waits until the result holds at least rows rows (or the fetch has ended).
@@ -70,6 +72,7 @@ private:
     bool m_installed = false;
     bool m_completed = false;
     int m_published = 0; // rows of the result that are records
+    int m_emptyRows = 0;
     QPointer<QSocketNotifier> m_notifier;
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };

@@ -512,6 +512,7 @@ bool DataSet::openOrExecuteResult()
     if (PGconn* conn = chunks ? sendForFetch() : nullptr) {
         fetch = std::make_unique<AsyncFetch>(*this, *d->connection, conn, statementText());
         r = fetch->first(d->firstFetchRows).release();
+        d->emptyRows = fetch->emptyRows();
         if (!fetch->running())
             fetch.reset();
     } else {
@@ -580,7 +581,8 @@ void DataSet::openWithResult(PGresult* r)
         }
         d->fields.push_back(std::move(f));
     }
-    int rows = PQntuples(r);
+    d->store.appendEmptyRows(std::exchange(d->emptyRows, 0));
+    int rows = d->store.rows();
     if (d->maxRecords > 0)
         rows = std::min(rows, d->maxRecords);
     d->records.resize(size_t(rows));

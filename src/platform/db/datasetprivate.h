@@ -70,6 +70,7 @@ struct DataSet::Private {
     // reported yet
     bool asyncFetch = false;
     int firstFetchRows = 256;
+    int emptyRows = 0; // rows of no columns of the first rows, for openWithResult
     std::unique_ptr<AsyncFetch> fetch;
     std::exception_ptr fetchError;
     // waits for the rows still arriving (raising an unreported error); then every row is there

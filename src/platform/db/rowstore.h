@@ -4,7 +4,6 @@
 
 #include <libpq-fe.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,16 +40,27 @@ public:
         m_free = nullptr;
         m_left = 0;
     }
+    // rows of no columns (a select of no columns) after the stored ones
+    bool appendEmptyRows(int count)
+    {
+        try {
+            m_rows.insert(m_rows.end(), size_t(count), nullptr);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
     // copies the row of a single-row result after the stored ones; false when out of memory
     bool appendRow(const PGresult* single)
     {
         const int columns = m_columns;
+        if (columns == 0)
+            return appendEmptyRows(1);
         size_t data = 0;
         for (int c = 0; c < columns; ++c)
             data += size_t(PQgetlength(single, 0, c)) + 1;
         const size_t header = sizeof(std::uint32_t) * size_t(columns);
-        // the next row's offsets stay aligned; a row of no columns takes room too
-        const size_t size = std::max<size_t>((header + data + 3) & ~size_t(3), 4);
+        const size_t size = (header + data + 3) & ~size_t(3); // the next row's offsets stay aligned
         if (data > kNullBit)
             return false;
         char* row = take(size);
