@@ -109,19 +109,17 @@ QStringList FormKindTypes()
 TForm* OpenFormWindow(const QString& formName, const QString& type, const QString& caption, const QString& extra)
 {
     const FormKind* kind = FindFormKind(type);
-    const auto found = kind ? registry().classes.constFind(kind->windowClass) : registry().classes.cend();
+    const bool showsWindow = kind && !kind->windowClass.isEmpty() && kind->show != FormKind::Show::Nothing;
+    const auto found = showsWindow ? registry().classes.constFind(kind->windowClass) : registry().classes.cend();
+    const bool opens = found != registry().classes.cend() && found->create;
     TSysDataModule* module = TSysDataModule::instance();
-    const bool opens = kind && !kind->windowClass.isEmpty() && kind->show != FormKind::Show::Nothing
-        && found != registry().classes.cend() && found->create;
     const bool readsAhead = opens && found->readAhead && module;
-    if (!readsAhead) {
+    if (!readsAhead)
         OpenFormDef(formName, type);
-        if (!kind || kind->windowClass.isEmpty() || kind->show == FormKind::Show::Nothing)
-            return nullptr;
-        if (found == registry().classes.cend() || !found->create) {
+    if (!opens) {
+        if (showsWindow)
             qCDebug(lcShell) << "form" << formName << "of type" << type << "needs" << kind->windowClass << "which this client lacks";
-            return nullptr;
-        }
+        return nullptr;
     }
     // a copy: preparing the window may register further classes
     const FormWindowClass windowClass = *found;

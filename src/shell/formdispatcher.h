@@ -38,7 +38,7 @@ struct FormRequest {
 struct FormWindowClass {
     std::function<TForm*(const FormRequest&)> create;
     std::function<void(TForm*, const FormRequest&)> prepare;
-    std::function<void(TForm*, const FormRequest&, db::ReadAhead&)> readAhead;
+    std::function<void(TForm*, const FormRequest&, db::ReadAhead&)> readAhead = nullptr;
 };
 
 // A row of the table of kinds.

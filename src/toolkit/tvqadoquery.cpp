@@ -335,15 +335,15 @@ db::Parameters TVqADOQuery::userKeys(bool ofAllLists) const
     return keys;
 }
 
-TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const QString&, const db::Parameters&)>& add,
-                                                 bool ofAllLists)
+template <class Reads>
+TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(Reads& reads, bool ofAllLists)
 {
     OpenReads r;
     r.ofAllLists = ofAllLists;
     if (const QStringList* known = knownSessionTables(activeConnection()))
         m_tableNames = *known;
     else
-        r.tables = add(tablesStatement(), db::Parameters());
+        r.tables = reads.add(tablesStatement(), db::Parameters());
     // the captions' read of the form and table carries the read-only flags of the same rows
     const bool captionsCarryReadOnly = !FontStatement(m_language, true).isEmpty();
     if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && !captionsCarryReadOnly) {
@@ -351,20 +351,20 @@ TVqADOQuery::OpenReads TVqADOQuery::addOpenReads(const std::function<int(const Q
         keys.parseSql(QStringLiteral(":formname :tablename"));
         keys.byName(QStringLiteral("formname")).setValue(m_fontName);
         keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
-        r.readOnly = add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
-                             + QStringLiteral("where formname=:formname and tablename=:tablename"),
-                         keys);
+        r.readOnly = reads.add(QStringLiteral("Select FieldName,ReadOnly From Sysfont ") + QLatin1Char(' ')
+                                   + QStringLiteral("where formname=:formname and tablename=:tablename"),
+                               keys);
     }
     const bool userRows = !m_userName.isEmpty() && (ofAllLists || !m_sqlId.isEmpty());
     if (userRows)
-        r.custom = add(customFieldsStatement(ofAllLists), userKeys(ofAllLists));
-    r.font = addFontRead(add);
+        r.custom = reads.add(customFieldsStatement(ofAllLists), userKeys(ofAllLists));
+    r.font = addFontRead(reads);
     if (!m_fontName.isEmpty() && !m_tableName.isEmpty() && captionsCarryReadOnly)
         r.readOnly = r.font;
     // last: the table may be missing (the first open creates it), and reads sent ahead in one
     // segment skip what follows a failure
     if (userRows && !m_isNotDef)
-        r.defSql = add(defaultSqlStatement(ofAllLists), userKeys(ofAllLists));
+        r.defSql = reads.add(defaultSqlStatement(ofAllLists), userKeys(ofAllLists));
     return r;
 }
 
@@ -374,7 +374,7 @@ void TVqADOQuery::ReadOpenAhead(db::ReadAhead& ahead)
     if (activeConnection() != &ahead.connection())
         return;
     ReadLanguageValue();
-    addOpenReads([&ahead](const QString& sql, const db::Parameters& keys) { return ahead.add(sql, keys); }, true);
+    addOpenReads(ahead, true);
 }
 
 // Whether a row of the user's default statements or computed columns belongs to this list: its
@@ -420,14 +420,13 @@ void TVqADOQuery::doBeforeOpen()
     ReadLanguageValue();
 
     auto reads = std::make_shared<db::ReadPipeline>(*activeConnection());
-    const auto add = [&reads](const QString& sql, const db::Parameters& keys) { return reads->add(sql, keys); };
-    const OpenReads at = addOpenReads(add, readsOfAllLists());
+    const OpenReads at = addOpenReads(*reads, readsOfAllLists());
     QList<QPair<TVqADOQuery*, OpenReads>> companions;
     for (const QPointer<TVqADOQuery>& companion : m_companions) {
         if (!companion || companion == this || companion->activeConnection() != activeConnection())
             continue;
         companion->m_language = m_language;
-        companions.append({companion.data(), companion->addOpenReads(add, companion->readsOfAllLists())});
+        companions.append({companion.data(), companion->addOpenReads(*reads, companion->readsOfAllLists())});
     }
     reads->run();
     m_opening = true;
@@ -650,7 +649,8 @@ void TVqADOQuery::ReadLanguageValue()
     m_language = value && !value->isEmpty() ? *value : QStringLiteral("lgmudle");
 }
 
-int TVqADOQuery::addFontRead(const std::function<int(const QString&, const db::Parameters&)>& add) const
+template <class Reads>
+int TVqADOQuery::addFontRead(Reads& reads) const
 {
     const QString statement = FontStatement(m_language, !m_fontName.isEmpty());
     if (statement.isEmpty())
@@ -660,7 +660,7 @@ int TVqADOQuery::addFontRead(const std::function<int(const QString&, const db::P
     if (!m_fontName.isEmpty())
         keys.byName(QStringLiteral("formname")).setValue(m_fontName);
     keys.byName(QStringLiteral("tablename")).setValue(m_tableName);
-    return add(statement, keys);
+    return reads.add(statement, keys);
 }
 
 std::vector<TVqADOQuery::FontRow> TVqADOQuery::readFontRows(const db::ReadPipeline& reads, int index)
@@ -695,7 +695,7 @@ void TVqADOQuery::ApplyFieldSettings()
         m_tableNames = *known;
     else
         tables = reads.add(tablesStatement());
-    const int font = addFontRead([&reads](const QString& sql, const db::Parameters& keys) { return reads.add(sql, keys); });
+    const int font = addFontRead(reads);
     reads.run();
     if (tables >= 0)
         readTableNames(reads, tables);

@@ -224,8 +224,9 @@ private:
     void readTableNames(const db::ReadPipeline& reads, int index);
     void LoadReadOnlyList(const db::ReadPipeline& reads, int index);
     void CreateSysDefSqlWhenMissing();
-    // the repository reads of an open, as added
-    OpenReads addOpenReads(const std::function<int(const QString&, const db::Parameters&)>& add, bool ofAllLists);
+    // the repository reads of an open, added to a db::ReadPipeline or a db::ReadAhead
+    template <class Reads>
+    OpenReads addOpenReads(Reads& reads, bool ofAllLists);
     static QString defaultSqlStatement(bool ofAllLists);
     static QString customFieldsStatement(bool ofAllLists);
     db::Parameters userKeys(bool ofAllLists) const;
@@ -233,7 +234,8 @@ private:
     void ApplyDefaultSql(const db::ReadPipeline& reads, int index, bool ofAllLists);
     void ApplyCustomFields(const db::ReadPipeline& reads, int index, bool ofAllLists);
     void ReadLanguageValue();
-    int addFontRead(const std::function<int(const QString&, const db::Parameters&)>& add) const;
+    template <class Reads>
+    int addFontRead(Reads& reads) const;
     static std::vector<FontRow> readFontRows(const db::ReadPipeline& reads, int index);
     void applyFontRows(const std::vector<FontRow>& rows);
     db::Field* maxField() const;

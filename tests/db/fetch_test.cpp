@@ -298,8 +298,9 @@ TEST_F(DbFetch, WhatNeedsEveryRowWaitsForTheRest)
         ASSERT_TRUE(q->isFetching());
         c.ask(*q);
         c.check(*q);
-        if (std::string(c.name) != "record number")
+        if (std::string(c.name) != "record number") {
             EXPECT_FALSE(q->isFetching());
+        }
     }
     // moving on past the rows fetched walks into the rest, row by row
     auto q = streamed(sql);

@@ -36,7 +36,29 @@ namespace {
 
 using documents_test::EntryFixture;
 
-class BrowseWindow : public EntryFixture {};
+class BrowseWindow : public EntryFixture {
+protected:
+    // items enough that the list is still fetching after its open
+    void addManyItems()
+    {
+        database.exec("insert into item (item_code, item_name, unit_code, item_type)"
+                      " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    }
+    // a real main window offscreen, for its record-count panel
+    static std::unique_ptr<Tmain> shownMain()
+    {
+        std::unique_ptr<Tmain> main(createForm<Tmain>());
+        main->resize(1000, 700);
+        main->show();
+        return main;
+    }
+    // the number the record-count panel shows
+    static int shownCount(const Tmain& main)
+    {
+        const QString text = main.panelText(Tmain::RecordCountPanel);
+        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+    }
+};
 
 struct RightsCase {
     const char* name;
@@ -207,8 +229,7 @@ TEST_F(BrowseWindow, OpensInTwoRoundTripsAndShowsTheUsersOwnSaves)
 // itself waits for the whole result before it is shown and painted.
 TEST_F(BrowseWindow, ALongListIsShownWhileItsRowsStillArrive)
 {
-    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
-                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    addManyItems();
     const int total = std::stoi(scalar("select count(*) from item"));
     TF_insert* list = openList("fItems", "物料資料");
     ASSERT_NE(list, nullptr);
@@ -230,22 +251,16 @@ TEST_F(BrowseWindow, ALongListIsShownWhileItsRowsStillArrive)
 // at the whole list.
 TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
 {
-    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
-                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
+    addManyItems();
     const int total = std::stoi(scalar("select count(*) from item"));
-    std::unique_ptr<Tmain> main(createForm<Tmain>());
-    main->resize(1000, 700);
-    main->show();
+    std::unique_ptr<Tmain> main = shownMain();
     TF_insert* units = openList("fUnits");
     ASSERT_NE(units, nullptr);
     QApplication::processEvents();
     TF_insert* list = openList("fItems", "物料資料");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->q_brow->isFetching());
-    const auto shown = [&main] {
-        const QString text = main->panelText(Tmain::RecordCountPanel);
-        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
-    };
+    const auto shown = [&main] { return shownCount(*main); };
     EXPECT_EQ(shown(), list->q_brow->recordCount());
     // rows that arrive while no window is active at all (the frame not the active window, as
     // without a window manager) count all the same
@@ -276,15 +291,9 @@ TEST_F(BrowseWindow, TheRecordCountGrowsWithTheArrivingRows)
 // one, in front again, shows how many of its rows have arrived meanwhile.
 TEST_F(BrowseWindow, TheListInFrontShowsItsOwnCount)
 {
-    database.exec("insert into item (item_code, item_name, unit_code, item_type)"
-                  " select 'L' || lpad(i::text, 6, '0'), 'item ' || i, 'PCS', 'P' from generate_series(1, 30000) i");
-    std::unique_ptr<Tmain> main(createForm<Tmain>());
-    main->resize(1000, 700);
-    main->show();
-    const auto shown = [&main] {
-        const QString text = main->panelText(Tmain::RecordCountPanel);
-        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
-    };
+    addManyItems();
+    std::unique_ptr<Tmain> main = shownMain();
+    const auto shown = [&main] { return shownCount(*main); };
     TF_insert* units = openList("fUnits");
     ASSERT_NE(units, nullptr);
     QApplication::processEvents();

@@ -293,8 +293,9 @@ TEST_F(ReadOnlyBrowser, TheDetailLinesFollowALongListOnceItsRowsHaveArrivedOrThe
         const int opening = trips.count();
         // the definition and all the window reads, then the list (the first opening of the
         // connection also reads the tables' metadata)
-        if (userMoves)
+        if (userMoves) {
             EXPECT_EQ(opening, 2) << trips.statements();
+        }
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->Q_m->isActive());
         EXPECT_TRUE(window->Q_m->isFetching());

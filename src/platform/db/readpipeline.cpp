@@ -29,7 +29,7 @@ int ReadPipeline::add(const QString& sql)
     return add(sql, Parameters());
 }
 
-ReadPipeline::Statement ReadPipeline::prepare(const QString& sql, const Parameters& parameters)
+ReadPipeline::Statement ReadPipeline::statementOf(const QString& sql, const Parameters& parameters)
 {
     const ParsedStatement parsed = ParsedStatement::parse(sql);
     Statement st;
@@ -49,7 +49,7 @@ ReadPipeline::Statement ReadPipeline::prepare(const QString& sql, const Paramete
 
 int ReadPipeline::add(const QString& sql, const Parameters& parameters)
 {
-    m_statements.push_back(prepare(sql, parameters));
+    m_statements.push_back(statementOf(sql, parameters));
     return int(m_statements.size()) - 1;
 }
 
@@ -356,7 +356,7 @@ bool ReadAhead::holds(Connection& connection, const QString& sql, const Paramete
     if (t_scopes.empty())
         return false;
     try {
-        return find(connection, ReadPipeline::prepare(sql, parameters)) != nullptr;
+        return find(connection, ReadPipeline::statementOf(sql, parameters)) != nullptr;
     } catch (const Error&) {
         return false; // a statement that cannot be sent was not read ahead either
     }
@@ -367,7 +367,7 @@ ResultPtr ReadAhead::take(Connection& connection, const QString& sql, const Para
     if (t_scopes.empty())
         return nullptr;
     try {
-        return take(connection, ReadPipeline::prepare(sql, parameters));
+        return take(connection, ReadPipeline::statementOf(sql, parameters));
     } catch (const Error&) {
         return nullptr;
     }

@@ -63,7 +63,8 @@ private:
         std::exception_ptr error;
         bool served = false; // a read ahead's result, handed out
     };
-    static Statement prepare(const QString& sql, const Parameters& parameters);
+    // the statement as sent: its text parsed, its parameters bound
+    static Statement statementOf(const QString& sql, const Parameters& parameters);
     // sends the reads in one pipeline and takes their results; returns those to send again
     std::vector<Statement*> send(const std::vector<Statement*>& pending);
 
