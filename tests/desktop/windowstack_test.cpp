@@ -271,4 +271,37 @@ TEST_F(WindowStack, AnOpenedWindowTakesTheKeyboard)
     EXPECT_TRUE(focusIn(list));
 }
 
+// The window list names the open windows with the active one chosen: a closed window leaves
+// it; choosing the control panel in it brings the panel forward, maximised, with the group bar.
+TEST_F(WindowStack, TheWindowListFollowsTheWindowsAndBringsThePanelForward)
+{
+    main->MenuItemClick(item("Customers"));
+    main->MenuItemClick(item("StockInquiry"));
+    support::runEventLoop(80);
+    TForm* inquiry = child("fStockInquiry");
+    ASSERT_TRUE(inquiry);
+    const QString closed = inquiry->caption();
+    EXPECT_EQ(main->Lbform->text(), closed);
+
+    inquiry->close();
+    support::runEventLoop(80);
+    EXPECT_FALSE(main->Lbform->items().contains(closed));
+    ASSERT_TRUE(main->activeMdiChild());
+    EXPECT_EQ(main->Lbform->text(), main->activeMdiChild()->caption());
+
+    main->MenuItemClick(item("Customers"));
+    support::runEventLoop(80);
+    EXPECT_EQ(main->Lbform->text(), child("fCustomers")->caption());
+    main->LbformDropDown();
+    const int panel = main->Lbform->items().indexOf(pic->caption());
+    ASSERT_GE(panel, 0);
+    main->Lbform->setItemIndex(panel);
+    main->LbformChange();
+    support::runEventLoop(80);
+    EXPECT_EQ(main->activeMdiChild(), pic.data());
+    EXPECT_EQ(pic->formWindowState(), TForm::wsMaximized);
+    EXPECT_TRUE(main->cb->isVisibleTo(main));
+    EXPECT_EQ(main->Lbform->text(), pic->caption());
+}
+
 } // namespace
