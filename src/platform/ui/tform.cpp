@@ -374,7 +374,9 @@ bool TForm::event(QEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_subWindow && event->type() == QEvent::DeferredDelete)
+    // the type first: the frame's other events include those of its own destruction, when it is
+    // no sub-window any more
+    if (event->type() == QEvent::DeferredDelete && watched == m_subWindow)
         runDestroy();
     return QMainWindow::eventFilter(watched, event);
 }
