@@ -114,6 +114,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
 {
     setObjectName(QStringLiteral("f_moduleinsert"));
     setBounds(0, 74, 801, 475);
+    // Ctrl+S in the lines is their column settings
+    SetCtrlSSaves(false);
     db::Connection* connection = systemConnection();
 
     QWidget* panel = RecordPanelWidget(dbgm);

@@ -517,8 +517,9 @@ void Tmain::MenuItemClick(TMenuItem* item)
     const QVariant built = item->property(kMenuFormNameProperty);
     const QString formName = built.isValid() ? built.toString() : GetMenuFormName(item->tag());
     if (TForm* open = openWindowOf(formName)) {
-        open->setFormWindowState(wsMaximized);
+        // in front first: the frame maximises a child activated after a maximised one itself
         open->bringToFront();
+        open->setFormWindowState(wsMaximized);
         cb->hide();
         return;
     }
