@@ -244,7 +244,7 @@ void Tf_moduleinsert::Register()
         entry->m_editOnly = browse.FormType() == QLatin1String("moduleedit");
         entry->InitEntry(browse.FormName(), browse.caption());
     };
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, false, create, init});
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, true, create, init});
 }
 
 void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)

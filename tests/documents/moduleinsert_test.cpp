@@ -34,7 +34,7 @@ protected:
     {
         database.exec("create table t_fail (k integer); insert into t_fail values (0); create sequence t_fail_seq;"
                       "create function t_fail() returns trigger language plpgsql as $$ begin"
-                      "  if nextval('t_fail_seq') = (select k from t_fail) then raise exception 'injected failure'; end if;"
+                      "  if nextval('t_fail_seq') = (select k from t_fail) then raise exception 'injected failure on [%]', TG_TABLE_NAME; end if;"
                       "  return coalesce(new, old); end $$;"
                       "create trigger t_fail_l before insert or update or delete on poline for each row execute function t_fail();"
                       "create trigger t_fail_h before insert or update or delete on po for each row execute function t_fail();");
@@ -105,8 +105,10 @@ TEST_F(MasterDetail, NewOrderTakesStatusKeysAndNumbersAndSavesLinesFirst)
     EXPECT_EQ(window->Q_d->state(), db::DataSetState::Insert);
     set(*window->Q_d, "qty", QStringLiteral("7"));
 
+    logWrites({"po", "poline"});
     window->ebpostClick();
     EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(writeOrder(), "poline,poline,poline,po");
     EXPECT_EQ(scalar("select status||'/'||trim(supp_code) from po where po_no='PO-T1'"), "NA/S001");
     EXPECT_EQ(scalar("select string_agg(line_no||':'||trim(item_code)||':'||qty::int, ',' order by line_no) from poline where po_no='PO-T1'"),
               "1:PT-CK13:1,2:PT-NT06:2,3:PT-SW01:7");
@@ -200,7 +202,9 @@ TEST_F(MasterDetail, FailureAtEveryStatementWritesNothingAndKeepsTheEdits)
         SCOPED_TRACE(k);
         failAt(k);
         const QString shown = withErrorDialog([&] { window->ebpostClick(); });
-        EXPECT_TRUE(shown.contains(QStringLiteral("injected failure"))) << shown.toStdString();
+        // the three lines are written first, the header last
+        EXPECT_TRUE(shown.contains(k < 4 ? QStringLiteral("injected failure on [poline]") : QStringLiteral("injected failure on [po]")))
+            << shown.toStdString();
         EXPECT_FALSE(window->LastWriteSucceeded());
         EXPECT_EQ(count("po", "po_no='PO-K'"), "0");
         EXPECT_EQ(count("poline", "po_no='PO-K'"), "0");
@@ -210,8 +214,6 @@ TEST_F(MasterDetail, FailureAtEveryStatementWritesNothingAndKeepsTheEdits)
         EXPECT_TRUE(window->ebpost->isEnabled());
         EXPECT_FALSE(window->Dbgd->readOnly());
     }
-    // the header comes last: the fourth row written is the header
-    EXPECT_EQ(scalar("select last_value from t_fail_seq"), "4");
     failAt(0);
     window->ebpostClick();
     EXPECT_TRUE(window->LastWriteSucceeded());
