@@ -2,6 +2,8 @@
 
 #include "sysfiles.h"
 
+#include "captionlanguage.h"
+
 #include "keptregistryvalue.h"
 
 QString ReadLanguage()
@@ -36,7 +38,7 @@ QString SysFontCaptionColumn(Language language)
     case Language::Simp:
         return QStringLiteral("SimpCap");
     case Language::English:
-        return QStringLiteral("FieldName");
+        return EnglishCaptionExpression(kSysFontCaptions);
     case Language::Mudle:
         break;
     }
