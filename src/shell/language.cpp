@@ -44,3 +44,16 @@ QString SysFontCaptionColumn(Language language)
     }
     return QStringLiteral("FieldCaption");
 }
+
+QString InLanguage(const QString& traditional, const QString& simplified, const QString& english)
+{
+    switch (CurrentLanguage()) {
+    case Language::Simp:
+        return simplified;
+    case Language::English:
+        return english;
+    case Language::Mudle:
+        break;
+    }
+    return traditional;
+}

@@ -28,6 +28,10 @@ Language LanguageOf(const QString& code);
 // The language of ReadLanguage().
 Language CurrentLanguage();
 
+// A text shown before the repository can be read (the splash, the connection dialog): the
+// program carries it in the three languages and picks the one of the machine's language.
+QString InLanguage(const QString& traditional, const QString& simplified, const QString& english);
+
 // The SysFont select expression of the caption in a language: "FieldCaption", "SimpCap" or the
 // English column falling back to "FieldName" (an expression: give it an alias).
 QString SysFontCaptionColumn(Language language);

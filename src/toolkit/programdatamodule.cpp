@@ -1,5 +1,8 @@
 #include "programdatamodule.h"
 
+#include "fixedtexts.h"
+#include "prompts.h"
+
 #include "query.h"
 #include "translateform.h"
 
@@ -27,6 +30,9 @@ ProgramDataModule* ProgramDataModule::current()
 void ProgramDataModule::setCurrent(ProgramDataModule* module)
 {
     g_current = module;
+    // the message boxes speak the program's language; texts read for another module are gone
+    ForgetFixedTexts();
+    ui::Prompts::setTranslation(&TranslatedMessage);
 }
 
 void ProgramDataModule::release(ProgramDataModule* module)
