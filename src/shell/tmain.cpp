@@ -1,9 +1,12 @@
 #include "tmain.h"
 
+#include "fixedtexts.h"
+
 #include "formdispatcher.h"
 #include "menulookups.h"
 #include "preparewindow.h"
 #include "regional.h"
+#include "language.h"
 #include "repository.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
@@ -359,8 +362,60 @@ bool Tmain::StartMain()
     VqControl->setConnect(&module->SysConnect);
     if (!m_clock)
         m_clock = TApplication::onIdle(this, [this] { ShowClock(); });
-    TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
+    ApplyLanguage(false);
     return true;
+}
+
+void Tmain::ApplyLanguage(bool rebuild)
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module || !module->SysConnect.isConnected())
+        return;
+    TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
+    // the status bar: the user's name and the record count stay, their words change
+    QString name;
+    if (module->Q_UserLib.isActive() && !module->Q_UserLib.isEmpty())
+        name = module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed();
+    if (!name.isEmpty())
+        setPanelText(UserPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel0")) + QStringLiteral("  ") + name);
+    else
+        setPanelText(UserPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel0")));
+    setPanelText(TimeLabelPanel, FixedText(QStringLiteral("fmain"), QStringLiteral("panel1"), QStringLiteral("當前時間:")));
+    const QString count = panelText(RecordCountPanel).section(QLatin1Char(' '), -1);
+    bool isNumber = false;
+    count.toInt(&isNumber);
+    setPanelText(RecordCountPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4")) + QLatin1Char(' ')
+                                       + (isNumber ? count : QStringLiteral("0")));
+    Lbform->setHint(FixedText(QStringLiteral("fmain"), QStringLiteral("Window list"), QStringLiteral("窗體切換器")));
+    if (mdiChildren().isEmpty())
+        Lbform->setItems({FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"))});
+    else
+        LbformDropDown();
+    if (rebuild) {
+        // what the main window shows of the repository, read again in the new language
+        VqControl->BuildGroupBar();
+        QVariant mode = m_groupMode;
+        if (m_groupMode.isEmpty() && module->q_menugroup.isActive() && !module->q_menugroup.isEmpty())
+            mode = module->q_menugroup.fieldByName(QStringLiteral("Mode"))->value();
+        module->SetMenuSql();
+        module->Q_menu.close();
+        module->Q_menu.paramByName(QStringLiteral("mode")).setValue(mode);
+        module->Q_menu.open();
+        BuildMenus();
+        if (Tpic* pic = Tpic::instance())
+            pic->BuildPanel(m_groupTag);
+    }
+    if (Tpic* pic = Tpic::instance())
+        pic->setCaption(ControlPanelCaption());
+}
+
+QString Tmain::ControlPanelCaption() const
+{
+    QString caption = FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"));
+    for (TToolButton* button : cb->buttons())
+        if (!m_groupMode.isEmpty() && button->objectName().compare(m_groupMode, Qt::CaseInsensitive) == 0)
+            caption += QStringLiteral("-----") + button->caption();
+    return caption;
 }
 
 void Tmain::BuildTopMenu()
@@ -586,7 +641,8 @@ void Tmain::CBOldClick(QObject* sender)
     m_groupTag = button->tag();
     if (Tpic* pic = Tpic::instance()) {
         pic->BuildPanel(m_groupTag);
-        pic->setCaption(QStringLiteral("系統控制面板-----") + button->caption());
+        pic->setCaption(FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"))
+                        + QStringLiteral("-----") + button->caption());
     }
 }
 
@@ -619,9 +675,21 @@ void Tmain::ShowClock()
 
 void Tmain::ToolButton6Click()
 {
+    const QString before = ReadLanguage().trimmed().toLower();
     auto* dialog = createForm<Tf_Arear>(this);
     dialog->showModal();
     delete dialog;
+    if (ReadLanguage().trimmed().toLower() == before)
+        return;
+    // a new language: the main window, its menus, group bar and panel take it at once; the data
+    // windows open now keep theirs until they are opened again, and the clerk is told so
+    ApplyLanguage(true);
+    bool dataWindows = false;
+    for (TForm* child : mdiChildren())
+        dataWindows = dataWindows || child != Tpic::instance();
+    if (dataWindows)
+        ui::Prompts::showMessage(FixedText(QStringLiteral("fmain"), QStringLiteral("Language applied"),
+                                           QStringLiteral("語系已經切換,已打開的數據窗體在重新打開後使用新的語系......")));
 }
 
 void Tmain::ToolButton3Click()

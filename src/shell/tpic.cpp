@@ -1,5 +1,7 @@
 #include "tpic.h"
 
+#include "fixedtexts.h"
+
 #include "actionclasses.h"
 #include "installsettings.h"
 #include "repository.h"
@@ -67,7 +69,7 @@ Tpic::Tpic(QWidget* owner)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("pic"));
-    setCaption(QStringLiteral("系統控制面板"));
+    setCaption(FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板")));
     setFormStyle(fsMDIChild);
     setBorderIcons(0);
 
@@ -190,13 +192,14 @@ void Tpic::buildActions()
         if (row.className)
             action = CreateAction(QString::fromLatin1(row.className), AlMain);
         action->setObjectName(QString::fromLatin1(row.name));
-        action->setCaption(QString::fromUtf8(row.caption));
+        // the captions the popups and menus show, in the clerk's language
+        action->setCaption(FixedText(QStringLiteral("fpic"), QString::fromLatin1(row.name), QString::fromUtf8(row.caption)));
         action->setImageIndex(row.image);
         action->setShortCut(row.shortCut);
         if (row.className)
             action->setCategory(QStringLiteral("CustDataSet"));
     }
-    acField->setHint(QStringLiteral("字段定義"));
+    acField->setHint(FixedText(QStringLiteral("fpic"), QStringLiteral("acFieldHint"), QStringLiteral("字段定義")));
     actCalc->setOnExecute([this](TAction*) { actCalcExecute(); });
     actMemo->setOnExecute([this](TAction*) { actMemoExecute(); });
     actInternat->setOnExecute([this](TAction*) { actInternatExecute(); });

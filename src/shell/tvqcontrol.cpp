@@ -30,15 +30,8 @@ void TVqControl::setMenu(TMainMenu* menu)
 
 QString TVqControl::GroupSql(const QString& languageCode)
 {
-    switch (LanguageOf(languageCode)) {
-    case Language::Simp:
-        return QStringLiteral("select mode,simpgname as groupname,ord from SysMenuGroup order by ord");
-    case Language::English:
-        return QStringLiteral("select mode,mode groupname, ord from SysMenuGroup order by ord");
-    case Language::Mudle:
-        break;
-    }
-    return QStringLiteral("select mode,groupname,ord from SysMenuGroup order by ord");
+    return QStringLiteral("select mode,") + CaptionExpression(languageCode, kMenuGroupCaptions)
+        + QStringLiteral(" as groupname,ord from SysMenuGroup order by ord");
 }
 
 void TVqControl::BuildGroupBar()

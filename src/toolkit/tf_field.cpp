@@ -35,6 +35,7 @@ const ColumnRow kColumns[] = {
     {"formname", "窗體名稱", "FormName"},        {"tablename", "表單名稱", "TableName"},
     {"fieldname", "字段名稱", "FieldName"},      {"fieldcaption", "繁體中文", "Traditional"},
     {"VisibleWidth", "顯示寬度", "Width"},       {"SimpCap", "簡體中文", "Simplified"},
+    {"EngCap", "英文", "English"},
     {"readonly", "只讀否", "ReadOnly"},          {"visible", "可視否", "Hidden"},
     {"EditMask", "編輯掩碼", "EditMask"},
 };

@@ -1,5 +1,7 @@
 #include "tvqadoquery.h"
 
+#include "captionlanguage.h"
+
 #include "keptregistryvalue.h"
 #include "prompts.h"
 #include "tapplication.h"
@@ -218,7 +220,8 @@ QString TVqADOQuery::FontStatement(const QString& language, bool withFormName)
     else if (code == QLatin1String("lgsimp"))
         select = QStringLiteral("Select FormName,TableName,FieldName,SimpCap as FieldCaption,ReadOnly,Visible,VisibleWidth,EditMask From Sysfont ");
     else if (code == QLatin1String("lgenglish"))
-        select = QStringLiteral("Select FormName,TableName,FieldName,FieldName as FieldCaption,ReadOnly,Visible,VisibleWidth,EditMask From Sysfont ");
+        select = QStringLiteral("Select FormName,TableName,FieldName,") + EnglishCaptionExpression(kSysFontCaptions)
+            + QStringLiteral(" as FieldCaption,ReadOnly,Visible,VisibleWidth,EditMask From Sysfont ");
     else
         return {};
     const QString condition = withFormName

@@ -55,6 +55,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "query.h"
+#include <QMenu>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,6 +199,73 @@ QStringList cutControls(QWidget* window)
     return problems;
 }
 
+// A text an English clerk cannot read: Chinese, or a name of the code (so_no, panel4, TabSheet1,
+// lbSimDate, formDefConcopySqlVar, ToolButton, or a control's lower-case name such as tbcalc).
+bool foreignText(const QString& text, const QString& objectName)
+{
+    static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{3400}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+    static const QRegularExpression identifier(QStringLiteral(
+        "^(?:[A-Za-z]+_[A-Za-z0-9_]*|[a-z]+[A-Z][A-Za-z0-9]*|[A-Za-z]+[0-9]+|[A-Z][a-z]+[A-Z][A-Za-z0-9]*)$"));
+    const QString plain = QString(text).remove(QLatin1Char('&')).trimmed();
+    // the language choices name each language in its own script
+    if (plain.isEmpty() || plain == QStringLiteral("简体中文") || plain == QStringLiteral("繁體中文"))
+        return false;
+    static const QRegularExpression key(QStringLiteral("^F[0-9]{1,2}$"));
+    if (chinese.match(plain).hasMatch())
+        return true;
+    for (const QString& word : plain.split(QRegularExpression(QStringLiteral("[\\s:：()/,.]+")), Qt::SkipEmptyParts))
+        if (identifier.match(word).hasMatch() && !key.match(word).hasMatch())
+            return true;
+    return plain.at(0).isLower() && plain.compare(objectName, Qt::CaseInsensitive) == 0;
+}
+
+// The texts a window shows that are not English, one line each: captions of its controls, its
+// title, hints, tab titles, grid headers, menus, combo-box items.
+QStringList foreignTexts(QWidget* window)
+{
+    QStringList found;
+    const auto check = [&found](const QWidget* w, const QString& what, const QString& text) {
+        // the status panel of the user shows the user's name: the clerk's data
+        if (w->objectName() == QLatin1String("panel0"))
+            return;
+        if (foreignText(text, w->objectName()))
+            found << describe(w) + QStringLiteral(" %1: %2").arg(what, text);
+    };
+    check(window, QStringLiteral("title"), window->windowTitle());
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        // another window's frame inside the main window is checked as that window
+        bool otherWindow = false;
+        for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+            otherWindow = otherWindow || qobject_cast<const QMdiSubWindow*>(p);
+        if (otherWindow)
+            continue;
+        if (!w->isVisibleTo(window) && !qobject_cast<QMenu*>(w))
+            continue;
+        if (w->isWindow() && !qobject_cast<QMenu*>(w))
+            continue;
+        check(w, QStringLiteral("caption"), visibleText(w));
+        check(w, QStringLiteral("hint"), w->toolTip());
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, QStringLiteral("tab"), tabs->tabText(i));
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            // headers only: the rows are the clerk's data
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                check(w, QStringLiteral("column header"), view->model()->headerData(c, Qt::Horizontal).toString());
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int i = 0; i < combo->count(); ++i)
+                check(w, QStringLiteral("item"), combo->itemText(i));
+        for (QAction* action : w->actions()) {
+            check(w, QStringLiteral("menu"), action->text());
+            if (action->toolTip() != action->text())
+                check(w, QStringLiteral("hint"), action->toolTip());
+        }
+    }
+    return found;
+}
+
 class WindowsFit : public ::testing::Test {
 protected:
     void SetUp() override
@@ -227,6 +299,17 @@ protected:
     std::unique_ptr<TVqADOQuery> list;
     QPointer<Tmain> main;
     QPointer<TF_insert> itemList;
+
+    // the caption a menu item opens its window with, in the current language
+    QString menuCaption(const char* name)
+    {
+        db::Query q(&module.SysConnect);
+        q.setSql(QStringLiteral("select ") + CaptionExpression(ReadLanguage(), kSysmenuCaptions)
+                 + QStringLiteral(" as caption from Sysmenu where name=:name"));
+        q.paramByName(QStringLiteral("name")).setValue(QString::fromLatin1(name));
+        q.open();
+        return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+    }
 };
 
 } // namespace
@@ -242,7 +325,7 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
     } windows[] = {
         {"main window", [&]() -> TForm* {
              main->show();
-             TranslateForm(main, QStringLiteral("fMain"), module.SysConnect);
+             main->ApplyLanguage(false);
              ShowRecordCount(12345);
              return main;
          }},
@@ -298,13 +381,13 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
         {"please-wait window", [] { return createForm<Tf_repare>(); }},
         {"item list", [&] {
              main->show();
-             return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), QStringLiteral("物料資料"), QString());
+             return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), menuCaption("Items"), QString());
          }},
         {"unit entry window", [&]() -> TForm* {
              main->show();
              delete itemList.data();
              itemList = qobject_cast<TF_insert*>(
-                 OpenFormWindow(QStringLiteral("fUnits"), QStringLiteral("singinsert"), QStringLiteral("計量單位"), QString()));
+                 OpenFormWindow(QStringLiteral("fUnits"), QStringLiteral("singinsert"), menuCaption("Units"), QString()));
              if (!itemList)
                  return nullptr;
              itemList->DetailClick();
@@ -312,6 +395,9 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
          }},
     };
     for (const QString& language : {kLgMudle, kLgSimp, kLgEnglish}) {
+        // each language starts without the windows of the one before
+        delete itemList.data();
+        support::flushEvents();
         WriteLanguage(language);
         ApplyPlatformLanguage();
         list->close();
@@ -325,11 +411,31 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
             QWidget* shown = form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form.data();
             const QStringList problems = cutControls(shown);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            if (language == kLgEnglish) {
+                const QStringList foreign = foreignTexts(shown);
+                EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QLatin1Char('\n')).toStdString();
+            }
             if (form != main)
                 delete form.data();
             support::flushEvents();
         }
     }
+}
+
+TEST(WindowsFitCheck, TheEnglishCheckFindsNamesAndChineseButTakesWords)
+{
+    const std::pair<const char*, bool> texts[] = {
+        {"so_no", true}, {"panel4", true}, {"TabSheet1", true}, {"lbSimDate", true},
+        {"formDefConcopySqlVar", true}, {"ToolButton", true}, {"User: 字段", true}, {"（", true},
+        {"Order No.", false}, {"Refresh after saving", false}, {"OK", false}, {"PDF", false},
+        {"Records: 12345", false}, {"yyyy/MM/dd", false}, {"Exit", false}, {"&Save", false},
+        {"Save (F5)", false}, {"繁體中文", false},
+    };
+    for (const auto& [text, foreign] : texts)
+        EXPECT_EQ(foreignText(QString::fromUtf8(text), QStringLiteral("x")), foreign) << text;
+    // a control's own lower-case name shown as its caption
+    EXPECT_TRUE(foreignText(QStringLiteral("tbcalc"), QStringLiteral("tbcalc")));
+    EXPECT_FALSE(foreignText(QStringLiteral("Exit"), QStringLiteral("Exit")));
 }
 
 TEST(WindowsFitCheck, TheCheckFindsACutControl)

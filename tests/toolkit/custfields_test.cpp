@@ -283,7 +283,7 @@ TEST_F(CustomFieldTools, FieldEditorTitlesFollowTheLanguage)
         const char* tab;
     } cases[] = {{"lgmudle", "繁體中文", "可視否", "字段編輯器"},
                  {"lgsimp", "繁体中文", "可视否", "字段编辑器"},
-                 {"lgenglish", "Traditional", "Hidden", "FieldEditor"}};
+                 {"lgenglish", "Traditional Chinese", "Hidden", "Fields"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         setLanguage(QString::fromLatin1(c.language));
