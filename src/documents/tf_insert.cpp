@@ -153,6 +153,12 @@ TF_insert::TF_insert(QWidget* owner)
     tbcancel->setHint(QStringLiteral("顯示當前行的詳細內容(F4)"));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
+    // the keys of doKeyDown, shown in the hints
+    ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
+    ui::setKeys(Tbedit, {QKeySequence(Qt::Key_F3)});
+    ui::setKeys(tbcancel, {QKeySequence(Qt::Key_F4), QKeySequence(Qt::Key_F5)});
+    ui::setKeys(tbprint, {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    ui::setKeys(tbexit, {QKeySequence(Qt::Key_Escape)});
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));

@@ -97,6 +97,13 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     exec = ToolBar1->addButton(QStringLiteral("exec"), QStringLiteral("制表"));
     btmang = ToolBar1->addButton(QStringLiteral("btmang"), QStringLiteral("字段"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
+    // the keys of doKeyDown, shown in the hints
+    ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
+    ui::setKeys(Tbedit, {QKeySequence(Qt::Key_F3)});
+    ui::setKeys(ebdelete, {QKeySequence(Qt::Key_F4)});
+    ui::setKeys(tbcancel, {QKeySequence(Qt::Key_F6)});
+    ui::setKeys(tbexit, {QKeySequence(Qt::Key_Escape)});
+    SetCtrlSSaves(true);
     if (Tpic* pic = Tpic::instance()) {
         Tbfirst->setAction(pic->first);
         Tbprior->setAction(pic->prior);
@@ -156,6 +163,15 @@ Tf_singbasic::~Tf_singbasic()
 }
 
 void Tf_singbasic::InitFromDefinition(const QString&, const QString&) {}
+
+void Tf_singbasic::SetCtrlSSaves(bool on)
+{
+    m_ctrlSSaves = on;
+    QList<QKeySequence> keys{QKeySequence(Qt::Key_F5)};
+    if (on)
+        keys << QKeySequence(Qt::CTRL | Qt::Key_S);
+    ui::setKeys(ebpost, keys);
+}
 
 TToolButton* Tf_singbasic::ApproveButton() const
 {
@@ -546,6 +562,8 @@ void Tf_singbasic::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Escape: button = tbexit; break;
         default: break;
         }
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_S && m_ctrlSSaves) {
+        button = ebpost;
     }
     if (button) {
         key = 0;

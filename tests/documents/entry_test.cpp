@@ -16,6 +16,7 @@
 #include "field.h"
 #include "tcheckbox.h"
 #include "tdatasource.h"
+#include "control.h"
 #include "ttoolbutton.h"
 
 #include <QApplication>
@@ -360,6 +361,40 @@ TEST_F(EntryWindow, GridRefusalTextFollowsTheLanguage)
     grid.DeleteOnServer();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("数据已经修改,请先保存......"));
     EXPECT_EQ(scalar("select count(*) from unit where unit_code='KG'"), "1");
+}
+
+TEST_F(EntryWindow, ToolBarHintsNameTheKeysAndCtrlSSaves)
+{
+    TF_singinsert* window = open("fUnits", nullptr, nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    const struct {
+        TToolButton* button;
+        QStringList keys;
+    } cases[] = {
+        {window->Tbinsert, {QStringLiteral("F2")}},
+        {window->Tbedit, {QStringLiteral("F3")}},
+        {window->ebdelete, {QStringLiteral("F4")}},
+        {window->ebpost, {QStringLiteral("F5"), QStringLiteral("Ctrl+S")}},
+        {window->tbcancel, {QStringLiteral("F6")}},
+        {window->tbexit, {QStringLiteral("Esc")}},
+    };
+    for (const auto& c : cases) {
+        const QString shown = ui::shownHint(c.button);
+        SCOPED_TRACE(shown.toStdString());
+        // the hint the installation gives is kept, the keys follow it
+        EXPECT_TRUE(shown.startsWith(c.button->hint().trimmed()));
+        for (const QString& key : c.keys)
+            EXPECT_TRUE(shown.contains(key, Qt::CaseInsensitive));
+    }
+
+    // Ctrl+S writes the new record as F5 does
+    field("unit_code")->setAsString(QStringLiteral("CTS"));
+    field("unit_name")->setAsString(QStringLiteral("保存鍵"));
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(window, &ctrlS);
+    EXPECT_EQ(scalar("select trim(unit_name) from unit where unit_code='CTS'"), "保存鍵");
+    EXPECT_FALSE(window->ebpost->isEnabled());
 }
 
 } // namespace

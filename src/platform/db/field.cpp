@@ -4,6 +4,8 @@
 #include "error.h"
 #include "valuecodec.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -25,6 +27,7 @@ void Field::setDisplayLabel(const QString& label)
 
 void Field::setDisplayWidth(int width)
 {
+    width = std::clamp(width, 0, MaxDisplayWidth);
     if (width == m_displayWidth)
         return;
     m_displayWidth = width;

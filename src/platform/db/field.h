@@ -50,7 +50,9 @@ public:
 
     const QString& displayLabel() const { return m_displayLabel; } // default: the name
     void setDisplayLabel(const QString& label);
-    int displayWidth() const { return m_displayWidth; } // characters
+    // characters, at most MaxDisplayWidth (a wider or negative width is bounded)
+    static constexpr int MaxDisplayWidth = 1000;
+    int displayWidth() const { return m_displayWidth; }
     void setDisplayWidth(int width);
     const QString& editMask() const { return m_editMask; }
     void setEditMask(const QString& mask);

@@ -42,7 +42,9 @@ void TDBEdit::setReadOnly(bool on)
 
 void TDBEdit::applyReadOnly()
 {
-    QLineEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    const bool readOnly = m_readOnly || !m_link.canModify();
+    QLineEdit::setReadOnly(readOnly);
+    applyTabStop(this, readOnly);
 }
 
 void TDBEdit::setPasswordChar(QChar c)

@@ -28,6 +28,8 @@ TDBMemo::TDBMemo(QWidget* parent)
         m_modified = true;
     });
     QPlainTextEdit::setReadOnly(true);
+    // Tab leaves the memo for the next field, as in every other field of a record
+    setTabChangesFocus(true);
 }
 
 void TDBMemo::setReadOnly(bool on)
@@ -38,7 +40,9 @@ void TDBMemo::setReadOnly(bool on)
 
 void TDBMemo::applyReadOnly()
 {
-    QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    const bool readOnly = m_readOnly || !m_link.canModify();
+    QPlainTextEdit::setReadOnly(readOnly);
+    applyTabStop(this, readOnly);
 }
 
 void TDBMemo::showField()

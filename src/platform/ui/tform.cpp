@@ -146,6 +146,18 @@ void TForm::attachToFrame()
 
 void TForm::setVisible(bool visible)
 {
+    // The show handlers run when the form itself is shown, as a form's Visible turning true: not
+    // when the frame hides and shows a sub-window to change its state (a maximised child is
+    // re-shown each time another child is maximised), nor when it restores a minimised child.
+    if (visible) {
+        if (m_hiddenByFrame)
+            m_hiddenByFrame = false;
+        else if (!isVisible())
+            m_showRequested = true;
+    } else {
+        m_hiddenByFrame = m_subWindow && m_subWindow->isMinimized() && isVisible();
+        m_showRequested = false;
+    }
     if (m_attaching) {
         QMainWindow::setVisible(visible);
         return;
@@ -224,6 +236,10 @@ void TForm::setFormWindowState(WindowState state)
     if (m_formStyle == fsMDIChild && !m_subWindow)
         show();
     QWidget* w = m_subWindow ? static_cast<QWidget*>(m_subWindow.data()) : this;
+    // a state set again changes nothing: the frame would hide and re-show the sub-window, and
+    // retitle itself, for nothing
+    if (isVisible() && w->isVisible() && formWindowState() == state)
+        return;
     if (m_subWindow)
         QMainWindow::setVisible(true);
     switch (state) {
@@ -382,8 +398,9 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || !m_showRequested)
         return;
+    m_showRequested = false;
     doShow();
     if (m_onShow)
         m_onShow(this);

@@ -19,7 +19,8 @@ class QMdiArea;
 //
 // Life cycle hooks, as virtual functions for derived windows and as handlers for others:
 //   doCreate / onCreate      once, from afterConstruction() (createForm<T>() calls it)
-//   doShow / onShow          each time the form becomes visible
+//   doShow / onShow          each time the form is shown (not when the MDI frame re-shows or
+//                            restores its sub-window)
 //   closeQuery / onCloseQuery  may refuse a close
 //   doClose / onClose        chooses the close action: caNone, caHide, caMinimize or caFree
 //                            (freed on close; the default is caHide, caMinimize for MDI children)
@@ -155,6 +156,8 @@ private:
     bool m_attaching = false;
     bool m_destroyed = false;
     bool m_freeAfterModal = false;
+    bool m_showRequested = false;
+    bool m_hiddenByFrame = false;
     const QEvent* m_previewed = nullptr;
     quint64 m_previewedStamp = 0;
     QEventLoop* m_modalLoop = nullptr;
