@@ -1,6 +1,7 @@
 #include "timage.h"
 
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -89,7 +90,9 @@ void TImage::paintEvent(QPaintEvent*)
     if (m_vector) {
         // drawn once per size and screen scale, in the screen's pixels
         const QRect dest = destRect();
-        const qreal ratio = devicePixelRatioF();
+        // the density of what is painted on (the screen's, or a rendering target's)
+        const qreal ratio = p.paintEngine() && p.paintEngine()->paintDevice() ? p.paintEngine()->paintDevice()->devicePixelRatioF()
+                                                                              : devicePixelRatioF();
         if (m_rendered.size() != dest.size() * ratio || m_rendered.devicePixelRatio() != ratio) {
             m_rendered = QPixmap(dest.size() * ratio);
             m_rendered.setDevicePixelRatio(ratio);
