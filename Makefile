@@ -40,8 +40,9 @@ bench: build
 
 # every test program under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of
 # its own, each case in a process of its own as in make test; leaks that Qt and the libraries
-# below it keep for the life of a process are listed in tests/lsan.supp
-ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
+# below it keep for the life of a process are listed in tests/lsan.supp (matched on whole stacks:
+# Qt has no frame pointers, so the fast unwinder stops inside it)
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 asan: deps

@@ -329,6 +329,17 @@ void Tf_singbasic::EndEditState()
 void Tf_singbasic::RefreshAfterChange()
 {
     ++m_refreshCount;
+    // the list this window edits is its master: read again, at the record just written
+    const db::DataSource* master = q_m->dataSource();
+    if (!master)
+        return;
+    for (TForm* form : TApplication::forms()) {
+        auto* list = qobject_cast<TF_insert*>(form);
+        if (list && static_cast<const db::DataSource*>(list->Ds_Brow) == master) {
+            list->RefreshShowing(*q_m);
+            return;
+        }
+    }
 }
 
 void Tf_singbasic::ReopenMaster()

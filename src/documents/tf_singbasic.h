@@ -73,7 +73,7 @@ public:
     void SetDeleAfRef(bool on) { m_deleAfRef = on; }
     bool INShowForm() const { return m_inShowForm; }
     void SetINShowForm(bool on) { m_inShowForm = on; }
-    // how often the refresh-after-change hook ran (the hook itself refreshes nothing here)
+    // how often the refresh-after-change hook ran; it reads the browse list again at the record
     int RefreshCount() const { return m_refreshCount; }
 
     // Opens Q_FormProperty for the user and the property form name and takes the three flags of

@@ -7,6 +7,15 @@
 #include "tf_insert.h"
 #include "tf_singbasic.h"
 
+#include "tf_err.h"
+#include "tf_fielddefine.h"
+#include "tf_report.h"
+#include "tf_showresult.h"
+#include "tf_sql.h"
+#include "tf_sysmask.h"
+
+#include "dialogowner.h"
+#include "prompts.h"
 #include "roundtrips.h"
 #include "tapplication.h"
 #include "tcombobox.h"
@@ -15,6 +24,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <functional>
 
@@ -141,6 +152,67 @@ TEST_F(WindowStack, OpeningAndSwitchingWindowsSettles)
         EXPECT_EQ(counter.activations, 0);
         EXPECT_EQ(counter.titles, 0);
     }
+}
+
+// Every dialog stands in front of the window that opened it, as a window transient for it, and
+// no window of the client is kept above other programs' windows: the entry window stands in
+// front of the main window only.
+TEST_F(WindowStack, DialogsAreTransientForTheirOpenerAndNothingStaysOnTop)
+{
+    main->MenuItemClick(item("Customers"));
+    support::runEventLoop(50);
+    auto* list = qobject_cast<TF_insert*>(child("fCustomers"));
+    ASSERT_TRUE(list);
+    list->DetailClick();
+    QPointer<TForm> entry = CurrentEntryWindow();
+    ASSERT_TRUE(entry);
+    support::runEventLoop(50);
+    EXPECT_FALSE(entry->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(ui::transientOwner(entry), main.data());
+    entry->activateWindow();
+    support::runEventLoop(20);
+
+    const struct Dialog {
+        const char* what;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"error dialog", [&] { static_cast<Tf_basic*>(entry.data())->LogAndShowError(std::runtime_error("fault")); }},
+        {"administrator check", [&] { AskAdminPassword(module->SysConnect); }},
+        {"lookup", [&] { std::unique_ptr<TF_sql>(createForm<TF_sql>(entry->window()))->showModal(); }},
+        {"report manager", [&] { PrintThroughReportManager(nullptr, nullptr, QStringLiteral("title")); }},
+        {"field definer", [&] { std::unique_ptr<Tf_fielddefine>(createForm<Tf_fielddefine>(entry.data()))->showModal(); }},
+        {"design result", [&] { std::unique_ptr<Tf_ShowResult>(createForm<Tf_ShowResult>())->showModal(); }},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        bool seen = false;
+        support::ModalScript script;
+        script.then([&](TForm& form) {
+            seen = true;
+            EXPECT_EQ(ui::transientOwner(&form), entry.data());
+            EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_TRUE(form.windowType() == Qt::Dialog || form.windowType() == Qt::Tool);
+            form.setModalResult(ui::mrCancel);
+        });
+        dialog.open();
+        EXPECT_TRUE(seen);
+        support::runEventLoop(20);
+        EXPECT_EQ(QApplication::activeWindow(), entry.data());
+    }
+
+    // a message box through the platform's own prompts is a child of the window it speaks for
+    ui::Prompts* scripted = ui::Prompts::install(nullptr);
+    QWidget* boxOwner = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxOwner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+            box->reject();
+        }
+    });
+    ui::Prompts::confirm(QStringLiteral("數據已經修改,是否保存?"));
+    ui::Prompts::install(scripted);
+    EXPECT_EQ(boxOwner, entry.data());
 }
 
 } // namespace

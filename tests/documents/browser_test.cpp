@@ -242,7 +242,9 @@ TEST_F(ReadOnlyBrowser, PrintHandsTheListAsDetailWithoutMaster)
     ASSERT_NE(window, nullptr);
     window->bringToFront();
     window->Dbgm->setFocus();
-    support::runEventLoop(); // the idle hook: the shared actions take the list as their target
+    // the idle hook: the shared actions take the list as their target
+    for (QDeadlineTimer deadline(5000); !pic->print->isEnabled() && !deadline.hasExpired();)
+        support::runEventLoop();
     ASSERT_EQ(QApplication::focusWidget(), window->Dbgm);
 
     // Ctrl+P in the list, through the application's shortcuts, is the window's own print

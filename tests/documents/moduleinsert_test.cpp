@@ -493,4 +493,21 @@ TEST_F(MasterDetail, TabRunsThroughTheEditableHeaderFieldsAndThenToTheLines)
     }
 }
 
+TEST_F(MasterDetail, ANewOrderSavedWithRefreshAfterSavingShowsInTheListWithItsLines)
+{
+    Tf_moduleinsert* window = newOrder(QStringLiteral("PO-REF"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
+    ASSERT_NE(window, nullptr);
+    TF_insert* list = lists.last();
+    const int before = list->q_brow->recordCount();
+    window->SetSaveAfRef(true);
+    window->ebpostClick();
+    ASSERT_TRUE(window->LastWriteSucceeded()) << prompts.lastText().toStdString();
+    EXPECT_EQ(list->q_brow->recordCount(), before + 1);
+    EXPECT_EQ(list->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO-REF"));
+    db::Query::followAllMastersNow();
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO-REF"));
+    EXPECT_EQ(window->Q_d->recordCount(), 2);
+    EXPECT_FALSE(window->Q_d->hasPendingChanges());
+}
+
 } // namespace

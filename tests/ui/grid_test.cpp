@@ -390,7 +390,8 @@ TEST_F(UiGrid, AlwaysShowSelectionKeepsTheRowMarkedWithoutFocus)
     other->setFocus();
     support::flushEvents();
     ASSERT_FALSE(grid->hasFocus());
-    EXPECT_EQ(paintedMarks(), QList<int>{});
+    // (not compared with an empty list: Qt 6.4 compares two empty lists through memcmp of null)
+    EXPECT_TRUE(paintedMarks().isEmpty());
     grid->setOption(TDBGrid::dgAlwaysShowSelection, true);
     EXPECT_EQ(paintedMarks(), QList<int>{2});
     const QImage shot = grid->viewport()->grab().toImage();
