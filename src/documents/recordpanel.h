@@ -30,6 +30,12 @@ void SetRecordPanelDesignAllowed(TVqscrollbox* panel, bool allowed);
 // The data control of a field ("de", "cb", "dm" or "di" followed by the field name; names compare
 // without regard to case), nullptr when the panel has none.
 QWidget* RecordPanelControl(const TVqscrollbox* panel, const QString& fieldName);
+// Makes room for the panel's controls, so that it shows them whole without scrolling: its
+// window grows (as far as the main window's area or the screen allows, moving back from the
+// right and bottom edges when needed), and in a splitter the panel's part grows at the cost of
+// the other parts down to their minimum. A maximised window keeps its size. What the room does not
+// hold stays reachable by the scroll bars.
+void ShowRecordPanelWhole(TVqscrollbox* panel);
 // Writes what the user typed into a control of the panel and has not left yet into its field, so
 // the record's modified state tells the truth (a tool-bar button takes no focus).
 void FlushRecordPanel(TVqscrollbox* panel);

@@ -7,6 +7,8 @@
 #include "tf_insert.h"
 #include "wordcaptions.h"
 
+#include "tvqscrollbox.h"
+
 #include "tvqadoquery.h"
 
 #include "repository.h"
@@ -28,7 +30,9 @@
 #include "ttoolbutton.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -512,6 +516,11 @@ void Tf_singbasic::doShow()
                                                        QStringLiteral("cbuser"));
     if (designer && designer->trimmed() == QLatin1String("N"))
         SetRecordPanelDesignAllowed(dbgm, false);
+    // once the window is laid out at its size: room for the record panel's controls
+    QTimer::singleShot(0, this, [panel = QPointer<TVqscrollbox>(dbgm)] {
+        if (panel)
+            ShowRecordPanelWhole(panel);
+    });
 }
 
 bool Tf_singbasic::ClosePrompts()

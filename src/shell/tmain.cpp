@@ -521,22 +521,20 @@ void Tmain::buildSubmenu(TMenuItem* item, QStringList& path)
 
 QString Tmain::MenuStyleSheet()
 {
-    // the flat menus: selection pale green framed in red with maroon text, disabled items
-    // blue, navy separators, a sky-blue band behind the pictures
+    // the flat menus, in the desktop's colours: a framed selection, thin separators
     return QStringLiteral(
         "QMenuBar { background-color: palette(window); }"
         "QMenuBar::item { padding: 3px 10px; background: transparent; }"
-        "QMenuBar::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
-        "QMenuBar::item:disabled { color: blue; }"
-        "QMenu { background-color: white; border: 1px solid rgb(128,128,128); }"
-        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; background-color: "
-        "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(166,202,240), stop:0.08 rgb(206,226,248), stop:0.0801 white, stop:1 white); }"
-        "QMenu::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
-        "QMenu::item:disabled { color: blue; }"
+        "QMenuBar::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }"
+        "QMenuBar::item:disabled { color: palette(mid); }"
+        "QMenu { background-color: palette(base); border: 1px solid palette(mid); }"
+        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; color: palette(text); background-color: palette(base); }"
+        "QMenu::item:selected { background-color: palette(highlight); border: 1px solid palette(dark); color: palette(highlighted-text); }"
+        "QMenu::item:disabled { color: palette(mid); }"
         "QMenu::icon { padding-left: 6px; }"
         "QMenu::icon:checked { background-color: palette(highlight); border: 1px solid palette(highlight); }"
         "QMenu::indicator:checked { background-color: palette(highlight); }"
-        "QMenu::separator { height: 1px; background: navy; margin: 3px 6px 3px 30px; }");
+        "QMenu::separator { height: 1px; background: palette(mid); margin: 3px 6px 3px 30px; }");
 }
 
 void Tmain::applyMenuStyle(TMenuItem* item)
