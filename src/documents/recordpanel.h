@@ -30,6 +30,3 @@ void SetRecordPanelDesignAllowed(TVqscrollbox* panel, bool allowed);
 // The data control of a field ("de", "cb", "dm" or "di" followed by the field name; names compare
 // without regard to case), nullptr when the panel has none.
 QWidget* RecordPanelControl(const TVqscrollbox* panel, const QString& fieldName);
-// Writes what the user typed into a control of the panel and has not left yet into its field, so
-// the record's modified state tells the truth (a tool-bar button takes no focus).
-void FlushRecordPanel(TVqscrollbox* panel);

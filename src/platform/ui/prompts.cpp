@@ -101,6 +101,12 @@ ModalResult DialogPrompts::message(Kind kind, const QString& caption, const QStr
     case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QMessageBox box(icon, captionOrTitle(caption), text, std, QApplication::activeWindow());
+    // a question about a window that stays on top must not open behind it
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &box && top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+            break;
+        }
     switch (box.exec()) {
     case QMessageBox::Ok: return mrOk;
     case QMessageBox::Yes: return mrYes;
