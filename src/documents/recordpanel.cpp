@@ -2,8 +2,6 @@
 
 #include "tvqscrollbox.h"
 
-#include "tdbedit.h"
-#include "tdbmemo.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -72,16 +70,6 @@ QWidget* RecordPanelControl(const TVqscrollbox* panel, const QString& fieldName)
                 return child;
     }
     return nullptr;
-}
-
-void FlushRecordPanel(TVqscrollbox* panel)
-{
-    for (QWidget* control : panel->controls()) {
-        if (auto* edit = qobject_cast<TDBEdit*>(control); edit && edit->modified())
-            edit->updateRecord();
-        else if (auto* memo = qobject_cast<TDBMemo*>(control); memo && memo->modified())
-            memo->updateRecord();
-    }
 }
 
 namespace {

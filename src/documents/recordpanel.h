@@ -36,6 +36,3 @@ QWidget* RecordPanelControl(const TVqscrollbox* panel, const QString& fieldName)
 // the other parts down to their minimum. A maximised window keeps its size. What the room does not
 // hold stays reachable by the scroll bars.
 void ShowRecordPanelWhole(TVqscrollbox* panel);
-// Writes what the user typed into a control of the panel and has not left yet into its field, so
-// the record's modified state tells the truth (a tool-bar button takes no focus).
-void FlushRecordPanel(TVqscrollbox* panel);
