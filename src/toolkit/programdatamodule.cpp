@@ -4,6 +4,7 @@
 #include "translateform.h"
 
 #include "connection.h"
+#include "inputrefusal.h"
 #include "registry.h"
 
 namespace {
@@ -27,6 +28,8 @@ ProgramDataModule* ProgramDataModule::current()
 void ProgramDataModule::setCurrent(ProgramDataModule* module)
 {
     g_current = module;
+    // the refusals of typed input in the program's language, from the installation's rows
+    ui::InputRefusal::setTextSource([](const QString& english) { return ProgramFieldCaption(QStringLiteral("fdbinput"), english); });
 }
 
 void ProgramDataModule::release(ProgramDataModule* module)
