@@ -1,5 +1,6 @@
 #include "recordpanel.h"
 
+#include "layoutfile.h"
 #include "tvqscrollbox.h"
 
 
@@ -37,10 +38,13 @@ void SetRecordPanelLookups(TVqscrollbox* panel, const QStringList* lookups)
     panel->SetLookupList(lookups);
 }
 
-void BuildRecordPanel(TVqscrollbox* panel, const QString& layoutFile)
+void BuildRecordPanel(TVqscrollbox* panel, const QString& layoutName)
 {
-    panel->Setfileneme(layoutFile);
-    if (QFileInfo::exists(layoutFile) && panel->LoadLayoutFile(layoutFile))
+    const QString readFrom = LayoutFile::readPathFor(layoutName);
+    const bool loaded = QFileInfo::exists(readFrom) && panel->LoadLayoutFile(readFrom);
+    // what is saved goes where the user can write, also when the layout came from the installation
+    panel->Setfileneme(LayoutFile::pathFor(layoutName));
+    if (loaded)
         return;
     if (!panel->LoadLayout(false))
         panel->Setactive(true);

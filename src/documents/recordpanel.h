@@ -21,9 +21,10 @@ QWidget* RecordPanelWidget(TVqscrollbox* panel);
 void SetRecordPanelFormName(TVqscrollbox* panel, const QString& formname);
 // The lookup list is not owned by the panel: the caller keeps it alive.
 void SetRecordPanelLookups(TVqscrollbox* panel, const QStringList* lookups);
-// The layout file when it exists, else the layout stored in SysCustForm, else the automatic one.
-// The path is kept as the panel's layout file.
-void BuildRecordPanel(TVqscrollbox* panel, const QString& layoutFile);
+// The layout file of that name when there is one (the user's own copy first), else the layout
+// stored in SysCustForm, else the automatic one. The panel writes its layout file where the user
+// can write (LayoutFile::pathFor).
+void BuildRecordPanel(TVqscrollbox* panel, const QString& layoutName);
 bool RecordPanelDesigning(const TVqscrollbox* panel);
 void SaveRecordPanelLayout(TVqscrollbox* panel);
 void SetRecordPanelDesignAllowed(TVqscrollbox* panel, bool allowed);

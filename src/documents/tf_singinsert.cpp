@@ -115,7 +115,7 @@ void TF_singinsert::InitEntry(const QString& formName, const QString& caption)
 
     m_lookups = ControlLookupList(QStringLiteral("dbgm"));
     SetRecordPanelLookups(dbgm, m_lookups ? &*m_lookups : nullptr);
-    BuildRecordPanel(dbgm, ExeDir() + QStringLiteral("/SysForm/") + PropertyFormName());
+    BuildRecordPanel(dbgm, PropertyFormName());
     LoadFormProperties(CurrentUserCode());
 }
 

@@ -85,3 +85,16 @@ QString ProgramFieldCaption(const QString& formname, const QString& fieldname)
     db::Connection* connection = ProgramConnection();
     return connection ? ProgramFieldCaption(*connection, formname, fieldname) : QString();
 }
+
+QString ProgramMessage(const QString& formname, const QString& english, const QString& traditional)
+{
+    QString text;
+    if (db::Connection* connection = ProgramConnection()) {
+        try {
+            connection->attempt([&] { text = ProgramFieldCaption(*connection, formname, english); });
+        } catch (const std::exception&) {
+            // the built-in text stands
+        }
+    }
+    return text.isEmpty() ? traditional : text;
+}
