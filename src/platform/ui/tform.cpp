@@ -1,7 +1,11 @@
 #include "tform.h"
 
 #include "appevents.h"
+#include "dataawarecontrol.h"
+#include "dataset.h"
 #include "dialogowner.h"
+#include "tapplication.h"
+#include "tdatasource.h"
 #include "uilog.h"
 
 #include <QAbstractItemView>
@@ -440,6 +444,40 @@ void TForm::runDestroy()
         m_onDestroy(this);
 }
 
+void TForm::commitEdits()
+{
+    std::vector<db::DataSet*> sets;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        auto* control = dynamic_cast<ui::DataAwareControl*>(child);
+        TDataSource* source = control ? control->dataSource() : nullptr;
+        db::DataSet* set = source ? source->dataSet() : nullptr;
+        if (set && set->isActive() && std::find(sets.begin(), sets.end(), set) == sets.end())
+            sets.push_back(set);
+    }
+    for (db::DataSet* set : sets)
+        set->updateRecord();
+}
+
+bool TForm::commitEditsFor(QWidget* widget)
+{
+    if (!widget)
+        widget = QApplication::focusWidget();
+    if (!widget)
+        widget = QApplication::activeWindow();
+    TForm* form = nullptr;
+    for (QWidget* w = widget; w && !form; w = w->parentWidget())
+        form = qobject_cast<TForm*>(w);
+    if (!form)
+        return true;
+    try {
+        form->commitEdits();
+    } catch (const std::exception& error) {
+        TApplication::handleException(error);
+        return false;
+    }
+    return true;
+}
+
 bool TForm::closeQuery()
 {
     if (m_formStyle == fsMDIForm) {
@@ -487,7 +525,9 @@ bool TForm::event(QEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_subWindow && event->type() == QEvent::DeferredDelete)
+    // the type first: the frame's other events include those of its own destruction, when it is
+    // no sub-window any more
+    if (event->type() == QEvent::DeferredDelete && watched == m_subWindow)
         runDestroy();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -511,7 +551,8 @@ void TForm::showEvent(QShowEvent* event)
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    if (!closeQuery()) {
+    // what is typed counts for the close prompts
+    if (!commitEditsFor(this) || !closeQuery()) {
         event->ignore();
         if (m_modalLoop)
             m_modalResult = ui::mrNone;

@@ -119,6 +119,16 @@ public:
     void setOnKeyDown(KeyHandler h) { m_onKeyDown = std::move(h); }
     void setOnResize(FormHandler h) { m_onResize = std::move(h); }
 
+    // Writes what was typed into the form's data-aware controls and is not in their fields yet
+    // (an open cell editor, a text box not left) into the fields, so that every command of the
+    // form and every "modified?" question sees it. Runs before the form closes, before a tool
+    // button or an action runs, and before the list under an entry window moves. Raises what a
+    // field raises for a refused text; the control keeps the text.
+    void commitEdits();
+    // commitEdits() of the form holding the widget (the active window's when nullptr), the
+    // refusal shown by the application's handler: false then, and the command must not run.
+    static bool commitEditsFor(QWidget* widget);
+
     // Called by the application for key presses of the form's controls when keyPreview is on;
     // true when the form swallowed the key.
     bool previewKey(QKeyEvent* event);
