@@ -94,15 +94,19 @@ QString DBGridDelegate::editorText(QWidget* editor)
     return {};
 }
 
-void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void DBGridDelegate::setEditorText(QWidget* editor, const QString& text)
 {
-    const QString text = m_grid->pendingEditorText(index).value_or(index.data(Qt::EditRole).toString());
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         combo->setCurrentText(text);
     else if (auto* e = qobject_cast<EllipsisEditor*>(editor))
         e->lineEdit()->setText(text);
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->setText(text);
+}
+
+void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    setEditorText(editor, m_grid->pendingEditorText(index).value_or(index.data(Qt::EditRole).toString()));
 }
 
 void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
