@@ -136,13 +136,16 @@ TpanelStore::FontRow TpanelStore::fontRow(const QString& parameterName)
     if (!m_font.isActive())
         return row;
     const Language language = CurrentLanguage();
-    const QString captionColumn = SysFontCaptionColumn(language);
+    const auto column = [this](const QString& name) {
+        const db::Field* field = m_font.findField(name);
+        return field ? field->asString() : QString();
+    };
     for (m_font.first(); !m_font.eof(); m_font.next()) {
         if (m_font.fieldByName(QStringLiteral("fieldname"))->asString().trimmed() != parameterName)
             continue;
         row.found = true;
-        const db::Field* caption = m_font.findField(captionColumn);
-        QString text = caption ? caption->asString().trimmed() : QString();
+        QString text = CaptionOf(ReadLanguage(), column(kSysFontCaptions.mudle), column(kSysFontCaptions.simp),
+                                 column(kSysFontCaptions.english), column(kSysFontCaptions.name));
         // English shows the names: the parameter's without the server's "@"
         if (language == Language::English && text.startsWith(QLatin1Char('@')))
             text = text.mid(1);

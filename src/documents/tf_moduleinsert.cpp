@@ -1,5 +1,7 @@
 #include "tf_moduleinsert.h"
 
+#include "fixedtexts.h"
+
 #include "recordpanel.h"
 #include "tf_insert.h"
 
@@ -213,7 +215,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     }
     N6 = new TMenuItem(this);
     N6->setObjectName(QStringLiteral("N6"));
-    N6->setCaption(QStringLiteral("顯示列屬性設定"));
+    N6->setCaption(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")));
     N6->setShortCut(ui::ShortCut::Ctrl | 'S');
     N6->setOnClick([this](TMenuItem*) { LineColumnsClick(); });
     PopupMenu1->items()->add(N6);

@@ -1,9 +1,13 @@
 #include "tf_singbasic.h"
 
+#include "fixedtexts.h"
+
 #include "recordpanel.h"
 #include "tf_formproperty.h"
 #include "tf_insert.h"
 #include "wordcaptions.h"
+
+#include "tvqscrollbox.h"
 
 #include "tvqadoquery.h"
 
@@ -27,7 +31,9 @@
 #include "ttoolbutton.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -78,10 +84,10 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), QStringLiteral("首筆"));
-    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), QStringLiteral("上一筆"));
-    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), QStringLiteral("下一筆"));
-    tblast = ToolBar1->addButton(QStringLiteral("tblast"), QStringLiteral("末筆"));
+    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("First"), QStringLiteral("首筆")));
+    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Prior"), QStringLiteral("上一筆")));
+    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Next"), QStringLiteral("下一筆")));
+    tblast = ToolBar1->addButton(QStringLiteral("tblast"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Last"), QStringLiteral("末筆")));
     Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
     Tbinsert = ToolBar1->addButton(QStringLiteral("Tbinsert"), QStringLiteral("新  增"));
     Tbedit = ToolBar1->addButton(QStringLiteral("Tbedit"), QStringLiteral("編  輯"));
@@ -92,7 +98,7 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("  屬  性  "));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     exec = ToolBar1->addButton(QStringLiteral("exec"), QStringLiteral("制表"));
-    btmang = ToolBar1->addButton(QStringLiteral("btmang"), QStringLiteral("字段"));
+    btmang = ToolBar1->addButton(QStringLiteral("btmang"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Fields"), QStringLiteral("字段")));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
     // the keys of doKeyDown, shown in the hints
     ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
@@ -549,6 +555,11 @@ void Tf_singbasic::doShow()
                                                        QStringLiteral("cbuser"));
     if (designer && designer->trimmed() == QLatin1String("N"))
         SetRecordPanelDesignAllowed(dbgm, false);
+    // once the window is laid out at its size: room for the record panel's controls
+    QTimer::singleShot(0, this, [panel = QPointer<TVqscrollbox>(dbgm)] {
+        if (panel)
+            ShowRecordPanelWhole(panel);
+    });
 }
 
 bool Tf_singbasic::ClosePrompts()

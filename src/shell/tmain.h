@@ -83,8 +83,13 @@ public:
     void LbformChange();
     // The clock panel shows the current date and time in the regional formats.
     void ShowClock();
-    // The regional settings dialog.
+    // The regional settings dialog; a change of language applies to the main window at once.
     void ToolButton6Click();
+    // The main window's texts in the current language (captions, tool bar, status bar, window
+    // list, the control panel's title); with rebuild also its group bar, menus and panel buttons.
+    void ApplyLanguage(bool rebuild);
+    // "系統控制面板" and, after a group was chosen, "-----" and the group's caption
+    QString ControlPanelCaption() const;
     // Opens a new control-panel designer for the current group.
     void ToolButton3Click();
 

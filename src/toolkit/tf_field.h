@@ -38,6 +38,9 @@ public:
 
     // the statement of the rows, taking the two keys as parameters
     static QString FieldStatement();
+    // display widths in characters: 0 (the field's own) to MaxWidth
+    static constexpr int MaxWidth = 500;
+    static bool WidthInRange(qint64 width);
 
     db::Query* q_field;
     db::Query* q_cap;
@@ -64,4 +67,5 @@ private:
     QString m_formKey;
     QString m_tableKey;
     bool m_full = false;
+    bool m_proposing = false; // the rows proposed for a query without any
 };

@@ -1,5 +1,7 @@
 #include "tvqdbgrid.h"
 
+#include "fixedtexts.h"
+
 #include "lookupsql.h"
 #include "tf_loca.h"
 #include "tf_pickdate.h"
@@ -58,11 +60,11 @@ TVqdbgrid::TVqdbgrid(QWidget* parent)
     m_sys = new TPopupMenu(this);
     m_sys->setObjectName(QStringLiteral("sys"));
     m_locateItem = new TMenuItem(m_sys);
-    m_locateItem->setCaption(QStringLiteral("數據定位器"));
+    m_locateItem->setCaption(FixedText(QStringLiteral("fdbgrid"), QStringLiteral("Record Locator"), QStringLiteral("數據定位器")));
     m_locateItem->setOnClick([this](TMenuItem*) { ShowLocator(); });
     m_sys->items()->add(m_locateItem);
     m_filterItem = new TMenuItem(m_sys);
-    m_filterItem->setCaption(QStringLiteral("數據過瀘器"));
+    m_filterItem->setCaption(FixedText(QStringLiteral("fdbgrid"), QStringLiteral("Filter"), QStringLiteral("數據過瀘器")));
     m_filterItem->setOnClick([this](TMenuItem*) { ShowFilterBuilder(); });
     m_sys->items()->add(m_filterItem);
     connect(m_sys, &QMenu::aboutToShow, this, [this] { UpdatePopup(); });

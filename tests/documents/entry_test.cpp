@@ -391,6 +391,12 @@ TEST_F(EntryWindow, ToolBarHintsNameTheKeysAndCtrlSSaves)
             EXPECT_TRUE(shown.contains(key, Qt::CaseInsensitive));
     }
 
+    // the list's buttons too, with or without a hint of their own
+    TF_insert* list = lists.last();
+    EXPECT_TRUE(ui::shownHint(list->Tbinsert).contains(QStringLiteral("F2")));
+    EXPECT_TRUE(ui::shownHint(list->Tbedit).contains(QStringLiteral("F3")));
+    EXPECT_TRUE(ui::shownHint(list->tbprint).contains(QStringLiteral("Ctrl+P")));
+
     // Ctrl+S writes the new record as F5 does
     field("unit_code")->setAsString(QStringLiteral("CTS"));
     field("unit_name")->setAsString(QStringLiteral("保存鍵"));

@@ -171,6 +171,7 @@ TEST_F(UiGrid, EllipsisButtonAndPickListEditors)
     auto* editor = grid->findChild<ui::EllipsisEditor*>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("bolt"));
+    EXPECT_EQ(editor->lineEdit()->maxLength(), 20); // the column's width, as in a plain cell
     editor->button()->click();
     EXPECT_EQ(ellipsis, 1);
     QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
@@ -218,12 +219,14 @@ TEST_F(UiGrid, EditingInTheGridPostsWhenTheRowChanges)
     line = grid->findChild<QLineEdit*>();
     ASSERT_TRUE(line);
     line->setText(QStringLiteral("lots"));
-    QTest::keyClick(line, Qt::Key_Return);
+    // Tab leaves the cell for the next one, but the clerk is brought back to the refused one
+    QTest::keyClick(line, Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("lots")));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("qty:「lots」不是有效的整數,請重新輸入......"));
     EXPECT_EQ(field("qty")->asInteger(), 12);
     support::flushEvents();
+    EXPECT_EQ(grid->currentIndex(), qty2);
     line = grid->findChild<QLineEdit*>();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), QStringLiteral("lots"));

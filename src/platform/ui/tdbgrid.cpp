@@ -598,20 +598,25 @@ void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
         // offer the refused text again in the editor once the message is read
         m_pendingIndex = index;
         m_pendingText = text;
+        // what the clerk typed is told in their words, naming the column's field, once the key
+        // that left the cell has moved on: the editor then comes back where the text was refused
+        TColumn* c = column(index.column());
+        QString told;
+        if (dynamic_cast<const db::ConversionError*>(&error) && c && c->field())
+            told = ui::InputRefusal::text(*c->field(), text);
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, told] {
+                if (!told.isEmpty())
+                    ui::Prompts::warning(told);
                 if (!m_pendingIndex.isValid())
                     return;
+                setFocus(Qt::OtherFocusReason);
                 setCurrentIndex(m_pendingIndex);
                 edit(m_pendingIndex);
             },
             Qt::QueuedConnection);
-        // what the clerk typed: said in their words, naming the column's field
-        TColumn* c = column(index.column());
-        if (dynamic_cast<const db::ConversionError*>(&error) && c && c->field())
-            ui::InputRefusal::show(this, *c->field(), text);
-        else
+        if (told.isEmpty())
             TApplication::handleException(error);
     }
 }

@@ -8,9 +8,14 @@
 #include "tdatasource.h"
 #include "uilog.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
-
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -192,7 +197,18 @@ void TForm::setVisible(bool visible)
         takeOwner();
     if (visible && !m_positioned && !isVisible())
         applyPosition();
+    const bool active = !visible && isActiveWindow();
     QMainWindow::setVisible(visible);
+    if (active)
+        activateOwner();
+}
+
+void TForm::activateOwner()
+{
+    // the window this one belonged to is the active one again, whether or not a window
+    // manager hands the focus back
+    if (QWidget* owner = ui::transientOwner(this); owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 void TForm::takeOwner()
@@ -289,10 +305,54 @@ void TForm::bringToFront()
         m_subWindow->raise();
         if (QMdiArea* area = m_subWindow->mdiArea())
             area->setActiveSubWindow(m_subWindow);
+        if (QWidget* frame = m_subWindow->window(); frame && !frame->isActiveWindow())
+            frame->activateWindow();
     } else {
         raise();
         activateWindow();
     }
+    takeFocus();
+}
+
+namespace {
+
+bool takesTyping(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+} // namespace
+
+void TForm::takeFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)))
+        return;
+    // the first control that takes typing, in the tab order, else the first list, else the
+    // form itself (its keys: Esc, the function keys)
+    QWidget* list = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (takesTyping(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!list && qobject_cast<QAbstractItemView*>(w))
+            list = w;
+    }
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 QList<TForm*> TForm::mdiChildren() const
@@ -347,10 +407,8 @@ int TForm::showModal()
     if (isVisible())
         QMainWindow::setVisible(false);
     setWindowModality(Qt::NonModal);
-    // the window the dialog belonged to is the active one again, whether or not a window
-    // manager hands the focus back
-    if (QWidget* owner = ui::transientOwner(this); active && owner && owner->isVisible())
-        owner->activateWindow();
+    if (active)
+        activateOwner();
     if (m_freeAfterModal)
         release();
     return m_modalResult;
@@ -483,6 +541,12 @@ void TForm::showEvent(QShowEvent* event)
     doShow();
     if (m_onShow)
         m_onShow(this);
+    // a window opened takes the keyboard, a top-level one as the active window
+    if (m_formStyle == fsMDIForm || !isVisible())
+        return;
+    if (!m_subWindow)
+        activateWindow();
+    takeFocus();
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -85,8 +85,12 @@ public:
 
     WindowState formWindowState() const;
     void setFormWindowState(WindowState state);
-    // Shows the form and brings it in front of the others (the active MDI child for a child).
+    // Shows the form and brings it in front of the others (the active MDI child for a child),
+    // with the keyboard focus (takeFocus).
     void bringToFront();
+    // Gives the keyboard focus to the form, unless a control of it has it: its first control
+    // that takes typing, else its first list, else the form itself.
+    void takeFocus();
 
     // Shows the form modally and answers its modal result once it closes (mrCancel when it was
     // closed without one). Setting a modal result other than mrNone closes it.
@@ -156,6 +160,7 @@ private:
     void applyWindowFlags();
     void applyPosition();
     void takeOwner();
+    void activateOwner();
     void runDestroy();
 
     QWidget* m_client = nullptr;
