@@ -21,10 +21,6 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('f_CustDefineFields', 'Message', 'The formula is refused:', '公式有誤,服務器不能執行:', '公式有误,服务器不能执行:');
 
 insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
-    -- the field property editor keeps widths within what a column can show
-    ('f_field', 'Message', 'Widths run from 0 to 500', '顯示寬度應為0到500個字符......', '显示宽度应为0到500个字符......');
-
-insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
     -- the Excel export's failures
     ('F_Excel', 'Message', 'The file cannot be created', '文件不能建立,請檢查文件夾是否可以寫入......', '文件不能建立,请检查文件夹是否可以写入......'),
     ('F_Excel', 'Message', 'The file cannot be written out', '文件不能寫完,請檢查磁盤空間......', '文件不能写完,请检查磁盘空间......'),

@@ -62,12 +62,6 @@ Tf_field::Tf_field(QWidget* owner)
     q_field->setName(QStringLiteral("q_field"));
     q_field->setLockType(db::LockType::BatchOptimistic);
     q_field->beforePost = [this](db::DataSet& ds) {
-        const db::Field* width = ds.fieldByName(QStringLiteral("VisibleWidth"));
-        if (!width->isNull() && !WidthInRange(width->value().toLongLong())) {
-            ui::Prompts::warning(ProgramMessage(objectName(), QStringLiteral("Widths run from 0 to 500"),
-                                                QStringLiteral("顯示寬度應為0到500個字符......")));
-            throw ui::Abort();
-        }
         // rows typed in belong to the query as well
         ds.fieldByName(QStringLiteral("formname"))->setValue(m_formKey);
         ds.fieldByName(QStringLiteral("tablename"))->setValue(m_tableKey);
@@ -75,7 +69,7 @@ Tf_field::Tf_field(QWidget* owner)
         db::Field* width = ds.fieldByName(QStringLiteral("VisibleWidth"));
         if (!width->isNull()) {
             const qlonglong typed = width->value().toLongLong();
-            const qlonglong bounded = std::clamp<qlonglong>(typed, 0, db::Field::MaxDisplayWidth);
+            const qlonglong bounded = std::clamp<qlonglong>(typed, 0, MaxWidth);
             if (bounded != typed)
                 width->setValue(bounded);
         }

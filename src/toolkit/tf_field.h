@@ -2,6 +2,8 @@
 
 #include "tf_compbasic.h"
 
+#include "field.h"
+
 class TBitBtn;
 class TCheckBox;
 class TDataSource;
@@ -38,8 +40,9 @@ public:
 
     // the statement of the rows, taking the two keys as parameters
     static QString FieldStatement();
-    // display widths in characters: 0 (the field's own) to MaxWidth
-    static constexpr int MaxWidth = 500;
+    // display widths in characters: 0 (the field's own) to MaxWidth; a width typed beyond is
+    // stored bounded
+    static constexpr int MaxWidth = db::Field::MaxDisplayWidth;
     static bool WidthInRange(qint64 width);
 
     db::Query* q_field;

@@ -268,8 +268,10 @@ TEST_F(CustomFieldTools, FieldEditorProposesRowsStoresOnReplaceAndPreviews)
         editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->setAsString(QString::fromLatin1(w.typed));
         editor->q_field->post();
         EXPECT_EQ(editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->value().toInt(), w.kept);
+        // a width of 0 leaves the field's own in the preview
+        const int before = query->fieldByName(QStringLiteral("note"))->displayWidth();
         editor->PreviewClick();
-        EXPECT_EQ(query->fieldByName(QStringLiteral("note"))->displayWidth(), w.kept);
+        EXPECT_EQ(query->fieldByName(QStringLiteral("note"))->displayWidth(), w.kept == 0 ? before : w.kept);
     }
     ASSERT_TRUE(editor->ReplaceClick());
     EXPECT_EQ(db.scalar("select VisibleWidth from SysFont where formname='f''Cf' and fieldname='note'"), "12");
@@ -399,9 +401,9 @@ TEST_F(CustomFieldTools, DeletingAColumnNamedLikeAListColumnKeepsThatColumnsCapt
     EXPECT_EQ(db.scalar("select count(*) from SysCustDefineField where usercode='wang'"), "0");
 }
 
-// Without the administrator's password the editor changes widths only; widths stay within what a
-// column can show, and a width of 0 leaves the field's own in the preview as at an open.
-TEST_F(CustomFieldTools, FieldEditorRestrictedChangesWidthsOnlyWithinRange)
+// Without the administrator's password the editor changes widths only, and a width of 0 leaves the
+// field's own in the preview as at an open.
+TEST_F(CustomFieldTools, FieldEditorRestrictedChangesWidthsOnly)
 {
     db.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption, visible, readonly, VisibleWidth) values "
             "('fCf','q_line','code','編號','N','N',0),('fCf','q_line','qty','數量','N','N',12)");
@@ -420,17 +422,7 @@ TEST_F(CustomFieldTools, FieldEditorRestrictedChangesWidthsOnlyWithinRange)
     EXPECT_THROW(editor->q_field->deleteRecord(), ui::Abort);
     EXPECT_EQ(editor->q_field->recordCount(), rows);
 
-    // out of range: refused with the message, the row not posted
     ASSERT_TRUE(editor->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("qty")));
-    for (const qint64 width : {qint64(2147483647), qint64(-1), qint64(Tf_field::MaxWidth + 1)}) {
-        SCOPED_TRACE(width);
-        prompts.clear();
-        editor->q_field->edit();
-        editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->setValue(width);
-        EXPECT_THROW(editor->q_field->post(), ui::Abort);
-        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("顯示寬度應為0到500"))) << prompts.lastText().toStdString();
-        editor->q_field->cancel();
-    }
     editor->q_field->edit();
     editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->setValue(30);
     editor->q_field->post();
