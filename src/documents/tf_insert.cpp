@@ -155,6 +155,12 @@ TF_insert::TF_insert(QWidget* owner)
     tbcancel->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Show the detail (F4)"), QStringLiteral("顯示當前行的詳細內容(F4)")));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
+    // the keys of doKeyDown, shown in the hints
+    ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
+    ui::setKeys(Tbedit, {QKeySequence(Qt::Key_F3)});
+    ui::setKeys(tbcancel, {QKeySequence(Qt::Key_F4), QKeySequence(Qt::Key_F5)});
+    ui::setKeys(tbprint, {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    ui::setKeys(tbexit, {QKeySequence(Qt::Key_Escape)});
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));
@@ -539,21 +545,34 @@ void TF_insert::deleteRows(bool withDetail)
 void TF_insert::TbrefreshClick()
 {
     // the row is found again by its key columns (its place when the list has no keys)
+    if (q_brow->isActive() && !q_brow->isEmpty())
+        RefreshShowing(*q_brow);
+    else
+        RefreshList({}, {}, 0);
+}
+
+void TF_insert::RefreshShowing(const db::DataSet& record)
+{
     QStringList keys;
     QVariantList values;
-    int place = 0;
-    if (q_brow->isActive() && !q_brow->isEmpty()) {
-        place = q_brow->recNo();
+    const int place = q_brow->isActive() && !q_brow->isEmpty() ? q_brow->recNo() : 0;
+    if (record.isActive() && !record.isEmpty()) {
         for (const QString& key : q_brow->keyFields().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const db::Field* field = q_brow->findField(key.trimmed());
+            const db::Field* field = record.findField(key.trimmed());
             if (!field) {
                 keys.clear();
+                values.clear();
                 break;
             }
             keys << field->fieldName();
             values << field->value();
         }
     }
+    RefreshList(keys, values, place);
+}
+
+void TF_insert::RefreshList(const QStringList& keys, const QVariantList& values, int place)
+{
     // read before the open, which returns with the first rows while the rest arrive
     const QList<QPair<QString, bool>> columns = ReadColumnVisibility();
     q_brow->disableControls();

@@ -116,6 +116,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
 {
     setObjectName(QStringLiteral("f_moduleinsert"));
     setBounds(0, 74, 801, 475);
+    // Ctrl+S in the lines is their column settings
+    SetCtrlSSaves(false);
     db::Connection* connection = systemConnection();
 
     QWidget* panel = RecordPanelWidget(dbgm);
@@ -244,7 +246,7 @@ void Tf_moduleinsert::Register()
         entry->m_editOnly = browse.FormType() == QLatin1String("moduleedit");
         entry->InitEntry(browse.FormName(), browse.caption());
     };
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, false, create, init});
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, true, create, init});
 }
 
 void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)

@@ -95,6 +95,13 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     exec = ToolBar1->addButton(QStringLiteral("exec"), QStringLiteral("制表"));
     btmang = ToolBar1->addButton(QStringLiteral("btmang"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Fields"), QStringLiteral("字段")));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
+    // the keys of doKeyDown, shown in the hints
+    ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
+    ui::setKeys(Tbedit, {QKeySequence(Qt::Key_F3)});
+    ui::setKeys(ebdelete, {QKeySequence(Qt::Key_F4)});
+    ui::setKeys(tbcancel, {QKeySequence(Qt::Key_F6)});
+    ui::setKeys(tbexit, {QKeySequence(Qt::Key_Escape)});
+    SetCtrlSSaves(true);
     if (Tpic* pic = Tpic::instance()) {
         Tbfirst->setAction(pic->first);
         Tbprior->setAction(pic->prior);
@@ -154,6 +161,15 @@ Tf_singbasic::~Tf_singbasic()
 }
 
 void Tf_singbasic::InitFromDefinition(const QString&, const QString&) {}
+
+void Tf_singbasic::SetCtrlSSaves(bool on)
+{
+    m_ctrlSSaves = on;
+    QList<QKeySequence> keys{QKeySequence(Qt::Key_F5)};
+    if (on)
+        keys << QKeySequence(Qt::CTRL | Qt::Key_S);
+    ui::setKeys(ebpost, keys);
+}
 
 TToolButton* Tf_singbasic::ApproveButton() const
 {
@@ -311,6 +327,17 @@ void Tf_singbasic::EndEditState()
 void Tf_singbasic::RefreshAfterChange()
 {
     ++m_refreshCount;
+    // the list this window edits is its master: read again, at the record just written
+    const db::DataSource* master = q_m->dataSource();
+    if (!master)
+        return;
+    for (TForm* form : TApplication::forms()) {
+        auto* list = qobject_cast<TF_insert*>(form);
+        if (list && static_cast<const db::DataSource*>(list->Ds_Brow) == master) {
+            list->RefreshShowing(*q_m);
+            return;
+        }
+    }
 }
 
 void Tf_singbasic::ReopenMaster()
@@ -539,6 +566,8 @@ void Tf_singbasic::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Escape: button = tbexit; break;
         default: break;
         }
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_S && m_ctrlSSaves) {
+        button = ebpost;
     }
     if (button) {
         key = 0;

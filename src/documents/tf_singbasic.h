@@ -73,7 +73,7 @@ public:
     void SetDeleAfRef(bool on) { m_deleAfRef = on; }
     bool INShowForm() const { return m_inShowForm; }
     void SetINShowForm(bool on) { m_inShowForm = on; }
-    // how often the refresh-after-change hook ran (the hook itself refreshes nothing here)
+    // how often the refresh-after-change hook ran; it reads the browse list again at the record
     int RefreshCount() const { return m_refreshCount; }
 
     // Opens Q_FormProperty for the user and the property form name and takes the three flags of
@@ -112,6 +112,8 @@ protected:
     // Posts a pending edit and writes every change of q_m; false (the edits kept, the error
     // shown) when the server refuses.
     bool SaveMaster();
+    // Ctrl+S saves as F5 does, unless the window gives it a meaning of its own
+    void SetCtrlSSaves(bool on);
     // The close prompts: true when the window may close.
     bool ClosePrompts();
 
@@ -126,4 +128,5 @@ private:
     bool m_inShowForm = false;
     bool m_propertyRow = false;
     int m_refreshCount = 0;
+    bool m_ctrlSSaves = true;
 };

@@ -145,7 +145,7 @@ Tmain::Tmain(QWidget* owner)
     StatusBar->addPermanentWidget(m_fetchProgress);
     db::DataSet::setFetchObserver([this](db::DataSet& ds, int countBefore) { fetchProgress(ds, countBefore); });
     if (QMdiArea* area = mdiArea())
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        m_childActivation = connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
             childActivated(window ? qobject_cast<TForm*>(window->widget()) : nullptr);
         });
 
@@ -155,6 +155,9 @@ Tmain::Tmain(QWidget* owner)
 
 Tmain::~Tmain()
 {
+    // the MDI area activates the remaining children while the base classes free them, when
+    // nothing of this window is left to answer
+    QObject::disconnect(m_childActivation);
     db::DataSet::setFetchObserver(nullptr);
     if (m_clock)
         QObject::disconnect(m_clock);
@@ -569,8 +572,9 @@ void Tmain::MenuItemClick(TMenuItem* item)
     const QVariant built = item->property(kMenuFormNameProperty);
     const QString formName = built.isValid() ? built.toString() : GetMenuFormName(item->tag());
     if (TForm* open = openWindowOf(formName)) {
-        open->setFormWindowState(wsMaximized);
+        // in front first: the frame maximises a child activated after a maximised one itself
         open->bringToFront();
+        open->setFormWindowState(wsMaximized);
         cb->hide();
         return;
     }

@@ -136,6 +136,7 @@ private:
     void childActivated(TForm* child);
 
     QMetaObject::Connection m_clock;
+    QMetaObject::Connection m_childActivation; // cut before the frame's children go
     QProgressBar* m_fetchProgress = nullptr;
     QPointer<QObject> m_fetching; // the data set whose rows the indication follows
     QPointer<TForm> m_countWindow; // the child whose count the record-count panel shows

@@ -7,6 +7,7 @@
 #include "translateform.h"
 
 #include "connection.h"
+#include "inputrefusal.h"
 #include "registry.h"
 
 namespace {
@@ -33,6 +34,8 @@ void ProgramDataModule::setCurrent(ProgramDataModule* module)
     // the message boxes speak the program's language; texts read for another module are gone
     ForgetFixedTexts();
     ui::Prompts::setTranslation(&TranslatedMessage);
+    // the refusals of typed input in the program's language, from the installation's rows
+    ui::InputRefusal::setTextSource([](const QString& english) { return ProgramFieldCaption(QStringLiteral("fdbinput"), english); });
 }
 
 void ProgramDataModule::release(ProgramDataModule* module)

@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct ColumnRow {
@@ -62,6 +64,14 @@ Tf_field::Tf_field(QWidget* owner)
         // rows typed in belong to the query as well
         ds.fieldByName(QStringLiteral("formname"))->setValue(m_formKey);
         ds.fieldByName(QStringLiteral("tablename"))->setValue(m_tableKey);
+        // a display width is a number of characters a column can show
+        db::Field* width = ds.fieldByName(QStringLiteral("VisibleWidth"));
+        if (!width->isNull()) {
+            const qlonglong typed = width->value().toLongLong();
+            const qlonglong bounded = std::clamp<qlonglong>(typed, 0, db::Field::MaxDisplayWidth);
+            if (bounded != typed)
+                width->setValue(bounded);
+        }
     };
     q_cap = new db::Query;
     q_cap->setName(QStringLiteral("q_cap"));

@@ -21,6 +21,7 @@
 #include "ttabsheet.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -171,6 +172,10 @@ void TF_sql::doShow()
     if (m_connection && m_connection->isConnected())
         Translate(objectName(), *m_connection);
     RunStatement();
+    // the clerk types what to look for at once; the arrows move through the rows from there
+    PageControl1->setActivePage(TabSheet1);
+    EdData->setFocus(Qt::OtherFocusReason);
+    EdData->selectAll();
 }
 
 void TF_sql::RunStatement()
@@ -283,6 +288,14 @@ void TF_sql::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
             Confirm();
             return;
         }
+    }
+    const bool rowKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (rowKey && modifiers == Qt::NoModifier && inside(QApplication::focusWidget(), EdData)) {
+        // the search box has no use for them: they move through the rows as in the grid
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        key = 0;
+        QApplication::sendEvent(dbgrid1, &press);
+        return;
     }
     Tf_CompBasic::doKeyDown(key, modifiers);
 }

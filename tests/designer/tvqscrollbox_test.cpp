@@ -393,11 +393,14 @@ TEST_F(DesignerRecordPanel, EnterWithoutALookupMovesOnAndF9NeedsAButton)
     auto* code = child<TVqdbedit>(QStringLiteral("decode"));
     code->setFocus();
     press(code, Qt::Key_Return);
+    // the read-only name and check box are no stops of the tab order: Enter goes past them
+    EXPECT_TRUE(child(QStringLiteral("dmnote"))->hasFocus());
+    // clicked into, the name looks nothing up and leaves the record as it is
     auto* name = child<TVqdbedit>(QStringLiteral("dename"));
+    name->setFocus();
     EXPECT_TRUE(name->hasFocus());
-    // the read-only name looks nothing up and leaves the record as it is
     press(name, Qt::Key_Return);
-    EXPECT_TRUE(child(QStringLiteral("cbactive"))->hasFocus());
+    EXPECT_TRUE(child(QStringLiteral("dmnote"))->hasFocus());
     EXPECT_EQ(q_m->state(), db::DataSetState::Browse);
     EXPECT_TRUE(prompts.texts().isEmpty());
 

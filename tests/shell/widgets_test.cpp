@@ -304,7 +304,8 @@ TEST(ShellSplash, TheProgressRunsAboutASecondToTheEnd)
     EXPECT_EQ(splash->ProgressBar->max(), 1290000);
     EXPECT_EQ(splash->ProgressBar->step(), 30000);
     EXPECT_EQ(splash->ProgressBar->position(), 1290000);
-    EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    // in front of nothing but its owner, like every window of the client
+    EXPECT_FALSE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
     // the second run reuses the window
     RunSplashProgress();
     EXPECT_EQ(SplashWindow(), splash);

@@ -254,6 +254,24 @@ TEST_F(CustomFieldTools, FieldEditorProposesRowsStoresOnReplaceAndPreviews)
     EXPECT_EQ(query->fieldByName(QStringLiteral("code"))->displayLabel(), QStringLiteral("編號"));
     EXPECT_FALSE(query->fieldByName(QStringLiteral("qty"))->isVisible());
     EXPECT_EQ(db.scalar("select visible from SysFont where formname='f''Cf' and fieldname='code'"), "Y");
+
+    // a width is a number of characters a column can show: what is typed beyond is bounded
+    struct Width {
+        const char* typed;
+        int kept;
+    };
+    for (const Width& w : {Width{"2147483647", db::Field::MaxDisplayWidth}, Width{"-3", 0}, Width{"12", 12}}) {
+        SCOPED_TRACE(w.typed);
+        ASSERT_TRUE(editor->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("note")));
+        editor->q_field->edit();
+        editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->setAsString(QString::fromLatin1(w.typed));
+        editor->q_field->post();
+        EXPECT_EQ(editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->value().toInt(), w.kept);
+        editor->PreviewClick();
+        EXPECT_EQ(query->fieldByName(QStringLiteral("note"))->displayWidth(), w.kept);
+    }
+    ASSERT_TRUE(editor->ReplaceClick());
+    EXPECT_EQ(db.scalar("select VisibleWidth from SysFont where formname='f''Cf' and fieldname='note'"), "12");
 }
 
 TEST_F(CustomFieldTools, FieldEditorTitlesFollowTheLanguage)

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <limits>
+
 class UiGrid : public UiDbFixture {
 protected:
     UiGrid()
@@ -43,8 +45,23 @@ TEST_F(UiGrid, ColumnsFollowTheFieldsWithoutReadingRows)
     EXPECT_EQ(cell(2, 4), QString()); // null boolean
     EXPECT_EQ(cell(0, 4), QStringLiteral("True"));
     const QFontMetrics fm(grid->font());
+    const int digit = fm.horizontalAdvance(QLatin1Char('0'));
     field("name")->setDisplayWidth(20);
-    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), 20 * fm.horizontalAdvance(QLatin1Char('0')) + 4);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), 20 * digit + 4);
+    // a width out of all measure (a mistyped field property) is bounded, never wrapped around
+    for (const int width : {std::numeric_limits<int>::max(), db::Field::MaxDisplayWidth + 1, -5}) {
+        SCOPED_TRACE(width);
+        field("name")->setDisplayWidth(width);
+        const int chars = width < 0 ? 0 : db::Field::MaxDisplayWidth;
+        EXPECT_EQ(field("name")->displayWidth(), chars);
+        EXPECT_EQ(grid->horizontalHeader()->sectionSize(1),
+                  std::min(std::max(chars * digit + 4, fm.horizontalAdvance(grid->column(1)->title()) + 4), TColumn::MaxWidth));
+    }
+    grid->column(1)->setWidth(std::numeric_limits<int>::max());
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), TColumn::MaxWidth);
+    grid->column(1)->restoreDefaults();
+    field("name")->setDisplayWidth(20);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), 20 * digit + 4);
 
     field("note")->setDisplayLabel(QStringLiteral("備註"));
     EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("備註"));
@@ -373,7 +390,8 @@ TEST_F(UiGrid, AlwaysShowSelectionKeepsTheRowMarkedWithoutFocus)
     other->setFocus();
     support::flushEvents();
     ASSERT_FALSE(grid->hasFocus());
-    EXPECT_EQ(paintedMarks(), QList<int>{});
+    // (not compared with an empty list: Qt 6.4 compares two empty lists through memcmp of null)
+    EXPECT_TRUE(paintedMarks().isEmpty());
     grid->setOption(TDBGrid::dgAlwaysShowSelection, true);
     EXPECT_EQ(paintedMarks(), QList<int>{2});
     const QImage shot = grid->viewport()->grab().toImage();

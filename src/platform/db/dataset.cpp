@@ -563,7 +563,7 @@ void DataSet::openWithResult(PGresult* r)
         const TypeMapping m = mapType(f->m_typeOid, mod);
         f->m_type = m.type;
         f->m_size = m.size;
-        f->m_displayWidth = m.width;
+        f->m_displayWidth = std::clamp(m.width, 0, Field::MaxDisplayWidth);
         if (f->m_typeOid == 1700 && mod >= 4) {
             f->m_precision = ((mod - 4) >> 16) & 0xffff;
             f->m_scale = (mod - 4) & 0xffff;
@@ -576,7 +576,7 @@ void DataSet::openWithResult(PGresult* r)
             if (width > 0) {
                 f->m_type = FieldType::String;
                 f->m_size = width;
-                f->m_displayWidth = width;
+                f->m_displayWidth = std::min(width, Field::MaxDisplayWidth);
             }
         }
         d->fields.push_back(std::move(f));

@@ -1,6 +1,7 @@
 #include "appevents.h"
 
 #include "abort.h"
+#include "control.h"
 #include "dataset.h"
 #include "prompts.h"
 #include "tactionlist.h"
@@ -150,7 +151,7 @@ void AppEvents::setHintWindowFactory(HintWindowFactory factory)
 
 void AppEvents::showHint(QWidget* widget, const QPoint& globalPos)
 {
-    const QString text = widget->toolTip();
+    const QString text = ui::shownHint(widget);
     if (text.isEmpty() || !m_hintFactory)
         return;
     if (!m_hint)

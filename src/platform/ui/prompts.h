@@ -58,7 +58,8 @@ public:
     static QString translated(const QString& text);
 };
 
-// The default: Qt's message boxes and dialogs, parented to the active window.
+// The default: Qt's message boxes and dialogs, children of the window the user is in
+// (dialogOwner), so the window manager keeps them in front of it.
 class DialogPrompts : public Prompts {
 public:
     ModalResult message(Kind kind, const QString& caption, const QString& text, Buttons buttons) override;

@@ -5,6 +5,7 @@
 #include "dbgriddelegate.h"
 #include "error.h"
 #include "field.h"
+#include "inputrefusal.h"
 #include "prompts.h"
 #include "query.h"
 #include "tapplication.h"
@@ -583,7 +584,12 @@ void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
                 edit(m_pendingIndex);
             },
             Qt::QueuedConnection);
-        TApplication::handleException(error);
+        // what the clerk typed: said in their words, naming the column's field
+        TColumn* c = column(index.column());
+        if (dynamic_cast<const db::ConversionError*>(&error) && c && c->field())
+            ui::InputRefusal::show(this, *c->field(), text);
+        else
+            TApplication::handleException(error);
     }
 }
 

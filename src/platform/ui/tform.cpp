@@ -1,6 +1,7 @@
 #include "tform.h"
 
 #include "appevents.h"
+#include "dialogowner.h"
 #include "uilog.h"
 
 #include <QCloseEvent>
@@ -40,6 +41,8 @@ TForm::TForm(QWidget* owner)
 
 TForm::~TForm()
 {
+    if (m_modalLoop)
+        m_modalLoop->quit();
     ui::AppEvents::instance()->removeForm(this);
 }
 
@@ -104,18 +107,28 @@ void TForm::applyWindowFlags()
         if (m_borderIcons & biHelp)
             f |= Qt::WindowContextHelpButtonHint;
     }
-    if (m_formStyle == fsStayOnTop)
-        f |= Qt::WindowStaysOnTopHint;
+    // "stay on top" keeps a window in front of the main window only, through its owner: no
+    // window of the client stands above other programs' windows
 
     if (m_subWindow) {
         m_subWindow->setWindowFlags((f & ~Qt::Tool) | Qt::SubWindow);
         return;
     }
-    const Qt::WindowFlags wanted = f | (m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin ? Qt::Tool : Qt::Window);
+    // a window with an owner is a dialog to the window manager, stacked in front of its owner
+    const bool tool = m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin;
+    const Qt::WindowFlags wanted = f | (tool ? Qt::Tool : m_owned ? Qt::Dialog : Qt::Window);
     if (windowFlags() == wanted)
         return;
     const bool wasVisible = isVisible();
+    // new flags make the platform read a position given before as the frame's: it stays the
+    // client area's
+    const bool moved = testAttribute(Qt::WA_Moved);
+    const QRect bounds = geometry();
     setWindowFlags(wanted);
+    if (moved) {
+        winId();
+        setGeometry(bounds);
+    }
     if (wasVisible)
         QMainWindow::setVisible(true);
 }
@@ -146,6 +159,18 @@ void TForm::attachToFrame()
 
 void TForm::setVisible(bool visible)
 {
+    // The show handlers run when the form itself is shown, as a form's Visible turning true: not
+    // when the frame hides and shows a sub-window to change its state (a maximised child is
+    // re-shown each time another child is maximised), nor when it restores a minimised child.
+    if (visible) {
+        if (m_hiddenByFrame)
+            m_hiddenByFrame = false;
+        else if (!isVisible())
+            m_showRequested = true;
+    } else {
+        m_hiddenByFrame = m_subWindow && m_subWindow->isMinimized() && isVisible();
+        m_showRequested = false;
+    }
     if (m_attaching) {
         QMainWindow::setVisible(visible);
         return;
@@ -157,9 +182,23 @@ void TForm::setVisible(bool visible)
         m_subWindow->setVisible(visible);
         return;
     }
+    if (visible && !isVisible())
+        takeOwner();
     if (visible && !m_positioned && !isVisible())
         applyPosition();
     QMainWindow::setVisible(visible);
+}
+
+void TForm::takeOwner()
+{
+    if (m_formStyle == fsMDIForm)
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : ui::dialogOwner(this);
+    if (!owner && !m_owned)
+        return;
+    m_owned = owner != nullptr;
+    applyWindowFlags();
+    ui::setTransientOwner(this, owner);
 }
 
 void TForm::applyPosition()
@@ -224,6 +263,10 @@ void TForm::setFormWindowState(WindowState state)
     if (m_formStyle == fsMDIChild && !m_subWindow)
         show();
     QWidget* w = m_subWindow ? static_cast<QWidget*>(m_subWindow.data()) : this;
+    // a state set again changes nothing: the frame would hide and re-show the sub-window, and
+    // retitle itself, for nothing
+    if (isVisible() && w->isVisible() && formWindowState() == state)
+        return;
     if (m_subWindow)
         QMainWindow::setVisible(true);
     switch (state) {
@@ -286,12 +329,22 @@ int TForm::showModal()
                 observer(this);
         });
     }
+    // the form may be freed while its loop runs (with its owner, say): then nothing of it is
+    // touched any more, and the answer is mrCancel
+    QPointer<TForm> alive(this);
     if (isVisible() && m_modalResult == ui::mrNone)
         loop.exec(QEventLoop::DialogExec);
+    if (!alive)
+        return ui::mrCancel;
     m_modalLoop = nullptr;
+    const bool active = isActiveWindow();
     if (isVisible())
         QMainWindow::setVisible(false);
     setWindowModality(Qt::NonModal);
+    // the window the dialog belonged to is the active one again, whether or not a window
+    // manager hands the focus back
+    if (QWidget* owner = ui::transientOwner(this); active && owner && owner->isVisible())
+        owner->activateWindow();
     if (m_freeAfterModal)
         release();
     return m_modalResult;
@@ -374,7 +427,9 @@ bool TForm::event(QEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_subWindow && event->type() == QEvent::DeferredDelete)
+    // the type first: the frame's other events include those of its own destruction, when it is
+    // no sub-window any more
+    if (event->type() == QEvent::DeferredDelete && watched == m_subWindow)
         runDestroy();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -382,8 +437,9 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || !m_showRequested)
         return;
+    m_showRequested = false;
     doShow();
     if (m_onShow)
         m_onShow(this);

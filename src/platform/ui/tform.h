@@ -19,7 +19,8 @@ class QMdiArea;
 //
 // Life cycle hooks, as virtual functions for derived windows and as handlers for others:
 //   doCreate / onCreate      once, from afterConstruction() (createForm<T>() calls it)
-//   doShow / onShow          each time the form becomes visible
+//   doShow / onShow          each time the form is shown (not when the MDI frame re-shows or
+//                            restores its sub-window)
 //   closeQuery / onCloseQuery  may refuse a close
 //   doClose / onClose        chooses the close action: caNone, caHide, caMinimize or caFree
 //                            (freed on close; the default is caHide, caMinimize for MDI children)
@@ -28,7 +29,11 @@ class QMdiArea;
 //   doKeyDown / onKeyDown    keys of the form, and with keyPreview those of all its controls
 //                            first; setting the key to 0 swallows it
 //
-// The form is not shown on creation: whoever creates it calls show() or showModal().
+// The form is not shown on creation: whoever creates it calls show() or showModal(). A top-level
+// form other than the MDI frame belongs, when it shows, to its owner or else to the window the
+// user is in (ui::dialogOwner): the window manager stacks it in front of that window as a
+// dialog, and never above other programs' windows (fsStayOnTop means "in front of the main
+// window" only).
 class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -140,6 +145,7 @@ private:
     void attachToFrame();
     void applyWindowFlags();
     void applyPosition();
+    void takeOwner();
     void runDestroy();
 
     QWidget* m_client = nullptr;
@@ -155,6 +161,9 @@ private:
     bool m_attaching = false;
     bool m_destroyed = false;
     bool m_freeAfterModal = false;
+    bool m_showRequested = false;
+    bool m_hiddenByFrame = false;
+    bool m_owned = false;
     const QEvent* m_previewed = nullptr;
     quint64 m_previewedStamp = 0;
     QEventLoop* m_modalLoop = nullptr;

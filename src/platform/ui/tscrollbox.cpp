@@ -14,6 +14,8 @@ TScrollBox::TScrollBox(QWidget* parent)
     m_client->installEventFilter(this);
     m_client->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(true);
+    // the box only holds controls: Tab goes from its last control to the window's next one
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QList<QWidget*> TScrollBox::controls() const

@@ -12,6 +12,8 @@ TToolButton::TToolButton(QWidget* parent)
     : QToolButton(parent)
 {
     setAutoRaise(true);
+    // as on the desktop's tool bars: the Tab key runs through a window's fields, not its commands
+    setFocusPolicy(Qt::NoFocus);
     if (auto* bar = qobject_cast<TToolBar*>(parent))
         bar->addButton(this);
 }
