@@ -414,7 +414,7 @@ TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
     } cases[] = {
         {"lgmudle", QStringLiteral("單價:「12kg」不是有效的數字,請重新輸入......")},
         {"lgsimp", QStringLiteral("单价:「12kg」不是有效的数字,请重新输入......")},
-        {"lgenglish", QStringLiteral("price: '12kg' is not a number")},
+        {"lgenglish", QStringLiteral("Unit Price: '12kg' is not a number")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
