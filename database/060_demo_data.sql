@@ -422,11 +422,7 @@ insert into inistockline (ini_no, line_no, item_code, qty, price, remark) values
     ('IS2025006', 1, 'PT-IM50', 25, 280, null),
     ('IS2025006', 2, 'PT-IM80', 25, 390, null);
 
--- W01 to W03 have taken their opening stock in (as iniistock does)
-insert into stock (item_code, loca_code, qty, lastdate)
-select d.item_code, h.loca_code, sum(d.qty), timestamp '2025-01-03 17:00'
-  from inistock h join inistockline d on d.ini_no = h.ini_no
- where h.loca_code in ('W01', 'W02', 'W03')
- group by d.item_code, h.loca_code;
+-- W01 to W03 have taken their opening stock in (as iniistock does; the stock
+-- ledger, 120_stock_ledger_demo.sql, moves it)
 update inistock set initflag = 'Y' where loca_code in ('W01', 'W02', 'W03');
 update loca set initflag = 'Y', initdate = '2025-01-03' where loca_code in ('W01', 'W02', 'W03');
