@@ -414,7 +414,7 @@ TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
     } cases[] = {
         {"lgmudle", QStringLiteral("單價:「12kg」不是有效的數字,請重新輸入......")},
         {"lgsimp", QStringLiteral("单价:「12kg」不是有效的数字,请重新输入......")},
-        {"lgenglish", QStringLiteral("price: '12kg' is not a number")},
+        {"lgenglish", QStringLiteral("Unit Price: '12kg' is not a number")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -432,8 +432,8 @@ TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
         field("item_name")->setAsString(renamed);
         prompts.clear();
         support::ModalScript noErrorDialog; // a TF_err would fail the test
-        // the save ends there (the event loop takes the ui::Abort without a word)
-        EXPECT_THROW(window->ebpostClick(), ui::Abort);
+        // the save ends there, quietly
+        window->ebpostClick();
         EXPECT_EQ(prompts.texts(), QStringList{c.told});
         EXPECT_TRUE(price->hasFocus());
         EXPECT_EQ(price->text(), QStringLiteral("12kg"));

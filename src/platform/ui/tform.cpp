@@ -333,9 +333,18 @@ bool takesTyping(const QWidget* w)
 
 void TForm::takeFocus()
 {
+    // a control that takes typing keeps the focus it has; so does the one the window chose for
+    // itself before it was shown (a list or the form that merely came first in the tab order
+    // when the window was activated gives way)
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == this || isAncestorOf(focus)))
+    const bool inside = focus && (focus == this || isAncestorOf(focus));
+    if (inside && takesTyping(focus))
         return;
+    if (QWidget* chosen = focusWidget(); chosen && chosen != focus && isAncestorOf(chosen) && takesTyping(chosen)
+        && chosen->isVisibleTo(this) && chosen->isEnabled()) {
+        chosen->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // the first control that takes typing, in the tab order, else the first list, else the
     // form itself (its keys: Esc, the function keys)
     QWidget* list = nullptr;
@@ -349,6 +358,9 @@ void TForm::takeFocus()
         if (!list && qobject_cast<QAbstractItemView*>(w))
             list = w;
     }
+    // nothing takes typing: a list or the form that has the focus keeps it
+    if (inside)
+        return;
     if (list)
         list->setFocus(Qt::OtherFocusReason);
     else
