@@ -261,6 +261,22 @@ int TVqscrollbox::labelHeight() const
     return qMax(height, probe.sizeHint().height());
 }
 
+// 85, or as wide as the widest caption needs in the panel's font (captions of some languages
+// are longer than the Chinese ones the width was chosen for), at most 200
+int TVqscrollbox::labelWidthFor(const QList<db::Field*>& fields) const
+{
+    constexpr int kLeast = 85;
+    constexpr int kMost = 200;
+    TVqLabel probe;
+    probe.setFont(font());
+    int width = kLeast;
+    for (const db::Field* field : fields) {
+        probe.setCaption(field->displayLabel());
+        width = qMax(width, probe.sizeHint().width());
+    }
+    return qMin(width, kMost);
+}
+
 void TVqscrollbox::addFieldControls(db::Field* field, int slot, int span, bool readOnly, int labelHeight)
 {
     const QString name = field->fieldName();
@@ -272,7 +288,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int slot, int span, bool r
     label->setVisible(field->isVisible());
     const int row = slot / m_cols;
     const int col = slot % m_cols;
-    const int labelWidth = 85;
+    const int labelWidth = m_labelWidth;
     label->setBounds(col * (labelWidth + m_editWidth + 4) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
     // a control spanning columns reaches to where the last of them ends
     const int controlWidth = m_editWidth + (span - 1) * (labelWidth + m_editWidth + 4);
@@ -386,7 +402,7 @@ int TVqscrollbox::columnsFor(const db::Field* field) const
     probe.setFont(font());
     const int chars = field->size() > 0 ? std::min(field->size(), kWidestShown) : kWidestShown;
     const int needed = chars * probe.fontMetrics().averageCharWidth() + 8;
-    const int column = 85 + m_editWidth + 4;
+    const int column = m_labelWidth + m_editWidth + 4;
     int span = 1;
     while (span < m_cols && m_editWidth + (span - 1) * column < needed)
         ++span;
@@ -404,6 +420,7 @@ void TVqscrollbox::BuildDefaultLayout()
         if (set->field(i)->isVisible())
             visible << set->field(i);
     const int height = labelHeight();
+    m_labelWidth = labelWidthFor(visible);
     m_editWidth = editWidthFor(visible);
     // a text field wider than an edit spans the columns it needs, from the start of a row when
     // the rest of the row is too short

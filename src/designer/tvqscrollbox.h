@@ -180,6 +180,7 @@ private:
     TMenuItem* addItem(TPopupMenu* menu, const QString& caption, void (TVqscrollbox::*command)());
     bool fieldReadOnly(const QString& fieldName) const;
     int labelHeight() const;
+    int labelWidthFor(const QList<db::Field*>& fields) const;
     int editWidthFor(const QList<db::Field*>& fields) const;
     // the field's controls at a place of the automatic layout's grid (slot = row × Cols + column),
     // the data control reaching over span columns
@@ -216,5 +217,6 @@ private:
     QPointer<TVqdbimage> m_currentPicture;
     bool m_storedLayout = false;
     int m_runningHeight = 0;
+    int m_labelWidth = 85; // the automatic layout's labels: 85, or what the widest caption needs
     int m_editWidth = 140; // the automatic layout's edits: 140, or what a date-time needs in the font
 };

@@ -37,6 +37,7 @@
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -191,6 +192,9 @@ void Tmain::setRecordCountText(QObject* from, const QString& text)
 
 void Tmain::childActivated(TForm* child)
 {
+    // once the step in hand is done: a window being closed activates the next one before it
+    // hides itself
+    QMetaObject::invokeMethod(this, &Tmain::ShowWindowList, Qt::QueuedConnection);
     const QVariant text = child ? child->property(kCountText) : QVariant();
     if (!text.isValid())
         return; // a window without a list leaves the panel as it is
@@ -361,7 +365,11 @@ bool Tmain::StartMain()
     BuildTopMenu();
     VqControl->setConnect(&module->SysConnect);
     if (!m_clock)
-        m_clock = TApplication::onIdle(this, [this] { ShowClock(); });
+        m_clock = TApplication::onIdle(this, [this] {
+            ShowClock();
+            // also after a window is freed or retitled, which the frame reports to no one
+            ShowWindowList();
+        });
     ApplyLanguage(false);
     return true;
 }
@@ -644,10 +652,35 @@ void Tmain::CBOldClick(QObject* sender)
     }
 }
 
+QList<TForm*> Tmain::listedWindows() const
+{
+    // a window on its way out (hidden, freed once the events in hand are handled) is not one
+    // to switch to
+    QList<TForm*> shown;
+    for (TForm* child : mdiChildren())
+        if (child->subWindow() && child->subWindow()->isVisible())
+            shown << child;
+    return shown;
+}
+
+void Tmain::ShowWindowList()
+{
+    const QList<TForm*> windows = listedWindows();
+    QStringList captions;
+    for (TForm* child : windows)
+        captions << child->caption();
+    const int active = int(windows.indexOf(activeMdiChild()));
+    if (Lbform->view()->isVisible() || (Lbform->items() == captions && Lbform->itemIndex() == active))
+        return;
+    Lbform->setItems(captions);
+    Lbform->setItemIndex(active);
+}
+
 void Tmain::LbformDropDown()
 {
+    const QList<TForm*> windows = listedWindows();
     QStringList captions;
-    for (TForm* child : mdiChildren())
+    for (TForm* child : windows)
         captions << child->caption();
     Lbform->setItems(captions);
     Lbform->setItemIndex(captions.isEmpty() ? -1 : 0);
@@ -656,7 +689,9 @@ void Tmain::LbformDropDown()
 void Tmain::LbformChange()
 {
     CloseStayOnTopForms();
-    TForm* child = mdiChild(Lbform->itemIndex());
+    const QList<TForm*> windows = listedWindows();
+    const int index = Lbform->itemIndex();
+    TForm* child = index >= 0 && index < windows.size() ? windows.at(index) : nullptr;
     if (!child || child == activeMdiChild())
         return;
     cb->setVisible(child->objectName() == QLatin1String("pic"));

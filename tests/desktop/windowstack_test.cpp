@@ -230,11 +230,11 @@ TEST_F(WindowStack, AnOpenedWindowTakesTheKeyboard)
     const struct Case {
         const char* item;
         const char* window;
-        bool typing; // the focus is on a control that takes typing, else on a list
+        bool typing; // the focus is on a control that takes typing, else on a list (or on the control the window chose)
     } cases[] = {
         {"Customers", "fCustomers", false},
         {"StockInquiry", "fStockInquiry", false},
-        {"StockMovements", "fStockMovements", true},
+        {"StockMovements", "fStockMovements", false},
         {"SalesApproval", "fSalesApproval", false},
         {"Customers", "fCustomers", false}, // brought forward again
     };
@@ -269,6 +269,39 @@ TEST_F(WindowStack, AnOpenedWindowTakesTheKeyboard)
     support::runEventLoop(80);
     EXPECT_EQ(QApplication::activeWindow(), main.data());
     EXPECT_TRUE(focusIn(list));
+}
+
+// The window list names the open windows with the active one chosen: a closed window leaves
+// it; choosing the control panel in it brings the panel forward, maximised, with the group bar.
+TEST_F(WindowStack, TheWindowListFollowsTheWindowsAndBringsThePanelForward)
+{
+    main->MenuItemClick(item("Customers"));
+    main->MenuItemClick(item("StockInquiry"));
+    support::runEventLoop(80);
+    TForm* inquiry = child("fStockInquiry");
+    ASSERT_TRUE(inquiry);
+    const QString closed = inquiry->caption();
+    EXPECT_EQ(main->Lbform->text(), closed);
+
+    inquiry->close();
+    support::runEventLoop(80);
+    EXPECT_FALSE(main->Lbform->items().contains(closed));
+    ASSERT_TRUE(main->activeMdiChild());
+    EXPECT_EQ(main->Lbform->text(), main->activeMdiChild()->caption());
+
+    main->MenuItemClick(item("Customers"));
+    support::runEventLoop(80);
+    EXPECT_EQ(main->Lbform->text(), child("fCustomers")->caption());
+    main->LbformDropDown();
+    const int panel = main->Lbform->items().indexOf(pic->caption());
+    ASSERT_GE(panel, 0);
+    main->Lbform->setItemIndex(panel);
+    main->LbformChange();
+    support::runEventLoop(80);
+    EXPECT_EQ(main->activeMdiChild(), pic.data());
+    EXPECT_EQ(pic->formWindowState(), TForm::wsMaximized);
+    EXPECT_TRUE(main->cb->isVisibleTo(main));
+    EXPECT_EQ(main->Lbform->text(), pic->caption());
 }
 
 } // namespace

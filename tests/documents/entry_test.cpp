@@ -432,8 +432,8 @@ TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
         field("item_name")->setAsString(renamed);
         prompts.clear();
         support::ModalScript noErrorDialog; // a TF_err would fail the test
-        // the save ends there, quietly
-        window->ebpostClick();
+        // 保存 ends there, without a word more than the refusal
+        window->ebpost->click();
         EXPECT_EQ(prompts.texts(), QStringList{c.told});
         EXPECT_TRUE(price->hasFocus());
         EXPECT_EQ(price->text(), QStringLiteral("12kg"));

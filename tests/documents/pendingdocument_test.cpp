@@ -126,18 +126,16 @@ TEST_F(PendingDocument, WhatIsTypedInACellCountsForEveryCommand)
         if (c.answer != ui::mrNone)
             prompts.answer(c.answer, QStringLiteral("數據已經修改,是否保存?"));
         const bool refused = QByteArray(c.typed) == "lots";
-        QString shown;
-        if (refused)
-            shown = withErrorDialog([&] { c.command(window, editor); });
-        else
-            c.command(window, editor);
+        c.command(window, editor);
         support::flushEvents();
         EXPECT_EQ(prompts.pendingAnswers(), 0);
         EXPECT_EQ(lines("PO-L4"), c.saved);
         EXPECT_EQ(window->isVisible(), c.visible);
         if (refused) {
-            // the refusal is shown, the clerk's text and the edit stay for another try
-            EXPECT_TRUE((shown + prompts.texts().join(QLatin1Char('|'))).contains(QStringLiteral("lots")));
+            // the refusal is said, naming the column; the clerk's text and the edit stay
+            ASSERT_EQ(prompts.texts().size(), 1);
+            EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("lots")));
+            EXPECT_TRUE(prompts.lastText().contains(window->Q_d->fieldByName(QStringLiteral("qty"))->displayLabel()));
             EXPECT_TRUE(window->ebpost->isEnabled());
             QStringList open;
             for (QLineEdit* edit : window->Dbgd->findChildren<QLineEdit*>())
@@ -209,6 +207,13 @@ TEST_F(PendingDocument, MovingTheListUnderAPendingDocumentAsks)
         for (int row = 0; row < window->Q_d->rowCount(); ++row)
             EXPECT_EQ(window->Q_d->value(row, window->Q_d->fieldByName(QStringLiteral("po_no"))->index()).toString().trimmed().toStdString(), po);
         EXPECT_EQ(std::to_string(window->Q_d->rowCount()), count("poline", "po_no='" + po + "'"));
+        // and the grid shows them as the data set holds them
+        const int lineColumn = window->Q_d->fieldByName(QStringLiteral("line_no"))->index();
+        for (int row = 0; row < window->Q_d->rowCount(); ++row)
+            EXPECT_EQ(window->Dbgd->model()->index(row, lineColumn).data().toString(),
+                      window->Q_d->value(row, lineColumn).toString());
+        if (c.answer != ui::mrCancel)
+            EXPECT_EQ(shownLines(window), "PO2025008/1:PK-LB01:10,PO2025008/2:PT-WS08:200,PO2025008/3:PT-BR6205:5");
         if (c.answer == ui::mrCancel) {
             EXPECT_EQ(shownLines(window), "PO2025007/1:PK-BX02:777,PO2025007/2:PT-BT0620:200");
             EXPECT_TRUE(window->HasPendingChanges());

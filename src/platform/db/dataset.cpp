@@ -1583,6 +1583,13 @@ void DataSet::setCurrentRow(int row)
     d->fetchUntil(row + 1);
     if (row < 0 || row >= int(d->visible.size()))
         throw Error(QStringLiteral("Row %1 out of range").arg(row));
+    // The row is the one shown now: an edit ended first (an untouched new record dropped, rows
+    // after it moving up) must not make the move land on another record.
+    const int target = d->visible[size_t(row)];
+    checkBrowseMode(*this, *d);
+    const auto it = std::find(d->visible.begin(), d->visible.end(), target);
+    if (it != d->visible.end())
+        row = int(it - d->visible.begin());
     moveBy(row - d->current);
     d->bof = false;
     d->eof = false;

@@ -1,5 +1,6 @@
 #include "tdbgrid.h"
 
+#include "abort.h"
 #include "datasetmodel.h"
 #include "dataset.h"
 #include "dbgriddelegate.h"
@@ -446,8 +447,15 @@ void TDBGrid::onUpdateData()
         return;
     try {
         writeCell(m_editorIndex.row(), m_editorIndex.column(), text);
+    } catch (const db::ConversionError&) {
+        // the edit started on the way showed the field again in the editor: the clerk's text
+        // back, the refusal said in their words, and whatever asked ends there
+        ui::DBGridDelegate::setEditorText(m_editor, text);
+        TColumn* c = column(m_editorIndex.column());
+        if (c && c->field())
+            ui::InputRefusal::show(m_editor, *c->field(), text);
+        throw ui::Abort();
     } catch (...) {
-        // the edit started on the way showed the field again in the editor
         if (m_editor)
             ui::DBGridDelegate::setEditorText(m_editor, text);
         throw;

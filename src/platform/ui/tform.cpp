@@ -333,14 +333,14 @@ bool takesTyping(const QWidget* w)
 
 void TForm::takeFocus()
 {
-    // a control that takes typing keeps the focus it has; so does the one the window chose for
-    // itself before it was shown (a list or the form that merely came first in the tab order
-    // when the window was activated gives way)
+    // a control that takes typing keeps the focus it has; a list or the form that merely came
+    // first in the tab order when the window was activated gives way to the window's choice
     QWidget* focus = QApplication::focusWidget();
     const bool inside = focus && (focus == this || isAncestorOf(focus));
     if (inside && takesTyping(focus))
         return;
-    if (QWidget* chosen = focusWidget(); chosen && chosen != focus && isAncestorOf(chosen) && takesTyping(chosen)
+    // a control the window chose itself (its focus while it is not active yet)
+    if (QWidget* chosen = focusWidget(); chosen && chosen != this && chosen != focus && isAncestorOf(chosen)
         && chosen->isVisibleTo(this) && chosen->isEnabled()) {
         chosen->setFocus(Qt::OtherFocusReason);
         return;
