@@ -333,15 +333,11 @@ bool takesTyping(const QWidget* w)
 
 void TForm::takeFocus()
 {
-    // a control that takes typing keeps the focus it has; a list or the form that merely came
-    // first in the tab order when the window was activated gives way to the window's choice
     QWidget* focus = QApplication::focusWidget();
-    const bool inside = focus && (focus == this || isAncestorOf(focus));
-    if (inside && takesTyping(focus))
+    if (focus && (focus == this || isAncestorOf(focus)))
         return;
     // a control the window chose itself (its focus while it is not active yet)
-    if (QWidget* chosen = focusWidget(); chosen && chosen != this && chosen != focus && isAncestorOf(chosen)
-        && chosen->isVisibleTo(this) && chosen->isEnabled()) {
+    if (QWidget* chosen = focusWidget(); chosen && chosen != this && isAncestorOf(chosen) && chosen->isVisibleTo(this)) {
         chosen->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -358,9 +354,6 @@ void TForm::takeFocus()
         if (!list && qobject_cast<QAbstractItemView*>(w))
             list = w;
     }
-    // nothing takes typing: a list or the form that has the focus keeps it
-    if (inside)
-        return;
     if (list)
         list->setFocus(Qt::OtherFocusReason);
     else
