@@ -84,8 +84,10 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
 void TF_MoMask::doShow()
 {
     TForm::doShow();
-    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected())
+    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected()) {
         TranslateForm(this, objectName(), *connection);
+        TranslateColourButtons(this, objectName(), *connection);
+    }
 }
 
 void TF_MoMask::Load()

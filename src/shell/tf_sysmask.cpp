@@ -1,5 +1,7 @@
 #include "tf_sysmask.h"
 
+#include "repository.h"
+
 #include "shelllog.h"
 #include "sysfiles.h"
 #include "translateform.h"
@@ -109,8 +111,10 @@ TF_sysMask::TF_sysMask(db::Connection* connection, QWidget* owner)
 void TF_sysMask::doShow()
 {
     TForm::doShow();
-    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected())
+    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected()) {
         TranslateForm(this, objectName(), *connection);
+        TranslateColourButtons(this, objectName(), *connection);
+    }
 }
 
 void TF_sysMask::BtOkClick()
