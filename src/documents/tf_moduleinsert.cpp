@@ -149,6 +149,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         grid->setObjectName(QString::fromLatin1(gridName));
         grid->setDataSource(source);
         grid->setReadOnly(true);
+        // a line deleted while the document is edited goes with the document's save
+        grid->SetDeleteJoinsPending(true);
         auto* layout = new QVBoxLayout(tab);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
@@ -539,6 +541,11 @@ bool Tf_moduleinsert::LinesChanged() const
         if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
             return true;
     return false;
+}
+
+bool Tf_moduleinsert::HasPendingChanges() const
+{
+    return TF_singinsert::HasPendingChanges() || LinesChanged();
 }
 
 // --- commands

@@ -7,6 +7,8 @@
 #include "tf_insert.h"
 #include "wordcaptions.h"
 
+#include "tvqscrollbox.h"
+
 #include "tvqadoquery.h"
 
 #include "repository.h"
@@ -14,6 +16,7 @@
 #include "sysdatamodule.h"
 #include "tpic.h"
 
+#include "abort.h"
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
@@ -28,7 +31,9 @@
 #include "ttoolbutton.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -120,6 +125,11 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     q_m->SetdateMaster(QStringLiteral("yyyy/mm/dd"));
     q_m->SettimeMaster(QStringLiteral("hh:mm:ss"));
     q_m->beforeScroll = [this](db::DataSet&) { EndEditState(); };
+    // the list moving under the document: never one document's edits under another's record
+    q_m->beforeMasterLeave = [this](db::DataSet&) {
+        if (!LeaveDocument())
+            throw ui::Abort();
+    };
     ds_m = new TDataSource(this, q_m);
     ds_m->setObjectName(QStringLiteral("ds_m"));
 
@@ -156,6 +166,7 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
 Tf_singbasic::~Tf_singbasic()
 {
     q_m->beforeScroll = nullptr;
+    q_m->beforeMasterLeave = nullptr;
     q_m->afterInsert = nullptr;
     q_m->close();
 }
@@ -296,6 +307,38 @@ void Tf_singbasic::LoadFormProperties(const QString& userCode)
     m_saveAfRef = Q_FormProperty.fieldByName(QStringLiteral("SaveAfRef"))->asBoolean();
     m_deleAfRef = Q_FormProperty.fieldByName(QStringLiteral("DeleAfRef"))->asBoolean();
     m_inShowForm = Q_FormProperty.fieldByName(QStringLiteral("INShowForm"))->asBoolean();
+}
+
+// --- leaving the document
+
+bool Tf_singbasic::HasPendingChanges() const
+{
+    return q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
+}
+
+bool Tf_singbasic::LeaveDocument()
+{
+    // a window closed (hidden) has answered its close prompts already
+    if (!isVisible())
+        return true;
+    commitEdits();
+    if (!HasPendingChanges()) {
+        // an edit that changed nothing ends with its document
+        if (ebpost->isEnabled())
+            tbcancelClick();
+        return true;
+    }
+    const ui::ModalResult answer = ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"),
+                                                    ui::Prompts::Buttons::YesNoCancel);
+    if (answer == ui::mrYes) {
+        ebpostClick();
+        return !HasPendingChanges();
+    }
+    if (answer == ui::mrNo) {
+        tbcancelClick();
+        return true;
+    }
+    return false;
 }
 
 // --- states
@@ -512,11 +555,15 @@ void Tf_singbasic::doShow()
                                                        QStringLiteral("cbuser"));
     if (designer && designer->trimmed() == QLatin1String("N"))
         SetRecordPanelDesignAllowed(dbgm, false);
+    // once the window is laid out at its size: room for the record panel's controls
+    QTimer::singleShot(0, this, [panel = QPointer<TVqscrollbox>(dbgm)] {
+        if (panel)
+            ShowRecordPanelWhole(panel);
+    });
 }
 
 bool Tf_singbasic::ClosePrompts()
 {
-    FlushRecordPanel(dbgm);
     // posted records that the server has not seen yet are unsaved changes too
     if (q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges())) {
         const ui::ModalResult answer = ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"),

@@ -115,7 +115,7 @@ void TF_singinsert::InitEntry(const QString& formName, const QString& caption)
 
     m_lookups = ControlLookupList(QStringLiteral("dbgm"));
     SetRecordPanelLookups(dbgm, m_lookups ? &*m_lookups : nullptr);
-    BuildRecordPanel(dbgm, ExeDir() + QStringLiteral("/SysForm/") + PropertyFormName());
+    BuildRecordPanel(dbgm, PropertyFormName());
     LoadFormProperties(CurrentUserCode());
 }
 
@@ -186,7 +186,6 @@ QList<int> TF_singinsert::RequiredPositions(const QString& list)
 
 void TF_singinsert::ebpostClick()
 {
-    FlushRecordPanel(dbgm);
     if (approved(*q_m)) {
         ui::Prompts::showMessage(QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
         if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
@@ -224,7 +223,6 @@ void TF_singinsert::tbexitClick()
     struct Hide {
         ~Hide() { HidePrepareWindow(); }
     } hide;
-    FlushRecordPanel(dbgm);
     if (!q_m->isActive() || (!q_m->isModified() && !q_m->hasPendingChanges())) {
         close();
         return;

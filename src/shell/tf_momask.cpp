@@ -1,5 +1,6 @@
 #include "tf_momask.h"
 
+#include "fixedtexts.h"
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 

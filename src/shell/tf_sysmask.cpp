@@ -4,6 +4,7 @@
 
 #include "shelllog.h"
 #include "sysfiles.h"
+#include "fixedtexts.h"
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 

@@ -37,6 +37,7 @@
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -191,6 +192,9 @@ void Tmain::setRecordCountText(QObject* from, const QString& text)
 
 void Tmain::childActivated(TForm* child)
 {
+    // once the step in hand is done: a window being closed activates the next one before it
+    // hides itself
+    QMetaObject::invokeMethod(this, &Tmain::ShowWindowList, Qt::QueuedConnection);
     const QVariant text = child ? child->property(kCountText) : QVariant();
     if (!text.isValid())
         return; // a window without a list leaves the panel as it is
@@ -361,7 +365,11 @@ bool Tmain::StartMain()
     BuildTopMenu();
     VqControl->setConnect(&module->SysConnect);
     if (!m_clock)
-        m_clock = TApplication::onIdle(this, [this] { ShowClock(); });
+        m_clock = TApplication::onIdle(this, [this] {
+            ShowClock();
+            // also after a window is freed or retitled, which the frame reports to no one
+            ShowWindowList();
+        });
     ApplyLanguage(false);
     return true;
 }
@@ -536,22 +544,20 @@ void Tmain::buildSubmenu(TMenuItem* item, QStringList& path)
 
 QString Tmain::MenuStyleSheet()
 {
-    // the flat menus: selection pale green framed in red with maroon text, disabled items
-    // blue, navy separators, a sky-blue band behind the pictures
+    // the flat menus, in the desktop's colours: a framed selection, thin separators
     return QStringLiteral(
         "QMenuBar { background-color: palette(window); }"
         "QMenuBar::item { padding: 3px 10px; background: transparent; }"
-        "QMenuBar::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
-        "QMenuBar::item:disabled { color: blue; }"
-        "QMenu { background-color: white; border: 1px solid rgb(128,128,128); }"
-        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; background-color: "
-        "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(166,202,240), stop:0.08 rgb(206,226,248), stop:0.0801 white, stop:1 white); }"
-        "QMenu::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
-        "QMenu::item:disabled { color: blue; }"
+        "QMenuBar::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }"
+        "QMenuBar::item:disabled { color: palette(mid); }"
+        "QMenu { background-color: palette(base); border: 1px solid palette(mid); }"
+        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; color: palette(text); background-color: palette(base); }"
+        "QMenu::item:selected { background-color: palette(highlight); border: 1px solid palette(dark); color: palette(highlighted-text); }"
+        "QMenu::item:disabled { color: palette(mid); }"
         "QMenu::icon { padding-left: 6px; }"
         "QMenu::icon:checked { background-color: palette(highlight); border: 1px solid palette(highlight); }"
         "QMenu::indicator:checked { background-color: palette(highlight); }"
-        "QMenu::separator { height: 1px; background: navy; margin: 3px 6px 3px 30px; }");
+        "QMenu::separator { height: 1px; background: palette(mid); margin: 3px 6px 3px 30px; }");
 }
 
 void Tmain::applyMenuStyle(TMenuItem* item)
@@ -661,10 +667,35 @@ void Tmain::CBOldClick(QObject* sender)
     }
 }
 
+QList<TForm*> Tmain::listedWindows() const
+{
+    // a window on its way out (hidden, freed once the events in hand are handled) is not one
+    // to switch to
+    QList<TForm*> shown;
+    for (TForm* child : mdiChildren())
+        if (child->subWindow() && child->subWindow()->isVisible())
+            shown << child;
+    return shown;
+}
+
+void Tmain::ShowWindowList()
+{
+    const QList<TForm*> windows = listedWindows();
+    QStringList captions;
+    for (TForm* child : windows)
+        captions << child->caption();
+    const int active = int(windows.indexOf(activeMdiChild()));
+    if (Lbform->view()->isVisible() || (Lbform->items() == captions && Lbform->itemIndex() == active))
+        return;
+    Lbform->setItems(captions);
+    Lbform->setItemIndex(active);
+}
+
 void Tmain::LbformDropDown()
 {
+    const QList<TForm*> windows = listedWindows();
     QStringList captions;
-    for (TForm* child : mdiChildren())
+    for (TForm* child : windows)
         captions << child->caption();
     Lbform->setItems(captions);
     Lbform->setItemIndex(captions.isEmpty() ? -1 : 0);
@@ -673,7 +704,9 @@ void Tmain::LbformDropDown()
 void Tmain::LbformChange()
 {
     CloseStayOnTopForms();
-    TForm* child = mdiChild(Lbform->itemIndex());
+    const QList<TForm*> windows = listedWindows();
+    const int index = Lbform->itemIndex();
+    TForm* child = index >= 0 && index < windows.size() ? windows.at(index) : nullptr;
     if (!child || child == activeMdiChild())
         return;
     cb->setVisible(child->objectName() == QLatin1String("pic"));

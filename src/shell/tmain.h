@@ -80,6 +80,8 @@ public:
     // The group bar's click: the menus and panel buttons of the sender's group.
     void CBOldClick(QObject* sender);
     void LbformDropDown();
+    // The window list shows the open windows with the active one chosen, as the frame changes.
+    void ShowWindowList();
     void LbformChange();
     // The clock panel shows the current date and time in the regional formats.
     void ShowClock();
@@ -134,6 +136,8 @@ private:
     TForm* childOf(QObject* object) const;
     // a child came in front: it shows its record count again
     void childActivated(TForm* child);
+    // the frame's children a clerk can switch to, in the frame's order (the active first)
+    QList<TForm*> listedWindows() const;
 
     QMetaObject::Connection m_clock;
     QMetaObject::Connection m_childActivation; // cut before the frame's children go

@@ -314,3 +314,46 @@ TEST(ShellSplash, TheProgressRunsAboutASecondToTheEnd)
     FreeSplash();
     EXPECT_EQ(SplashWindow(), nullptr);
 }
+
+// A caption that passes the ellipse is shown broken in two at a blank, a capital or between
+// Chinese characters, and where that is not enough in a smaller font; one that fits is shown
+// as it is. The caption itself stays as set.
+TEST(ShellColorButton, ACaptionTooWideForTheEllipseIsBrokenOrShrunk)
+{
+    TVqColorButton button;
+    QFont font = button.font();
+    font.setPointSize(12);
+    button.setFont(font);
+    const struct Case {
+        const char* caption;
+        QSize size;
+        QStringList lines;
+        enum { Keeps, Shrinks, Either } font;
+    } cases[] = {
+        {"採購訂單", QSize(120, 50), {QStringLiteral("採購訂單")}, Case::Keeps},
+        {"MonthEndClosing", QSize(120, 50), {QStringLiteral("MonthEnd"), QStringLiteral("Closing")}, Case::Either},
+        {"Change Password", QSize(120, 50), {QStringLiteral("Change"), QStringLiteral("Password")}, Case::Either},
+        {"MonthEndClosing", QSize(200, 60), {QStringLiteral("MonthEndClosing")}, Case::Keeps},
+        {"WWWWWWWWWWWW", QSize(120, 50), {QStringLiteral("WWWWWWWWWWWW")}, Case::Shrinks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        button.resize(c.size);
+        button.setCaptionText(QString::fromUtf8(c.caption));
+        const TVqColorButton::Shown shown = button.shown();
+        EXPECT_EQ(shown.lines, c.lines);
+        if (c.font != Case::Either)
+            EXPECT_EQ(shown.font.pointSize() < 12, c.font == Case::Shrinks);
+        const QFontMetrics metrics(shown.font);
+        int widest = 0;
+        for (const QString& line : shown.lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        EXPECT_TRUE(TVqColorButton::fitsEllipse(QSize(widest, metrics.height() * int(shown.lines.size())), c.size));
+        EXPECT_EQ(button.captionText(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(button.placement().blockWidth, widest);
+    }
+    // the ellipse: a block's corners inside it
+    EXPECT_TRUE(TVqColorButton::fitsEllipse(QSize(80, 20), QSize(120, 50)));
+    EXPECT_FALSE(TVqColorButton::fitsEllipse(QSize(116, 20), QSize(120, 50)));
+    EXPECT_FALSE(TVqColorButton::fitsEllipse(QSize(60, 48), QSize(120, 50)));
+}
