@@ -295,7 +295,7 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         return;
     const QList<db::Bookmark> rows = db->selectedRows();
     if (rows.isEmpty() || !q_brow->isActive() || !q_brow->findField(m_statusField)) {
-        ui::Prompts::showMessage(kNoStatusField);
+        ui::Prompts::showMessage(FixedText(QStringLiteral("fmessage"), QStringLiteral("NoStatusField"), kNoStatusField));
         return;
     }
     ui::CursorGuard hourglass;

@@ -101,8 +101,8 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
     // nothing selected
     prompts.clear();
     window->TbFpClick();
-    EXPECT_EQ(prompts.lastText(),
-              QStringLiteral("have not Opfield or opfield is error or you must selected some rows.please input on formdefine"));
+    // said in the clerk's language (traditional Chinese here)
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("沒有定義狀態字段或狀態字段錯誤,或者沒有選擇記錄,請在窗體定義中設定......"));
 }
 
 // A long approval list is shown and painted while its rows still arrive: its rights, column
