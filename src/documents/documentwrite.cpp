@@ -1,7 +1,6 @@
 #include "documentwrite.h"
 
 #include "language.h"
-#include "serverrefusal.h"
 #include "sysdatamodule.h"
 #include "tf_basic.h"
 
@@ -69,9 +68,8 @@ QString conflictText(TVqADOQuery* header)
     if (row.isActive() && row.isEmpty())
         return DocumentWriteText(QStringLiteral("Deleted by another user."));
     text = DocumentWriteText(QStringLiteral("Changed by another user."));
-    QString who = serverText(row, "modiuser");
-    if (who.isEmpty())
-        who = serverText(row, "operator");
+    // who: the last modifier the server's row names (the entering clerk is no modifier)
+    const QString who = serverText(row, "modiuser");
     if (!who.isEmpty())
         text += QLatin1Char(' ') + QString(DocumentWriteText(QStringLiteral("Changed by: %1"))).replace(QStringLiteral("%1"), who);
     // when: the day of the approval or audit that the window did not see
@@ -173,14 +171,8 @@ WriteFailure ReportWriteFailure(Tf_basic& window, const std::exception& error, T
             ? WriteFailure::ShowSaved
             : WriteFailure::Told;
     }
-    // a rule of the database (an approved or closed document, a key in use ...): why, in the
-    // clerk's words
-    if (const auto* refusal = dynamic_cast<const db::ConstraintError*>(&error))
-        if (TSysDataModule* module = TSysDataModule::instance())
-            if (const QString text = ServerRefusalText(module->SysConnect, *refusal, window.objectName()); !text.isEmpty()) {
-                ui::Prompts::showMessage(text);
-                return WriteFailure::Told;
-            }
+    // a refusal of the database (an approved or closed document, a key in use ...) is shown
+    // by the error handling in the clerk's words
     window.LogAndShowError(error);
     return WriteFailure::Told;
 }

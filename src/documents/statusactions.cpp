@@ -57,8 +57,10 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
                 date->setText(today);
         }
     }
-    if (db::Field* modifier = set.findField(QStringLiteral("modiuser")))
+    if (db::Field* modifier = set.findField(QStringLiteral("modiuser"))) {
+        modifier->setCompared(false); // a stamp, no ground for a conflict
         modifier->setAsString(CurrentUserCode());
+    }
     set.post();
     try {
         set.updateBatch();

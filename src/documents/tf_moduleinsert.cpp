@@ -582,8 +582,11 @@ bool Tf_moduleinsert::SaveDocument()
             q_m->cancel();
         if (editing(*q_m)) {
             if (q_m->state() == db::DataSetState::Edit)
-                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser")))
+                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser"))) {
+                    // a stamp: two clerks changing different columns do not conflict over it
+                    modifier->setCompared(false);
                     modifier->setAsString(CurrentUserCode());
+                }
             q_m->post();
         }
         if (own)

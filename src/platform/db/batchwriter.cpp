@@ -96,7 +96,7 @@ public:
             std::vector<int> columns = t.keyFields;
             for (int f : changed)
                 if (std::find(columns.begin(), columns.end(), f) == columns.end()
-                    && comparable(m_d.fields[size_t(f)]->typeOid()))
+                    && comparable(m_d.fields[size_t(f)]->typeOid()) && m_d.fields[size_t(f)]->isCompared())
                     columns.push_back(f);
             return " where " + condition(t, slot, columns, values);
         }
@@ -236,7 +236,7 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
         // can be compared must still hold its original value
         std::vector<int> compared;
         for (int f : t.fields)
-            if (comparable(d.fields[size_t(f)]->typeOid()))
+            if (comparable(d.fields[size_t(f)]->typeOid()) && d.fields[size_t(f)]->isCompared())
                 compared.push_back(f);
         const size_t keys = t.keyFields.size();
         for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
@@ -325,7 +325,7 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
             const std::vector<int>& group = shapes[changed];
             std::vector<int> compared; // the changed columns that can be compared
             for (int f : changed)
-                if (comparable(d.fields[size_t(f)]->typeOid()))
+                if (comparable(d.fields[size_t(f)]->typeOid()) && d.fields[size_t(f)]->isCompared())
                     compared.push_back(f);
             for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
                 Statement st;
@@ -693,7 +693,7 @@ int BatchWriter::deleteRead(DataSet& dataSet, const QString& table, const QStrin
         throw Error(QStringLiteral("The row cannot be deleted: no key field"));
     for (int f : columns) {
         if (std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end()
-            || !comparable(d.fields[size_t(f)]->typeOid()))
+            || !comparable(d.fields[size_t(f)]->typeOid()) || !d.fields[size_t(f)]->isCompared())
             continue;
         const TableInfo::Column* c = info->column(d.fields[size_t(f)]->tableColumn());
         if (!c)
