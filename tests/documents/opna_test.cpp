@@ -309,9 +309,10 @@ TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
     entry->TbeditClick();
     entry->Q_d->first();
     set(*entry->Q_d, "qty", QStringLiteral("77"));
-    entry->ebpostClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    // the database refuses, in the clerk's words; the edit stays until the clerk cancels it
+    EXPECT_EQ(withErrorDialog([&] { entry->ebpostClick(); }), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
     EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "0");
+    EXPECT_TRUE(entry->Q_d->hasPendingChanges());
     // in edit the actions are off
     entry->TbeditClick();
     approve.update();
@@ -356,8 +357,8 @@ TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)
     entry->TbeditClick();
     entry->Q_d->first();
     set(*entry->Q_d, "qty", QStringLiteral("77"));
-    entry->ebpostClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(withErrorDialog([&] { entry->ebpostClick(); }), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "0");
 }
 
 } // namespace
