@@ -2,7 +2,7 @@
 # make test   install what is missing, build, run the whole suite
 # make bench  build and run the benchmarks
 # make package  build the Debian package (build/velmora-erp_<version>_<arch>.deb)
-# make asan   build the data and core layers' tests with AddressSanitizer/UBSan and run them
+# make asan   build every test program with AddressSanitizer/UBSan and run them
 # make fuzz   build the parsers' fuzz targets with clang's libFuzzer (make fuzz-run runs them)
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -38,17 +38,20 @@ bench: build
 	@ERP_BUILD_DIR=$(abspath $(BUILD)) scripts/localdb --server
 	@for b in $(BUILD)/bench/*_bench; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
-# the tests of the data and core layers under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build folder of their own
+# every test program under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of
+# its own, each case in a process of its own as in make test; leaks that Qt and the libraries
+# below it keep for the life of a process are listed in tests/lsan.supp (matched on whole stacks:
+# Qt has no frame pointers, so the fast unwinder stops inside it)
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 asan: deps
 	@if [ ! -f $(ASAN_BUILD)/build.ninja ]; then cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null; fi
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target db_tests core_tests
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target erp_tests
 	@ERP_BUILD_DIR=$(abspath $(BUILD)) scripts/localdb --server
-	@for t in db_tests core_tests; do \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  QT_QPA_PLATFORM=offscreen ERP_PWHASH_COST=min ERP_SOURCE_DIR=$(CURDIR) $(ASAN_BUILD)/tests/$$t || exit 1; done
+	@cd $(ASAN_BUILD) && $(ASAN_ENV) ctest -j $(JOBS) --output-on-failure --timeout 600
 
 # the fuzz targets (not part of make test): fuzz/ is a clang project of its own
 fuzz: deps

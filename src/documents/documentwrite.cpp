@@ -89,7 +89,7 @@ QString conflictText(TVqADOQuery* header)
 QString DocumentWriteText(const QString& english)
 {
     TSysDataModule* module = TSysDataModule::instance();
-    if (!module || CurrentLanguage() == Language::English)
+    if (!module)
         return english;
     try {
         db::Query query(&module->SysConnect);

@@ -95,6 +95,10 @@ public:
     void DetailClick();
     void ebdeleteClick();
     void TbrefreshClick();
+    // Reads the list again and goes to the row of the record's key values (the list's key
+    // columns found in the record by name), as the refresh does for the current row: a document
+    // just saved in the entry window shows in the list at once.
+    void RefreshShowing(const db::DataSet& record);
     void tbprintClick();
     // The detail rows of the current list row, read when a command needs them (delete, print):
     // no control shows them, so moving along the list does not read them again and again.
@@ -142,6 +146,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // the refresh: at the row of the key values, else at the place
+    void RefreshList(const QStringList& keys, const QVariantList& values, int place);
     bool runnable(const TToolButton* button) const;
     void q_browAfterOpen();
     void q_browFilterRecord();

@@ -40,7 +40,7 @@ void Tf_manyInsert::Register()
         entry->SetTabRights(rights);
         entry->InitFromDefinition(browse.FormName(), browse.caption());
     };
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, false, create, init});
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true, create, init});
 }
 
 void Tf_manyInsert::SetTabRights(const bool rights[5])

@@ -1,6 +1,7 @@
 #include "tf_moduleinsert.h"
 
 #include "documentwrite.h"
+#include "fixedtexts.h"
 
 #include "recordpanel.h"
 #include "tf_insert.h"
@@ -103,6 +104,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
 {
     setObjectName(QStringLiteral("f_moduleinsert"));
     setBounds(0, 74, 801, 475);
+    // Ctrl+S in the lines is their column settings
+    SetCtrlSSaves(false);
     db::Connection* connection = systemConnection();
 
     QWidget* panel = RecordPanelWidget(dbgm);
@@ -134,6 +137,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         grid->setObjectName(QString::fromLatin1(gridName));
         grid->setDataSource(source);
         grid->setReadOnly(true);
+        // a line deleted while the document is edited goes with the document's save
+        grid->SetDeleteJoinsPending(true);
         auto* layout = new QVBoxLayout(tab);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
@@ -198,7 +203,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     }
     N6 = new TMenuItem(this);
     N6->setObjectName(QStringLiteral("N6"));
-    N6->setCaption(QStringLiteral("顯示列屬性設定"));
+    N6->setCaption(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")));
     N6->setShortCut(ui::ShortCut::Ctrl | 'S');
     N6->setOnClick([this](TMenuItem*) { LineColumnsClick(); });
     PopupMenu1->items()->add(N6);
@@ -231,7 +236,7 @@ void Tf_moduleinsert::Register()
         entry->m_editOnly = browse.FormType() == QLatin1String("moduleedit");
         entry->InitEntry(browse.FormName(), browse.caption());
     };
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, false, create, init});
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("moduleinsert"), false, true, create, init});
 }
 
 void Tf_moduleinsert::InitEntry(const QString& formName, const QString& caption)
@@ -524,6 +529,11 @@ bool Tf_moduleinsert::LinesChanged() const
         if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
             return true;
     return false;
+}
+
+bool Tf_moduleinsert::HasPendingChanges() const
+{
+    return TF_singinsert::HasPendingChanges() || LinesChanged();
 }
 
 // --- commands

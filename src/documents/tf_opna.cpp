@@ -1,5 +1,7 @@
 #include "tf_opna.h"
 
+#include "fixedtexts.h"
+
 #include "conditionpanel.h"
 #include "tf_insert.h"
 #include "tf_opdet.h"
@@ -145,10 +147,9 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     });
     if (pic)
         addShared(pic->showimageaction);
-    N6 = addItem("N6", QStringLiteral("顯示列屬性設定"), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
+    N6 = addItem("N6", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
+    // the entries' keys go before the application's shortcuts of the same keys
     TPopupMenu::assign(db, PopupMenu1);
-    // the window's own keys go before the application's shortcuts of the same keys
-    db->installEventFilter(this);
 
     q_brow->afterOpen = [this](db::DataSet&) {
         m_condition.ShowOpened(q_brow->NewFielterText());
@@ -386,19 +387,6 @@ bool ownKey(int key, Qt::KeyboardModifiers modifiers)
 }
 
 } // namespace
-
-bool TF_OpNa::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == db && event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (ownKey(key->key(), key->modifiers())) {
-            // delivered as a key press, which the window previews
-            event->accept();
-            return true;
-        }
-    }
-    return Tf_basic::eventFilter(watched, event);
-}
 
 void TF_OpNa::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
 {

@@ -80,7 +80,6 @@ protected:
     void TranslateWindow();
     void doClose(CloseAction& action) override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool runnable(const TToolButton* button) const;

@@ -44,6 +44,13 @@ public:
     virtual TToolButton* CancelApproveButton() const;
     virtual TToolButton* AuditButton() const;
 
+    // The document shown has changes not saved yet (typed text counts once committed).
+    virtual bool HasPendingChanges() const;
+    // The list under the window is about to move away from the document shown: with pending
+    // changes the clerk is asked as at closing, "數據已經修改,是否保存?": Yes saves (the move
+    // goes on only when everything was written), No drops them, Cancel stays. false: stay.
+    bool LeaveDocument();
+
     void BeginEditState();
     void EndEditState();
     virtual void RefreshAfterChange();
@@ -76,7 +83,7 @@ public:
     void SetDeleAfRef(bool on) { m_deleAfRef = on; }
     bool INShowForm() const { return m_inShowForm; }
     void SetINShowForm(bool on) { m_inShowForm = on; }
-    // how often the refresh-after-change hook ran (the hook itself refreshes nothing here)
+    // how often the refresh-after-change hook ran; it reads the browse list again at the record
     int RefreshCount() const { return m_refreshCount; }
 
     // Opens Q_FormProperty for the user and the property form name and takes the three flags of
@@ -115,6 +122,8 @@ protected:
     // Posts a pending edit and writes every change of q_m; false (the edits kept, the error
     // shown) when the server refuses.
     bool SaveMaster();
+    // Ctrl+S saves as F5 does, unless the window gives it a meaning of its own
+    void SetCtrlSSaves(bool on);
     // The close prompts: true when the window may close.
     bool ClosePrompts();
 
@@ -129,4 +138,5 @@ private:
     bool m_inShowForm = false;
     bool m_propertyRow = false;
     int m_refreshCount = 0;
+    bool m_ctrlSSaves = true;
 };

@@ -78,6 +78,7 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
     // the popup's print item runs the window's own print
     if (PrintItem) {
         PrintItem->setAction(nullptr);
+        PrintItem->setEnabled(true); // not the shared action's state any more
         PrintItem->setObjectName(QStringLiteral("N5"));
         PrintItem->setCaption(QStringLiteral("列           印"));
         PrintItem->setShortCut(ui::ShortCut::Ctrl | 'P');

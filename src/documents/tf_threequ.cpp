@@ -51,7 +51,7 @@ void TF_threequ::Register()
     const auto init = [](Tf_singbasic* window, TF_insert& browse) {
         static_cast<TF_threequ*>(window)->InitEntry(browse.FormName(), browse.caption());
     };
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("f_threequ"), false, false, create, init});
+    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("f_threequ"), false, true, create, init});
 }
 
 void TF_threequ::InitEntry(const QString& formName, const QString& caption)

@@ -12,7 +12,10 @@
 #include "tpic.h"
 #include "translateform.h"
 
+#include "abort.h"
+#include "programdatamodule.h"
 #include "prompts.h"
+#include "tdatasource.h"
 #include "tapplication.h"
 #include "tedit.h"
 #include "tmemo.h"
@@ -112,8 +115,25 @@ void Tf_basic::Translate(const QString& formname)
     TranslateForm(this, formname, module->SysConnect);
 }
 
+bool Tf_basic::EditsPending()
+{
+    for (TForm* form : TApplication::forms()) {
+        if (!form)
+            continue;
+        for (const TDataSource* source : form->findChildren<TDataSource*>()) {
+            const db::DataSet* set = source->dataSet();
+            if (set && set->isActive() && (set->isModified() || set->hasPendingChanges()))
+                return true;
+        }
+    }
+    return false;
+}
+
 void Tf_basic::LogAndShowError(const std::exception& error)
 {
+    // an operation ended on purpose, its reason already told (a refused input, a refusal)
+    if (dynamic_cast<const ui::Abort*>(&error))
+        return;
     TApplication::setScreenCursor(TApplication::Cursor::Default);
     const QString message = QString::fromUtf8(error.what());
     const QString code = userField("usercode");
@@ -161,6 +181,19 @@ void Tf_basic::LogAndShowError(const std::exception& error)
     ui::Prompts::current().beep();
     const int result = dialog->showModal();
     delete dialog;
-    if (result == TF_err::mrExitSystem)
-        QCoreApplication::exit(0);
+    if (result != TF_err::mrExitSystem)
+        return;
+    if (EditsPending()) {
+        QString text;
+        try {
+            text = ProgramFieldCaption(QStringLiteral("F_err"), QStringLiteral("Unsaved changes will be lost"));
+        } catch (const std::exception&) {
+            // the database may be the trouble: the built-in text
+        }
+        if (text.isEmpty())
+            text = QStringLiteral("尚有未保存的修改,退出系統將會丟失這些修改,確定要退出嗎?");
+        if (ui::Prompts::confirm(text, ui::Prompts::Buttons::YesNo) != ui::mrYes)
+            return;
+    }
+    QCoreApplication::exit(0);
 }

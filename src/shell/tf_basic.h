@@ -12,7 +12,8 @@
 // LogAndShowError appends a SysError row (window, message, operator) and shows TF_err; when the
 // row cannot be written the handler ends without the dialog and leaves the message in the
 // program's log (erp.shell). An error raised while the dialog is up is logged without a second
-// dialog.
+// dialog. A ui::Abort (an operation ended after its reason was told) is neither logged nor shown.
+// Leaving the program from the dialog asks first when a window holds edits not yet saved.
 //
 // Closing frees the window, shows the main window's group bar and maximises the control panel.
 // Translate() is the caption hook: TranslateForm on this window under a form name, reading
@@ -28,6 +29,8 @@ public:
     db::Query Q_sysError;
 
     void LogAndShowError(const std::exception& error);
+    // A data source of any window shows a data set with an unposted or unsaved change.
+    static bool EditsPending();
     void Translate(const QString& formname);
 
     // The window that owns the error handler now, nullptr when there is none.

@@ -1,9 +1,13 @@
 #include "programdatamodule.h"
 
+#include "fixedtexts.h"
+#include "prompts.h"
+
 #include "query.h"
 #include "translateform.h"
 
 #include "connection.h"
+#include "inputrefusal.h"
 #include "registry.h"
 
 namespace {
@@ -27,6 +31,11 @@ ProgramDataModule* ProgramDataModule::current()
 void ProgramDataModule::setCurrent(ProgramDataModule* module)
 {
     g_current = module;
+    // the refusals of typed input in the program's language, from the installation's rows
+    ui::InputRefusal::setTextSource([](const QString& english) { return ProgramFieldCaption(QStringLiteral("fdbinput"), english); });
+    // the message boxes speak the program's language; texts read for another module are gone
+    ForgetFixedTexts();
+    ui::Prompts::setTranslation(&TranslatedMessage);
 }
 
 void ProgramDataModule::release(ProgramDataModule* module)
@@ -75,4 +84,17 @@ QString ProgramFieldCaption(const QString& formname, const QString& fieldname)
 {
     db::Connection* connection = ProgramConnection();
     return connection ? ProgramFieldCaption(*connection, formname, fieldname) : QString();
+}
+
+QString ProgramMessage(const QString& formname, const QString& english, const QString& traditional)
+{
+    QString text;
+    if (db::Connection* connection = ProgramConnection()) {
+        try {
+            connection->attempt([&] { text = ProgramFieldCaption(*connection, formname, english); });
+        } catch (const std::exception&) {
+            // the built-in text stands
+        }
+    }
+    return text.isEmpty() ? traditional : text;
 }

@@ -1,6 +1,7 @@
 #include "entryfixture.h"
 
 #include "tf_colvisible.h"
+#include "tf_moduleinsert.h"
 #include "tcolpop.h"
 #include "tf_err.h"
 #include "tmemo.h"
@@ -122,6 +123,39 @@ TEST_F(BrowseWindow, UserWithoutRightsRowSeesEveryButtonAndNoApprovalButtons)
     ASSERT_NE(entry(), nullptr);
     EXPECT_FALSE(entry()->ebdelete->isVisibleTo(entry()));
     EXPECT_TRUE(entry()->ebpost->isVisibleTo(entry()));
+}
+
+TEST_F(BrowseWindow, EachApprovalRightShowsItsOwnButton)
+{
+    struct Case {
+        const char* opop;
+        const char* naop;
+        const char* fpop;
+        bool approve, cancel, audit;
+    };
+    const Case cases[] = {
+        {"Y", "N", "Y", true, false, true},
+        {"n", "y", "N", false, true, false},
+        {"Y", "Y", "Y", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opop) + c.naop + c.fpop);
+        database.exec(std::string("update zquserline set opop='") + c.opop + "', naop='" + c.naop + "', fpop='" + c.fpop
+                      + "' where usercode='admin' and formname='fPurchaseOrders'");
+        login("admin");
+        TF_insert* list = openList("fPurchaseOrders");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->ApproveFlag(), c.approve);
+        EXPECT_EQ(list->CancelFlag(), c.cancel);
+        EXPECT_EQ(list->AuditFlag(), c.audit);
+        list->DetailClick();
+        ASSERT_NE(entry(), nullptr);
+        ASSERT_TRUE(entry()->isVisible());
+        EXPECT_EQ(entry()->ApproveButton()->isVisibleTo(entry()), c.approve);
+        EXPECT_EQ(entry()->CancelApproveButton()->isVisibleTo(entry()), c.cancel);
+        EXPECT_EQ(entry()->AuditButton()->isVisibleTo(entry()), c.audit);
+        delete list;
+    }
 }
 
 TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
@@ -349,37 +383,85 @@ TEST_F(BrowseWindow, EntryWindowTableByType)
     EXPECT_NE(FindEntryWindowClass(QStringLiteral("singinsert")), nullptr);
     EXPECT_EQ(FindEntryWindowClass(QStringLiteral("singedit")), FindEntryWindowClass(QStringLiteral("singinsert")));
     EXPECT_EQ(FindEntryWindowClass(QStringLiteral("SingInsert")), nullptr);
-
-    // a kind registered by a later window: lower-cased match, linked only when the list has rows
-    int created = 0;
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true,
-                                              [&created]() -> Tf_singbasic* {
-                                                  ++created;
-                                                  return createForm<TF_singinsert>();
-                                              },
-                                              {}});
-    EXPECT_NE(FindEntryWindowClass(QStringLiteral("ManyInsert")), nullptr);
-
-    TF_insert* list = openList("fUnits");
-    ASSERT_NE(list, nullptr);
-    list->OpenEntryWindow(QStringLiteral("ManyInsert"));
-    EXPECT_EQ(created, 1);
-    ASSERT_NE(CurrentEntryWindow(), nullptr);
-    EXPECT_EQ(CurrentEntryWindow()->q_m->dataSource(), list->Ds_Brow);
-
-    QPointer<Tf_singbasic> previous = CurrentEntryWindow();
-    list->q_brow->setFilter(QStringLiteral("unit_code='none'"));
-    list->q_brow->setFiltered(true);
-    ASSERT_TRUE(list->q_brow->isEmpty());
-    list->OpenEntryWindow(QStringLiteral("manyinsert"));
-    EXPECT_TRUE(previous.isNull()); // only one entry window in the whole client
-    ASSERT_NE(CurrentEntryWindow(), nullptr);
-    EXPECT_EQ(CurrentEntryWindow()->q_m->dataSource(), nullptr);
-    RegisterEntryWindowClass(EntryWindowClass{QStringLiteral("manyinsert"), true, true, {}, {}});
+    EXPECT_EQ(FindEntryWindowClass(QStringLiteral("moduleedit")), FindEntryWindowClass(QStringLiteral("moduleinsert")));
+    EXPECT_EQ(FindEntryWindowClass(QStringLiteral("ManyInsert")), FindEntryWindowClass(QStringLiteral("manyinsert")));
+    EXPECT_NE(FindEntryWindowClass(QStringLiteral("manyinsert")), nullptr);
 
     // a type without a window opens nothing and leaves none behind
-    list->OpenEntryWindow(QStringLiteral("nosuchkind"));
+    TF_insert* units = openList("fUnits");
+    ASSERT_NE(units, nullptr);
+    units->DetailClick();
+    ASSERT_NE(CurrentEntryWindow(), nullptr);
+    units->OpenEntryWindow(QStringLiteral("nosuchkind"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+    delete units;
+}
+
+// The entry window follows the list row: the single-record and picture windows always, the
+// document windows only when the list has rows, so an empty list still takes its first document.
+TEST_F(BrowseWindow, EntryWindowsLinkToTheListRowByTheirKind)
+{
+    struct Case {
+        const char* form;
+        const char* filter; // a filter that leaves the list empty
+        bool linkedWhenEmpty;
+    };
+    const Case cases[] = {
+        {"fUnits", "unit_code='none'", true},
+        {"fItems", "item_code='none'", true},
+        {"fPurchaseOrders", "po_no='none'", false},
+        {"fSalesOrders", "so_no='none'", false},
+        {"fReceiptStock", "grn_no='none'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        TF_insert* list = openList(c.form);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->q_brow->isActive());
+        ASSERT_FALSE(list->q_brow->isEmpty());
+        list->DetailClick();
+        ASSERT_NE(CurrentEntryWindow(), nullptr);
+        EXPECT_EQ(CurrentEntryWindow()->q_m->dataSource(), list->Ds_Brow);
+
+        QPointer<Tf_singbasic> previous = CurrentEntryWindow();
+        list->q_brow->setFilter(QString::fromLatin1(c.filter));
+        list->q_brow->setFiltered(true);
+        ASSERT_TRUE(list->q_brow->isEmpty());
+        list->TbinsertClick();
+        EXPECT_TRUE(previous.isNull()); // only one entry window in the whole client
+        ASSERT_NE(CurrentEntryWindow(), nullptr);
+        EXPECT_EQ(CurrentEntryWindow()->q_m->dataSource() == list->Ds_Brow, c.linkedWhenEmpty);
+        EXPECT_EQ(CurrentEntryWindow()->q_m->state(), db::DataSetState::Insert);
+        delete CurrentEntryWindow();
+        delete list;
+    }
+}
+
+TEST_F(BrowseWindow, TheFirstOrderIsEnteredFromAnEmptyList)
+{
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    list->q_brow->setFilter(QStringLiteral("po_no='PO-FIRST'"));
+    list->q_brow->setFiltered(true);
+    ASSERT_TRUE(list->q_brow->isEmpty());
+    list->TbinsertClick();
+    auto* window = qobject_cast<Tf_moduleinsert*>(CurrentEntryWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->q_m->dataSource(), nullptr);
+    window->q_m->fieldByName(QStringLiteral("po_no"))->setAsString(QStringLiteral("PO-FIRST"));
+    window->q_m->fieldByName(QStringLiteral("supp_code"))->setAsString(QStringLiteral("S001"));
+    ASSERT_TRUE(window->EnterLines());
+    window->Q_d->append();
+    window->Q_d->fieldByName(QStringLiteral("item_code"))->setAsString(QStringLiteral("PT-CK13"));
+    window->Q_d->fieldByName(QStringLiteral("qty"))->setAsString(QStringLiteral("4"));
+    window->Q_d->post();
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded()) << prompts.lastText().toStdString();
+    EXPECT_EQ(scalar("select count(*) from po where po_no='PO-FIRST'"), "1");
+    EXPECT_EQ(scalar("select string_agg(trim(item_code)||'='||qty::int, ',') from poline where po_no='PO-FIRST'"), "PT-CK13=4");
+    // the saved order stays in the window
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO-FIRST"));
+    EXPECT_EQ(window->Q_d->recordCount(), 1);
 }
 
 TEST_F(BrowseWindow, InsertEditAndDetailStartTheLinkedEntryWindow)
@@ -654,8 +736,10 @@ TEST_F(BrowseWindow, FormRolesDifferingByCaseAreDifferentRoles)
 
 TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
 {
+    const std::unique_ptr<Tmain> main = shownMain();
     TF_insert* list = openList("fUnits");
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + QString::fromStdString(scalar("select count(*) from unit")));
     list->TbeditClick();
     QPointer<Tf_singbasic> window = CurrentEntryWindow();
     ASSERT_FALSE(window.isNull());
@@ -667,6 +751,7 @@ TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
     // the entry window was linked to the freed list: it went with it
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: 0"));
 }
 
 } // namespace

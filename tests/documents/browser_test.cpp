@@ -23,6 +23,19 @@
 #include "ttoolbutton.h"
 
 #include "taction.h"
+#include "tmenuitem.h"
+#include "uievents.h"
+
+#include "tf_login.h"
+#include "tmain.h"
+#include "tpic.h"
+#include "tvqcontrol.h"
+#include "tcombobox.h"
+#include "tvqcolorbutton.h"
+
+#include "passwordhash.h"
+
+#include <QTest>
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,6 +43,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -201,15 +215,57 @@ TEST_F(ReadOnlyBrowser, PrintHandsTheListAsDetailWithoutMaster)
         title = t;
         ++calls;
     });
+    // the client as on screen: the main window and the control panel, whose shared print action
+    // takes Ctrl+P for the whole application
+    database.exec("update zquser set usermask = '" + core::hashPassword(QStringLiteral("pw")).toStdString()
+                  + "' where usercode = 'admin'");
+    const std::unique_ptr<Tmain> main(createForm<Tmain>());
+    main->VqControl->setConnect(&module.SysConnect);
+    main->resize(1000, 700);
+    main->show();
+    QPointer<Tpic> pic = createForm<Tpic>(main.get());
+    {
+        support::ModalScript script;
+        script.then([](TForm& form) {
+            auto* login = static_cast<TF_login*>(&form);
+            login->cbcode->setText(QStringLiteral("admin"));
+            login->mask->setText(QStringLiteral("pw"));
+            login->Button1->click();
+        });
+        pic->show();
+        ASSERT_TRUE(pic->FirstShow());
+    }
+    ASSERT_NE(pic->print, nullptr);
+    ASSERT_EQ(pic->print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
     Tf_singbrowser* window = openBrowser("fErrorLog", "錯誤記錄");
     ASSERT_NE(window, nullptr);
-    // Ctrl+P reaches the window's own print
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
-    QApplication::sendEvent(window, &press);
+    window->bringToFront();
+    window->Dbgm->setFocus();
+    // the idle hook: the shared actions take the list as their target
+    for (QDeadlineTimer deadline(5000); !pic->print->isEnabled() && !deadline.hasExpired();)
+        support::runEventLoop();
+    ASSERT_EQ(QApplication::focusWidget(), window->Dbgm);
+
+    // Ctrl+P in the list, through the application's shortcuts, is the window's own print
+    int shared = 0;
+    QObject::connect(pic->print, &QAction::triggered, [&shared] { ++shared; });
+    ASSERT_TRUE(pic->print->isEnabled());
+    QTest::keyClick(window->Dbgm, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(shared, 0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(master, nullptr);
     EXPECT_EQ(detail, window->Q_m);
     EXPECT_EQ(title, QStringLiteral("錯誤記錄"));
+
+    // the popup's entry is live and does the same
+    ASSERT_NE(window->PrintItem, nullptr);
+    EXPECT_TRUE(window->PrintItem->isEnabled());
+    EXPECT_EQ(window->PrintItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    window->PrintItem->click();
+    EXPECT_EQ(calls, 2);
+    delete window;
+    delete pic.data();
 }
 
 // Holding the arrow key over fifty orders reopens the detail lines once, for the order where the
@@ -341,13 +397,14 @@ TEST_F(ReadOnlyBrowser, TheDetailLinesFollowALongListOnceItsRowsHaveArrivedOrThe
 
 TEST_F(ReadOnlyBrowser, EscapeClosesTheWindow)
 {
-    Tf_singbrowser* window = openBrowser("fBomList");
+    QPointer<Tf_singbrowser> window = openBrowser("fBomList");
     ASSERT_NE(window, nullptr);
     window->show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(window, &press);
-    QApplication::processEvents();
-    EXPECT_FALSE(window->isVisible());
+    // closed and freed
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 } // namespace

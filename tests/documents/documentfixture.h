@@ -83,6 +83,20 @@ protected:
         return window;
     }
 
+    // Every row written to the tables from now on is logged in order: writeOrder() answers the
+    // table of each write ("poline,poline,po").
+    void logWrites(std::initializer_list<const char*> tables)
+    {
+        database.exec("create table t_writes (n serial, tbl text);"
+                      "create function t_log_write() returns trigger language plpgsql as $$ begin"
+                      "  insert into t_writes (tbl) values (TG_TABLE_NAME); return coalesce(new, old); end $$;");
+        for (const char* table : tables)
+            database.exec(std::string("create trigger t_log_write after insert or update or delete on ") + table
+                          + " for each row execute function t_log_write()");
+    }
+    std::string writeOrder() const { return scalar("select coalesce(string_agg(tbl, ',' order by n), '') from t_writes"); }
+    void clearWrites() { database.exec("delete from t_writes"); }
+
     std::string count(const std::string& table, const std::string& where) const
     {
         return scalar("select count(*) from " + table + " where " + where);

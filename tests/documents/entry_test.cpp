@@ -13,13 +13,17 @@
 #include "tvqdbgrid.h"
 #include "tvqscrollbox.h"
 
+#include "abort.h"
 #include "field.h"
+#include "query.h"
 #include "tcheckbox.h"
 #include "tdatasource.h"
+#include "control.h"
 #include "ttoolbutton.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <libpq-fe.h>
 
@@ -376,6 +380,136 @@ TEST_F(EntryWindow, GridRefusalTextFollowsTheLanguage)
     grid.DeleteOnServer();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("数据已经修改,请先保存......"));
     EXPECT_EQ(scalar("select count(*) from unit where unit_code='KG'"), "1");
+}
+
+TEST_F(EntryWindow, ToolBarHintsNameTheKeysAndCtrlSSaves)
+{
+    TF_singinsert* window = open("fUnits", nullptr, nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    const struct {
+        TToolButton* button;
+        QStringList keys;
+    } cases[] = {
+        {window->Tbinsert, {QStringLiteral("F2")}},
+        {window->Tbedit, {QStringLiteral("F3")}},
+        {window->ebdelete, {QStringLiteral("F4")}},
+        {window->ebpost, {QStringLiteral("F5"), QStringLiteral("Ctrl+S")}},
+        {window->tbcancel, {QStringLiteral("F6")}},
+        {window->tbexit, {QStringLiteral("Esc")}},
+    };
+    for (const auto& c : cases) {
+        const QString shown = ui::shownHint(c.button);
+        SCOPED_TRACE(shown.toStdString());
+        // the hint the installation gives is kept, the keys follow it
+        EXPECT_TRUE(shown.startsWith(c.button->hint().trimmed()));
+        for (const QString& key : c.keys)
+            EXPECT_TRUE(shown.contains(key, Qt::CaseInsensitive));
+    }
+
+    // the list's buttons too, with or without a hint of their own
+    TF_insert* list = lists.last();
+    EXPECT_TRUE(ui::shownHint(list->Tbinsert).contains(QStringLiteral("F2")));
+    EXPECT_TRUE(ui::shownHint(list->Tbedit).contains(QStringLiteral("F3")));
+    EXPECT_TRUE(ui::shownHint(list->tbprint).contains(QStringLiteral("Ctrl+P")));
+
+    // Ctrl+S writes the new record as F5 does
+    field("unit_code")->setAsString(QStringLiteral("CTS"));
+    field("unit_name")->setAsString(QStringLiteral("保存鍵"));
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(window, &ctrlS);
+    EXPECT_EQ(scalar("select trim(unit_name) from unit where unit_code='CTS'"), "保存鍵");
+    EXPECT_FALSE(window->ebpost->isEnabled());
+}
+
+TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
+{
+    const struct {
+        const char* language;
+        QString told;
+    } cases[] = {
+        {"lgmudle", QStringLiteral("單價:「12kg」不是有效的數字,請重新輸入......")},
+        {"lgsimp", QStringLiteral("单价:「12kg」不是有效的数字,请重新输入......")},
+        {"lgenglish", QStringLiteral("Unit Price: '12kg' is not a number")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        setLanguage(QString::fromLatin1(c.language));
+        TF_singinsert* window = open("fItems", "item_code", "FG-PU50", "edit");
+        ASSERT_NE(window, nullptr);
+        window->show();
+        QApplication::setActiveWindow(window);
+        auto* price = qobject_cast<TVqdbedit*>(window->dbgm->findChild<QWidget*>(QStringLiteral("deprice")));
+        ASSERT_NE(price, nullptr);
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("12kg"));
+        const QString renamed = QStringLiteral("改名") + QString::fromLatin1(c.language);
+        field("item_name")->setAsString(renamed);
+        prompts.clear();
+        support::ModalScript noErrorDialog; // a TF_err would fail the test
+        // 保存 ends there, without a word more than the refusal
+        window->ebpost->click();
+        EXPECT_EQ(prompts.texts(), QStringList{c.told});
+        EXPECT_TRUE(price->hasFocus());
+        EXPECT_EQ(price->text(), QStringLiteral("12kg"));
+        EXPECT_TRUE(window->ebpost->isEnabled());
+        EXPECT_EQ(field("item_name")->asString(), renamed);
+        EXPECT_NE(scalar("select trim(item_name) from item where item_code='FG-PU50'"), renamed.toStdString());
+
+        // corrected, the same edit saves
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("12.5"));
+        window->ebpostClick();
+        EXPECT_EQ(scalar("select trim(item_name)||'/'||price::float from item where item_code='FG-PU50'"),
+                  renamed.toStdString() + "/12.5");
+        window->close();
+    }
+}
+
+TEST_F(EntryWindow, LeavingTheProgramFromTheErrorDialogAsksWhenEditsArePending)
+{
+    TF_singinsert* window = open("fUnits", "unit_code", "KG", "edit");
+    ASSERT_NE(window, nullptr);
+    support::ModalScript script;
+    const auto leave = [](TForm& form) { static_cast<TF_err&>(form).ExitSystem->click(); };
+    EXPECT_FALSE(Tf_basic::EditsPending());
+
+    // an edit not saved: asked first, and No keeps the program and the edit
+    field("unit_name")->setAsString(QStringLiteral("千克"));
+    prompts.answer(ui::mrNo, QStringLiteral("未保存"));
+    script.then(leave);
+    window->LogAndShowError(std::runtime_error("a fault"));
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+    EXPECT_TRUE(window->q_m->isModified());
+    EXPECT_EQ(field("unit_name")->asString(), QStringLiteral("千克"));
+}
+
+TEST_F(EntryWindow, ANewRecordSavedWithRefreshAfterSavingShowsInTheListAtOnce)
+{
+    TF_singinsert* window = open("fUnits", nullptr, nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    TF_insert* list = lists.last();
+    window->SetSaveAfRef(true);
+    const int before = list->q_brow->recordCount();
+    field("unit_code")->setAsString(QStringLiteral("NEWU"));
+    field("unit_name")->setAsString(QStringLiteral("新單位"));
+    window->ebpostClick();
+    EXPECT_EQ(scalar("select count(*) from unit where unit_code='NEWU'"), "1");
+    EXPECT_EQ(list->q_brow->recordCount(), before + 1);
+    EXPECT_EQ(list->q_brow->fieldByName(QStringLiteral("unit_code"))->asString().trimmed(), QStringLiteral("NEWU"));
+    // the entry window stays on the record it wrote
+    db::Query::followAllMastersNow();
+    EXPECT_EQ(field("unit_code")->asString().trimmed(), QStringLiteral("NEWU"));
+    EXPECT_FALSE(window->q_m->hasPendingChanges());
+
+    // without the option the list is read again only by its own refresh
+    window->SetSaveAfRef(false);
+    window->TbinsertClick();
+    field("unit_code")->setAsString(QStringLiteral("NEWV"));
+    field("unit_name")->setAsString(QStringLiteral("另一"));
+    window->ebpostClick();
+    EXPECT_EQ(list->q_brow->recordCount(), before + 1);
 }
 
 } // namespace

@@ -17,11 +17,12 @@ TEST_F(MultiDetail, TabsFollowTheRightsAndTheDefinedLists)
     struct Case {
         const char* user;
         bool visible[5];
+        bool approve, cancel, audit; // the status buttons, by opop, naop and fpop
     };
-    // fSalesOrders defines q_done and q_dtwo only: tabs 4 and 5 never show
+    // fSalesOrders defines q_done and q_dtwo only: tabs 4 and 5 never show; ben may not audit
     const Case cases[] = {
-        {"ben", {true, false, true, false, false}},
-        {"admin", {true, true, true, false, false}},
+        {"ben", {true, false, true, false, false}, true, true, false},
+        {"admin", {true, true, true, false, false}, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
@@ -39,7 +40,9 @@ TEST_F(MultiDetail, TabsFollowTheRightsAndTheDefinedLists)
         EXPECT_EQ(window->q_dExtra[0]->MaxField(), QStringLiteral("line_no"));
         EXPECT_EQ(window->q_dExtra[1]->deleteTableName(), QStringLiteral("socharge"));
         EXPECT_TRUE(window->dbgdExtra[0]->readOnly());
-        EXPECT_TRUE(window->Tbrefresh->isHidden() || c.user == std::string("admin"));
+        EXPECT_EQ(window->ApproveButton()->isVisibleTo(window), c.approve);
+        EXPECT_EQ(window->CancelApproveButton()->isVisibleTo(window), c.cancel);
+        EXPECT_EQ(window->AuditButton()->isVisibleTo(window), c.audit);
     }
 }
 
@@ -74,8 +77,11 @@ TEST_F(MultiDetail, SavesEveryListBeforeTheHeaderAndDeletesThemWithIt)
     EXPECT_TRUE(charges->hasPendingChanges());
     database.exec("drop trigger t_refuse on socharge");
 
+    logWrites({"so", "soline", "sodeli", "socharge"});
     window->ebpostClick();
     ASSERT_TRUE(window->LastWriteSucceeded());
+    // the lines, then the two extra lists, then the header
+    EXPECT_EQ(writeOrder(), "soline,sodeli,socharge,so");
     EXPECT_EQ(count("soline", "so_no='SO-T1'") + count("sodeli", "so_no='SO-T1'") + count("socharge", "so_no='SO-T1'")
                   + count("so", "so_no='SO-T1'"),
               "1111");

@@ -2,12 +2,18 @@
 
 #include "tf_threequ.h"
 
+#include "control.h"
+#include "recordpanel.h"
+#include "tdbedit.h"
+#include "tdbgrid.h"
+
 #include "abort.h"
 #include "tpagecontrol.h"
 #include "ttabsheet.h"
 #include "ttoolbutton.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QKeyEvent>
 
 #include "error.h"
@@ -28,7 +34,7 @@ protected:
     {
         database.exec("create table t_fail (k integer); insert into t_fail values (0); create sequence t_fail_seq;"
                       "create function t_fail() returns trigger language plpgsql as $$ begin"
-                      "  if nextval('t_fail_seq') = (select k from t_fail) then raise exception 'injected failure'; end if;"
+                      "  if nextval('t_fail_seq') = (select k from t_fail) then raise exception 'injected failure on [%]', TG_TABLE_NAME; end if;"
                       "  return coalesce(new, old); end $$;"
                       "create trigger t_fail_l before insert or update or delete on poline for each row execute function t_fail();"
                       "create trigger t_fail_h before insert or update or delete on po for each row execute function t_fail();");
@@ -99,8 +105,10 @@ TEST_F(MasterDetail, NewOrderTakesStatusKeysAndNumbersAndSavesLinesFirst)
     EXPECT_EQ(window->Q_d->state(), db::DataSetState::Insert);
     set(*window->Q_d, "qty", QStringLiteral("7"));
 
+    logWrites({"po", "poline"});
     window->ebpostClick();
     EXPECT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(writeOrder(), "poline,poline,poline,po");
     EXPECT_EQ(scalar("select status||'/'||trim(supp_code) from po where po_no='PO-T1'"), "NA/S001");
     EXPECT_EQ(scalar("select string_agg(line_no||':'||trim(item_code)||':'||qty::int, ',' order by line_no) from poline where po_no='PO-T1'"),
               "1:PT-CK13:1,2:PT-NT06:2,3:PT-SW01:7");
@@ -194,7 +202,9 @@ TEST_F(MasterDetail, FailureAtEveryStatementWritesNothingAndKeepsTheEdits)
         SCOPED_TRACE(k);
         failAt(k);
         const QString shown = withErrorDialog([&] { window->ebpostClick(); });
-        EXPECT_TRUE(shown.contains(QStringLiteral("injected failure"))) << shown.toStdString();
+        // the three lines are written first, the header last
+        EXPECT_TRUE(shown.contains(k < 4 ? QStringLiteral("injected failure on [poline]") : QStringLiteral("injected failure on [po]")))
+            << shown.toStdString();
         EXPECT_FALSE(window->LastWriteSucceeded());
         EXPECT_EQ(count("po", "po_no='PO-K'"), "0");
         EXPECT_EQ(count("poline", "po_no='PO-K'"), "0");
@@ -204,8 +214,6 @@ TEST_F(MasterDetail, FailureAtEveryStatementWritesNothingAndKeepsTheEdits)
         EXPECT_TRUE(window->ebpost->isEnabled());
         EXPECT_FALSE(window->Dbgd->readOnly());
     }
-    // the header comes last: the fourth row written is the header
-    EXPECT_EQ(scalar("select last_value from t_fail_seq"), "4");
     failAt(0);
     window->ebpostClick();
     EXPECT_TRUE(window->LastWriteSucceeded());
@@ -429,6 +437,83 @@ TEST_F(MasterDetail, TheEditOnlyKindNeverInserts)
     window->TbinsertClick();
     EXPECT_EQ(window->q_m->state(), db::DataSetState::Browse);
     EXPECT_EQ(window->q_m->recordCount(), before);
+}
+
+TEST_F(MasterDetail, TabRunsThroughTheEditableHeaderFieldsAndThenToTheLines)
+{
+    const struct {
+        const char* form;
+        const char* party; // the header's third field, required with the first
+    } cases[] = {{"fPurchaseOrders", "S001"}, {"fSalesOrders", "C001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Tf_moduleinsert* window = openDocument(c.form, nullptr, "insert");
+        ASSERT_NE(window, nullptr);
+        window->q_m->field(0)->setAsString(QStringLiteral("TAB-1"));
+        window->q_m->field(2)->setAsString(QString::fromLatin1(c.party));
+        prompts.clear();
+        window->show();
+        QApplication::processEvents();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // the header fields a clerk can type into, in the panel's order
+        QList<QWidget*> editable;
+        for (QWidget* w : RecordPanelWidget(window->dbgm)->findChildren<QWidget*>()) {
+            auto* edit = qobject_cast<TDBEdit*>(w);
+            if (edit && edit->isVisible() && !edit->isReadOnly())
+                editable << edit;
+        }
+        ASSERT_GT(editable.size(), 2);
+        editable.first()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editable.first())
+            << QApplication::focusWidget()->objectName().toStdString() << " enabled " << editable.first()->isEnabled()
+            << " window " << editable.first()->isActiveWindow();
+        QList<QWidget*> visited;
+        QWidget* reached = nullptr;
+        for (int i = 0; i < 60 && !reached; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (qobject_cast<TDBGrid*>(focus)) {
+                reached = focus;
+                break;
+            }
+            visited << focus;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QStringList names;
+        for (QWidget* w : visited)
+            names << w->objectName() + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className());
+        ASSERT_NE(reached, nullptr) << "Tab never reached the lines: " << names.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(reached->isVisible());
+        // nothing but the editable fields, each once, before the lines
+        EXPECT_EQ(visited.size(), editable.size()) << names.join(QLatin1Char(' ')).toStdString();
+        for (QWidget* w : editable)
+            EXPECT_TRUE(visited.contains(w)) << w->objectName().toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList());
+        // Ctrl+S is the lines' column settings here: F5 alone saves
+        EXPECT_TRUE(ui::shownHint(window->ebpost).contains(QStringLiteral("F5")));
+        EXPECT_FALSE(ui::shownHint(window->ebpost).contains(QStringLiteral("Ctrl+S")));
+        window->tbcancelClick();
+        window->close();
+    }
+}
+
+TEST_F(MasterDetail, ANewOrderSavedWithRefreshAfterSavingShowsInTheListWithItsLines)
+{
+    Tf_moduleinsert* window = newOrder(QStringLiteral("PO-REF"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
+    ASSERT_NE(window, nullptr);
+    TF_insert* list = lists.last();
+    const int before = list->q_brow->recordCount();
+    window->SetSaveAfRef(true);
+    window->ebpostClick();
+    ASSERT_TRUE(window->LastWriteSucceeded()) << prompts.lastText().toStdString();
+    EXPECT_EQ(list->q_brow->recordCount(), before + 1);
+    EXPECT_EQ(list->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO-REF"));
+    db::Query::followAllMastersNow();
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO-REF"));
+    EXPECT_EQ(window->Q_d->recordCount(), 2);
+    EXPECT_FALSE(window->Q_d->hasPendingChanges());
 }
 
 } // namespace

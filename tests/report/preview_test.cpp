@@ -3,6 +3,8 @@
 #include "reportpreview.h"
 #include "scriptedprompts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -57,8 +59,16 @@ TEST(ReportPreview, PagesZoomSearchPdfAndPrinter)
     prompts.saveFileAnswer(dir.filePath(QStringLiteral("list")));
     preview.exportPdf();
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("list.pdf"))), pages);
+    // cancelled: asked once, nothing written, nothing said
+    const QFileInfo written(dir.filePath(QStringLiteral("list.pdf")));
+    prompts.clear();
     prompts.cancelChooser();
-    preview.exportPdf(); // cancelled: nothing written, nothing asked again
+    preview.exportPdf();
+    EXPECT_EQ(prompts.choosers().size(), 1);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.pdf")});
+    EXPECT_EQ(QFileInfo(written.filePath()).lastModified(), written.lastModified());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral(".pdf")));
 
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     ReportPreview::setPrinterChooser([&](QPrinter& printer, QWidget*) {

@@ -20,6 +20,9 @@
 #include "tradiogroup.h"
 #include "tspeedbutton.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,13 +118,45 @@ TEST_F(ToolkitDialogs, BrowserPrefixSearchSortsGoesToTheFirstMatchAndConfirms)
         shownValue = browser->EdData->text();
     });
     EXPECT_EQ(browser->showModal(), ui::mrOk);
-    EXPECT_EQ(fields, (QStringList{QStringLiteral("code"), QStringLiteral("name")}));
+    // a column without a caption of its own takes the one a window gives its field
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("code"), QStringLiteral("客戶名稱")}));
     EXPECT_EQ(browser->q_tmp->sort(), QStringLiteral("name"));
     EXPECT_EQ(code(*browser->q_tmp), QStringLiteral("K01"));
     EXPECT_EQ(shownValue, QStringLiteral("Alpha Ltd"));
     EXPECT_EQ(browser->Memo1->lines(), (QStringList{QStringLiteral("SqlId:"), QStringLiteral("0"), QStringLiteral("Sql:"),
                                                     QStringLiteral("select code,name from toolkit_cust order by code desc")}));
     ASSERT_EQ(browser->ChosenRows().size(), 1);
+}
+
+TEST_F(ToolkitDialogs, BrowserOpensWithTheSearchBoxFocusedAndItsArrowsMoveTheRows)
+{
+    std::unique_ptr<TF_sql> browser(createForm<TF_sql>());
+    browser->SetConnection(&conn);
+    browser->SetStatement(QStringLiteral("select code,name from toolkit_cust order by code"));
+    QWidget* focused = nullptr;
+    QString selected;
+    QStringList codes;
+    support::ModalScript script;
+    script.then([&](TForm&) {
+        browser->activateWindow();
+        QApplication::processEvents();
+        focused = QApplication::focusWidget();
+        selected = browser->EdData->selectedText();
+        codes << code(*browser->q_tmp);
+        QTest::keyClick(browser->EdData, Qt::Key_Down);
+        QTest::keyClick(browser->EdData, Qt::Key_Down);
+        codes << code(*browser->q_tmp);
+        QTest::keyClick(browser->EdData, Qt::Key_Up);
+        codes << code(*browser->q_tmp) << browser->EdData->text();
+        QTest::keyClick(browser->EdData, Qt::Key_Return);
+        if (browser->modalResult() == ui::mrNone)
+            browser->setModalResult(ui::mrCancel);
+    });
+    EXPECT_EQ(browser->showModal(), ui::mrOk);
+    EXPECT_EQ(focused, browser->EdData);
+    EXPECT_EQ(selected, QStringLiteral("K01"));
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("K01"), QStringLiteral("K03"), QStringLiteral("K02"), QStringLiteral("K02")}));
+    EXPECT_EQ(code(*browser->q_tmp), QStringLiteral("K02"));
 }
 
 TEST_F(ToolkitDialogs, BrowserParametersComeFromTheSourceRecord)

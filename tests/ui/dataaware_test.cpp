@@ -1,12 +1,15 @@
 #include "uidbfixture.h"
 
+#include "abort.h"
 #include "error.h"
+#include "formatsettings.h"
 #include "tdbcheckbox.h"
 #include "tdbedit.h"
 #include "tdbimage.h"
 #include "tdbmemo.h"
 #include "tdbnavigator.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -56,26 +59,84 @@ TEST_F(UiDataAware, EditShowsTheRecordAndPostsWhatIsTyped)
     EXPECT_EQ(field("name")->asString(), QStringLiteral("nuts"));
 }
 
-TEST_F(UiDataAware, TextTheFieldRefusesStaysInTheBoxAndNothingIsWritten)
+TEST_F(UiDataAware, TextTheFieldRefusesIsToldByTheFieldsCaptionAndStaysInTheBox)
 {
-    auto* qty = new TDBEdit(form.client());
-    qty->setDataSource(source);
-    qty->setDataField(QStringLiteral("qty"));
-    query->open();
+    database.exec("create table lot (id int primary key, made date, price numeric(10,2), code varchar(4), qty int);"
+                  "insert into lot values (1, '2025-03-01', 2.5, 'AB', 5)");
+    auto lots = makeQuery(QStringLiteral("select id, made, price, code, qty from lot"));
+    auto* lotSource = new TDataSource(&form, lots.get());
+    const QString today = db::FormatSettings::current().formatDate(QDate::currentDate());
+    const struct {
+        const char* field;
+        const char* caption;
+        const char* typed;
+        QString told;
+    } cases[] = {
+        {"qty", "數量", "5x", QStringLiteral("數量:「5x」不是有效的整數,請重新輸入......")},
+        {"price", "單價", "2x5", QStringLiteral("單價:「2x5」不是有效的數字,請重新輸入......")},
+        {"made", "生產日期", "2025/02/30", QStringLiteral("生產日期:「2025/02/30」不是有效的日期,請按 %1 的格式輸入......").arg(today)},
+    };
+    auto* other = new TDBEdit(form.client());
+    other->move(0, 200);
+    other->setDataSource(lotSource);
+    other->setDataField(QStringLiteral("code"));
+    QList<TDBEdit*> edits;
+    for (const auto& c : cases) {
+        auto* edit = new TDBEdit(form.client());
+        edit->move(0, 30 * int(edits.size()));
+        edit->setDataSource(lotSource);
+        edit->setDataField(QString::fromLatin1(c.field));
+        edits << edit;
+    }
+    lots->open();
+    for (const auto& c : cases)
+        lots->fieldByName(QString::fromLatin1(c.field))->setDisplayLabel(QString::fromUtf8(c.caption));
     showForm();
-    qty->setFocus();
-    qty->end(false);
-    QTest::keyClicks(qty, QStringLiteral("x"));
-    EXPECT_THROW(query->post(), db::ConversionError);
-    EXPECT_EQ(qty->text(), QStringLiteral("5x"));
-    EXPECT_EQ(query->state(), db::DataSetState::Edit);
-    EXPECT_EQ(scalar("select qty from item where id = 1"), "5");
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.field);
+        TDBEdit* edit = edits.at(i);
+        const QString before = edit->text();
 
-    qty->setText(QStringLiteral("6"));
-    QTest::keyClicks(qty, QStringLiteral("0"));
-    query->post();
-    query->updateBatch();
-    EXPECT_EQ(scalar("select qty from item where id = 1"), "60");
+        // on saving: the save ends there, without the error dialog
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        other->setFocus(Qt::MouseFocusReason);
+        prompts.clear();
+        EXPECT_THROW(lots->post(), ui::Abort);
+        EXPECT_EQ(prompts.texts(), QStringList{c.told});
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(lots->state(), db::DataSetState::Edit);
+
+        // on leaving the box: once the focus has settled, and the clerk is brought back
+        prompts.clear();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(prompts.texts(), QStringList{c.told});
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+
+        edit->setText(before);
+        QTest::keyClicks(edit, QStringLiteral(" "));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        lots->post();
+    }
+    lots->updateBatch();
+    EXPECT_EQ(scalar("select made||'/'||price||'/'||qty from lot"), "2025-03-01/2.50/5");
+
+    // a text is stopped at the column's width; set from code, a longer one is refused
+    other->setFocus();
+    other->selectAll();
+    prompts.clear();
+    QTest::keyClicks(other, QStringLiteral("WXYZ12"));
+    EXPECT_EQ(other->text(), QStringLiteral("WXYZ"));
+    EXPECT_EQ(prompts.beeps(), 2); // each refused key is heard
+    lots->post();
+    EXPECT_THROW(lots->fieldByName(QStringLiteral("code"))->setAsString(QStringLiteral("ABCDE")), db::ConversionError);
+    lots->fieldByName(QStringLiteral("code"))->setAsString(QStringLiteral("AB      "));
+    EXPECT_EQ(lots->fieldByName(QStringLiteral("code"))->asString(), QStringLiteral("AB"));
 }
 
 TEST_F(UiDataAware, ReadOnlyFieldsAndControlsTakeNoTyping)

@@ -278,7 +278,7 @@ TEST(UiFormStyles, BorderIconsStylesAndPositionBecomeWindowSettings)
         {TForm::fsNormal, TForm::bsSizeable, TForm::biSystemMenu | TForm::biMinimize | TForm::biMaximize,
          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint, Qt::WindowStaysOnTopHint},
         {TForm::fsNormal, TForm::bsSizeable, 0, {}, Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint},
-        {TForm::fsStayOnTop, TForm::bsToolWindow, 0, Qt::WindowStaysOnTopHint | Qt::Tool, Qt::WindowCloseButtonHint},
+        {TForm::fsStayOnTop, TForm::bsToolWindow, 0, Qt::Tool, Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint},
         {TForm::fsNormal, TForm::bsDialog, TForm::biSystemMenu | TForm::biMaximize, Qt::WindowCloseButtonHint,
          Qt::WindowMaximizeButtonHint},
         {TForm::fsNormal, TForm::bsNone, TForm::biSystemMenu, Qt::FramelessWindowHint, {}},

@@ -4,6 +4,8 @@
 #include "error.h"
 #include "valuecodec.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -25,6 +27,7 @@ void Field::setDisplayLabel(const QString& label)
 
 void Field::setDisplayWidth(int width)
 {
+    width = std::clamp(width, 0, MaxDisplayWidth);
     if (width == m_displayWidth)
         return;
     m_displayWidth = width;
@@ -81,7 +84,9 @@ void Field::setValue(const QVariant& value)
         throw Error(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
     if (d.filterSlot >= 0)
         throw Error(QStringLiteral("Field '%1' cannot be modified while filtering").arg(m_name));
-    const QVariant converted = ValueCodec::convert(value, m_type, u"field ", m_name);
+    QVariant converted = ValueCodec::convert(value, m_type, u"field ", m_name);
+    if (m_size > 0 && isStringType(m_type) && !converted.isNull())
+        converted = fitted(converted.toString());
     if (d.state == DataSetState::Browse)
         m_dataSet->edit();
     if (d.state != DataSetState::Edit && d.state != DataSetState::Insert)
@@ -92,6 +97,24 @@ void Field::setValue(const QVariant& value)
     d.notifyRecord(this);
     if (onChange)
         onChange(*this);
+}
+
+QString Field::fitted(const QString& text) const
+{
+    // the server counts characters, where a QString counts UTF-16 units
+    const auto characters = [](const QString& s) { return s.size() > 0 ? qsizetype(s.toUcs4().size()) : 0; };
+    if (text.size() <= m_size || characters(text) <= m_size)
+        return text;
+    // blanks past the width are dropped, as the server drops them from a char or varchar
+    QString trimmed = text;
+    while (!trimmed.isEmpty() && trimmed.back() == QLatin1Char(' '))
+        trimmed.chop(1);
+    if (characters(trimmed) <= m_size)
+        return trimmed;
+    QString shown = text.left(40);
+    if (shown.size() < text.size())
+        shown += QStringLiteral("...");
+    throw ConversionError(QStringLiteral("'%1' is longer than the %2 characters of field %3").arg(shown).arg(m_size).arg(m_name));
 }
 
 void Field::clear()

@@ -21,7 +21,8 @@ class DataSet;
 // edit or insert state). setValue() and the as-setters put a browsing data set into edit state
 // (as a data-aware control does through its data source), convert the value to the field's type
 // and raise ConversionError with a plain message ("'abc' is not a valid integer value for field
-// qty") when they cannot; a read-only field raises db::Error.
+// qty") when they cannot, and for a text longer than a string field's width (blanks past it are
+// dropped, as the server drops them); a read-only field raises db::Error.
 //
 // Type mapping from PostgreSQL: varchar(n) -> String(n); char(n) -> FixedChar(n); citext
 // through a domain whose check limits length(value) -> String(width); text, unbounded citext ->
@@ -50,7 +51,9 @@ public:
 
     const QString& displayLabel() const { return m_displayLabel; } // default: the name
     void setDisplayLabel(const QString& label);
-    int displayWidth() const { return m_displayWidth; } // characters
+    // characters, at most MaxDisplayWidth (a wider or negative width is bounded)
+    static constexpr int MaxDisplayWidth = 1000;
+    int displayWidth() const { return m_displayWidth; }
     void setDisplayWidth(int width);
     const QString& editMask() const { return m_editMask; }
     void setEditMask(const QString& mask);
@@ -101,6 +104,8 @@ public:
 
 private:
     friend class DataSet;
+    // a text for a string field of a width: as it is when it fits, else ConversionError
+    QString fitted(const QString& text) const;
     Field(DataSet* dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
 
     DataSet* m_dataSet;

@@ -62,6 +62,8 @@ void ActionLink::follow(bool all)
             button->setText(now.text);
         if (changed(now.hint, was.hint))
             button->setToolTip(now.hint);
+        if (changed(now.shortcut, was.shortcut))
+            ui::setKeys(button, {now.shortcut});
         if (changed(now.icon, was.icon) && now.icon != 0)
             button->setIcon(m_action->icon());
         if (m_action->isCheckable() && changed(now.checked, was.checked)) {

@@ -1,6 +1,7 @@
 #include "appevents.h"
 
 #include "abort.h"
+#include "control.h"
 #include "dataset.h"
 #include "prompts.h"
 #include "tactionlist.h"
@@ -150,7 +151,7 @@ void AppEvents::setHintWindowFactory(HintWindowFactory factory)
 
 void AppEvents::showHint(QWidget* widget, const QPoint& globalPos)
 {
-    const QString text = widget->toolTip();
+    const QString text = ui::shownHint(widget);
     if (text.isEmpty() || !m_hintFactory)
         return;
     if (!m_hint)
@@ -201,9 +202,10 @@ bool AppEvents::eventFilter(QObject* watched, QEvent* event)
         if (!widget)
             break;
         const QVariant show = widget->property("showHint");
-        if (show.isValid() && !show.toBool() && !widget->toolTip().isEmpty())
+        const bool hasHint = !ui::shownHint(widget).isEmpty();
+        if (show.isValid() && !show.toBool() && hasHint)
             return true;
-        if (m_hintFactory && !widget->toolTip().isEmpty()) {
+        if (m_hintFactory && hasHint) {
             showHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
             return true;
         }

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QStringList>
 
 namespace ui {
 
@@ -72,6 +73,41 @@ void setHint(QObject* c, const QString& text)
     } else if (auto* w = qobject_cast<QWidget*>(c)) {
         w->setToolTip(text);
     }
+}
+
+void setKeys(QObject* c, const QList<QKeySequence>& keys)
+{
+    if (!c)
+        return;
+    QStringList texts;
+    for (const QKeySequence& key : keys)
+        if (!key.isEmpty())
+            texts << key.toString(QKeySequence::NativeText);
+    c->setProperty("erpKeys", texts);
+}
+
+QList<QKeySequence> keys(const QObject* c)
+{
+    QList<QKeySequence> out;
+    if (c)
+        for (const QString& text : c->property("erpKeys").toStringList())
+            out << QKeySequence::fromString(text, QKeySequence::NativeText);
+    return out;
+}
+
+QString shownHint(const QObject* c)
+{
+    const QString text = hint(c).trimmed();
+    if (!c)
+        return text;
+    QStringList missing;
+    for (const QString& key : c->property("erpKeys").toStringList())
+        if (!text.contains(key, Qt::CaseInsensitive))
+            missing << key;
+    if (missing.isEmpty())
+        return hint(c);
+    const QString keysText = QStringLiteral("(") + missing.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return text.isEmpty() ? caption(c).trimmed() + QLatin1Char(' ') + keysText : text + QLatin1Char(' ') + keysText;
 }
 
 bool showHint(const QObject* c)

@@ -2,6 +2,8 @@
 
 #include "tcolor.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -22,6 +24,12 @@ void setCaption(QObject* component, const QString& caption);
 // The hint is the tool tip (and the status tip of an action).
 QString hint(const QObject* component);
 void setHint(QObject* component, const QString& hint);
+// The keys that run a command, shown after its hint ("保存 (F5, Ctrl+S)") where the hint does not
+// name them itself.
+void setKeys(QObject* component, const QList<QKeySequence>& keys);
+QList<QKeySequence> keys(const QObject* component);
+// The hint as the hint window shows it: the hint and the keys.
+QString shownHint(const QObject* component);
 // A widget whose showHint is false shows no tool tip even when it has a hint.
 bool showHint(const QObject* component);
 void setShowHint(QObject* component, bool on);

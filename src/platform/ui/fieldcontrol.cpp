@@ -1,6 +1,7 @@
 #include "fieldcontrol.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace ui {
 
@@ -26,6 +27,13 @@ bool FieldControl::textKeyHandled(QObject* sender, QKeyEvent* event, bool modifi
         return true;
     }
     return false;
+}
+
+void FieldControl::applyTabStop(QWidget* control, bool readOnly)
+{
+    const Qt::FocusPolicy policy = readOnly ? Qt::ClickFocus : Qt::StrongFocus;
+    if (control->focusPolicy() != policy)
+        control->setFocusPolicy(policy);
 }
 
 } // namespace ui

@@ -31,6 +31,9 @@ protected:
     // with an unsaved change puts the field's value back (reset). True when the key was
     // handled here and the control's own handling must not run.
     bool textKeyHandled(QObject* sender, QKeyEvent* event, bool modified, const std::function<void()>& reset) const;
+    // A control that cannot change its field is no stop of the Tab key; a click still focuses
+    // it, so its text can be selected and copied.
+    static void applyTabStop(QWidget* control, bool readOnly);
 
     FieldDataLink m_link;
 

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <algorithm>
+
 TColumn::TColumn(TDBGrid* grid, const QString& fieldName)
     : QObject(grid)
     , m_grid(grid)
@@ -58,6 +60,7 @@ int TColumn::width() const
 
 void TColumn::setWidth(int width)
 {
+    width = std::clamp(width, 0, MaxWidth);
     if (m_width && *m_width == width)
         return;
     m_width = width;
@@ -67,7 +70,7 @@ void TColumn::setWidth(int width)
 int TColumn::defaultWidth() const
 {
     db::Field* f = field();
-    const int chars = f ? f->displayWidth() : 10;
+    const int chars = std::clamp(f ? f->displayWidth() : 10, 0, db::Field::MaxDisplayWidth);
     int w = chars * m_grid->textWidth(QStringLiteral("0")) + 4;
     if (buttonStyle() == cbsEllipsis) {
         // the cell editor holds a line edit (margins and cursor) beside the "..." button: the
@@ -78,7 +81,7 @@ int TColumn::defaultWidth() const
     }
     if (m_grid->hasOption(TDBGrid::dgTitles))
         w = qMax(w, m_grid->textWidth(title()) + 4);
-    return w;
+    return std::min(w, MaxWidth);
 }
 
 bool TColumn::visible() const

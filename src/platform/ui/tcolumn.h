@@ -33,6 +33,8 @@ public:
 
     QString title() const;
     void setTitle(const QString& title);
+    // in pixels, at most MaxWidth (a wider or negative width is bounded)
+    static constexpr int MaxWidth = 10000;
     int width() const;
     void setWidth(int width);
     // The width the field's display width asks for (and the title, when titles show); no row

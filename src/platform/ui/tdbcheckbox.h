@@ -19,7 +19,11 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
 
     bool readOnly() const { return m_readOnly; }
-    void setReadOnly(bool on) { m_readOnly = on; }
+    void setReadOnly(bool on)
+    {
+        m_readOnly = on;
+        applyTabStop(this, on);
+    }
     QString valueChecked() const { return m_valueChecked; }
     void setValueChecked(const QString& value) { m_valueChecked = value; showField(); }
     QString valueUnchecked() const { return m_valueUnchecked; }

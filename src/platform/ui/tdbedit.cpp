@@ -1,10 +1,16 @@
 #include "tdbedit.h"
 
+#include "abort.h"
+#include "inputrefusal.h"
+#include "prompts.h"
+
 #include "dataset.h"
+#include "error.h"
 #include "field.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 TDBEdit::TDBEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -31,6 +37,8 @@ TDBEdit::TDBEdit(QWidget* parent)
         }
         m_modified = true;
     });
+    // typing or pasting past the field's width is heard, not cut without a word
+    connect(this, &QLineEdit::inputRejected, this, [] { ui::Prompts::current().beep(); });
     applyFieldSettings();
 }
 
@@ -42,7 +50,9 @@ void TDBEdit::setReadOnly(bool on)
 
 void TDBEdit::applyReadOnly()
 {
-    QLineEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    const bool readOnly = m_readOnly || !m_link.canModify();
+    QLineEdit::setReadOnly(readOnly);
+    applyTabStop(this, readOnly);
 }
 
 void TDBEdit::setPasswordChar(QChar c)
@@ -83,14 +93,28 @@ void TDBEdit::showField()
     m_showing = false;
 }
 
-void TDBEdit::updateRecord()
+QString TDBEdit::typedValue() const
+{
+    return m_mask.isEmpty() ? text() : m_mask.valueOf(displayText());
+}
+
+void TDBEdit::writeField()
 {
     db::Field* f = m_link.field();
     if (!m_modified || !f)
         return;
-    const QString value = m_mask.isEmpty() ? text() : m_mask.valueOf(displayText());
-    f->setText(value); // a conversion error leaves the typed text in the box
+    f->setText(typedValue()); // a conversion error leaves the typed text in the box
     m_modified = false;
+}
+
+void TDBEdit::updateRecord()
+{
+    try {
+        writeField();
+    } catch (const db::ConversionError&) {
+        ui::InputRefusal::show(this, *m_link.field(), typedValue());
+        throw ui::Abort();
+    }
 }
 
 void TDBEdit::reset()
@@ -116,6 +140,24 @@ void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     emit exited();
-    if (m_modified && m_link.editing())
-        updateRecord();
+    if (!m_modified || !m_link.editing())
+        return;
+    try {
+        writeField();
+    } catch (const db::ConversionError&) {
+        // Another window or a menu taking the focus is no leaving of the field. Otherwise the
+        // clerk hears of it once the focus has settled, unless a save has told them meanwhile
+        // and brought them back here.
+        if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() || !m_modified || !m_link.editing() || !m_link.field())
+                return;
+            try {
+                writeField();
+            } catch (const db::ConversionError&) {
+                ui::InputRefusal::show(this, *m_link.field(), typedValue());
+            }
+        });
+    }
 }

@@ -9,8 +9,8 @@
 // A text box bound to one field. It shows the field's text for the current record; typing puts
 // the data set into edit state (through the data source's autoEdit) and the text goes into the
 // field when the box loses focus or the data set posts. Esc drops what was typed. The field's
-// edit mask and size apply. Text the field cannot take raises the data layer's conversion error
-// and stays in the box.
+// edit mask and size apply. Text the field cannot take stays in the box: the clerk is told which
+// field refuses what (ui::InputRefusal) and the focus comes back.
 class TDBEdit : public QLineEdit, public ui::Control<TDBEdit>, public ui::FieldControl {
     Q_OBJECT
 public:
@@ -22,7 +22,8 @@ public:
     void setPasswordChar(QChar c);
     bool modified() const { return m_modified; }
 
-    // Writes the typed text into the field now (when there is any).
+    // Writes the typed text into the field now (when there is any). Text the field cannot take is
+    // refused with the clerk's message (ui::InputRefusal) and ends in ui::Abort, the text kept.
     void updateRecord();
     // Shows the field again, dropping what was typed.
     void reset();
@@ -39,6 +40,9 @@ protected:
 private:
     void showField();
     void applyFieldSettings();
+    QString typedValue() const;
+    // updateRecord without a word: a conversion error is the caller's
+    void writeField();
     void applyReadOnly();
 
     ui::EditMask m_mask;

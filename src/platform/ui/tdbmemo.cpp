@@ -1,9 +1,14 @@
 #include "tdbmemo.h"
 
+#include "abort.h"
+#include "inputrefusal.h"
+
 #include "dataset.h"
+#include "error.h"
 #include "field.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 TDBMemo::TDBMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -28,6 +33,8 @@ TDBMemo::TDBMemo(QWidget* parent)
         m_modified = true;
     });
     QPlainTextEdit::setReadOnly(true);
+    // Tab leaves the memo for the next field, as in every other field of a record
+    setTabChangesFocus(true);
 }
 
 void TDBMemo::setReadOnly(bool on)
@@ -38,7 +45,9 @@ void TDBMemo::setReadOnly(bool on)
 
 void TDBMemo::applyReadOnly()
 {
-    QPlainTextEdit::setReadOnly(m_readOnly || !m_link.canModify());
+    const bool readOnly = m_readOnly || !m_link.canModify();
+    QPlainTextEdit::setReadOnly(readOnly);
+    applyTabStop(this, readOnly);
 }
 
 void TDBMemo::showField()
@@ -58,7 +67,12 @@ void TDBMemo::updateRecord()
     db::Field* f = m_link.field();
     if (!m_modified || !f)
         return;
-    f->setAsString(toPlainText());
+    try {
+        f->setAsString(toPlainText());
+    } catch (const db::ConversionError&) {
+        ui::InputRefusal::show(this, *f, toPlainText());
+        throw ui::Abort();
+    }
     m_modified = false;
 }
 
@@ -84,6 +98,24 @@ void TDBMemo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
     emit exited();
-    if (m_modified && m_link.editing())
-        updateRecord();
+    if (!m_modified || !m_link.editing() || !m_link.field())
+        return;
+    try {
+        m_link.field()->setAsString(toPlainText());
+        m_modified = false;
+    } catch (const db::ConversionError&) {
+        // told once the focus has settled (see TDBEdit), the text kept
+        if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() || !m_modified || !m_link.editing() || !m_link.field())
+                return;
+            try {
+                m_link.field()->setAsString(toPlainText());
+                m_modified = false;
+            } catch (const db::ConversionError&) {
+                ui::InputRefusal::show(this, *m_link.field(), toPlainText());
+            }
+        });
+    }
 }

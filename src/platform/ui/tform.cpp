@@ -1,9 +1,21 @@
 #include "tform.h"
 
 #include "appevents.h"
+#include "dataawarecontrol.h"
+#include "dataset.h"
+#include "dialogowner.h"
+#include "tapplication.h"
+#include "tdatasource.h"
 #include "uilog.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,6 +52,8 @@ TForm::TForm(QWidget* owner)
 
 TForm::~TForm()
 {
+    if (m_modalLoop)
+        m_modalLoop->quit();
     ui::AppEvents::instance()->removeForm(this);
 }
 
@@ -104,18 +118,28 @@ void TForm::applyWindowFlags()
         if (m_borderIcons & biHelp)
             f |= Qt::WindowContextHelpButtonHint;
     }
-    if (m_formStyle == fsStayOnTop)
-        f |= Qt::WindowStaysOnTopHint;
+    // "stay on top" keeps a window in front of the main window only, through its owner: no
+    // window of the client stands above other programs' windows
 
     if (m_subWindow) {
         m_subWindow->setWindowFlags((f & ~Qt::Tool) | Qt::SubWindow);
         return;
     }
-    const Qt::WindowFlags wanted = f | (m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin ? Qt::Tool : Qt::Window);
+    // a window with an owner is a dialog to the window manager, stacked in front of its owner
+    const bool tool = m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin;
+    const Qt::WindowFlags wanted = f | (tool ? Qt::Tool : m_owned ? Qt::Dialog : Qt::Window);
     if (windowFlags() == wanted)
         return;
     const bool wasVisible = isVisible();
+    // new flags make the platform read a position given before as the frame's: it stays the
+    // client area's
+    const bool moved = testAttribute(Qt::WA_Moved);
+    const QRect bounds = geometry();
     setWindowFlags(wanted);
+    if (moved) {
+        winId();
+        setGeometry(bounds);
+    }
     if (wasVisible)
         QMainWindow::setVisible(true);
 }
@@ -146,6 +170,18 @@ void TForm::attachToFrame()
 
 void TForm::setVisible(bool visible)
 {
+    // The show handlers run when the form itself is shown, as a form's Visible turning true: not
+    // when the frame hides and shows a sub-window to change its state (a maximised child is
+    // re-shown each time another child is maximised), nor when it restores a minimised child.
+    if (visible) {
+        if (m_hiddenByFrame)
+            m_hiddenByFrame = false;
+        else if (!isVisible())
+            m_showRequested = true;
+    } else {
+        m_hiddenByFrame = m_subWindow && m_subWindow->isMinimized() && isVisible();
+        m_showRequested = false;
+    }
     if (m_attaching) {
         QMainWindow::setVisible(visible);
         return;
@@ -157,9 +193,34 @@ void TForm::setVisible(bool visible)
         m_subWindow->setVisible(visible);
         return;
     }
+    if (visible && !isVisible())
+        takeOwner();
     if (visible && !m_positioned && !isVisible())
         applyPosition();
+    const bool active = !visible && isActiveWindow();
     QMainWindow::setVisible(visible);
+    if (active)
+        activateOwner();
+}
+
+void TForm::activateOwner()
+{
+    // the window this one belonged to is the active one again, whether or not a window
+    // manager hands the focus back
+    if (QWidget* owner = ui::transientOwner(this); owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void TForm::takeOwner()
+{
+    if (m_formStyle == fsMDIForm)
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : ui::dialogOwner(this);
+    if (!owner && !m_owned)
+        return;
+    m_owned = owner != nullptr;
+    applyWindowFlags();
+    ui::setTransientOwner(this, owner);
 }
 
 void TForm::applyPosition()
@@ -224,6 +285,10 @@ void TForm::setFormWindowState(WindowState state)
     if (m_formStyle == fsMDIChild && !m_subWindow)
         show();
     QWidget* w = m_subWindow ? static_cast<QWidget*>(m_subWindow.data()) : this;
+    // a state set again changes nothing: the frame would hide and re-show the sub-window, and
+    // retitle itself, for nothing
+    if (isVisible() && w->isVisible() && formWindowState() == state)
+        return;
     if (m_subWindow)
         QMainWindow::setVisible(true);
     switch (state) {
@@ -240,10 +305,59 @@ void TForm::bringToFront()
         m_subWindow->raise();
         if (QMdiArea* area = m_subWindow->mdiArea())
             area->setActiveSubWindow(m_subWindow);
+        if (QWidget* frame = m_subWindow->window(); frame && !frame->isActiveWindow())
+            frame->activateWindow();
     } else {
         raise();
         activateWindow();
     }
+    takeFocus();
+}
+
+namespace {
+
+bool takesTyping(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+} // namespace
+
+void TForm::takeFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)))
+        return;
+    // a control the window chose itself (its focus while it is not active yet)
+    if (QWidget* chosen = focusWidget(); chosen && chosen != this && isAncestorOf(chosen) && chosen->isVisibleTo(this)) {
+        chosen->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // the first control that takes typing, in the tab order, else the first list, else the
+    // form itself (its keys: Esc, the function keys)
+    QWidget* list = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (takesTyping(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!list && qobject_cast<QAbstractItemView*>(w))
+            list = w;
+    }
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 QList<TForm*> TForm::mdiChildren() const
@@ -286,12 +400,20 @@ int TForm::showModal()
                 observer(this);
         });
     }
+    // the form may be freed while its loop runs (with its owner, say): then nothing of it is
+    // touched any more, and the answer is mrCancel
+    QPointer<TForm> alive(this);
     if (isVisible() && m_modalResult == ui::mrNone)
         loop.exec(QEventLoop::DialogExec);
+    if (!alive)
+        return ui::mrCancel;
     m_modalLoop = nullptr;
+    const bool active = isActiveWindow();
     if (isVisible())
         QMainWindow::setVisible(false);
     setWindowModality(Qt::NonModal);
+    if (active)
+        activateOwner();
     if (m_freeAfterModal)
         release();
     return m_modalResult;
@@ -325,6 +447,40 @@ void TForm::runDestroy()
     doDestroy();
     if (m_onDestroy)
         m_onDestroy(this);
+}
+
+void TForm::commitEdits()
+{
+    std::vector<db::DataSet*> sets;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        auto* control = dynamic_cast<ui::DataAwareControl*>(child);
+        TDataSource* source = control ? control->dataSource() : nullptr;
+        db::DataSet* set = source ? source->dataSet() : nullptr;
+        if (set && set->isActive() && std::find(sets.begin(), sets.end(), set) == sets.end())
+            sets.push_back(set);
+    }
+    for (db::DataSet* set : sets)
+        set->updateRecord();
+}
+
+bool TForm::commitEditsFor(QWidget* widget)
+{
+    if (!widget)
+        widget = QApplication::focusWidget();
+    if (!widget)
+        widget = QApplication::activeWindow();
+    TForm* form = nullptr;
+    for (QWidget* w = widget; w && !form; w = w->parentWidget())
+        form = qobject_cast<TForm*>(w);
+    if (!form)
+        return true;
+    try {
+        form->commitEdits();
+    } catch (const std::exception& error) {
+        TApplication::handleException(error);
+        return false;
+    }
+    return true;
 }
 
 bool TForm::closeQuery()
@@ -374,7 +530,9 @@ bool TForm::event(QEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_subWindow && event->type() == QEvent::DeferredDelete)
+    // the type first: the frame's other events include those of its own destruction, when it is
+    // no sub-window any more
+    if (event->type() == QEvent::DeferredDelete && watched == m_subWindow)
         runDestroy();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -382,16 +540,24 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || !m_showRequested)
         return;
+    m_showRequested = false;
     doShow();
     if (m_onShow)
         m_onShow(this);
+    // a window opened takes the keyboard, a top-level one as the active window
+    if (m_formStyle == fsMDIForm || !isVisible())
+        return;
+    if (!m_subWindow)
+        activateWindow();
+    takeFocus();
 }
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    if (!closeQuery()) {
+    // what is typed counts for the close prompts
+    if (!commitEditsFor(this) || !closeQuery()) {
         event->ignore();
         if (m_modalLoop)
             m_modalResult = ui::mrNone;

@@ -19,7 +19,8 @@ class QMdiArea;
 //
 // Life cycle hooks, as virtual functions for derived windows and as handlers for others:
 //   doCreate / onCreate      once, from afterConstruction() (createForm<T>() calls it)
-//   doShow / onShow          each time the form becomes visible
+//   doShow / onShow          each time the form is shown (not when the MDI frame re-shows or
+//                            restores its sub-window)
 //   closeQuery / onCloseQuery  may refuse a close
 //   doClose / onClose        chooses the close action: caNone, caHide, caMinimize or caFree
 //                            (freed on close; the default is caHide, caMinimize for MDI children)
@@ -28,7 +29,11 @@ class QMdiArea;
 //   doKeyDown / onKeyDown    keys of the form, and with keyPreview those of all its controls
 //                            first; setting the key to 0 swallows it
 //
-// The form is not shown on creation: whoever creates it calls show() or showModal().
+// The form is not shown on creation: whoever creates it calls show() or showModal(). A top-level
+// form other than the MDI frame belongs, when it shows, to its owner or else to the window the
+// user is in (ui::dialogOwner): the window manager stacks it in front of that window as a
+// dialog, and never above other programs' windows (fsStayOnTop means "in front of the main
+// window" only).
 class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -80,8 +85,12 @@ public:
 
     WindowState formWindowState() const;
     void setFormWindowState(WindowState state);
-    // Shows the form and brings it in front of the others (the active MDI child for a child).
+    // Shows the form and brings it in front of the others (the active MDI child for a child),
+    // with the keyboard focus (takeFocus).
     void bringToFront();
+    // Gives the keyboard focus to the form, unless a control of it has it: its first control
+    // that takes typing, else its first list, else the form itself.
+    void takeFocus();
 
     // Shows the form modally and answers its modal result once it closes (mrCancel when it was
     // closed without one). Setting a modal result other than mrNone closes it.
@@ -109,6 +118,16 @@ public:
     void setOnDestroy(FormHandler h) { m_onDestroy = std::move(h); }
     void setOnKeyDown(KeyHandler h) { m_onKeyDown = std::move(h); }
     void setOnResize(FormHandler h) { m_onResize = std::move(h); }
+
+    // Writes what was typed into the form's data-aware controls and is not in their fields yet
+    // (an open cell editor, a text box not left) into the fields, so that every command of the
+    // form and every "modified?" question sees it. Runs before the form closes, before a tool
+    // button or an action runs, and before the list under an entry window moves. Raises what a
+    // field raises for a refused text; the control keeps the text.
+    void commitEdits();
+    // commitEdits() of the form holding the widget (the active window's when nullptr), the
+    // refusal shown by the application's handler: false then, and the command must not run.
+    static bool commitEditsFor(QWidget* widget);
 
     // Called by the application for key presses of the form's controls when keyPreview is on;
     // true when the form swallowed the key.
@@ -140,6 +159,8 @@ private:
     void attachToFrame();
     void applyWindowFlags();
     void applyPosition();
+    void takeOwner();
+    void activateOwner();
     void runDestroy();
 
     QWidget* m_client = nullptr;
@@ -155,6 +176,9 @@ private:
     bool m_attaching = false;
     bool m_destroyed = false;
     bool m_freeAfterModal = false;
+    bool m_showRequested = false;
+    bool m_hiddenByFrame = false;
+    bool m_owned = false;
     const QEvent* m_previewed = nullptr;
     quint64 m_previewedStamp = 0;
     QEventLoop* m_modalLoop = nullptr;

@@ -7,6 +7,9 @@
 TPageControl::TPageControl(QWidget* parent)
     : QTabWidget(parent)
 {
+    // the Tab key goes from the fields of one page to the controls after it; the pages change
+    // with a click or Ctrl+Tab
+    tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 
 TPageControl::~TPageControl()

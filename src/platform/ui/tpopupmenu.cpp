@@ -3,6 +3,7 @@
 #include "shortcut.h"
 #include "tmenuitem.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 
 #include <QPointer>
@@ -10,6 +11,48 @@
 namespace {
 
 const char* const kPopup = "erpPopupMenu";
+
+// The enabled entry (at any depth) whose key is the pressed one.
+TMenuItem* itemForKey(const TMenuItem* parent, const QKeySequence& pressed)
+{
+    for (TMenuItem* item : parent->items()) {
+        if (!item->isEnabled() || !item->isVisible() || item->isSeparator())
+            continue;
+        if (!item->shortcut().isEmpty() && item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return item;
+        if (TMenuItem* inner = itemForKey(item, pressed))
+            return inner;
+    }
+    return nullptr;
+}
+
+// While a widget with a popup menu (or one inside it) has the focus, the keys of the menu's
+// entries are the widget's: they win over the application's shortcuts (the shared actions) and
+// run their entry, unless the window answered the key first (key preview).
+class PopupKeys : public QObject {
+public:
+    explicit PopupKeys(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        TPopupMenu* menu = TPopupMenu::assigned(static_cast<QWidget*>(watched));
+        if (!menu)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_unknown || key->key() == 0)
+            return false;
+        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        TMenuItem* item = itemForKey(menu->items(), pressed);
+        if (!item)
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            item->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -40,6 +83,8 @@ void TPopupMenu::assign(QWidget* widget, TPopupMenu* menu)
         return;
     }
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (!had)
+        new PopupKeys(widget);
     if (!had)
         QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget](const QPoint& pos) {
             if (TPopupMenu* m = assigned(widget))

@@ -3,17 +3,39 @@
 #include "actionlink.h"
 #include "taction.h"
 #include "timagelist.h"
+#include "tform.h"
 #include "tpopupmenu.h"
 #include "ttoolbar.h"
 
 #include <QAction>
+#include <QMouseEvent>
 
 TToolButton::TToolButton(QWidget* parent)
     : QToolButton(parent)
 {
     setAutoRaise(true);
+    // as on the desktop's tool bars: the Tab key runs through a window's fields, not its commands
+    setFocusPolicy(Qt::NoFocus);
     if (auto* bar = qobject_cast<TToolBar*>(parent))
         bar->addButton(this);
+}
+
+void TToolButton::click()
+{
+    if (isEnabled() && !TForm::commitEditsFor(this))
+        return;
+    QToolButton::click();
+}
+
+void TToolButton::mousePressEvent(QMouseEvent* event)
+{
+    // a tool button takes no focus: the cell editor or text box the clerk typed into is still
+    // open, and its text belongs to the command
+    if (event->button() == Qt::LeftButton && isEnabled() && !TForm::commitEditsFor(this)) {
+        event->accept();
+        return;
+    }
+    QToolButton::mousePressEvent(event);
 }
 
 TToolBar* TToolButton::toolBar() const
