@@ -41,6 +41,12 @@ create table SysLoginFail (
     locked    boolean not null default false
 );
 
+-- when each user's login password was last set (the server keeps only its verifier)
+create table SysPasswordSet (
+    usercode  char10 primary key references zquser (usercode) on update cascade on delete cascade,
+    setdate   timestamp(0) not null default localtimestamp(0)
+);
+
 -- the user list of the login dialog: no password
 create view erp_login_users as
     select usercode, username from zquser;
@@ -78,7 +84,7 @@ create function erp_protected_tables() returns setof text
     select unnest(array['form', 'sql', 'sysmenu', 'sysmenugroup', 'sysmodname', 'sysfont',
                         'sysconbtn', 'sysfactory', 'sysinf', 'syserror', 'syscustdefinefield',
                         'sysdbcolvisible', 'sysformproperty', 'syscustform', 'sysdefsql',
-                        'zquser', 'zquserline', 'sysrole', 'sysusergroup', 'sysloginfail',
+                        'zquser', 'zquserline', 'sysrole', 'sysusergroup', 'sysloginfail', 'syspasswordset',
                         'mondendline', 'monstock', 'stock', 'erp_turn', 'bomexplode'])
 $$;
 
@@ -361,6 +367,9 @@ begin
     end if;
     perform erp_rights_sync_user(trim(code));
     execute format('alter role %I login password %L', r, verifier);
+    insert into SysPasswordSet (usercode)
+        select usercode from zquser where lower(trim(usercode)::text) = lower(trim(code))
+    on conflict (usercode) do update set setdate = excluded.setdate;
     delete from SysLoginFail where lower(trim(usercode)::text) = lower(trim(code));
 end $$;
 
@@ -481,7 +490,7 @@ begin
     -- every user: reading (no password), their own settings, the error log
     for t in select c.relname from pg_class c
               where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p', 'v', 'm')
-                and c.relname not in ('zquser', 'sysloginfail')
+                and c.relname not in ('zquser', 'sysloginfail', 'syspasswordset')
     loop
         execute format('grant select on %I to %I', t, scope || ':clerks');
     end loop;

@@ -28,13 +28,17 @@ const char* const kUsage =
     "\n"
     "Stores the passwords of users (zquser.usermask) and of the administrator check\n"
     "(SysInf.admin) as salted hashes. A user without a stored password cannot log in.\n"
+    "In a database converted to a login per user (erp_rights_install) the passwords\n"
+    "are those of the users' logins and of the check's login instead: only their\n"
+    "SCRAM verifiers, computed here, reach the server.\n"
     "\n"
     "  DATABASE   the database's name, or a libpq connection string or URI, e.g.\n"
     "             'host=db1 port=5432 dbname=erp user=setup' or postgresql://setup@db1/erp;\n"
     "             the PG* environment and ~/.pgpass apply as usual\n"
     "  USER       user codes of zquser whose password is set, in the order given\n"
     "  --missing  also every user whose stored value is not a hash (none, or a plain\n"
-    "             value of an earlier installation), in the order of their codes\n"
+    "             value of an earlier installation), in the order of their codes; in a\n"
+    "             converted database every user whose login has no password yet\n"
     "  --admin    also the administrator password, last; the check turns what is typed\n"
     "             into capitals, so it is stored upper-cased\n"
     "\n"
@@ -147,6 +151,22 @@ struct Target {
     std::string password;
 };
 
+// users of a converted database whose login has had no password set
+const char* const kUsersWithoutLoginPassword =
+    "select u.usercode::text, '' from zquser u "
+    "where not exists (select 1 from SysPasswordSet p where p.usercode = u.usercode) order by u.usercode";
+
+// the SCRAM verifier of a password, so the password itself never reaches the server
+std::string scramVerifier(PGconn* conn, const std::string& password, const std::string& role)
+{
+    char* text = PQencryptPasswordConn(conn, password.c_str(), role.c_str(), "scram-sha-256");
+    if (!text)
+        throw Failure(PQerrorMessage(conn));
+    std::string result(text);
+    PQfreemem(text);
+    return result;
+}
+
 } // namespace
 
 int setPasswords(const std::vector<std::string>& args)
@@ -183,6 +203,12 @@ int setPasswords(const std::vector<std::string>& args)
             throw Failure(PQerrorMessage(conn.get()));
         PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
 
+        // a database converted to a login per user keeps no hashes: the server checks passwords
+        const bool rolesScoped =
+            std::string(PQgetvalue(run(conn.get(), "select count(*) from pg_tables where schemaname = 'public' "
+                                                   "and tablename = 'sysrole'").get(), 0, 0)) != "0"
+            && std::string(PQgetvalue(run(conn.get(), "select count(*) from SysRole").get(), 0, 0)) != "0";
+
         std::vector<Target> targets;
         std::set<std::string> chosen;
         for (size_t i = 1; i < positional.size(); ++i) {
@@ -194,7 +220,8 @@ int setPasswords(const std::vector<std::string>& args)
                 targets.push_back({code, "user " + code, {}});
         }
         if (missing) {
-            Result users = run(conn.get(), "select usercode::text, isnull(usermask::text, '') from zquser order by usercode");
+            Result users = run(conn.get(), rolesScoped ? kUsersWithoutLoginPassword
+                                                      : "select usercode::text, isnull(usermask::text, '') from zquser order by usercode");
             for (int row = 0; row < PQntuples(users.get()); ++row) {
                 const std::string code = PQgetvalue(users.get(), row, 0);
                 const QString stored = QString::fromUtf8(PQgetvalue(users.get(), row, 1)).trimmed();
@@ -229,6 +256,18 @@ int setPasswords(const std::vector<std::string>& args)
 
         run(conn.get(), "begin");
         for (const Target& t : targets) {
+            if (rolesScoped) {
+                const std::string plain = t.user.empty()
+                    ? QString::fromUtf8(t.password.c_str()).toUpper().toStdString() : t.password;
+                Result role = t.user.empty() ? run(conn.get(), "select erp_group_role('sysadmin')")
+                                             : run(conn.get(), "select erp_user_role($1)", {t.user});
+                const std::string verifier = scramVerifier(conn.get(), plain, PQgetvalue(role.get(), 0, 0));
+                if (t.user.empty())
+                    run(conn.get(), "select erp_set_admin_password($1)", {verifier});
+                else
+                    run(conn.get(), "select erp_set_password($1, $2)", {t.user, verifier});
+                continue;
+            }
             if (t.user.empty()) {
                 const QString upper = QString::fromUtf8(t.password.c_str()).toUpper();
                 run(conn.get(), "update SysInf set admin = $1", {core::hashPassword(upper).toStdString()});
