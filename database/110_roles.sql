@@ -387,6 +387,20 @@ begin
     execute format('alter role %I login password %L', erp_group_role('sysadmin'), verifier);
 end $$;
 
+-- the pre-login role's password, the same way: the one credential the clerks' machines store
+create function erp_set_login_password(verifier text) returns void
+    language plpgsql security definer set search_path = public, pg_temp as $$
+begin
+    if not pg_has_role(session_user, erp_group_role('administrators'), 'MEMBER')
+       and not erp_session_is_owner() then
+        raise exception '你沒有系統管理員權限，不能運行此功能' using errcode = 'insufficient_privilege';
+    end if;
+    if verifier !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' then
+        raise exception 'a password is set by its SCRAM verifier only' using errcode = 'invalid_password';
+    end if;
+    execute format('alter role %I login password %L', erp_group_role('login'), verifier);
+end $$;
+
 -- Login throttling. The login dialog reports a refused password through the pre-login role;
 -- the fifth in a row locks the user's login (nologin) until an administrator unlocks it.
 -- Returns the failures counted so far; a locked user answers 5 or more.
@@ -525,8 +539,10 @@ begin
     execute format('grant select on sysloginfail to %I', scope || ':administrators');
 
     -- functions only for those they are for
-    revoke execute on function erp_unlock_user(text), erp_set_admin_password(text) from public;
-    execute format('grant execute on function erp_unlock_user(text), erp_set_admin_password(text) to %I',
+    revoke execute on function erp_unlock_user(text), erp_set_admin_password(text), erp_set_login_password(text)
+        from public;
+    execute format('grant execute on function erp_unlock_user(text), erp_set_admin_password(text), '
+                   'erp_set_login_password(text) to %I',
                    scope || ':administrators');
     revoke execute on function prMonCalc(timestamp), iniistock(char20) from public;
     execute format('grant execute on function prMonCalc(timestamp), iniistock(char20) to %I',

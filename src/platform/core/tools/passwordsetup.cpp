@@ -23,8 +23,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: erpsetup passwords [--admin] [--missing] DATABASE [USER...]\n"
-    "       scripts/setpasswords [--admin] [--missing] DATABASE [USER...]\n"
+    "usage: erpsetup passwords [--login] [--admin] [--missing] DATABASE [USER...]\n"
+    "       scripts/setpasswords [--login] [--admin] [--missing] DATABASE [USER...]\n"
     "\n"
     "Stores the passwords of users (zquser.usermask) and of the administrator check\n"
     "(SysInf.admin) as salted hashes. A user without a stored password cannot log in.\n"
@@ -41,10 +41,12 @@ const char* const kUsage =
     "             converted database every user whose login has no password yet\n"
     "  --admin    also the administrator password, last; the check turns what is typed\n"
     "             into capitals, so it is stored upper-cased\n"
+    "  --login    (converted database only) first the password of the pre-login role,\n"
+    "             the one credential the clerks' machines store\n"
     "\n"
     "On a terminal each password is asked twice, without echo. Otherwise the standard\n"
-    "input gives one password per line, in the order above (USERs, --missing users,\n"
-    "the administrator). An empty password, or one that begins or ends with a blank,\n"
+    "input gives one password per line, in the order above (the pre-login role, USERs,\n"
+    "--missing users, the administrator). An empty password, or one that begins or ends with a blank,\n"
     "is refused. Nothing is written unless every password was given; all are written\n"
     "in one transaction. Each name set is printed on the standard output, the\n"
     "administrator as \"(administrator)\".\n"
@@ -149,6 +151,7 @@ struct Target {
     std::string user; // empty for the administrator
     std::string label;
     std::string password;
+    bool preLogin = false; // the pre-login role of a converted database
 };
 
 // users of a converted database whose login has had no password set
@@ -173,6 +176,7 @@ int setPasswords(const std::vector<std::string>& args)
 {
     bool admin = false;
     bool missing = false;
+    bool preLogin = false;
     std::vector<std::string> positional;
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
@@ -181,6 +185,8 @@ int setPasswords(const std::vector<std::string>& args)
         }
         if (a == "--admin")
             admin = true;
+        else if (a == "--login")
+            preLogin = true;
         else if (a == "--missing")
             missing = true;
         else if (a.size() > 1 && a[0] == '-') {
@@ -189,7 +195,7 @@ int setPasswords(const std::vector<std::string>& args)
         } else
             positional.push_back(a);
     }
-    if (positional.empty() || (positional.size() == 1 && !admin && !missing)) {
+    if (positional.empty() || (positional.size() == 1 && !admin && !missing && !preLogin)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -211,6 +217,11 @@ int setPasswords(const std::vector<std::string>& args)
 
         std::vector<Target> targets;
         std::set<std::string> chosen;
+        if (preLogin) {
+            if (!rolesScoped)
+                throw Failure("--login: the database has no login per user (erp_rights_install)");
+            targets.push_back({{}, "the pre-login role", {}, true});
+        }
         for (size_t i = 1; i < positional.size(); ++i) {
             Result found = run(conn.get(), "select usercode::text from zquser where usercode = $1", {positional[i]});
             if (PQntuples(found.get()) != 1)
@@ -259,10 +270,14 @@ int setPasswords(const std::vector<std::string>& args)
             if (rolesScoped) {
                 const std::string plain = t.user.empty()
                     ? QString::fromUtf8(t.password.c_str()).toUpper().toStdString() : t.password;
-                Result role = t.user.empty() ? run(conn.get(), "select erp_group_role('sysadmin')")
-                                             : run(conn.get(), "select erp_user_role($1)", {t.user});
-                const std::string verifier = scramVerifier(conn.get(), plain, PQgetvalue(role.get(), 0, 0));
-                if (t.user.empty())
+                Result role = t.preLogin       ? run(conn.get(), "select erp_group_role('login')")
+                              : t.user.empty() ? run(conn.get(), "select erp_group_role('sysadmin')")
+                                               : run(conn.get(), "select erp_user_role($1)", {t.user});
+                const std::string verifier = scramVerifier(conn.get(), t.preLogin ? t.password : plain,
+                                                           PQgetvalue(role.get(), 0, 0));
+                if (t.preLogin)
+                    run(conn.get(), "select erp_set_login_password($1)", {verifier});
+                else if (t.user.empty())
                     run(conn.get(), "select erp_set_admin_password($1)", {verifier});
                 else
                     run(conn.get(), "select erp_set_password($1, $2)", {t.user, verifier});
@@ -279,7 +294,7 @@ int setPasswords(const std::vector<std::string>& args)
         }
         run(conn.get(), "commit");
         for (const Target& t : targets)
-            std::printf("%s\n", t.user.empty() ? "(administrator)" : t.user.c_str());
+            std::printf("%s\n", t.preLogin ? "(pre-login)" : t.user.empty() ? "(administrator)" : t.user.c_str());
         return 0;
     } catch (const std::exception& e) {
         restoreEcho();
