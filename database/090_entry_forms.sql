@@ -67,7 +67,9 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('FormProperty', 'caption', 'OK', '確定', '确定'),
     ('FormProperty', 'caption', 'Exit', '退出', '退出'),
     -- the grid's refusal of Shift+Delete while its edits are not saved
-    ('fdbgrid', 'SaveBeforeDelete', 'Save the changes first......', '數據已經修改,請先保存......', '数据已经修改,请先保存......');
+    ('fdbgrid', 'SaveBeforeDelete', 'Save the changes first......', '數據已經修改,請先保存......', '数据已经修改,请先保存......'),
+    -- its question before a record goes
+    ('fdbgrid', 'DeleteRecord', 'Delete the current record....?', '確定要刪除當前記錄嗎....?', '确定要删除当前记录吗....?');
 
 -- The units' record panel as a clerk designed it: one column, codes first.
 insert into SysCustForm (formname, parentname, controlname, classname, fieldname, ctleft, cttop, ctwidth, ctheight, color, fontcolor, password) values

@@ -56,9 +56,9 @@ select 'fItemPictures', 'image', f.control, f.conid, f.sqlid
  where f.name = 'fItems'
    and f.control in ('q_brow', 'qbtablename', 'q_m', 'tablename', 'QmIsNull', 'imagefield', 'dbgm');
 
-insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth, EditMask)
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap, readonly, visible, VisibleWidth, EditMask)
 select case s.formname when 'fItems' then 'fItemPictures' else 'dfItemPictures' end,
-       s.tablename, s.fieldname, s.fieldcaption, s.SimpCap, s.readonly, s.visible, s.VisibleWidth, s.EditMask
+       s.tablename, s.fieldname, s.fieldcaption, s.SimpCap, s.EngCap, s.readonly, s.visible, s.VisibleWidth, s.EditMask
   from SysFont s
  where s.formname in ('fItems', 'dfItems');
 

@@ -36,14 +36,14 @@ insert into zquserline (usercode, formname, forcaption,
 update zquserline set tstwo = 'N' where usercode = 'ben' and formname = 'fSalesOrders';
 
 -- captions: the new windows read those of the goods receipts
-insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth)
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap, readonly, visible, VisibleWidth)
 select n.name || substr(f.formname, length('fGoodsReceipts') + 1), f.tablename, f.fieldname, f.fieldcaption, f.SimpCap,
-       f.readonly, f.visible, f.VisibleWidth
+       f.EngCap, f.readonly, f.visible, f.VisibleWidth
   from SysFont f
   cross join (values ('fReceiptStock'), ('fReceiptCorrections')) as n (name)
  where f.formname = 'fGoodsReceipts';
-insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, readonly, visible, VisibleWidth)
-select 'd' || n.name, f.tablename, f.fieldname, f.fieldcaption, f.SimpCap, f.readonly, f.visible, f.VisibleWidth
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap, readonly, visible, VisibleWidth)
+select 'd' || n.name, f.tablename, f.fieldname, f.fieldcaption, f.SimpCap, f.EngCap, f.readonly, f.visible, f.VisibleWidth
   from SysFont f
   cross join (values ('fReceiptStock'), ('fReceiptCorrections')) as n (name)
  where f.formname = 'dfGoodsReceipts';

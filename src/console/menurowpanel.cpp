@@ -38,11 +38,13 @@ MenuRowEditor::MenuRowEditor(QWidget* owner)
     Label1 = label("MenuName", QStringLiteral("菜單名稱:"), 40);
     Label2 = label("Caption", QStringLiteral("菜單標題(繁):"), 68);
     Label3 = label("SimpCaption", QStringLiteral("菜單標題(簡):"), 96);
-    Label4 = label("SortOrder", QStringLiteral("排序碼:"), 124);
+    LabelEng = label("EngCaption", QStringLiteral("菜單標題(英):"), 124);
+    Label4 = label("SortOrder", QStringLiteral("排序碼:"), 152);
     DBEdit1 = edit("DBEdit1", "name", 40);
     DBEdit2 = edit("DBEdit2", "caption", 68);
     DBEdit3 = edit("DBEdit3", "simpcap", 96);
-    DBEdit4 = edit("DBEdit4", "height", 124);
+    DBEditEng = edit("DBEditEng", "engcap", 124);
+    DBEdit4 = edit("DBEdit4", "height", 152);
 
     Label5 = new TLabel(c);
     Label5->setObjectName(QStringLiteral("Picture"));

@@ -27,9 +27,11 @@ public:
     TLabel* Label3;
     TLabel* Label4;
     TLabel* Label5;
+    TLabel* LabelEng;
     TDBEdit* DBEdit1; // name
     TDBEdit* DBEdit2; // caption
     TDBEdit* DBEdit3; // simpcap
+    TDBEdit* DBEditEng; // engcap (empty: the name)
     TDBEdit* DBEdit4; // height
     TDBImage* DBImage1;
     TBitBtn* BitBtn3; // 選擇
@@ -45,7 +47,7 @@ public:
 
 protected:
     // the place below the fields for what a derived editor adds
-    int extraTop() const { return 150; }
+    int extraTop() const { return 178; }
     void okClick();
     bool isEditing() const;
 

@@ -66,7 +66,7 @@ Tf_main::Tf_main(QWidget* owner)
         QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogInfoView,
     };
     for (QStyle::StandardPixmap picture : pictures)
-        imag->add(style->standardIcon(picture).pixmap(16, 16));
+        imag->add(style->standardIcon(picture)); // with the style's larger sizes for scaled screens
 
     buildActions();
 

@@ -24,7 +24,7 @@ TF_menuBrow::TF_menuBrow(QWidget* owner)
     Tdm_ManageDataModule* module = Tdm_ManageDataModule::instance();
     q_brow = new TVqADOQuery(this, module ? &module->ManageConnec : nullptr);
     q_brow->setObjectName(QStringLiteral("q_brow"));
-    q_brow->SetCommandText(QStringLiteral("select distinct m1.prname,m1.name,m1.caption,m1.simpcap,m1.tag\n"
+    q_brow->SetCommandText(QStringLiteral("select distinct m1.prname,m1.name,m1.caption,m1.simpcap,m1.engcap,m1.tag\n"
                                           "from Sysmenu m1,Sysmenu m2 \n"
                                           "where m1.name=m2.prname\n"));
     ds_brow = new TDataSource(this, q_brow);
@@ -46,6 +46,7 @@ TF_menuBrow::TF_menuBrow(QWidget* owner)
         {"name", QStringLiteral("菜單名稱")},
         {"caption", QStringLiteral("菜單標題(繁)")},
         {"simpcap", QStringLiteral("菜單標題(簡)")},
+        {"engcap", QStringLiteral("菜單標題(英)")},
     };
     for (const auto& column : columns)
         dbg->addColumn(QString::fromLatin1(column.field))->setTitle(column.title);

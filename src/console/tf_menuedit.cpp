@@ -80,6 +80,7 @@ TF_menuedit::TF_menuedit(QWidget* owner)
         {"name", QStringLiteral("菜單名稱")},
         {"caption", QStringLiteral("菜單標題(繁)")},
         {"simpcap", QStringLiteral("菜單標題(簡)")},
+        {"engcap", QStringLiteral("菜單標題(英)")},
         {"height", QStringLiteral("排序碼")},
         {"ShortCut", QStringLiteral("快捷鍵")},
         {"formname", QStringLiteral("對應窗體名稱")},

@@ -65,7 +65,7 @@ Tf_menuGroup::Tf_menuGroup(QWidget* owner)
     q_items = new TVqADOQuery(this, connection);
     q_items->setObjectName(QStringLiteral("q_items"));
     q_items->SetCommandText(QStringLiteral(
-        "Select s.mode,s.menuname,s.line,m.caption,m.simpcap,s.menutag from SysModName s join Sysmenu m on "
+        "Select s.mode,s.menuname,s.line,m.caption,m.simpcap,m.engcap,s.menutag from SysModName s join Sysmenu m on "
         "s.menuname=m.name where s.mode=:mode order by s.line"));
     q_items->setLockType(db::LockType::BatchOptimistic);
     q_items->SetkeyFields(QStringLiteral("mode,menuname"));
@@ -125,6 +125,7 @@ Tf_menuGroup::Tf_menuGroup(QWidget* owner)
     addColumn(dbgGroup, "GroupName", QStringLiteral("模組標題(繁)"));
     addColumn(dbgGroup, "ord", QStringLiteral("排序碼"));
     addColumn(dbgGroup, "simpGName", QStringLiteral("模組標題(簡)"));
+    addColumn(dbgGroup, "engGName", QStringLiteral("模組標題(英)"));
     splitter->addWidget(dbgGroup);
     dbgItems = new TVqdbgrid(splitter);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
@@ -135,7 +136,8 @@ Tf_menuGroup::Tf_menuGroup(QWidget* owner)
     addColumn(dbgItems, "line", QStringLiteral("排序碼"));
     addColumn(dbgItems, "caption", QStringLiteral("窗體標題"));
     addColumn(dbgItems, "simpcap", QStringLiteral("標題(簡)"));
-    for (const char* field : {"caption", "simpcap"}) {
+    addColumn(dbgItems, "engcap", QStringLiteral("標題(英)"));
+    for (const char* field : {"caption", "simpcap", "engcap"}) {
         TColumn* column = dbgItems->columnByField(QString::fromLatin1(field));
         column->setColor(ui::clSkyBlue);
         column->setReadOnly(true);

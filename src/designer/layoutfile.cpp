@@ -1,5 +1,7 @@
 #include "layoutfile.h"
 
+#include "paths.h"
+
 #include "dataset.h"
 #include "error.h"
 #include "field.h"
@@ -133,4 +135,14 @@ QVariant LayoutFile::value(int row, const QString& column) const
     if (c < 0 || row < 0 || row >= rows.size())
         return {};
     return rows.at(row).value(c);
+}
+
+QString LayoutFile::pathFor(const QString& layoutName)
+{
+    return QDir(core::writableFolder(QStringLiteral("SysForm"))).filePath(layoutName);
+}
+
+QString LayoutFile::readPathFor(const QString& layoutName)
+{
+    return core::readableFile(QStringLiteral("SysForm"), layoutName);
 }

@@ -30,6 +30,12 @@ public:
     // nullopt when the file is missing or is no layout file
     static std::optional<LayoutFile> load(const QString& path);
 
+    // Where the layout of a form is written: SysForm beside the program, or the same folder in
+    // the user's data folder where the installation is read-only.
+    static QString pathFor(const QString& layoutName);
+    // Where it is read: the user's own copy where there is one, else the installation's.
+    static QString readPathFor(const QString& layoutName);
+
     int columnIndex(const QString& name) const;
     // the value of a column of a row; an invalid QVariant when the column is missing
     QVariant value(int row, const QString& column) const;

@@ -1,5 +1,7 @@
 #include "tf_align.h"
 
+#include "fixedtexts.h"
+
 #include "prompts.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
@@ -54,7 +56,7 @@ Tf_Align::Tf_Align(QWidget* owner)
     outer->addLayout(form);
     lbSample = new TLabel(area);
     lbSample->setObjectName(QStringLiteral("lbSample"));
-    lbSample->setCaption(QStringLiteral("範例"));
+    lbSample->setCaption(FixedText(QStringLiteral("f_align"), QStringLiteral("Sample"), QStringLiteral("範例")));
     lbSample->setAutoFillBackground(true);
     lbSample->setAlignment(Qt::AlignCenter);
     lbSample->setMinimumHeight(lbSample->fontMetrics().height() * 2);

@@ -1,5 +1,7 @@
 #include "tf_showresult.h"
 
+#include "fixedtexts.h"
+
 #include "connection.h"
 #include "error.h"
 #include "field.h"
@@ -82,7 +84,7 @@ void Tf_ShowResult::OpenRows()
     if (m_rows->isActive()) {
         for (const auto& t : titles)
             if (db::Field* f = m_rows->findField(QLatin1String(t.field)))
-                f->setDisplayLabel(QString::fromUtf8(t.title));
+                f->setDisplayLabel(FixedText(QStringLiteral("f_showresult"), QLatin1String(t.field), QString::fromUtf8(t.title)));
         // the names are short: the coordinates stay in view beside them
         if (db::Field* name = m_rows->findField(QStringLiteral("ControlName")))
             name->setDisplayWidth(20);

@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -136,13 +137,16 @@ TpanelStore::FontRow TpanelStore::fontRow(const QString& parameterName)
     if (!m_font.isActive())
         return row;
     const Language language = CurrentLanguage();
-    const QString captionColumn = SysFontCaptionColumn(language);
+    const auto column = [this](const QString& name) {
+        const db::Field* field = m_font.findField(name);
+        return field ? field->asString() : QString();
+    };
     for (m_font.first(); !m_font.eof(); m_font.next()) {
         if (m_font.fieldByName(QStringLiteral("fieldname"))->asString().trimmed() != parameterName)
             continue;
         row.found = true;
-        const db::Field* caption = m_font.findField(captionColumn);
-        QString text = caption ? caption->asString().trimmed() : QString();
+        QString text = CaptionOf(ReadLanguage(), column(kSysFontCaptions.mudle), column(kSysFontCaptions.simp),
+                                 column(kSysFontCaptions.english), column(kSysFontCaptions.name));
         // English shows the names: the parameter's without the server's "@"
         if (language == Language::English && text.startsWith(QLatin1Char('@')))
             text = text.mid(1);
@@ -268,12 +272,27 @@ void TpanelStore::buildAutomaticLayout()
 {
     db::Parameters& list = m_proc->parameters();
     m_runningHeight = 0;
+    // the labels are 85 wide, or as wide as the widest caption needs (at most 200); the columns
+    // move apart by what they grow
+    constexpr int kLabelWidth = 85;
+    int labelWidth = kLabelWidth;
+    {
+        TVqLabel probe;
+        probe.setFont(font());
+        for (int i = 1; i < list.count(); ++i) {
+            probe.setCaption(fontRow(list.at(i).name()).caption);
+            labelWidth = std::max(labelWidth, probe.sizeHint().width());
+        }
+        labelWidth = std::min(labelWidth, 200);
+    }
+    const int columnStep = 230 + labelWidth - kLabelWidth;
     for (int i = 1; i < list.count(); ++i) {
         db::Parameter& p = list.at(i);
         const int position = i - 1;
         const FontRow row = fontRow(p.name());
         TVqLabel* label = makeLabel(p);
-        label->move(position % m_col * 230 + 2, position / m_col * 25 + 5);
+        label->resize(labelWidth, label->height());
+        label->move(position % m_col * columnStep + 2, position / m_col * 25 + 5);
         QWidget* data = nullptr;
         TVqParmEdit* edit = nullptr;
         TVqSpParcheckbox* check = nullptr;

@@ -2,6 +2,8 @@
 
 #include "designflag.h"
 
+#include "glyphbutton.h"
+
 TVqbitBtn::TVqbitBtn(QWidget* parent)
     : TBitBtn(parent)
 {
@@ -15,4 +17,12 @@ void TVqbitBtn::SetShowDesign(bool on)
 ui::HitZone TVqbitBtn::HitTest(const QPoint& pos) const
 {
     return designer::hitTest(this, m_design, pos);
+}
+
+void TVqbitBtn::paintEvent(QPaintEvent* event)
+{
+    if (text() == dateCaption())
+        ui::paintIconInsteadOfText(this, ui::calendarIcon());
+    else
+        TBitBtn::paintEvent(event);
 }

@@ -6,7 +6,8 @@
 class TDataSource;
 
 // The lookup button of a record panel: it remembers the field it serves and the panel's data
-// source, and can be moved and resized in design mode.
+// source, and can be moved and resized in design mode. A date button (caption "23") shows a
+// calendar picture instead of its caption.
 class TVqbitBtn : public TBitBtn {
     Q_OBJECT
     Q_PROPERTY(QString fieldname READ fieldname WRITE Setfieldname)
@@ -21,6 +22,12 @@ public:
     void SetShowDesign(bool on);
 
     ui::HitZone HitTest(const QPoint& pos) const;
+
+    // the caption of a date button
+    static QString dateCaption() { return QStringLiteral("23"); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_fieldname;

@@ -261,7 +261,23 @@ int TVqscrollbox::labelHeight() const
     return qMax(height, probe.sizeHint().height());
 }
 
-void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight)
+// 85, or as wide as the widest caption needs in the panel's font (captions of some languages
+// are longer than the Chinese ones the width was chosen for), at most 200
+int TVqscrollbox::labelWidthFor(const QList<db::Field*>& fields) const
+{
+    constexpr int kLeast = 85;
+    constexpr int kMost = 200;
+    TVqLabel probe;
+    probe.setFont(font());
+    int width = kLeast;
+    for (const db::Field* field : fields) {
+        probe.setCaption(field->displayLabel());
+        width = qMax(width, probe.sizeHint().width());
+    }
+    return qMin(width, kMost);
+}
+
+void TVqscrollbox::addFieldControls(db::Field* field, int slot, int span, bool readOnly, int labelHeight)
 {
     const QString name = field->fieldName();
     auto* label = new TVqLabel(client());
@@ -270,10 +286,12 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
     label->setObjectName(QStringLiteral("Lb") + name);
     label->setCaption(field->displayLabel());
     label->setVisible(field->isVisible());
-    const int row = index / m_cols;
-    const int col = index % m_cols;
-    const int labelWidth = 85;
+    const int row = slot / m_cols;
+    const int col = slot % m_cols;
+    const int labelWidth = m_labelWidth;
     label->setBounds(col * (labelWidth + m_editWidth + 4) + 5, row * (labelHeight + 10) + 5, labelWidth, labelHeight);
+    // a control spanning columns reaches to where the last of them ends
+    const int controlWidth = m_editWidth + (span - 1) * (labelWidth + m_editWidth + 4);
 
     const int left = label->x() + labelWidth + 1;
     QWidget* control = nullptr;
@@ -294,7 +312,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
             memo->setColor(memo->readonlycolor());
         memo->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
         heightForRow = memo->height();
-        memo->setBounds(left, label->y(), m_editWidth, qMax(labelHeight + 6, oneLineHeight(memo)));
+        memo->setBounds(left, label->y(), controlWidth, qMax(labelHeight + 6, oneLineHeight(memo)));
         control = memo;
         break;
     }
@@ -304,7 +322,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
         TPopupMenu::assign(picture, m_picturePopup);
         picture->setFocusPolicy(Qt::ClickFocus);
         picture->setReadOnly(true);
-        picture->setBounds(left, label->y(), m_editWidth, labelHeight + 6);
+        picture->setBounds(left, label->y(), controlWidth, labelHeight + 6);
         showHintText(picture, kPictureHint);
         heightForRow = picture->height();
         control = picture;
@@ -318,7 +336,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
             check->setColor(check->ReadOnlyColor());
         check->setCaption(QString());
         check->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
-        check->setBounds(left, label->y(), m_editWidth, qMax(check->sizeHint().height(), labelHeight));
+        check->setBounds(left, label->y(), controlWidth, qMax(check->sizeHint().height(), labelHeight));
         m_runningHeight += check->height();
         heightForRow = check->height();
         control = check;
@@ -331,13 +349,13 @@ void TVqscrollbox::addFieldControls(db::Field* field, int index, bool readOnly, 
         if (readOnly)
             edit->setColor(edit->readOnlycolor());
         edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
-        edit->setBounds(left, label->y(), m_editWidth, qMax(edit->sizeHint().height(), labelHeight));
+        edit->setBounds(left, label->y(), controlWidth, qMax(edit->sizeHint().height(), labelHeight));
         heightForRow = edit->height();
         control = edit;
         break;
     }
     }
-    if (index % m_cols == 0)
+    if (col == 0)
         m_runningHeight += heightForRow;
 
     if (!LookupSqlOf(name).isEmpty() || isDateType(field->dataType())) {
@@ -370,6 +388,27 @@ int TVqscrollbox::editWidthFor(const QList<db::Field*>& fields) const
     return qMax(140, text + 2 * probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &probe) + 8 + 18);
 }
 
+int TVqscrollbox::columnsFor(const db::Field* field) const
+{
+    if (m_cols <= 1 || (field->dataType() != db::FieldType::String && field->dataType() != db::FieldType::FixedChar))
+        return 1;
+    // room for the field's width in characters of average width, up to a whole row; codes and
+    // short texts (up to 20 characters) stay in one column
+    constexpr int kOneColumn = 20;
+    constexpr int kWidestShown = 60;
+    if (field->size() > 0 && field->size() <= kOneColumn)
+        return 1;
+    TVqdbedit probe;
+    probe.setFont(font());
+    const int chars = field->size() > 0 ? std::min(field->size(), kWidestShown) : kWidestShown;
+    const int needed = chars * probe.fontMetrics().averageCharWidth() + 8;
+    const int column = m_labelWidth + m_editWidth + 4;
+    int span = 1;
+    while (span < m_cols && m_editWidth + (span - 1) * column < needed)
+        ++span;
+    return span;
+}
+
 void TVqscrollbox::BuildDefaultLayout()
 {
     db::DataSet* set = DataSet();
@@ -381,10 +420,17 @@ void TVqscrollbox::BuildDefaultLayout()
         if (set->field(i)->isVisible())
             visible << set->field(i);
     const int height = labelHeight();
+    m_labelWidth = labelWidthFor(visible);
     m_editWidth = editWidthFor(visible);
-    for (int i = 0; i < visible.size(); ++i) {
+    // a text field wider than an edit spans the columns it needs, from the start of a row when
+    // the rest of the row is too short
+    for (int i = 0, slot = 0; i < visible.size(); ++i) {
         db::Field* field = visible.at(i);
-        addFieldControls(field, i, fieldReadOnly(field->fieldName()), height);
+        const int span = columnsFor(field);
+        if (slot % m_cols + span > m_cols)
+            slot += m_cols - slot % m_cols;
+        addFieldControls(field, slot, span, fieldReadOnly(field->fieldName()), height);
+        slot += span;
         // the read-only rule is the controls', never the field's
         field->setReadOnly(false);
     }

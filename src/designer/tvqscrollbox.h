@@ -180,8 +180,14 @@ private:
     TMenuItem* addItem(TPopupMenu* menu, const QString& caption, void (TVqscrollbox::*command)());
     bool fieldReadOnly(const QString& fieldName) const;
     int labelHeight() const;
+    int labelWidthFor(const QList<db::Field*>& fields) const;
     int editWidthFor(const QList<db::Field*>& fields) const;
-    void addFieldControls(db::Field* field, int index, bool readOnly, int labelHeight);
+    // the field's controls at a place of the automatic layout's grid (slot = row × Cols + column),
+    // the data control reaching over span columns
+    void addFieldControls(db::Field* field, int slot, int span, bool readOnly, int labelHeight);
+    // how many columns of the automatic layout a field's edit takes: one, or for a text wider
+    // than an edit as many as its width needs, up to Cols
+    int columnsFor(const db::Field* field) const;
     QWidget* createFromRow(const Row& row);
     void focusNextFrom(QWidget* control, bool editsOnly);
     TVqbitBtn* makeLookupButton(const QString& fieldName, bool dateButton);
@@ -211,5 +217,6 @@ private:
     QPointer<TVqdbimage> m_currentPicture;
     bool m_storedLayout = false;
     int m_runningHeight = 0;
+    int m_labelWidth = 85; // the automatic layout's labels: 85, or what the widest caption needs
     int m_editWidth = 140; // the automatic layout's edits: 140, or what a date-time needs in the font
 };

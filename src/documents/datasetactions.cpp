@@ -17,6 +17,7 @@
 #include "prompts.h"
 #include "registry.h"
 #include "tdatasource.h"
+#include "tdbgrid.h"
 #include "tform.h"
 
 #include <QApplication>
@@ -216,10 +217,35 @@ void TshowDetailData::executeTarget(QObject* target)
     window->showModal();
 }
 
+namespace {
+
+// The grid that shows a data source: the focused one, else one of the active window's.
+const TDBGrid* gridShowing(const TDataSource* source)
+{
+    if (!source)
+        return nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<TDBGrid*>(w); grid && grid->dataSource() == source)
+            return grid;
+    QWidget* window = QApplication::focusWidget() ? QApplication::focusWidget()->window() : QApplication::activeWindow();
+    QList<QWidget*> roots;
+    if (window)
+        roots << window;
+    if (auto* owner = qobject_cast<QWidget*>(source->parent()))
+        roots << owner;
+    for (QWidget* root : roots)
+        for (TDBGrid* grid : root->findChildren<TDBGrid*>())
+            if (grid->dataSource() == source && grid->isVisible())
+                return grid;
+    return nullptr;
+}
+
+} // namespace
+
 void TExportExcel::executeTarget(QObject* target)
 {
     if (TVqADOQuery* query = openQuery(dataSet(target)))
-        ExportQueryToExcel(query);
+        ExportQueryToExcel(query, gridShowing(qobject_cast<TDataSource*>(target)));
 }
 
 bool Tcolvisibleaction::updateWithTarget()

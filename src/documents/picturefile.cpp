@@ -37,28 +37,67 @@ QByteArray formatOfName(const QString& name)
 
 } // namespace
 
-QImage ReadPictureFile(const QString& fileName)
+StoredPicture ReadStoredPicture(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         refuse(fileName, QStringLiteral("不能打開"));
     if (file.size() > MaxFileBytes)
         refuse(fileName, QStringLiteral("太大(不能超過%1MB)").arg(MaxFileBytes / (1024 * 1024)));
+    const QByteArray content = file.readAll();
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
     // the content decides, not the name
-    QImageReader reader(&file);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if (format != "png" && format != "jpeg" && format != "jpg" && format != "bmp")
+    QByteArray format = reader.format().toLower();
+    if (format == "jpg")
+        format = "jpeg";
+    if (format != "png" && format != "jpeg" && format != "bmp")
         refuse(fileName, QStringLiteral("不是PNG、JPEG或BMP圖片"));
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
         refuse(fileName, QStringLiteral("太大(寬和高不能超過%1像素)").arg(MaxSide));
+    // a large picture is read at the size it is kept at (a JPEG decodes scaled)
+    const bool scale = size.isValid() && (size.width() > StoredSide || size.height() > StoredSide);
+    if (scale)
+        reader.setScaledSize(size.scaled(StoredSide, StoredSide, Qt::KeepAspectRatio));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         refuse(fileName, QStringLiteral("已經損壞,不能讀取"));
     if (image.width() > MaxSide || image.height() > MaxSide)
         refuse(fileName, QStringLiteral("太大(寬和高不能超過%1像素)").arg(MaxSide));
-    return image;
+    StoredPicture picture;
+    picture.original = size.isValid() ? size : image.size();
+    picture.image = image;
+    if (!scale && format != "bmp") {
+        picture.bytes = content;
+        return picture;
+    }
+    // scaled, or a bitmap: kept as PNG, or as JPEG when it came as one
+    QBuffer out(&picture.bytes);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, format == "jpeg" ? QByteArray("jpeg") : QByteArray("png"));
+    if (format == "jpeg")
+        writer.setQuality(90);
+    if (!writer.write(image))
+        refuse(fileName, QStringLiteral("已經損壞,不能讀取"));
+    return picture;
+}
+
+QString ScaledMessage(const StoredPicture& picture)
+{
+    return QStringLiteral("圖片%1×%2像素太大,已縮小為%3×%4像素保存......")
+        .arg(picture.original.width())
+        .arg(picture.original.height())
+        .arg(picture.image.width())
+        .arg(picture.image.height());
+}
+
+QImage ReadPictureFile(const QString& fileName)
+{
+    return ReadStoredPicture(fileName).image;
 }
 
 QByteArray BitmapBytes(const QImage& image)

@@ -21,15 +21,19 @@ QWidget* RecordPanelWidget(TVqscrollbox* panel);
 void SetRecordPanelFormName(TVqscrollbox* panel, const QString& formname);
 // The lookup list is not owned by the panel: the caller keeps it alive.
 void SetRecordPanelLookups(TVqscrollbox* panel, const QStringList* lookups);
-// The layout file when it exists, else the layout stored in SysCustForm, else the automatic one.
-// The path is kept as the panel's layout file.
-void BuildRecordPanel(TVqscrollbox* panel, const QString& layoutFile);
+// The layout file of that name when there is one (the user's own copy first), else the layout
+// stored in SysCustForm, else the automatic one. The panel writes its layout file where the user
+// can write (LayoutFile::pathFor).
+void BuildRecordPanel(TVqscrollbox* panel, const QString& layoutName);
 bool RecordPanelDesigning(const TVqscrollbox* panel);
 void SaveRecordPanelLayout(TVqscrollbox* panel);
 void SetRecordPanelDesignAllowed(TVqscrollbox* panel, bool allowed);
 // The data control of a field ("de", "cb", "dm" or "di" followed by the field name; names compare
 // without regard to case), nullptr when the panel has none.
 QWidget* RecordPanelControl(const TVqscrollbox* panel, const QString& fieldName);
-// Writes what the user typed into a control of the panel and has not left yet into its field, so
-// the record's modified state tells the truth (a tool-bar button takes no focus).
-void FlushRecordPanel(TVqscrollbox* panel);
+// Makes room for the panel's controls, so that it shows them whole without scrolling: its
+// window grows (as far as the main window's area or the screen allows, moving back from the
+// right and bottom edges when needed), and in a splitter the panel's part grows at the cost of
+// the other parts down to their minimum. A maximised window keeps its size. What the room does not
+// hold stays reachable by the scroll bars.
+void ShowRecordPanelWhole(TVqscrollbox* panel);

@@ -28,14 +28,13 @@ QHash<QString, QString> captionsOf(const QString& form)
     return captions;
 }
 
+// An English row without its own text reads as its name: the text, as the program wrote it.
 void translate(const QString& form, const std::vector<QString*>& texts)
 {
-    if (CurrentLanguage() == Language::English)
-        return;
     const QHash<QString, QString> captions = captionsOf(form);
     for (QString* text : texts) {
         const QString caption = captions.value(text->toLower());
-        if (!caption.isEmpty())
+        if (!caption.isEmpty() && caption.compare(*text, Qt::CaseInsensitive) != 0)
             *text = caption;
     }
 }
@@ -44,9 +43,9 @@ void translate(const QString& form, const std::vector<QString*>& texts)
 
 QString SystemText(const QString& form, const QString& key, const QString& fallback)
 {
-    if (CurrentLanguage() == Language::English)
-        return key;
     const QString caption = GetFieldCaption(form, key);
+    if (CurrentLanguage() == Language::English && (caption.isEmpty() || caption.compare(key, Qt::CaseInsensitive) == 0))
+        return key;
     return caption.isEmpty() ? fallback : caption;
 }
 

@@ -1,5 +1,7 @@
 #include "tf_browbasic.h"
 
+#include "fixedtexts.h"
+
 #include "conditionpanel.h"
 
 #include "tf_insert.h"
@@ -44,10 +46,10 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), QStringLiteral("首筆"), {});
-    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), QStringLiteral("上一筆"), {});
-    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), QStringLiteral("下一筆"), {});
-    tblast = ToolBar1->addButton(QStringLiteral("tblast"), QStringLiteral("末筆"), {});
+    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("First"), QStringLiteral("首筆")), {});
+    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Prior"), QStringLiteral("上一筆")), {});
+    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Next"), QStringLiteral("下一筆")), {});
+    tblast = ToolBar1->addButton(QStringLiteral("tblast"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Last"), QStringLiteral("末筆")), {});
     Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"), {});
     ebexec = ToolBar1->addButton(QStringLiteral("ebexec"), QStringLiteral(" 制  表 "), QStringLiteral("  制  表 "));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("報 表"), QStringLiteral("報表管理"));
@@ -95,7 +97,7 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     }
     auto* columns = new TMenuItem(this);
     columns->setObjectName(QStringLiteral("N6"));
-    columns->setCaption(QStringLiteral("顯示列屬性設定"));
+    columns->setCaption(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")));
     columns->setShortCut(ui::ShortCut::Ctrl | 'S');
     columns->setOnClick([this](TMenuItem*) { ColumnSettingsClick(); });
     PopupMenu1->items()->add(columns);

@@ -127,9 +127,9 @@ bool Tf_imagemange::ChooseClick()
     const std::optional<QString> chosen = ui::Prompts::current().openFile(ChoosePicture->caption(), QString(), picturefile::OpenFilter());
     if (!chosen || chosen->isEmpty())
         return false;
-    QImage picture;
+    picturefile::StoredPicture picture;
     try {
-        picture = picturefile::ReadPictureFile(*chosen);
+        picture = picturefile::ReadStoredPicture(*chosen);
     } catch (const PictureFileError& error) {
         ui::Prompts::warning(error.message());
         return false;
@@ -142,7 +142,9 @@ bool Tf_imagemange::ChooseClick()
         else
             Q_d->edit();
     }
-    DBImage1->loadPicture(QPixmap::fromImage(picture));
+    DBImage1->loadPictureBytes(picture.bytes);
+    if (picture.scaled())
+        ui::Prompts::information(picturefile::ScaledMessage(picture));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tf_insert.h"
 
+#include "fixedtexts.h"
+
 #include "conditionpanel.h"
 #include "detailfollow.h"
 #include "shortcut.h"
@@ -136,10 +138,10 @@ TF_insert::TF_insert(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), QStringLiteral("首筆"));
-    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), QStringLiteral("上一筆"));
-    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), QStringLiteral("下一筆"));
-    tblast = ToolBar1->addButton(QStringLiteral("tblast"), QStringLiteral("末筆"));
+    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("First"), QStringLiteral("首筆")));
+    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Prior"), QStringLiteral("上一筆")));
+    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Next"), QStringLiteral("下一筆")));
+    tblast = ToolBar1->addButton(QStringLiteral("tblast"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Last"), QStringLiteral("末筆")));
     Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
     Tbinsert = ToolBar1->addButton(QStringLiteral("Tbinsert"), QStringLiteral("新增"));
     Tbedit = ToolBar1->addButton(QStringLiteral("Tbedit"), QStringLiteral("編輯"));
@@ -150,7 +152,7 @@ TF_insert::TF_insert(QWidget* owner)
     ebpost->setCaption(QStringLiteral("保存"));
     ebpost->hide();
     tbcancel = ToolBar1->addButton(QStringLiteral("tbcancel"), QStringLiteral("明細"));
-    tbcancel->setHint(QStringLiteral("顯示當前行的詳細內容(F4)"));
+    tbcancel->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Show the detail (F4)"), QStringLiteral("顯示當前行的詳細內容(F4)")));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
     // the keys of doKeyDown, shown in the hints
@@ -202,12 +204,12 @@ TF_insert::TF_insert(QWidget* owner)
     auto addItem = [this](const char* name, const QString& caption, int key, std::function<void()> run) {
         return PopupMenu1->addItem(this, QString::fromLatin1(name), caption, key, std::move(run));
     };
-    addItem("N1", QStringLiteral("新增"), Qt::Key_F2, [this] { if (runnable(Tbinsert)) TbinsertClick(); });
-    addItem("N2", QStringLiteral("編輯"), Qt::Key_F3, [this] { if (runnable(Tbedit)) TbeditClick(); });
-    addItem("N3", QStringLiteral("明細"), Qt::Key_F5, [this] { if (runnable(tbcancel)) DetailClick(); });
-    addItem("N4", QStringLiteral("刪除"), 0, [this] { if (runnable(ebdelete)) ebdeleteClick(); });
-    addItem("N5", QStringLiteral("列印"), int(Qt::CTRL | Qt::Key_P), [this] { if (runnable(tbprint)) tbprintClick(); });
-    addItem("N6", QStringLiteral("顯示列屬性設定"), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
+    addItem("N1", FixedText(QStringLiteral("fnavigator"), QStringLiteral("New"), QStringLiteral("新增")), Qt::Key_F2, [this] { if (runnable(Tbinsert)) TbinsertClick(); });
+    addItem("N2", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Edit"), QStringLiteral("編輯")), Qt::Key_F3, [this] { if (runnable(Tbedit)) TbeditClick(); });
+    addItem("N3", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Detail"), QStringLiteral("明細")), Qt::Key_F5, [this] { if (runnable(tbcancel)) DetailClick(); });
+    addItem("N4", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Delete"), QStringLiteral("刪除")), 0, [this] { if (runnable(ebdelete)) ebdeleteClick(); });
+    addItem("N5", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Print"), QStringLiteral("列印")), int(Qt::CTRL | Qt::Key_P), [this] { if (runnable(tbprint)) tbprintClick(); });
+    addItem("N6", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
     if (Tpic* pic = Tpic::instance()) {
         // the shared actions act on the grid's data set
         for (TAction* action : {pic->acFind, pic->acFielter, pic->showimageaction, pic->showDetailData})

@@ -1,5 +1,7 @@
 #include "tf_moduleinsert.h"
 
+#include "fixedtexts.h"
+
 #include "recordpanel.h"
 #include "tf_insert.h"
 
@@ -147,6 +149,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         grid->setObjectName(QString::fromLatin1(gridName));
         grid->setDataSource(source);
         grid->setReadOnly(true);
+        // a line deleted while the document is edited goes with the document's save
+        grid->SetDeleteJoinsPending(true);
         auto* layout = new QVBoxLayout(tab);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);
@@ -211,7 +215,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     }
     N6 = new TMenuItem(this);
     N6->setObjectName(QStringLiteral("N6"));
-    N6->setCaption(QStringLiteral("顯示列屬性設定"));
+    N6->setCaption(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")));
     N6->setShortCut(ui::ShortCut::Ctrl | 'S');
     N6->setOnClick([this](TMenuItem*) { LineColumnsClick(); });
     PopupMenu1->items()->add(N6);
@@ -537,6 +541,11 @@ bool Tf_moduleinsert::LinesChanged() const
         if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
             return true;
     return false;
+}
+
+bool Tf_moduleinsert::HasPendingChanges() const
+{
+    return TF_singinsert::HasPendingChanges() || LinesChanged();
 }
 
 // --- commands

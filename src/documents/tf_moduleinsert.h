@@ -49,6 +49,7 @@ public:
     void ebdeleteClick() override;
     void tbprintClick() override;
     void tbexitClick();
+    bool HasPendingChanges() const override;
     // "顯示列屬性設定" (Ctrl+S): the column dialog for the lines, under "d" + form name
     void LineColumnsClick();
 

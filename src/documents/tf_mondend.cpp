@@ -1,5 +1,7 @@
 #include "tf_mondend.h"
 
+#include "glyphbutton.h"
+
 #include "tf_pickdate.h"
 #include "tvqadoquery.h"
 #include "tvqadostoredproc.h"
@@ -70,6 +72,9 @@ Tf_mondend::Tf_mondend(QWidget* owner)
     btnDate = new TSpeedButton(Panel1);
     btnDate->setObjectName(QStringLiteral("btnDate"));
     btnDate->setCaption(QStringLiteral("23"));
+    // the date button shows a calendar picture; "23" stays its caption
+    btnDate->setIcon(ui::calendarIcon());
+    btnDate->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnDate->setFixedWidth(24);
 
     auto* row = new QHBoxLayout(Panel1);

@@ -60,7 +60,7 @@ void TF_opdet::InitOpdet(const QString& formName, const QString& caption)
     ReopenWithCommand(*q_m, BasePartOf(GetControlSqlChecked(QStringLiteral("q_m"))));
     m_lookups = ControlLookupList(QStringLiteral("dbgm"));
     SetRecordPanelLookups(dbgm, m_lookups ? &*m_lookups : nullptr);
-    BuildRecordPanel(dbgm, ExeDir() + QStringLiteral("/SysForm/") + PropertyFormName());
+    BuildRecordPanel(dbgm, PropertyFormName());
     LoadFormProperties(CurrentUserCode());
     EndEditState();
 }

@@ -1,5 +1,7 @@
 #include "tf_opna.h"
 
+#include "fixedtexts.h"
+
 #include "conditionpanel.h"
 #include "tf_insert.h"
 #include "tf_opdet.h"
@@ -145,7 +147,7 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     });
     if (pic)
         addShared(pic->showimageaction);
-    N6 = addItem("N6", QStringLiteral("顯示列屬性設定"), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
+    N6 = addItem("N6", FixedText(QStringLiteral("fnavigator"), QStringLiteral("Column settings"), QStringLiteral("顯示列屬性設定")), int(Qt::CTRL | Qt::Key_S), [this] { ColumnSettingsClick(); });
     // the entries' keys go before the application's shortcuts of the same keys
     TPopupMenu::assign(db, PopupMenu1);
 

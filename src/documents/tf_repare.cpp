@@ -1,5 +1,7 @@
 #include "tf_repare.h"
 
+#include "fixedtexts.h"
+
 #include "preparewindow.h"
 #include "tapplication.h"
 #include "tpanel.h"
@@ -19,7 +21,7 @@ Tf_repare::Tf_repare(QWidget* owner)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("f_repare"));
-    setCaption(QStringLiteral("正在準備數據,請稍後"));
+    setCaption(FixedText(QStringLiteral("f_repare"), QStringLiteral("f_repare"), QStringLiteral("正在準備數據,請稍後")));
     setPosition(poScreenCenter);
     setBorderStyle(bsSingle);
     setBorderIcons(0);
@@ -27,7 +29,7 @@ Tf_repare::Tf_repare(QWidget* owner)
     auto* layout = new QVBoxLayout(area);
     Panel1 = new TPanel(area);
     Panel1->setObjectName(QStringLiteral("PleaseWait"));
-    Panel1->setCaption(QStringLiteral("正在準備數據,請稍後............."));
+    Panel1->setCaption(FixedText(QStringLiteral("f_repare"), QStringLiteral("PleaseWait"), QStringLiteral("正在準備數據,請稍後.............")));
     Panel1->setStyleSheet(QStringLiteral("TPanel { background: #c0dcc0; color: navy; }"));
     Panel1->setMinimumSize(Panel1->fontMetrics().horizontalAdvance(Panel1->caption()) + 40,
                            Panel1->fontMetrics().height() * 3);

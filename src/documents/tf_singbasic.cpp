@@ -1,9 +1,13 @@
 #include "tf_singbasic.h"
 
+#include "fixedtexts.h"
+
 #include "recordpanel.h"
 #include "tf_formproperty.h"
 #include "tf_insert.h"
 #include "wordcaptions.h"
+
+#include "tvqscrollbox.h"
 
 #include "tvqadoquery.h"
 
@@ -12,6 +16,7 @@
 #include "sysdatamodule.h"
 #include "tpic.h"
 
+#include "abort.h"
 #include "error.h"
 #include "field.h"
 #include "formatsettings.h"
@@ -26,7 +31,9 @@
 #include "ttoolbutton.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -77,10 +84,10 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setShowCaptions(true);
     addToolBar(ToolBar1);
-    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), QStringLiteral("首筆"));
-    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), QStringLiteral("上一筆"));
-    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), QStringLiteral("下一筆"));
-    tblast = ToolBar1->addButton(QStringLiteral("tblast"), QStringLiteral("末筆"));
+    Tbfirst = ToolBar1->addButton(QStringLiteral("Tbfirst"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("First"), QStringLiteral("首筆")));
+    Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Prior"), QStringLiteral("上一筆")));
+    Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Next"), QStringLiteral("下一筆")));
+    tblast = ToolBar1->addButton(QStringLiteral("tblast"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Last"), QStringLiteral("末筆")));
     Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
     Tbinsert = ToolBar1->addButton(QStringLiteral("Tbinsert"), QStringLiteral("新  增"));
     Tbedit = ToolBar1->addButton(QStringLiteral("Tbedit"), QStringLiteral("編  輯"));
@@ -91,7 +98,7 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     ToolButton2 = ToolBar1->addButton(QStringLiteral("ToolButton2"), QStringLiteral("  屬  性  "));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     exec = ToolBar1->addButton(QStringLiteral("exec"), QStringLiteral("制表"));
-    btmang = ToolBar1->addButton(QStringLiteral("btmang"), QStringLiteral("字段"));
+    btmang = ToolBar1->addButton(QStringLiteral("btmang"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Fields"), QStringLiteral("字段")));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
     // the keys of doKeyDown, shown in the hints
     ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
@@ -118,6 +125,11 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
     q_m->SetdateMaster(QStringLiteral("yyyy/mm/dd"));
     q_m->SettimeMaster(QStringLiteral("hh:mm:ss"));
     q_m->beforeScroll = [this](db::DataSet&) { EndEditState(); };
+    // the list moving under the document: never one document's edits under another's record
+    q_m->beforeMasterLeave = [this](db::DataSet&) {
+        if (!LeaveDocument())
+            throw ui::Abort();
+    };
     ds_m = new TDataSource(this, q_m);
     ds_m->setObjectName(QStringLiteral("ds_m"));
 
@@ -154,6 +166,7 @@ Tf_singbasic::Tf_singbasic(QWidget* owner)
 Tf_singbasic::~Tf_singbasic()
 {
     q_m->beforeScroll = nullptr;
+    q_m->beforeMasterLeave = nullptr;
     q_m->afterInsert = nullptr;
     q_m->close();
 }
@@ -294,6 +307,38 @@ void Tf_singbasic::LoadFormProperties(const QString& userCode)
     m_saveAfRef = Q_FormProperty.fieldByName(QStringLiteral("SaveAfRef"))->asBoolean();
     m_deleAfRef = Q_FormProperty.fieldByName(QStringLiteral("DeleAfRef"))->asBoolean();
     m_inShowForm = Q_FormProperty.fieldByName(QStringLiteral("INShowForm"))->asBoolean();
+}
+
+// --- leaving the document
+
+bool Tf_singbasic::HasPendingChanges() const
+{
+    return q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
+}
+
+bool Tf_singbasic::LeaveDocument()
+{
+    // a window closed (hidden) has answered its close prompts already
+    if (!isVisible())
+        return true;
+    commitEdits();
+    if (!HasPendingChanges()) {
+        // an edit that changed nothing ends with its document
+        if (ebpost->isEnabled())
+            tbcancelClick();
+        return true;
+    }
+    const ui::ModalResult answer = ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"),
+                                                    ui::Prompts::Buttons::YesNoCancel);
+    if (answer == ui::mrYes) {
+        ebpostClick();
+        return !HasPendingChanges();
+    }
+    if (answer == ui::mrNo) {
+        tbcancelClick();
+        return true;
+    }
+    return false;
 }
 
 // --- states
@@ -510,11 +555,15 @@ void Tf_singbasic::doShow()
                                                        QStringLiteral("cbuser"));
     if (designer && designer->trimmed() == QLatin1String("N"))
         SetRecordPanelDesignAllowed(dbgm, false);
+    // once the window is laid out at its size: room for the record panel's controls
+    QTimer::singleShot(0, this, [panel = QPointer<TVqscrollbox>(dbgm)] {
+        if (panel)
+            ShowRecordPanelWhole(panel);
+    });
 }
 
 bool Tf_singbasic::ClosePrompts()
 {
-    FlushRecordPanel(dbgm);
     // posted records that the server has not seen yet are unsaved changes too
     if (q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges())) {
         const ui::ModalResult answer = ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"),

@@ -44,6 +44,13 @@ public:
     virtual TToolButton* CancelApproveButton() const;
     virtual TToolButton* AuditButton() const;
 
+    // The document shown has changes not saved yet (typed text counts once committed).
+    virtual bool HasPendingChanges() const;
+    // The list under the window is about to move away from the document shown: with pending
+    // changes the clerk is asked as at closing, "數據已經修改,是否保存?": Yes saves (the move
+    // goes on only when everything was written), No drops them, Cancel stays. false: stay.
+    bool LeaveDocument();
+
     void BeginEditState();
     void EndEditState();
     virtual void RefreshAfterChange();

@@ -1,5 +1,7 @@
 #include "tf_singinsert.h"
 
+#include "fixedtexts.h"
+
 #include "recordpanel.h"
 #include "tf_insert.h"
 
@@ -70,13 +72,13 @@ TF_singinsert::TF_singinsert(QWidget* owner)
         tblast->setAction(pic->acNa);
         Tbrefresh->setAction(pic->acFp);
     }
-    Tbinsert->setHint(QStringLiteral("新增一條記綠(F2)"));
-    Tbedit->setHint(QStringLiteral("編輯當前記綠(F3)"));
-    ebdelete->setHint(QStringLiteral("刪除當前記綠(F4)"));
-    ebpost->setHint(QStringLiteral("保存當前行(F5)  "));
-    tbcancel->setHint(QStringLiteral("放棄當前操作(F6)  "));
-    ToolButton2->setHint(QStringLiteral("窗體屬性  "));
-    tbexit->setHint(QStringLiteral("退出當前窗體(ESC)"));
+    Tbinsert->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("New record (F2)"), QStringLiteral("新增一條記綠(F2)")));
+    Tbedit->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Edit record (F3)"), QStringLiteral("編輯當前記綠(F3)")));
+    ebdelete->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Delete record (F4)"), QStringLiteral("刪除當前記綠(F4)")));
+    ebpost->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Save (F5)"), QStringLiteral("保存當前行(F5)")));
+    tbcancel->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Cancel (F6)"), QStringLiteral("放棄當前操作(F6)")));
+    ToolButton2->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Window properties"), QStringLiteral("窗體屬性")));
+    tbexit->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Exit (Esc)"), QStringLiteral("退出當前窗體(ESC)")));
     tbcancel->setEnabled(false);
 
     // the exit button asks before it closes
@@ -113,7 +115,7 @@ void TF_singinsert::InitEntry(const QString& formName, const QString& caption)
 
     m_lookups = ControlLookupList(QStringLiteral("dbgm"));
     SetRecordPanelLookups(dbgm, m_lookups ? &*m_lookups : nullptr);
-    BuildRecordPanel(dbgm, ExeDir() + QStringLiteral("/SysForm/") + PropertyFormName());
+    BuildRecordPanel(dbgm, PropertyFormName());
     LoadFormProperties(CurrentUserCode());
 }
 
@@ -184,7 +186,6 @@ QList<int> TF_singinsert::RequiredPositions(const QString& list)
 
 void TF_singinsert::ebpostClick()
 {
-    FlushRecordPanel(dbgm);
     if (approved(*q_m)) {
         ui::Prompts::showMessage(QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
         if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
@@ -222,7 +223,6 @@ void TF_singinsert::tbexitClick()
     struct Hide {
         ~Hide() { HidePrepareWindow(); }
     } hide;
-    FlushRecordPanel(dbgm);
     if (!q_m->isActive() || (!q_m->isModified() && !q_m->hasPendingChanges())) {
         close();
         return;

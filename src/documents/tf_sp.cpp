@@ -1,5 +1,7 @@
 #include "tf_sp.h"
 
+#include "layoutfile.h"
+
 #include "tf_insert.h"
 #include "wordcaptions.h"
 
@@ -164,11 +166,11 @@ void TF_sp::OpenProcForm(const QString& formName, const QString& caption)
 
     // the layout file lives where the record panels keep theirs (the user's data folder when the
     // installation is read-only)
-    panelStore->Setfilename(ExeDir() + QStringLiteral("/SysForm/") + formName);
+    const QString readFrom = LayoutFile::readPathFor(formName);
     bool loaded = false;
     try {
-        if (QFileInfo::exists(panelStore->filename()))
-            loaded = panelStore->LoadLayoutFile(panelStore->filename());
+        if (QFileInfo::exists(readFrom))
+            loaded = panelStore->LoadLayoutFile(readFrom);
         if (!loaded)
             loaded = panelStore->LoadLayout(false);
         if (!loaded)
@@ -177,6 +179,7 @@ void TF_sp::OpenProcForm(const QString& formName, const QString& caption)
         // an unknown procedure: the window stays, without parameters
         logError(QString::fromUtf8(error.what()));
     }
+    panelStore->Setfilename(LayoutFile::pathFor(formName));
 
     if (definition) {
         for (const char* role : {"q_mafterinsert", "q_mnewrecord", "q_mafterinsert1", "q_mafterinsert2"})

@@ -1,5 +1,7 @@
 #include "formdispatcher.h"
 
+#include "apphelp.h"
+
 #include "repository.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
@@ -44,7 +46,7 @@ struct Registry {
             {QStringLiteral("f_threequ"), browse, S::Show, {}, {}},
             {QStringLiteral("manyinsert"), browse, S::Show, QStringLiteral("ebdelete"), lowerIsManyinsert},
             {QStringLiteral("bomrpt"), QStringLiteral("TF_BomRpt"), S::Show, {}, {}},
-            {QStringLiteral("help"), QString(), S::Nothing, {}, {}},
+            {QStringLiteral("help"), QString(), S::Nothing, {}, {}}, // the help file (ShowApplicationHelp)
             {QStringLiteral("about"), QStringLiteral("Tf_about"), S::ModalThenFree, {}, {}},
             {QStringLiteral("mondend"), QStringLiteral("Tf_mondend"), S::Show, {}, {}},
             {QStringLiteral("initstock"), QStringLiteral("Tf_initstock"), S::Modal, {}, {}},
@@ -116,6 +118,11 @@ TForm* OpenFormWindow(const QString& formName, const QString& type, const QStrin
     const bool readsAhead = opens && found->readAhead && module;
     if (!readsAhead)
         OpenFormDef(formName, type);
+    // the help is a file of the installation, not a window
+    if (type == QLatin1String("help")) {
+        ShowApplicationHelp();
+        return nullptr;
+    }
     if (!opens) {
         if (showsWindow)
             qCDebug(lcShell) << "form" << formName << "of type" << type << "needs" << kind->windowClass << "which this client lacks";

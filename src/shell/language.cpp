@@ -2,6 +2,8 @@
 
 #include "sysfiles.h"
 
+#include "captionlanguage.h"
+
 #include "keptregistryvalue.h"
 
 QString ReadLanguage()
@@ -36,9 +38,22 @@ QString SysFontCaptionColumn(Language language)
     case Language::Simp:
         return QStringLiteral("SimpCap");
     case Language::English:
-        return QStringLiteral("FieldName");
+        return EnglishCaptionExpression(kSysFontCaptions);
     case Language::Mudle:
         break;
     }
     return QStringLiteral("FieldCaption");
+}
+
+QString InLanguage(const QString& traditional, const QString& simplified, const QString& english)
+{
+    switch (CurrentLanguage()) {
+    case Language::Simp:
+        return simplified;
+    case Language::English:
+        return english;
+    case Language::Mudle:
+        break;
+    }
+    return traditional;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "captionlanguage.h"
+
 #include <QString>
 
 // The client's language, one per machine: the registry value Language under
@@ -7,7 +9,7 @@
 //
 //   lgmudle    traditional Chinese: SysFont.FieldCaption, Sysmenu.caption, ...
 //   lgsimp     simplified Chinese:  SysFont.SimpCap, Sysmenu.simpcap, ...
-//   lgenglish  the field, item, group or button name itself
+//   lgenglish  SysFont.EngCap, Sysmenu.engcap, ... (empty: the field, item, group or button name)
 //
 // An empty code (the language dialog was cancelled) and a code that is none of the three read
 // as lgmudle, the language the repository is written in, in every caption lookup.
@@ -26,6 +28,10 @@ Language LanguageOf(const QString& code);
 // The language of ReadLanguage().
 Language CurrentLanguage();
 
-// The SysFont column that holds the caption in a language: "FieldCaption", "SimpCap" or
-// "FieldName".
+// A text shown before the repository can be read (the splash, the connection dialog): the
+// program carries it in the three languages and picks the one of the machine's language.
+QString InLanguage(const QString& traditional, const QString& simplified, const QString& english);
+
+// The SysFont select expression of the caption in a language: "FieldCaption", "SimpCap" or the
+// English column falling back to "FieldName" (an expression: give it an alias).
 QString SysFontCaptionColumn(Language language);

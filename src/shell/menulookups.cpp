@@ -30,7 +30,8 @@ QString SubmenuSql(const QString& languageCode)
         break;
     case Language::English:
         // a separator keeps its "-" in every language
-        caption = QStringLiteral("case when caption='-' then caption else name end caption");
+        caption = QStringLiteral("case when caption='-' then caption else ")
+            + EnglishCaptionExpression(kSysmenuCaptions) + QStringLiteral(" end caption");
         break;
     }
     return QStringLiteral("select tag,prname,name,") + caption

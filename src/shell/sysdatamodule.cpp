@@ -90,18 +90,8 @@ void TSysDataModule::OpenSysQueries()
 
 void TSysDataModule::SetMenuSql()
 {
-    QString caption;
-    switch (CurrentLanguage()) {
-    case Language::Mudle:
-        caption = QStringLiteral("m.caption");
-        break;
-    case Language::Simp:
-        caption = QStringLiteral("m.simpcap as caption");
-        break;
-    case Language::English:
-        caption = QStringLiteral("m.name caption");
-        break;
-    }
+    const QString caption = CaptionExpression(ReadLanguage(), kSysmenuCaptions, QStringLiteral("m."))
+        + QStringLiteral(" as caption");
     Q_menu.setSql(QStringLiteral("select s.mode,s.menuname as name,") + caption
                   + QStringLiteral(",s.line,m.image from Sysmenu m join Sysmodname s on  s.MenuTag=m.tag "
                                    "where mode=:mode order by s.line"));
@@ -109,18 +99,7 @@ void TSysDataModule::SetMenuSql()
 
 void TSysDataModule::SetConBtnSql()
 {
-    QString caption;
-    switch (CurrentLanguage()) {
-    case Language::Mudle:
-        caption = QStringLiteral("menucaption");
-        break;
-    case Language::Simp:
-        caption = QStringLiteral("simpmcaption menucaption");
-        break;
-    case Language::English:
-        caption = QStringLiteral("menuname menucaption");
-        break;
-    }
+    const QString caption = CaptionExpression(ReadLanguage(), kConBtnCaptions) + QStringLiteral(" as menucaption");
     Q_SysConBtn.setSql(QStringLiteral("select usercode,curindex,menuname,") + caption
                        + QStringLiteral(",btnleft,btnright,btnpic,btnwide,btnheight,btnenabled from SysConBtn"
                                         " where CurIndex=:CurIndex and usercode=:usercode"));

@@ -1,5 +1,7 @@
 #include "tf_about.h"
 
+#include "language.h"
+
 #include "installsettings.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
@@ -35,12 +37,16 @@ TLabel* label(QWidget* parent, const char* name, const QString& caption, int lef
 QString firmName()
 {
     TSysDataModule* module = TSysDataModule::instance();
+    // in English the firm's English name
+    const bool english = CurrentLanguage() == Language::English;
     if (module && module->Q_SysFactory.isActive() && !module->Q_SysFactory.isEmpty()) {
-        const QString name = module->Q_SysFactory.fieldByName(QStringLiteral("Fac_Name"))->asString().trimmed();
+        const QString name = module->Q_SysFactory.fieldByName(english ? QStringLiteral("Fac_Ename") : QStringLiteral("Fac_Name"))
+                                 ->asString().trimmed();
         if (!name.isEmpty())
             return name;
     }
-    return QStringLiteral("Velmora精密機械有限公司");
+    return InLanguage(QStringLiteral("Velmora精密機械有限公司"), QStringLiteral("Velmora精密机械有限公司"),
+                      QStringLiteral("Velmora Precision Machinery Co., Ltd."));
 }
 
 } // namespace

@@ -29,6 +29,46 @@ QString saved(const QString& name)
     return RegReadStr(RegistryRoot::CurrentConfig, kLanguageKey, name);
 }
 
+// the codes the language list stores, in its order
+const QStringList& languageCodes()
+{
+    static const QStringList codes{QStringLiteral("lgSimp"), QStringLiteral("lgmudle"), QStringLiteral("lgEnglish")};
+    return codes;
+}
+
+// Short dates as the platform's locales write them: year first (Chinese), day first (most of
+// Europe), month first (the United States).
+QStringList shortDates()
+{
+    return {QStringLiteral("yyyy/mm/dd"), QStringLiteral("yyyy/m/d"), QStringLiteral("yyyy-mm-dd"),
+            QStringLiteral("dd/mm/yyyy"), QStringLiteral("d/m/yyyy"), QStringLiteral("dd.mm.yyyy"),
+            QStringLiteral("mm/dd/yyyy"), QStringLiteral("m/d/yyyy")};
+}
+
+// Long dates and the morning and afternoon symbols in the words of the clerk's language.
+QStringList longDates(Language language)
+{
+    const QStringList english{QStringLiteral("dddd, mmmm d, yyyy"), QStringLiteral("d mmmm yyyy"),
+                              QStringLiteral("mmmm d, yyyy")};
+    if (language == Language::English)
+        return english;
+    return QStringList{QStringLiteral("yyyy'年'MM'月'dd'日'"), QStringLiteral("yyyy'年'M'月'd'日'")} + english;
+}
+
+QStringList morning(Language language)
+{
+    if (language == Language::English)
+        return {QStringLiteral("AM")};
+    return {QStringLiteral("上午"), QStringLiteral("AM")};
+}
+
+QStringList afternoon(Language language)
+{
+    if (language == Language::English)
+        return {QStringLiteral("PM")};
+    return {QStringLiteral("下午"), QStringLiteral("PM")};
+}
+
 } // namespace
 
 Tf_Arear::Tf_Arear(QWidget* owner)
@@ -55,12 +95,11 @@ Tf_Arear::Tf_Arear(QWidget* owner)
     TabSheet2 = page("TabSheet2", QStringLiteral("時間格式設定"));
     TabSheet3 = page("TabSheet3", QStringLiteral("語系設定"));
 
-    cmbSimDate = addCombo(TabSheet1, "cmbSimDate", QStringLiteral("簡短日期定議:"),
-                          {QStringLiteral("yyyy/mm/dd"), QStringLiteral("yyyy/m/d"), QStringLiteral("yyyy-mm-dd")}, 16);
+    const Language language = CurrentLanguage();
+    cmbSimDate = addCombo(TabSheet1, "cmbSimDate", QStringLiteral("簡短日期定議:"), shortDates(), 16);
     cmbSimComp = addCombo(TabSheet1, "cmbSimComp", QStringLiteral("簡短日期字元:"),
                           {QStringLiteral("/"), QStringLiteral("-"), QStringLiteral(".")}, 52);
-    cmbComDate = addCombo(TabSheet1, "cmbComDate", QStringLiteral("完整日期定義:"),
-                          {QStringLiteral("yyyy'年'MM'月'dd'日'"), QStringLiteral("yyyy'年'M'月'd'日'")}, 88);
+    cmbComDate = addCombo(TabSheet1, "cmbComDate", QStringLiteral("完整日期定義:"), longDates(language), 88);
     edtSimExp = new TEdit(TabSheet1);
     edtSimExp->setObjectName(QStringLiteral("edtSimExp"));
     edtSimExp->setReadOnly(true);
@@ -70,15 +109,16 @@ Tf_Arear::Tf_Arear(QWidget* owner)
                        {QStringLiteral("hh:mm:ss"), QStringLiteral("tt hh:mm:ss"), QStringLiteral("tt h:mm:ss"),
                         QStringLiteral("h:mm:ss")}, 16);
     cmbComp = addCombo(TabSheet2, "cmbComp", QStringLiteral("時間分格字元:"), {QStringLiteral(":")}, 52);
-    cmbMf = addCombo(TabSheet2, "cmbMf", QStringLiteral("上午符號:"), {QStringLiteral("上午")}, 88);
-    cmbAf = addCombo(TabSheet2, "cmbAf", QStringLiteral("下午符號:"), {QStringLiteral("下午")}, 124);
+    cmbMf = addCombo(TabSheet2, "cmbMf", QStringLiteral("上午符號:"), morning(language), 88);
+    cmbAf = addCombo(TabSheet2, "cmbAf", QStringLiteral("下午符號:"), afternoon(language), 124);
     EditExp = new TEdit(TabSheet2);
     EditExp->setObjectName(QStringLiteral("EditExp"));
     EditExp->setReadOnly(true);
     EditExp->setGeometry(140, 164, 220, 24);
 
+    // each language named in its own script; the list stores its code
     cmbLang = addCombo(TabSheet3, "cmbLang", QStringLiteral("請選擇系統語系:"),
-                       {QStringLiteral("lgSimp"), QStringLiteral("lgmudle"), QStringLiteral("lgEnglish")}, 16);
+                       {QStringLiteral("简体中文"), QStringLiteral("繁體中文"), QStringLiteral("English")}, 16);
     cmbLang->setStyle(TComboBox::csDropDownList);
     cmbLang->setItemIndex(1);
     lablangDesc = new TLabel(TabSheet3);
@@ -139,8 +179,8 @@ void Tf_Arear::loadSaved()
     restore(cmbMf, saved(QStringLiteral("s1159")));
     restore(cmbAf, saved(QStringLiteral("s2359")));
     const QString code = ReadLanguage().trimmed().toLower();
-    for (int i = 0; i < cmbLang->count(); ++i)
-        if (cmbLang->itemText(i).toLower() == code)
+    for (int i = 0; i < languageCodes().size(); ++i)
+        if (languageCodes().at(i).toLower() == code)
             cmbLang->setItemIndex(i);
 }
 
@@ -189,7 +229,9 @@ void Tf_Arear::btnOkClick()
         RegWriteStr(RegistryRoot::CurrentUser, kInternationalKey, names.at(i), values.at(i));
     for (int i = 0; i < names.size(); ++i)
         RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, names.at(i), values.at(i));
-    RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("language"), cmbLang->text());
+    const int language = cmbLang->itemIndex();
+    if (language >= 0 && language < languageCodes().size())
+        RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("language"), languageCodes().at(language));
     RegWriteStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("cbuser"),
                 cbUser->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     ApplyRegionalFormats();

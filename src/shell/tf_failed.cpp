@@ -1,5 +1,7 @@
 #include "tf_failed.h"
 
+#include "language.h"
+
 #include "connectsettings.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
@@ -15,7 +17,8 @@ Tf_failed::Tf_failed(TSysDataModule* module, QWidget* owner)
     , m_module(module)
 {
     setObjectName(QStringLiteral("f_failed"));
-    setCaption(QStringLiteral("INPUT CONNECT DATABASE PARAMETER"));
+    setCaption(InLanguage(QStringLiteral("INPUT CONNECT DATABASE PARAMETER"), QStringLiteral("INPUT CONNECT DATABASE PARAMETER"),
+                          QStringLiteral("Connect to the Database")));
     setBorderStyle(bsDialog);
     setBorderIcons(biSystemMenu);
     setPosition(poScreenCenter);
@@ -32,10 +35,14 @@ Tf_failed::Tf_failed(TSysDataModule* module, QWidget* owner)
         edit->setObjectName(QString::fromLatin1(editName));
         edit->setGeometry(150, top, 200, 24);
     };
-    row(Label1, Edit1, "Label1", QStringLiteral("Server  Name:"), "Edit1", 20);
-    row(Label2, Edit2, "Label2", QStringLiteral("DataBName："), "Edit2", 56);
-    row(Label3, Edit3, "Label3", QStringLiteral("Login   Name："), "Edit3", 92);
-    row(Label4, Edit4, "Label4", QStringLiteral("password       ："), "Edit4", 128);
+    // shown when the repository cannot be read: the texts come with the program
+    const auto text = [](const char* design, const char* english) {
+        return InLanguage(QString::fromUtf8(design), QString::fromUtf8(design), QString::fromUtf8(english));
+    };
+    row(Label1, Edit1, "Label1", text("Server  Name:", "Server:"), "Edit1", 20);
+    row(Label2, Edit2, "Label2", text("DataBName：", "Database:"), "Edit2", 56);
+    row(Label3, Edit3, "Label3", text("Login   Name：", "Login:"), "Edit3", 92);
+    row(Label4, Edit4, "Label4", text("password       ：", "Password:"), "Edit4", 128);
     Edit4->setPasswordChar(QLatin1Char('*'));
 
     // TLS towards a server on the network; verify-full also checks the server's name

@@ -1,5 +1,7 @@
 #include "tf_flash.h"
 
+#include "language.h"
+
 #include "sysfiles.h"
 
 #include "timage.h"
@@ -46,7 +48,8 @@ TF_flash::TF_flash(QWidget* owner)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("F_flash"));
-    setCaption(QStringLiteral("歡迎使用Tarnis進銷存管理系統"));
+    setCaption(InLanguage(QStringLiteral("歡迎使用Tarnis進銷存管理系統"), QStringLiteral("欢迎使用Tarnis进销存管理系统"),
+                          QStringLiteral("Welcome to Velmora")));
     setFormStyle(fsStayOnTop);
     setBorderStyle(bsToolWindow);
     setBorderIcons(0);
@@ -62,7 +65,8 @@ TF_flash::TF_flash(QWidget* owner)
 
     Label1 = new TLabel(c);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("Velmora進銷存管理系統"));
+    Label1->setCaption(InLanguage(QStringLiteral("Velmora進銷存管理系統"), QStringLiteral("Velmora进销存管理系统"),
+                                  QStringLiteral("Velmora ERP")));
     Label1->setFontColor(ui::clRed);
     QFont big = Label1->font();
     big.setPointSize(20);
@@ -72,7 +76,8 @@ TF_flash::TF_flash(QWidget* owner)
 
     Label2 = new TLabel(c);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setCaption(QStringLiteral("Velmora精密機械 版本 1.0"));
+    Label2->setCaption(InLanguage(QStringLiteral("Velmora精密機械 版本 1.0"), QStringLiteral("Velmora精密机械 版本 1.0"),
+                                  QStringLiteral("Velmora Machinery, version 1.0")));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setGeometry(kClientWidth - 256, kClientHeight - kBarHeight - 28, 240, 22);
 

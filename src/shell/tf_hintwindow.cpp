@@ -4,16 +4,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPainter>
+#include <QToolTip>
 
 TF_HintWindow::TF_HintWindow(QWidget* parent)
     : THintWindow(parent)
 {
     setObjectName(QStringLiteral("F_HintWindow"));
-    // measured in the font it is painted in
-    QFont hintFont = font();
-    hintFont.setPointSize(13);
-    hintFont.setBold(true);
-    setFont(hintFont);
+    // the desktop's tool-tip font and colours, measured in the font it is painted in
+    setFont(QToolTip::font());
+    setPalette(QToolTip::palette());
 }
 
 TF_HintWindow::~TF_HintWindow()
@@ -50,8 +49,13 @@ void TF_HintWindow::activateHint(const QRect& rect, const QString& hint)
 void TF_HintWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 255, 255));
-    p.setPen(QColor(255, 0, 0));
+    p.fillRect(rect(), palette().color(QPalette::ToolTipBase));
+    // an outline, so that the ellipse shows on a window of the same colour
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(palette().color(QPalette::Dark));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(palette().color(QPalette::ToolTipText));
     p.setFont(font());
     // The text block starts 18 pixels down: centred across, and from there downwards, since a
     // wrapped text has no vertical centre of its own.

@@ -4,7 +4,8 @@
 
 #include <QRegion>
 
-// The client's hint window: every tool tip shows as a cyan ellipse with large bold red text.
+// The client's hint window: every tool tip shows as an ellipse in the desktop's tool-tip font
+// and colours (QToolTip's palette, which follows the platform theme).
 // A hint's rectangle grows by the width of "WWW" plus 60 pixels and by 35 pixels in height, so
 // the ellipse does not clip the text; each hint replaces the region of the one before.
 class TF_HintWindow : public THintWindow {

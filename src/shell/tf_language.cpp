@@ -21,12 +21,13 @@ TF_Language::TF_Language(QWidget* owner)
     const auto radio = [c](const char* name, const char* caption, int top) {
         auto* button = new TRadioButton(c);
         button->setObjectName(QString::fromLatin1(name));
-        button->setCaption(QString::fromLatin1(caption));
+        button->setCaption(QString::fromUtf8(caption));
         button->setGeometry(40, top, 180, 22);
         return button;
     };
-    RbSimp = radio("RbSimp", "Simp", 16);
-    RbMudle = radio("RbMudle", "Mudle", 44);
+    // asked before any language is known: each language named in its own script
+    RbSimp = radio("RbSimp", "简体中文", 16);
+    RbMudle = radio("RbMudle", "繁體中文", 44);
     RbEnglish = radio("RbEnglish", "English", 72);
 
     bbtOk = new TBitBtn(c);

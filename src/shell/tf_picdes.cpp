@@ -62,6 +62,9 @@ TBitBtn* bitBtn(QWidget* parent, const char* name, const QString& caption, int l
 QString childText(const QString& caption)
 {
     const QString trimmed = caption.trimmed();
+    // English captions are words apart: the first word is part of the caption there
+    if (CurrentLanguage() == Language::English)
+        return trimmed;
     const int blank = trimmed.indexOf(QLatin1Char(' '));
     return blank < 0 ? trimmed : trimmed.mid(blank).trimmed();
 }
@@ -75,6 +78,29 @@ QByteArray bitmapBytes(const QPixmap& picture)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "BMP");
     return bytes;
+}
+
+// A button's captions in the three languages.
+struct Captions {
+    QString mudle;
+    QString simp;
+    QString english;
+};
+
+// The captions of the menu item a new button opens (its own caption where the item has none).
+Captions menuCaptions(db::Connection& connection, const QString& name, const QString& caption)
+{
+    db::Query item(&connection);
+    item.setSql(QStringLiteral("select caption,simpcap,engcap from Sysmenu where name=:name"));
+    item.paramByName(QStringLiteral("name")).setValue(name);
+    item.open();
+    if (item.isEmpty())
+        return {caption, caption, QString()};
+    const auto text = [&item](const char* column) {
+        return item.fieldByName(QString::fromLatin1(column))->asString().trimmed();
+    };
+    return {text("caption").isEmpty() ? caption : text("caption"), text("simpcap").isEmpty() ? caption : text("simpcap"),
+            text("engcap")};
 }
 
 } // namespace
@@ -123,14 +149,16 @@ TF_PicDes::TF_PicDes(Tpic* panel, QWidget* owner)
     Q_limit.setName(QStringLiteral("Q_limit"));
     Q_limit.setSql(QStringLiteral("select usercode,formname from zquserline where usercode=:usercode"));
     Q_mod.setName(QStringLiteral("Q_mod"));
-    Q_mod.setSql(QStringLiteral("select s.mode,s.menuname as name,m.caption,s.line "
+    // the tree shows the items in the client's language
+    const QString caption = CaptionExpression(ReadLanguage(), kSysmenuCaptions, QStringLiteral("m."));
+    Q_mod.setSql(QStringLiteral("select s.mode,s.menuname as name,") + caption + QStringLiteral(" as caption,s.line "
                                 "from Sysmenu m join Sysmodname s on  s.menuname=m.name "
                                 "where mode=:mode "
-                                "GROUP BY s.mode,s.menuname,m.caption,s.line "
+                                "GROUP BY s.mode,s.menuname,") + caption + QStringLiteral(",s.line "
                                 "order by s.line"));
     Q_m.setName(QStringLiteral("Q_m"));
-    Q_m.setSql(QStringLiteral("select prname,name,caption  from Sysmenu "
-                              "where prname=:name order by height "));
+    Q_m.setSql(QStringLiteral("select prname,name,") + CaptionExpression(ReadLanguage(), kSysmenuCaptions)
+               + QStringLiteral(" as caption  from Sysmenu where prname=:name order by height "));
     Q_d.setName(QStringLiteral("Q_d"));
     Q_d.setSql(QStringLiteral("select prname,name,caption from Sysmenu where prname=:name"));
     Q_SysConBtn.setName(QStringLiteral("Q_SysConBtn"));
@@ -284,12 +312,8 @@ void TF_PicDes::BitBtn3Click()
     if (!Q_SysConBtn.isActive())
         SetGroupTag(m_groupTag);
 
-    // A button keeps the caption of the other language it had; the one being edited is the
-    // caption of the current language (both when the button is new).
-    struct Captions {
-        QString mudle;
-        QString simp;
-    };
+    // A button keeps the captions of the other languages it had; the one being edited is the
+    // caption of the current language. A new button takes the others from its menu item.
     QHash<QString, Captions> stored;
     const auto text = [this](const char* name) { return Q_SysConBtn.fieldByName(QString::fromLatin1(name))->asString(); };
 
@@ -298,7 +322,8 @@ void TF_PicDes::BitBtn3Click()
         Q_SysConBtn.first();
         while (!Q_SysConBtn.eof()) {
             if (text("usercode").trimmed().compare(user, Qt::CaseInsensitive) == 0) {
-                stored.insert(text("menuname").trimmed().toLower(), {text("menucaption"), text("simpmcaption")});
+                stored.insert(text("menuname").trimmed().toLower(),
+                              {text("menucaption"), text("simpmcaption"), text("engmcaption")});
                 Q_SysConBtn.deleteRecord();
             } else {
                 Q_SysConBtn.next();
@@ -311,20 +336,21 @@ void TF_PicDes::BitBtn3Click()
             const QString name = button->objectName();
             const QString caption = button->captionText();
             const auto old = stored.constFind(name.toLower());
-            QString mudle = caption;
-            QString simp = caption;
-            if (old != stored.cend()) {
-                if (language != Language::Mudle)
-                    mudle = old->mudle;
-                if (language != Language::Simp)
-                    simp = old->simp;
+            Captions captions = old != stored.cend() ? *old : menuCaptions(connection, name, caption);
+            switch (language) {
+            case Language::Mudle: captions.mudle = caption; break;
+            case Language::Simp: captions.simp = caption; break;
+            case Language::English: captions.english = caption; break;
             }
+            const QString& mudle = captions.mudle;
+            const QString& simp = captions.simp;
             Q_SysConBtn.append();
             Q_SysConBtn.fieldByName(QStringLiteral("usercode"))->setAsString(user);
             Q_SysConBtn.fieldByName(QStringLiteral("CurIndex"))->setAsInteger(m_groupTag);
             Q_SysConBtn.fieldByName(QStringLiteral("MenuName"))->setAsString(name);
             Q_SysConBtn.fieldByName(QStringLiteral("MenuCaption"))->setAsString(mudle);
             Q_SysConBtn.fieldByName(QStringLiteral("simpmcaption"))->setAsString(simp);
+            Q_SysConBtn.fieldByName(QStringLiteral("engmcaption"))->setAsString(captions.english);
             Q_SysConBtn.fieldByName(QStringLiteral("Btnleft"))->setAsInteger(button->x());
             Q_SysConBtn.fieldByName(QStringLiteral("btnright"))->setAsInteger(button->y());
             Q_SysConBtn.fieldByName(QStringLiteral("Btnwide"))->setAsInteger(button->width());

@@ -1,9 +1,12 @@
 #include "tmain.h"
 
+#include "fixedtexts.h"
+
 #include "formdispatcher.h"
 #include "menulookups.h"
 #include "preparewindow.h"
 #include "regional.h"
+#include "language.h"
 #include "repository.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
@@ -34,6 +37,7 @@
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -188,6 +192,9 @@ void Tmain::setRecordCountText(QObject* from, const QString& text)
 
 void Tmain::childActivated(TForm* child)
 {
+    // once the step in hand is done: a window being closed activates the next one before it
+    // hides itself
+    QMetaObject::invokeMethod(this, &Tmain::ShowWindowList, Qt::QueuedConnection);
     const QVariant text = child ? child->property(kCountText) : QVariant();
     if (!text.isValid())
         return; // a window without a list leaves the panel as it is
@@ -358,9 +365,65 @@ bool Tmain::StartMain()
     BuildTopMenu();
     VqControl->setConnect(&module->SysConnect);
     if (!m_clock)
-        m_clock = TApplication::onIdle(this, [this] { ShowClock(); });
-    TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
+        m_clock = TApplication::onIdle(this, [this] {
+            ShowClock();
+            // also after a window is freed or retitled, which the frame reports to no one
+            ShowWindowList();
+        });
+    ApplyLanguage(false);
     return true;
+}
+
+void Tmain::ApplyLanguage(bool rebuild)
+{
+    TSysDataModule* module = TSysDataModule::instance();
+    if (!module || !module->SysConnect.isConnected())
+        return;
+    TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
+    // the status bar: the user's name and the record count stay, their words change
+    QString name;
+    if (module->Q_UserLib.isActive() && !module->Q_UserLib.isEmpty())
+        name = module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed();
+    if (!name.isEmpty())
+        setPanelText(UserPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel0")) + QStringLiteral("  ") + name);
+    else
+        setPanelText(UserPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel0")));
+    setPanelText(TimeLabelPanel, FixedText(QStringLiteral("fmain"), QStringLiteral("panel1"), QStringLiteral("當前時間:")));
+    const QString count = panelText(RecordCountPanel).section(QLatin1Char(' '), -1);
+    bool isNumber = false;
+    count.toInt(&isNumber);
+    setPanelText(RecordCountPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4")) + QLatin1Char(' ')
+                                       + (isNumber ? count : QStringLiteral("0")));
+    Lbform->setHint(FixedText(QStringLiteral("fmain"), QStringLiteral("Window list"), QStringLiteral("窗體切換器")));
+    if (mdiChildren().isEmpty())
+        Lbform->setItems({FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"))});
+    else
+        LbformDropDown();
+    if (rebuild) {
+        // what the main window shows of the repository, read again in the new language
+        VqControl->BuildGroupBar();
+        QVariant mode = m_groupMode;
+        if (m_groupMode.isEmpty() && module->q_menugroup.isActive() && !module->q_menugroup.isEmpty())
+            mode = module->q_menugroup.fieldByName(QStringLiteral("Mode"))->value();
+        module->SetMenuSql();
+        module->Q_menu.close();
+        module->Q_menu.paramByName(QStringLiteral("mode")).setValue(mode);
+        module->Q_menu.open();
+        BuildMenus();
+        if (Tpic* pic = Tpic::instance())
+            pic->BuildPanel(m_groupTag);
+    }
+    if (Tpic* pic = Tpic::instance())
+        pic->setCaption(ControlPanelCaption());
+}
+
+QString Tmain::ControlPanelCaption() const
+{
+    QString caption = FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"));
+    for (TToolButton* button : cb->buttons())
+        if (!m_groupMode.isEmpty() && button->objectName().compare(m_groupMode, Qt::CaseInsensitive) == 0)
+            caption += QStringLiteral("-----") + button->caption();
+    return caption;
 }
 
 void Tmain::BuildTopMenu()
@@ -466,22 +529,20 @@ void Tmain::buildSubmenu(TMenuItem* item, QStringList& path)
 
 QString Tmain::MenuStyleSheet()
 {
-    // the flat menus: selection pale green framed in red with maroon text, disabled items
-    // blue, navy separators, a sky-blue band behind the pictures
+    // the flat menus, in the desktop's colours: a framed selection, thin separators
     return QStringLiteral(
         "QMenuBar { background-color: palette(window); }"
         "QMenuBar::item { padding: 3px 10px; background: transparent; }"
-        "QMenuBar::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
-        "QMenuBar::item:disabled { color: blue; }"
-        "QMenu { background-color: white; border: 1px solid rgb(128,128,128); }"
-        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; background-color: "
-        "qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(166,202,240), stop:0.08 rgb(206,226,248), stop:0.0801 white, stop:1 white); }"
-        "QMenu::item:selected { background-color: rgb(192,220,192); border: 1px solid red; color: #800000; }"
-        "QMenu::item:disabled { color: blue; }"
+        "QMenuBar::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }"
+        "QMenuBar::item:disabled { color: palette(mid); }"
+        "QMenu { background-color: palette(base); border: 1px solid palette(mid); }"
+        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; color: palette(text); background-color: palette(base); }"
+        "QMenu::item:selected { background-color: palette(highlight); border: 1px solid palette(dark); color: palette(highlighted-text); }"
+        "QMenu::item:disabled { color: palette(mid); }"
         "QMenu::icon { padding-left: 6px; }"
         "QMenu::icon:checked { background-color: palette(highlight); border: 1px solid palette(highlight); }"
         "QMenu::indicator:checked { background-color: palette(highlight); }"
-        "QMenu::separator { height: 1px; background: navy; margin: 3px 6px 3px 30px; }");
+        "QMenu::separator { height: 1px; background: palette(mid); margin: 3px 6px 3px 30px; }");
 }
 
 void Tmain::applyMenuStyle(TMenuItem* item)
@@ -586,14 +647,40 @@ void Tmain::CBOldClick(QObject* sender)
     m_groupTag = button->tag();
     if (Tpic* pic = Tpic::instance()) {
         pic->BuildPanel(m_groupTag);
-        pic->setCaption(QStringLiteral("系統控制面板-----") + button->caption());
+        pic->setCaption(FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"))
+                        + QStringLiteral("-----") + button->caption());
     }
+}
+
+QList<TForm*> Tmain::listedWindows() const
+{
+    // a window on its way out (hidden, freed once the events in hand are handled) is not one
+    // to switch to
+    QList<TForm*> shown;
+    for (TForm* child : mdiChildren())
+        if (child->subWindow() && child->subWindow()->isVisible())
+            shown << child;
+    return shown;
+}
+
+void Tmain::ShowWindowList()
+{
+    const QList<TForm*> windows = listedWindows();
+    QStringList captions;
+    for (TForm* child : windows)
+        captions << child->caption();
+    const int active = int(windows.indexOf(activeMdiChild()));
+    if (Lbform->view()->isVisible() || (Lbform->items() == captions && Lbform->itemIndex() == active))
+        return;
+    Lbform->setItems(captions);
+    Lbform->setItemIndex(active);
 }
 
 void Tmain::LbformDropDown()
 {
+    const QList<TForm*> windows = listedWindows();
     QStringList captions;
-    for (TForm* child : mdiChildren())
+    for (TForm* child : windows)
         captions << child->caption();
     Lbform->setItems(captions);
     Lbform->setItemIndex(captions.isEmpty() ? -1 : 0);
@@ -602,7 +689,9 @@ void Tmain::LbformDropDown()
 void Tmain::LbformChange()
 {
     CloseStayOnTopForms();
-    TForm* child = mdiChild(Lbform->itemIndex());
+    const QList<TForm*> windows = listedWindows();
+    const int index = Lbform->itemIndex();
+    TForm* child = index >= 0 && index < windows.size() ? windows.at(index) : nullptr;
     if (!child || child == activeMdiChild())
         return;
     cb->setVisible(child->objectName() == QLatin1String("pic"));
@@ -619,9 +708,21 @@ void Tmain::ShowClock()
 
 void Tmain::ToolButton6Click()
 {
+    const QString before = ReadLanguage().trimmed().toLower();
     auto* dialog = createForm<Tf_Arear>(this);
     dialog->showModal();
     delete dialog;
+    if (ReadLanguage().trimmed().toLower() == before)
+        return;
+    // a new language: the main window, its menus, group bar and panel take it at once; the data
+    // windows open now keep theirs until they are opened again, and the clerk is told so
+    ApplyLanguage(true);
+    bool dataWindows = false;
+    for (TForm* child : mdiChildren())
+        dataWindows = dataWindows || child != Tpic::instance();
+    if (dataWindows)
+        ui::Prompts::showMessage(FixedText(QStringLiteral("fmain"), QStringLiteral("Language applied"),
+                                           QStringLiteral("語系已經切換,已打開的數據窗體在重新打開後使用新的語系......")));
 }
 
 void Tmain::ToolButton3Click()

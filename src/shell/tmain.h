@@ -80,11 +80,18 @@ public:
     // The group bar's click: the menus and panel buttons of the sender's group.
     void CBOldClick(QObject* sender);
     void LbformDropDown();
+    // The window list shows the open windows with the active one chosen, as the frame changes.
+    void ShowWindowList();
     void LbformChange();
     // The clock panel shows the current date and time in the regional formats.
     void ShowClock();
-    // The regional settings dialog.
+    // The regional settings dialog; a change of language applies to the main window at once.
     void ToolButton6Click();
+    // The main window's texts in the current language (captions, tool bar, status bar, window
+    // list, the control panel's title); with rebuild also its group bar, menus and panel buttons.
+    void ApplyLanguage(bool rebuild);
+    // "系統控制面板" and, after a group was chosen, "-----" and the group's caption
+    QString ControlPanelCaption() const;
     // Opens a new control-panel designer for the current group.
     void ToolButton3Click();
 
@@ -129,6 +136,8 @@ private:
     TForm* childOf(QObject* object) const;
     // a child came in front: it shows its record count again
     void childActivated(TForm* child);
+    // the frame's children a clerk can switch to, in the frame's order (the active first)
+    QList<TForm*> listedWindows() const;
 
     QMetaObject::Connection m_clock;
     QMetaObject::Connection m_childActivation; // cut before the frame's children go

@@ -1,5 +1,7 @@
 #include "tpic.h"
 
+#include "fixedtexts.h"
+
 #include "actionclasses.h"
 #include "installsettings.h"
 #include "repository.h"
@@ -38,7 +40,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
-#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,7 +68,7 @@ Tpic::Tpic(QWidget* owner)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("pic"));
-    setCaption(QStringLiteral("系統控制面板"));
+    setCaption(FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板")));
     setFormStyle(fsMDIChild);
     setBorderIcons(0);
 
@@ -77,8 +78,11 @@ Tpic::Tpic(QWidget* owner)
     Image1 = new TImage(c);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setStretch(true);
-    if (const QString file = ExeDir() + QStringLiteral("/pic/back.bmp"); QFile::exists(file))
-        Image1->loadFromFile(file);
+    // the installation's background: a drawing (back.svg) stays sharp at every size and screen
+    // scale; otherwise the bitmap back.bmp
+    for (const char* name : {"/pic/back.svg", "/pic/back.bmp"})
+        if (const QString file = ExeDir() + QLatin1String(name); QFile::exists(file) && Image1->loadFromFile(file))
+            break;
     layout->addWidget(Image1);
     ui::DragManager::setDropTarget(
         Image1, [this](QWidget*, QObject* source, const QPoint&) { return Image1DragOver(source); },
@@ -106,33 +110,17 @@ void Tpic::buildImages()
     imag = new TImageList(this);
     imag->setObjectName(QStringLiteral("imag"));
     imag->setSize(16, 16);
-    // the pictures by the indexes the actions and tool buttons use; the gaps stay blank
-    QStyle* style = QApplication::style();
-    const QHash<int, QStyle::StandardPixmap> pictures{
-        {0, QStyle::SP_MediaSkipBackward},   {1, QStyle::SP_MediaSeekBackward},
-        {2, QStyle::SP_MediaSeekForward},    {3, QStyle::SP_MediaSkipForward},
-        {4, QStyle::SP_BrowserReload},       {5, QStyle::SP_FileIcon},
-        {6, QStyle::SP_FileDialogDetailedView}, {7, QStyle::SP_TrashIcon},
-        {8, QStyle::SP_DialogSaveButton},    {9, QStyle::SP_DialogCancelButton},
-        {10, QStyle::SP_ComputerIcon},       {12, QStyle::SP_FileDialogContentsView},
-        {13, QStyle::SP_FileDialogInfoView}, {15, QStyle::SP_DialogNoButton},
-        {16, QStyle::SP_DialogYesButton},    {20, QStyle::SP_FileDialogListView},
-        {21, QStyle::SP_DialogApplyButton},  {22, QStyle::SP_DirIcon},
-        {24, QStyle::SP_DesktopIcon},        {25, QStyle::SP_FileLinkIcon},
-        {26, QStyle::SP_DriveNetIcon},       {27, QStyle::SP_DriveHDIcon},
-        {28, QStyle::SP_FileDialogNewFolder}, {29, QStyle::SP_DialogHelpButton},
-        {30, QStyle::SP_FileDialogToParent}, {31, QStyle::SP_DriveFDIcon},
-        {32, QStyle::SP_FileDialogStart},
+    // the pictures by the indexes the actions and tool buttons use, drawn from vector images
+    // (the resources under :/icons); the gaps stay blank
+    static const char* const pictures[] = {
+        "first", "prior", "next", "last", "refresh", "insert", "edit", "delete", "save", "cancel", // 0-9
+        "print", nullptr, "filter", "find", nullptr, "unapprove", "approve", nullptr, nullptr, nullptr, // 10-19
+        "fields", "audit", "picture", nullptr, "calculator", "memo", "internet", "regional", "designer", "help", // 20-29
+        "details", "excel", "customfield", // 30-32
     };
-    for (int index = 0; index <= 32; ++index) {
-        QPixmap picture;
-        if (const auto it = pictures.constFind(index); it != pictures.cend() && style)
-            picture = style->standardIcon(*it).pixmap(16, 16);
-        if (picture.isNull()) {
-            picture = QPixmap(16, 16);
-            picture.fill(Qt::transparent);
-        }
-        imag->add(picture);
+    for (const char* name : pictures) {
+        if (!name || imag->addFromFile(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name))) < 0)
+            imag->add(QIcon());
     }
 }
 
@@ -190,13 +178,14 @@ void Tpic::buildActions()
         if (row.className)
             action = CreateAction(QString::fromLatin1(row.className), AlMain);
         action->setObjectName(QString::fromLatin1(row.name));
-        action->setCaption(QString::fromUtf8(row.caption));
+        // the captions the popups and menus show, in the clerk's language
+        action->setCaption(FixedText(QStringLiteral("fpic"), QString::fromLatin1(row.name), QString::fromUtf8(row.caption)));
         action->setImageIndex(row.image);
         action->setShortCut(row.shortCut);
         if (row.className)
             action->setCategory(QStringLiteral("CustDataSet"));
     }
-    acField->setHint(QStringLiteral("字段定義"));
+    acField->setHint(FixedText(QStringLiteral("fpic"), QStringLiteral("acFieldHint"), QStringLiteral("字段定義")));
     actCalc->setOnExecute([this](TAction*) { actCalcExecute(); });
     actMemo->setOnExecute([this](TAction*) { actMemoExecute(); });
     actInternat->setOnExecute([this](TAction*) { actInternatExecute(); });

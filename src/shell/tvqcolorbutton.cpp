@@ -164,15 +164,109 @@ void TVqColorButton::rebuildRegion()
     setMask(QRegion(-1, -1, width() + 2, height() + 2, QRegion::Ellipse));
 }
 
+bool TVqColorButton::fitsEllipse(const QSize& block, const QSize& button)
+{
+    // the block's corners inside the ellipse, with a pixel to spare on each side
+    const double a = (button.width() - 2) / 2.0;
+    const double b = (button.height() - 2) / 2.0;
+    if (a <= 0 || b <= 0)
+        return block.isEmpty();
+    const double x = block.width() / 2.0 / a;
+    const double y = block.height() / 2.0 / b;
+    return x * x + y * y <= 1.0;
+}
+
+namespace {
+
+bool isCjk(QChar c)
+{
+    return c.script() == QChar::Script_Han || c.script() == QChar::Script_Hiragana || c.script() == QChar::Script_Katakana;
+}
+
+// the ways of breaking one line in two, at a blank, before a capital that follows a small
+// letter, or between two Chinese characters
+QList<QStringList> twoLineBreaks(const QString& line)
+{
+    QList<QStringList> breaks;
+    for (int i = 1; i < line.size(); ++i) {
+        const QChar before = line.at(i - 1);
+        const QChar at = line.at(i);
+        if (at.isSpace() && !before.isSpace())
+            breaks.append({line.left(i).trimmed(), line.mid(i).trimmed()});
+        else if ((before.isLower() && at.isUpper()) || (isCjk(before) && isCjk(at)))
+            breaks.append({line.left(i), line.mid(i)});
+    }
+    breaks.removeIf([](const QStringList& two) { return two.first().isEmpty() || two.last().isEmpty(); });
+    return breaks;
+}
+
+} // namespace
+
+TVqColorButton::Shown TVqColorButton::shown() const
+{
+    const bool hasGlyph = !m_glyph.isNull();
+    const int gap = hasGlyph && !m_caption.isEmpty() ? 4 : 0;
+    const auto block = [&](const QStringList& lines, const QFont& f) {
+        const QFontMetrics metrics(f);
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, metrics.horizontalAdvance(line));
+        int h = int(lines.size()) * metrics.height();
+        if (hasGlyph) {
+            if (m_layout == dxfGlyphLeft || m_layout == dxfGlyphRight)
+                w += m_glyph.width() + gap, h = std::max(h, m_glyph.height());
+            else
+                h += m_glyph.height() + gap, w = std::max(w, m_glyph.width());
+        }
+        return QSize(w, h);
+    };
+    QList<QStringList> choices{m_caption};
+    if (m_caption.size() == 1)
+        choices += twoLineBreaks(m_caption.first());
+    QFont f = font();
+    const int designed = f.pointSize() > 0 ? f.pointSize() : f.pixelSize();
+    const int smallest = std::min(designed, 7);
+    Shown best{m_caption, f};
+    for (int points = designed; points >= smallest; --points) {
+        if (f.pointSize() > 0)
+            f.setPointSize(points);
+        else
+            f.setPixelSize(points);
+        // the caption as set when it fits; else of the breaks that fit, the narrowest
+        int narrowest = -1;
+        for (int i = 0; i < choices.size(); ++i) {
+            const QSize needed = block(choices.at(i), f);
+            if (!fitsEllipse(needed, size()))
+                continue;
+            if (i == 0)
+                return {choices.at(i), f};
+            if (narrowest < 0 || needed.width() < narrowest) {
+                narrowest = needed.width();
+                best = {choices.at(i), f};
+            }
+        }
+        if (narrowest >= 0)
+            return best;
+    }
+    // nothing fits: the smallest font, the narrowest choice
+    best.font = f;
+    int narrowest = -1;
+    for (const QStringList& lines : choices)
+        if (const int w = block(lines, f).width(); narrowest < 0 || w < narrowest)
+            narrowest = w, best.lines = lines;
+    return best;
+}
+
 TVqColorButton::Placement TVqColorButton::placement() const
 {
-    const QFontMetrics metrics(font());
+    const Shown caption = shown();
+    const QFontMetrics metrics(caption.font);
     Placement p;
     p.lineHeight = metrics.height();
-    for (const QString& line : m_caption)
+    for (const QString& line : caption.lines)
         p.blockWidth = std::max(p.blockWidth, metrics.horizontalAdvance(line));
-    const int blockHeight = int(m_caption.size()) * p.lineHeight;
-    const bool hasText = !m_caption.isEmpty();
+    const int blockHeight = int(caption.lines.size()) * p.lineHeight;
+    const bool hasText = !caption.lines.isEmpty();
     const int gw = m_glyph.isNull() ? 0 : m_glyph.width();
     const int gh = m_glyph.isNull() ? 0 : m_glyph.height();
     const int gap = !m_glyph.isNull() && hasText ? 4 : 0;
@@ -209,15 +303,16 @@ void TVqColorButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(p.glyph + shift, m_glyph);
 
     painter.setBrush(Qt::NoBrush);
-    painter.setFont(font());
-    const QFontMetrics metrics(font());
+    const Shown caption = shown();
+    painter.setFont(caption.font);
+    const QFontMetrics metrics(caption.font);
     const auto drawLine = [&](const QString& line, int x, int y, const QColor& color) {
         painter.setPen(color);
         painter.drawText(QRect(x, y, metrics.horizontalAdvance(line) + 1, p.lineHeight),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
     };
-    for (int i = 0; i < m_caption.size(); ++i) {
-        const QString& line = m_caption.at(i);
+    for (int i = 0; i < caption.lines.size(); ++i) {
+        const QString& line = caption.lines.at(i);
         const int lineWidth = metrics.horizontalAdvance(line);
         int x = p.text.x();
         if (m_layout == dxfGlyphRight)

@@ -2,6 +2,7 @@
 
 #include "control.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QPoint>
 #include <QStringList>
@@ -58,6 +59,18 @@ public:
         int lineHeight = 0;
     };
     Placement placement() const;
+
+    // What the button shows of its caption: the lines as set, in its font, when they fit the
+    // ellipse; otherwise a long line broken in two (at a blank, a change to a capital letter or
+    // between Chinese characters), and where that is not enough a smaller font. The caption
+    // itself stays as set.
+    struct Shown {
+        QStringList lines;
+        QFont font;
+    };
+    Shown shown() const;
+    // true when a block of that size, centred, lies inside the ellipse inscribed in the button
+    static bool fitsEllipse(const QSize& block, const QSize& button);
 
     // The faces as painted (rebuilt on resize, colour and font changes).
     const QPixmap& upFace() const { return m_upFace; }

@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QPixmap>
+#include <QImageReader>
 
 TVqControl::TVqControl(QObject* owner)
     : QObject(owner)
@@ -30,15 +30,8 @@ void TVqControl::setMenu(TMainMenu* menu)
 
 QString TVqControl::GroupSql(const QString& languageCode)
 {
-    switch (LanguageOf(languageCode)) {
-    case Language::Simp:
-        return QStringLiteral("select mode,simpgname as groupname,ord from SysMenuGroup order by ord");
-    case Language::English:
-        return QStringLiteral("select mode,mode groupname, ord from SysMenuGroup order by ord");
-    case Language::Mudle:
-        break;
-    }
-    return QStringLiteral("select mode,groupname,ord from SysMenuGroup order by ord");
+    return QStringLiteral("select mode,") + CaptionExpression(languageCode, kMenuGroupCaptions)
+        + QStringLiteral(" as groupname,ord from SysMenuGroup order by ord");
 }
 
 void TVqControl::BuildGroupBar()
@@ -65,15 +58,20 @@ void TVqControl::BuildGroupBar()
     m_images->clear();
     const int count = groups.rowCount();
     for (int n = 1; n <= count; ++n) {
-        const QString file = ExeDir() + QStringLiteral("/pic/") + QString::number(n) + QStringLiteral(".bmp");
+        // a drawing (n.svg) stays sharp at every screen scale; otherwise the bitmap n.bmp, with
+        // n@2x.bmp as its version for dense screens when the installation has one
+        const QString base = ExeDir() + QStringLiteral("/pic/") + QString::number(n);
+        QString file = base + QStringLiteral(".svg");
+        if (!QFile::exists(file))
+            file = base + QStringLiteral(".bmp");
         if (!QFile::exists(file))
             continue;
-        QPixmap picture;
-        if (!picture.load(file))
+        const QSize size = QImageReader(file).size();
+        if (!size.isValid())
             continue;
         if (m_images->count() == 0)
-            m_images->setSize(picture.width(), picture.height());
-        m_images->add(picture);
+            m_images->setSize(size.width(), size.height());
+        m_images->addFromFile(file);
     }
     if (!m_controlBar)
         return;

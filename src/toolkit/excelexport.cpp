@@ -2,12 +2,16 @@
 
 #include "dataset.h"
 #include "field.h"
+#include "programdatamodule.h"
+#include "tcolumn.h"
+#include "tdbgrid.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTime>
 
 #include <xlsxwriter.h>
@@ -41,9 +45,41 @@ lxw_datetime toExcel(const QDate& date, const QTime& time)
     return out;
 }
 
+QString message(const char* english, const char* traditional)
+{
+    return ProgramMessage(QStringLiteral("F_Excel"), QString::fromLatin1(english), QString::fromUtf8(traditional));
+}
+
+[[noreturn]] void failWith(const QString& path, const QString& text)
+{
+    throw ExcelExportError((text + QLatin1Char('\n') + path).toStdString());
+}
+
+QString cannotCreate()
+{
+    return message("The file cannot be created", "文件不能建立,請檢查文件夾是否可以寫入......");
+}
+
 [[noreturn]] void fail(const QString& path, lxw_error error)
 {
-    throw ExcelExportError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))).toStdString());
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        failWith(path, cannotCreate());
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        failWith(path, message("The file cannot be written out", "文件不能寫完,請檢查磁盤空間......"));
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        failWith(path, message("A text is too long for a cell", "有文字太長,不能寫入Excel單元格......"));
+    default:
+        failWith(path, message("The workbook cannot be written", "Excel文件不能寫入......"));
+    }
 }
 
 } // namespace
@@ -57,11 +93,37 @@ QStringList ExcelExport::ExportedFields(const db::DataSet& dataSet)
     return names;
 }
 
+QList<ExcelExport::Column> ExcelExport::GridColumns(const TDBGrid& grid)
+{
+    QList<Column> shown;
+    const QHeaderView* header = grid.horizontalHeader();
+    const QList<TColumn*>& columns = grid.columns();
+    for (int visual = 0; visual < columns.size(); ++visual) {
+        const int logical = header ? header->logicalIndex(visual) : visual;
+        const TColumn* column = columns.value(logical < 0 ? visual : logical);
+        if (column && column->visible() && !column->fieldName().isEmpty())
+            shown.append({column->fieldName(), column->title()});
+    }
+    return shown;
+}
+
 bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
 {
     std::vector<const db::Field*> fields;
-    for (const QString& name : ExportedFields(dataSet))
-        fields.push_back(dataSet.fieldByName(name));
+    QStringList titles;
+    if (columns.isEmpty()) {
+        for (const QString& name : ExportedFields(dataSet)) {
+            fields.push_back(dataSet.fieldByName(name));
+            titles << fields.back()->displayLabel();
+        }
+    } else {
+        for (const Column& column : columns) {
+            if (const db::Field* field = dataSet.findField(column.field)) {
+                fields.push_back(field);
+                titles << column.title;
+            }
+        }
+    }
 
     // beside the target, so the finished file only needs a rename
     const QFileInfo target(path);
@@ -75,7 +137,7 @@ bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
     options.use_zip64 = LXW_TRUE;
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(partialName.constData(), &options));
     if (!workbook)
-        throw ExcelExportError(QStringLiteral("%1: the workbook cannot be created").arg(path).toStdString());
+        failWith(path, cannotCreate());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.toUtf8().constData());
     lxw_format* bold = workbook_add_format(workbook.get());
     format_set_bold(bold);
@@ -94,7 +156,7 @@ bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
         }
     };
     for (size_t c = 0; c < fields.size(); ++c) {
-        const QString label = fields[c]->displayLabel();
+        const QString& label = titles.at(int(c));
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), label.toUtf8().constData(), bold));
     }
     const int rows = dataSet.rowCount();
@@ -173,11 +235,11 @@ bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(partial);
-        throw ExcelExportError(QStringLiteral("%1: the existing file cannot be replaced").arg(path).toStdString());
+        failWith(path, message("The old file cannot be removed", "系統刪除文件失敗,文件名稱不能重復,請輸入......"));
     }
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
-        throw ExcelExportError(QStringLiteral("%1: the workbook cannot be put in place").arg(path).toStdString());
+        failWith(path, cannotCreate());
     }
     return true;
 }

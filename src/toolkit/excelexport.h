@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 #include <stdexcept>
+
+class TDBGrid;
 
 namespace db {
 class DataSet;
@@ -22,11 +25,22 @@ public:
 // booleans, the rest as texts. The workbook is written in constant memory beside the target
 // and takes the target's name only when complete. progress(rowsDone, rowsInAll) runs every few
 // hundred rows and answers false to cancel (the export then writes nothing and answers false).
+//
+// With columns given (what a grid shows: GridColumns), those columns are written in their order
+// under their titles instead of the visible fields. The messages of a failed export are the
+// installation's, in the program's language, followed by the file's name.
 struct ExcelExport {
+    struct Column {
+        QString field;
+        QString title;
+    };
     QString sheetName = QStringLiteral("SheetName");
     std::function<bool(int done, int total)> progress;
+    QList<Column> columns;
 
-    // The fields written, in order.
+    // The fields written, in order (without columns given).
     static QStringList ExportedFields(const db::DataSet& dataSet);
+    // The columns a grid shows, in its order, under their titles.
+    static QList<Column> GridColumns(const TDBGrid& grid);
     bool write(const db::DataSet& dataSet, const QString& path) const;
 };

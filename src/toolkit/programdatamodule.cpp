@@ -1,5 +1,8 @@
 #include "programdatamodule.h"
 
+#include "fixedtexts.h"
+#include "prompts.h"
+
 #include "query.h"
 #include "translateform.h"
 
@@ -30,6 +33,9 @@ void ProgramDataModule::setCurrent(ProgramDataModule* module)
     g_current = module;
     // the refusals of typed input in the program's language, from the installation's rows
     ui::InputRefusal::setTextSource([](const QString& english) { return ProgramFieldCaption(QStringLiteral("fdbinput"), english); });
+    // the message boxes speak the program's language; texts read for another module are gone
+    ForgetFixedTexts();
+    ui::Prompts::setTranslation(&TranslatedMessage);
 }
 
 void ProgramDataModule::release(ProgramDataModule* module)
@@ -78,4 +84,17 @@ QString ProgramFieldCaption(const QString& formname, const QString& fieldname)
 {
     db::Connection* connection = ProgramConnection();
     return connection ? ProgramFieldCaption(*connection, formname, fieldname) : QString();
+}
+
+QString ProgramMessage(const QString& formname, const QString& english, const QString& traditional)
+{
+    QString text;
+    if (db::Connection* connection = ProgramConnection()) {
+        try {
+            connection->attempt([&] { text = ProgramFieldCaption(*connection, formname, english); });
+        } catch (const std::exception&) {
+            // the built-in text stands
+        }
+    }
+    return text.isEmpty() ? traditional : text;
 }

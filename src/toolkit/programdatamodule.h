@@ -43,3 +43,7 @@ QString ProgramUserCode();
 // a row, and without a connection.
 QString ProgramFieldCaption(db::Connection& connection, const QString& formname, const QString& fieldname);
 QString ProgramFieldCaption(const QString& formname, const QString& fieldname);
+// A message of the installation in the program's language: the SysFont row of the form whose
+// fieldname is the English text; the traditional text given when there is no such row or no
+// connection. Read within a savepoint, so it can be asked inside a transaction.
+QString ProgramMessage(const QString& formname, const QString& english, const QString& traditional);

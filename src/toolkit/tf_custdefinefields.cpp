@@ -1,5 +1,6 @@
 #include "tf_custdefinefields.h"
 
+#include "programdatamodule.h"
 #include "tvqadoquery.h"
 
 #include "connection.h"
@@ -9,6 +10,7 @@
 #include "modalresult.h"
 #include "prompts.h"
 #include "query.h"
+#include "statementcheck.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tedit.h"
@@ -112,6 +114,13 @@ Tf_CustDefineFields::Tf_CustDefineFields(QWidget* owner)
     bitButton(btDown, "btDown", QStringLiteral("↓"));
     bitButton(btOk, "Ok", QStringLiteral("Ok"));
     bitButton(btCancel, "Cancel", QStringLiteral("Cancel"));
+    // constants of a formula (a rate, a factor)
+    edNumber = new TEdit(area);
+    edNumber->setObjectName(QStringLiteral("edNumber"));
+    edNumber->setMaximumWidth(80);
+    btNumber = new TButton(area);
+    btNumber->setObjectName(QStringLiteral("Number"));
+    btNumber->setCaption(QStringLiteral("數值"));
 
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -121,6 +130,8 @@ Tf_CustDefineFields::Tf_CustDefineFields(QWidget* owner)
     auto* ops = new QVBoxLayout;
     for (TButton* op : {btPlus, btMinus, btTimes, btDivide, btOpen, btClose})
         ops->addWidget(op);
+    ops->addWidget(edNumber);
+    ops->addWidget(btNumber);
     ops->addStretch(1);
     grid->addLayout(ops, 1, 1);
     grid->addWidget(lbdf, 1, 2);
@@ -148,6 +159,7 @@ Tf_CustDefineFields::Tf_CustDefineFields(QWidget* owner)
 
     for (TButton* op : {btPlus, btMinus, btTimes, btDivide, btOpen, btClose})
         connect(op, &QAbstractButton::clicked, this, [this, op] { AddOperator(op->caption()); });
+    connect(btNumber, &QAbstractButton::clicked, this, [this] { AddNumber(); });
     connect(lbsf, &QListWidget::itemDoubleClicked, this, [this] { AddTerm(lbsf->itemIndex()); });
     connect(lbdf, &QListWidget::currentRowChanged, this, [this](int row) { SelectEntry(row); });
     connect(lbdf, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -295,6 +307,58 @@ void Tf_CustDefineFields::AddOperator(const QString& op)
     m_formula = m_formula.trimmed() + op;
 }
 
+bool Tf_CustDefineFields::AddNumber()
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QString text = edNumber->text().trimmed();
+    if (!number.match(text).hasMatch()) {
+        ui::Prompts::information(Message("A number, such as 12 or 0.5", "請輸入數值,例如12或0.5......"));
+        edNumber->setFocus();
+        return false;
+    }
+    MmPre->setText(MmPre->text().trimmed() + text);
+    m_formula = m_formula.trimmed() + text;
+    return true;
+}
+
+QString Tf_CustDefineFields::Message(const char* english, const char* traditional) const
+{
+    return ProgramMessage(objectName(), QString::fromLatin1(english), QString::fromUtf8(traditional));
+}
+
+QStringList Tf_CustDefineFields::BaseColumnNames() const
+{
+    // the computed columns of an open come last, after the statement's own
+    QStringList names;
+    if (!m_query)
+        return names;
+    const int own = m_query->fieldCount() - int(m_query->CustomFieldList().size());
+    for (int i = 0; i < own; ++i)
+        names << m_query->field(i)->fieldName();
+    return names;
+}
+
+QString Tf_CustDefineFields::StatementWith(const QStringList& items) const
+{
+    // the base the query builds on at its next open
+    const QString base = m_query->BeWhere().trimmed().isEmpty() ? m_query->CommandText() : m_query->BeWhere();
+    return TVqADOQuery::StatementWithCustomFields(base, items);
+}
+
+bool Tf_CustDefineFields::ServerTakes(const QStringList& items)
+{
+    if (items.isEmpty() || !m_query || !m_query->connection())
+        return true;
+    try {
+        db::checkStatement(*m_query->connection(), StatementWith(items));
+    } catch (const db::Error& error) {
+        ui::Prompts::warning(Message("The formula is refused:", "公式有誤,服務器不能執行:") + QLatin1Char('\n')
+                             + error.message());
+        return false;
+    }
+    return true;
+}
+
 void Tf_CustDefineFields::ClearFormula()
 {
     MmPre->setText(QString());
@@ -317,27 +381,28 @@ bool Tf_CustDefineFields::AddClick()
         edegname->setFocus();
         return false;
     }
-    // nor may it repeat a column of the statement itself
-    const QStringList customNames = m_query ? m_query->CustomFieldNames() : QStringList();
-    bool repeated = false;
-    for (int i = 0; m_query && i < m_query->fieldCount(); ++i) {
-        const QString name = m_query->field(i)->fieldName();
-        if (name.compare(english, Qt::CaseInsensitive) == 0 && !customNames.contains(name, Qt::CaseInsensitive))
-            repeated = true;
-    }
+    // nor may it repeat a column of the list: its caption row is the column's, shared by all
+    bool repeated = BaseColumnNames().contains(english, Qt::CaseInsensitive);
     for (const Entry& entry : m_entries)
-        if (repeated || entry.alias.trimmed().compare(english, Qt::CaseInsensitive) == 0 || entry.caption == chinese) {
-            ui::Prompts::information(QStringLiteral("Repeat EnglistName or ChinaName,Pls Input Again...... "));
-            edegname->setFocus();
-            return false;
-        }
-    if (m_formula.trimmed().isEmpty()) {
+        if (entry.alias.trimmed().compare(english, Qt::CaseInsensitive) == 0 || entry.caption == chinese)
+            repeated = true;
+    if (repeated) {
+        ui::Prompts::information(QStringLiteral("Repeat EnglistName or ChinaName,Pls Input Again...... "));
+        edegname->setFocus();
+        return false;
+    }
+    // a selected entry loads its items with their names: the formulas are what follows them
+    const QString formula = afterEquals(m_formula).trimmed();
+    const QString readableFormula = afterEquals(MmPre->text()).trimmed();
+    if (formula.isEmpty()) {
         ui::Prompts::information(QStringLiteral("Formula Can not Empty,pls input...."));
         lbsf->setFocus();
         return false;
     }
-    m_entries.push_back({edegname->text(), english + QLatin1Char('=') + m_formula.trimmed(),
-                         chinese + QLatin1Char('=') + MmPre->text().trimmed(), chinese});
+    if (!ServerTakes({english + QLatin1Char('=') + formula}))
+        return false;
+    m_entries.push_back({edegname->text(), english + QLatin1Char('=') + formula,
+                         chinese + QLatin1Char('=') + readableFormula, chinese});
     RefreshList(-1);
     return true;
 }
@@ -375,7 +440,8 @@ void Tf_CustDefineFields::DeleteClick()
     const int index = lbdf->itemIndex();
     if (index < 0 || index >= int(m_entries.size()))
         return;
-    MmPre->setText(QString());
+    // the formula the selection loaded goes with the entry
+    ClearFormula();
     m_entries.erase(m_entries.begin() + index);
     RefreshList(-1);
 }
@@ -429,7 +495,12 @@ void Tf_CustDefineFields::Save()
     font.paramByName(QStringLiteral("formname")).setValue(m_formKey);
     font.paramByName(QStringLiteral("tablename")).setValue(m_tableKey);
     font.open();
+    const QStringList ownColumns = BaseColumnNames();
     for (const Entry& entry : m_entries) {
+        // a column of the list keeps its own caption row (an entry stored under its name before
+        // such names were refused)
+        if (ownColumns.contains(entry.alias.trimmed(), Qt::CaseInsensitive))
+            continue;
         if (font.locate(QStringLiteral("fieldname"), entry.alias.trimmed(), db::LocateCaseInsensitive))
             font.edit();
         else
@@ -449,11 +520,7 @@ void Tf_CustDefineFields::Save()
 
     // A dropped column's caption row goes with it, unless another user of the statement still
     // defines a column of that name or the statement itself has a column of that name.
-    QStringList baseColumns;
-    const QStringList customNames = m_query->CustomFieldNames();
-    for (int i = 0; i < m_query->fieldCount(); ++i)
-        if (!customNames.contains(m_query->field(i)->fieldName(), Qt::CaseInsensitive))
-            baseColumns << m_query->field(i)->fieldName();
+    const QStringList baseColumns = BaseColumnNames();
     for (const QString& alias : dropped) {
         if (baseColumns.contains(alias, Qt::CaseInsensitive))
             continue;
@@ -473,6 +540,11 @@ void Tf_CustDefineFields::Save()
 bool Tf_CustDefineFields::OkClick()
 {
     if (!m_ready)
+        return false;
+    QStringList items;
+    for (const Entry& entry : m_entries)
+        items << entry.selectItem;
+    if (!ServerTakes(items))
         return false;
     db::Connection& connection = *m_query->connection();
     const bool own = !connection.inTransaction();

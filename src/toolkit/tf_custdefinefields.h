@@ -52,6 +52,9 @@ public:
 
     void AddTerm(int fieldIndex); // a double click on lbsf
     void AddOperator(const QString& op);
+    // appends the number typed in edNumber to both formulas (false, with a message, when it is
+    // no number)
+    bool AddNumber();
     void ClearFormula();
     bool AddClick();
     void SelectEntry(int index);
@@ -80,6 +83,8 @@ public:
     TBitBtn* btDown;
     TBitBtn* btOk;
     TBitBtn* btCancel;
+    TEdit* edNumber;
+    TButton* btNumber;
 
 protected:
     void doShow() override;
@@ -88,6 +93,13 @@ private:
     void Load();
     void RefreshList(int select);
     void Save();
+    // the names of the list's own columns (not those of computed columns)
+    QStringList BaseColumnNames() const;
+    // the statement of the list with these computed columns, as its next open runs it
+    QString StatementWith(const QStringList& items) const;
+    // false, with the server's reason, when the server refuses the statement
+    bool ServerTakes(const QStringList& items);
+    QString Message(const char* english, const char* traditional) const;
 
     TVqADOQuery* m_query = nullptr;
     QString m_formKey;

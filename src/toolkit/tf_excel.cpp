@@ -1,5 +1,7 @@
 #include "tf_excel.h"
 
+#include "tdbgrid.h"
+
 #include "excelexport.h"
 #include "tvqadoquery.h"
 
@@ -22,6 +24,7 @@
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 Tf_Excel::Tf_Excel(QWidget* owner)
@@ -136,9 +139,16 @@ void Tf_Excel::DemoClick()
     m_demo = !m_demo;
     QStringList hidden;
     if (m_query && m_query->isActive()) {
-        for (int i = 0; i < m_query->fieldCount(); ++i)
-            if (!m_query->field(i)->isVisible())
-                hidden << m_query->field(i)->fieldName() + QStringLiteral("  ") + m_query->field(i)->displayLabel();
+        const QList<ExcelExport::Column> shown = m_grid ? ExcelExport::GridColumns(*m_grid) : QList<ExcelExport::Column>();
+        for (int i = 0; i < m_query->fieldCount(); ++i) {
+            const db::Field* field = m_query->field(i);
+            const bool exported = m_grid ? std::any_of(shown.begin(), shown.end(), [field](const ExcelExport::Column& c) {
+                return c.field.compare(field->fieldName(), Qt::CaseInsensitive) == 0;
+            })
+                                         : field->isVisible();
+            if (!exported)
+                hidden << field->fieldName() + QStringLiteral("  ") + field->displayLabel();
+        }
     }
     Memo1->setLines(hidden);
     Note->setVisible(m_demo);
@@ -157,6 +167,8 @@ bool Tf_Excel::OkClick()
             return false;
         }
         ExcelExport excel;
+        if (m_grid)
+            excel.columns = ExcelExport::GridColumns(*m_grid);
         std::unique_ptr<QProgressDialog> progress;
         excel.progress = [&](int done, int total) {
             if (total < 5000)
@@ -184,9 +196,10 @@ bool Tf_Excel::OkClick()
     return true;
 }
 
-void ExportQueryToExcel(TVqADOQuery* query)
+void ExportQueryToExcel(TVqADOQuery* query, const TDBGrid* grid)
 {
     std::unique_ptr<Tf_Excel> dialog(createForm<Tf_Excel>());
     dialog->SetDataSet(query);
+    dialog->SetGrid(grid);
     dialog->showModal();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+
 #include "tf_compbasic.h"
 
 class TBitBtn;
@@ -7,6 +8,7 @@ class TEdit;
 class TLabel;
 class TMemo;
 class TSpeedButton;
+class TDBGrid;
 class TVqADOQuery;
 
 // "Please Input FileName": writes what a list shows to an .xlsx workbook (see ExcelExport). The
@@ -18,6 +20,9 @@ public:
     explicit Tf_Excel(QWidget* owner = nullptr);
 
     void SetDataSet(TVqADOQuery* query);
+    // The grid that shows the query (not owned): its visible columns, in its order and under its
+    // titles, are what is exported; without one, the query's visible fields.
+    void SetGrid(const TDBGrid* grid) { m_grid = grid; }
     QString ExportFolder() const { return m_folder; }
     // the file the OK button writes: the typed name, ".xlsx" added when it has no "."
     QString FileName() const;
@@ -41,9 +46,10 @@ protected:
 
 private:
     TVqADOQuery* m_query = nullptr; // not owned
+    const TDBGrid* m_grid = nullptr; // not owned; outlives the dialog
     QString m_folder;
     bool m_demo = false;
 };
 
 // The Excel action's opener: the dialog for the query, modal, freed afterwards.
-void ExportQueryToExcel(TVqADOQuery* query);
+void ExportQueryToExcel(TVqADOQuery* query, const TDBGrid* grid = nullptr);

@@ -4,6 +4,7 @@
 #include "translateform.h"
 #include "tvqadoquery.h"
 
+#include "abort.h"
 #include "error.h"
 #include "field.h"
 #include "prompts.h"
@@ -35,6 +36,7 @@ const ColumnRow kColumns[] = {
     {"formname", "窗體名稱", "FormName"},        {"tablename", "表單名稱", "TableName"},
     {"fieldname", "字段名稱", "FieldName"},      {"fieldcaption", "繁體中文", "Traditional"},
     {"VisibleWidth", "顯示寬度", "Width"},       {"SimpCap", "簡體中文", "Simplified"},
+    {"EngCap", "英文", "English"},
     {"readonly", "只讀否", "ReadOnly"},          {"visible", "可視否", "Hidden"},
     {"EditMask", "編輯掩碼", "EditMask"},
 };
@@ -67,10 +69,19 @@ Tf_field::Tf_field(QWidget* owner)
         db::Field* width = ds.fieldByName(QStringLiteral("VisibleWidth"));
         if (!width->isNull()) {
             const qlonglong typed = width->value().toLongLong();
-            const qlonglong bounded = std::clamp<qlonglong>(typed, 0, db::Field::MaxDisplayWidth);
+            const qlonglong bounded = std::clamp<qlonglong>(typed, 0, MaxWidth);
             if (bounded != typed)
                 width->setValue(bounded);
         }
+    };
+    // restricted, the rows of the other users stay as they are but for their widths
+    q_field->beforeInsert = [this](db::DataSet&) {
+        if (!m_full && !m_proposing)
+            throw ui::Abort();
+    };
+    q_field->beforeDelete = [this](db::DataSet&) {
+        if (!m_full)
+            throw ui::Abort();
     };
     q_cap = new db::Query;
     q_cap->setName(QStringLiteral("q_cap"));
@@ -136,6 +147,13 @@ Tf_field::Tf_field(QWidget* owner)
     connect(BitBtn2, &QAbstractButton::clicked, this, [this] { ReplaceClick(); });
     connect(BitBtn3, &QAbstractButton::clicked, this, [this] { PreviewClick(); });
     BuildColumns();
+    ckbVisible->setEnabled(false);
+    ckbReadOnly->setEnabled(false);
+}
+
+bool Tf_field::WidthInRange(qint64 width)
+{
+    return width >= 0 && width <= MaxWidth;
 }
 
 Tf_field::~Tf_field()
@@ -170,6 +188,8 @@ void Tf_field::EnableFullEdit()
     setKeyPreview(false);
     for (TColumn* column : DBGrid1->columns())
         column->setReadOnly(false);
+    ckbVisible->setEnabled(true);
+    ckbReadOnly->setEnabled(true);
 }
 
 void Tf_field::OpenOn(TVqADOQuery& query)
@@ -193,6 +213,11 @@ void Tf_field::OpenOn(TVqADOQuery& query)
     }
     if (!q_field->isEmpty())
         return;
+    m_proposing = true;
+    struct Proposed {
+        bool& on;
+        ~Proposed() { on = false; }
+    } proposed{m_proposing};
     for (int i = 0; i < query.fieldCount(); ++i) {
         const db::Field* field = query.field(i);
         q_field->append();
@@ -215,7 +240,7 @@ void Tf_field::OpenOn(TVqADOQuery& query)
 
 void Tf_field::SetAll(const QString& fieldName, bool on)
 {
-    if (!q_field->isActive())
+    if (!m_full || !q_field->isActive())
         return;
     if (q_field->state() != db::DataSetState::Browse)
         q_field->post();
@@ -281,7 +306,8 @@ void Tf_field::PreviewClick()
             target->setVisible(!isYes(visible));
         if (!mask->isNull())
             target->setEditMask(mask->asString().trimmed());
-        if (!width->isNull())
+        // a width of 0 leaves the field's own, as at an open
+        if (!width->isNull() && width->value().toInt() > 0 && WidthInRange(width->value().toLongLong()))
             target->setDisplayWidth(width->value().toInt());
     }
 }

@@ -2,6 +2,8 @@
 
 #include "tf_compbasic.h"
 
+#include "field.h"
+
 class TBitBtn;
 class TCheckBox;
 class TDataSource;
@@ -38,6 +40,10 @@ public:
 
     // the statement of the rows, taking the two keys as parameters
     static QString FieldStatement();
+    // display widths in characters: 0 (the field's own) to MaxWidth; a width typed beyond is
+    // stored bounded
+    static constexpr int MaxWidth = db::Field::MaxDisplayWidth;
+    static bool WidthInRange(qint64 width);
 
     db::Query* q_field;
     db::Query* q_cap;
@@ -64,4 +70,5 @@ private:
     QString m_formKey;
     QString m_tableKey;
     bool m_full = false;
+    bool m_proposing = false; // the rows proposed for a query without any
 };

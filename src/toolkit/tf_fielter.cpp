@@ -2,12 +2,14 @@
 
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
+#include "programdatamodule.h"
 
 #include "connection.h"
 #include "error.h"
 #include "field.h"
 #include "prompts.h"
 #include "query.h"
+#include "statementcheck.h"
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcombobox.h"
@@ -236,30 +238,121 @@ void TF_fielter::PreviewClick()
     Apply();
 }
 
+int TF_fielter::FindClause(const QString& text, const QString& keyword)
+{
+    // a keyword of the statement itself: a whole word, outside literals, quoted names, comments
+    // and brackets (a subquery's where is its own), and for group and order followed by "by"
+    const int n = int(text.size());
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // to the closing quote; a doubled quote stays inside
+            for (++i; i < n; ++i) {
+                if (text.at(i) == c) {
+                    if (i + 1 < n && text.at(i + 1) == c)
+                        ++i;
+                    else
+                        break;
+                }
+            }
+        } else if (c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && text.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+            const int end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth > 0)
+                --depth;
+        } else if (isWordChar(c)) {
+            int end = i;
+            while (end < n && isWordChar(text.at(end)))
+                ++end;
+            if (depth == 0 && text.mid(i, end - i).compare(keyword, Qt::CaseInsensitive) == 0) {
+                if (keyword.compare(QLatin1String("where"), Qt::CaseInsensitive) == 0)
+                    return i;
+                int next = end;
+                while (next < n && text.at(next).isSpace())
+                    ++next;
+                int after = next;
+                while (after < n && isWordChar(text.at(after)))
+                    ++after;
+                if (text.mid(next, after - next).compare(QLatin1String("by"), Qt::CaseInsensitive) == 0)
+                    return i;
+            }
+            i = end - 1;
+        }
+    }
+    return -1;
+}
+
 QString TF_fielter::ComposeDefaultSql(const QString& commandText, const QString& condition)
 {
     QString t = commandText;
     QString tail;
-    const QString lower = t.toLower();
-    const int g = lower.indexOf(QLatin1String("group"));
-    const int o = lower.indexOf(QLatin1String("order"));
+    const int g = FindClause(t, QStringLiteral("group"));
+    const int o = FindClause(t, QStringLiteral("order"));
     const int tailAt = g >= 1 ? g : o >= 1 ? o : -1;
     if (tailAt >= 0) {
         tail = t.mid(tailAt);
         t = t.left(tailAt);
     }
-    const int w = t.toLower().indexOf(QLatin1String("where"));
+    const int w = FindClause(t, QStringLiteral("where"));
     QString head = t;
     QString where;
     if (w >= 0) {
         where = t.mid(w);
         head = t.left(w);
     }
-    if (!where.isEmpty() && !condition.isEmpty())
-        where += QStringLiteral(" and ") + condition;
-    else if (where.isEmpty() && !condition.isEmpty())
-        where = QStringLiteral("Where ") + condition;
+    // each condition in brackets: an OR of one cannot widen the other
+    const QString added = condition.trimmed();
+    if (!where.isEmpty() && !added.isEmpty()) {
+        const QString own = where.mid(5).trimmed();
+        where = where.left(5) + QStringLiteral(" (") + own + QStringLiteral(") and (") + added + QLatin1Char(')');
+    } else if (where.isEmpty() && !added.isEmpty()) {
+        where = QStringLiteral("Where (") + added + QLatin1Char(')');
+    }
     return head + QLatin1Char(' ') + where + QLatin1Char(' ') + tail;
+}
+
+QString TF_fielter::Message(const char* english, const char* traditional)
+{
+    return ProgramMessage(objectName(), QString::fromLatin1(english), QString::fromUtf8(traditional));
+}
+
+bool TF_fielter::Accepted(const QString& statement)
+{
+    // what the preview takes: the condition as the list's own filter (put back as it was)
+    const QString oldFilter = m_query->filter();
+    const bool oldFiltered = m_query->isFiltered();
+    try {
+        m_query->setFilter(memCon->text());
+        m_query->setFiltered(true);
+    } catch (const db::Error& error) {
+        try {
+            m_query->setFilter(oldFilter);
+            m_query->setFiltered(oldFiltered);
+        } catch (const db::Error&) {
+        }
+        ui::Prompts::warning(Message("The condition is not stored:", "條件有誤,沒有保存為默認值:") + QLatin1Char('\n')
+                             + error.message());
+        return false;
+    }
+    m_query->setFilter(oldFilter);
+    m_query->setFiltered(oldFiltered);
+    // and what the server takes at the next open
+    try {
+        db::checkStatement(*m_query->connection(), statement);
+    } catch (const db::Error& error) {
+        ui::Prompts::warning(Message("The condition is not stored:", "條件有誤,沒有保存為默認值:") + QLatin1Char('\n')
+                             + error.message());
+        return false;
+    }
+    return true;
 }
 
 void TF_fielter::SetDefaultClick()
@@ -269,6 +362,9 @@ void TF_fielter::SetDefaultClick()
             QStringLiteral("do can not set default sql ,please set dataset.CurUser and dataset.SqlId Property"));
         return;
     }
+    const QString statement = ComposeDefaultSql(m_query->CommandText(), memCon->text());
+    if (!Accepted(statement))
+        return;
     db::Connection* connection = m_query->connection();
     db::Query Q_Sysdefsql(connection);
     Q_Sysdefsql.setLockType(db::LockType::BatchOptimistic);
@@ -282,7 +378,7 @@ void TF_fielter::SetDefaultClick()
         Q_Sysdefsql.edit();
     Q_Sysdefsql.fieldByName(QStringLiteral("usercode"))->setAsString(m_query->CurUser().trimmed());
     Q_Sysdefsql.fieldByName(QStringLiteral("sqlid"))->setAsString(m_query->SqlId());
-    Q_Sysdefsql.fieldByName(QStringLiteral("defsql"))->setAsString(ComposeDefaultSql(m_query->CommandText(), memCon->text()));
+    Q_Sysdefsql.fieldByName(QStringLiteral("defsql"))->setAsString(statement);
     Q_Sysdefsql.fieldByName(QStringLiteral("deffielter"))->setAsString(mcon->text());
     Q_Sysdefsql.post();
     Q_Sysdefsql.updateBatch();

@@ -35,7 +35,12 @@ public:
     static QString ConditionLine(const QString& fieldName, const QString& op, const QString& value);
     // The user's default statement: the command text with the condition added to its where part,
     // ahead of its group or order part.
+    // Each condition goes in brackets.
     static QString ComposeDefaultSql(const QString& commandText, const QString& condition);
+    // Where the statement's own clause of a keyword (where, group, order) starts: the word
+    // outside literals, quoted names, comments and brackets, group and order followed by by;
+    // -1 when there is none.
+    static int FindClause(const QString& text, const QString& keyword);
 
     void AddClick();
     void AddLine(const QString& readable, const QString& expression);
@@ -69,6 +74,9 @@ protected:
 
 private:
     void Apply();
+    QString Message(const char* english, const char* traditional);
+    // the condition taken by the list's filter and the statement by the server (else the message)
+    bool Accepted(const QString& statement);
 
     TVqADOQuery* m_query = nullptr; // Q_filter, not owned
     QString m_fontName;

@@ -1,5 +1,10 @@
 #include "tf_sql.h"
 
+#include "captionlanguage.h"
+#include "programdatamodule.h"
+#include "query.h"
+#include "error.h"
+
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 
@@ -186,6 +191,7 @@ void TF_sql::RunStatement()
         // an empty grid: confirming copies nothing
     }
     Memo1->setLines({QStringLiteral("SqlId:"), QString::number(m_sqlId), QStringLiteral("Sql:"), q_tmp->CommandText()});
+    CaptionColumnsByName();
     QStringList labels;
     if (q_tmp->isActive())
         for (int i = 0; i < q_tmp->fieldCount(); ++i)
@@ -193,6 +199,37 @@ void TF_sql::RunStatement()
     CbField->setItems(labels);
     CbField->setItemIndex(labels.isEmpty() ? -1 : 0);
     ShowChosenValue();
+}
+
+void TF_sql::CaptionColumnsByName()
+{
+    // A lookup statement has no caption rows of its own: its columns take the caption a window
+    // gives the same field (the first window by name), so no column shows its field name.
+    if (!q_tmp->isActive() || !m_connection || !m_connection->isConnected())
+        return;
+    QStringList names;
+    for (int i = 0; i < q_tmp->fieldCount(); ++i)
+        if (q_tmp->field(i)->displayLabel().compare(q_tmp->field(i)->fieldName(), Qt::CaseInsensitive) == 0)
+            names << q_tmp->field(i)->fieldName().toLower();
+    if (names.isEmpty())
+        return;
+    try {
+        db::Query rows(m_connection);
+        rows.setSql(QStringLiteral("select distinct on (lower(fieldname)) lower(fieldname) as name, ")
+                    + CaptionExpression(ProgramLanguageCode(), kSysFontCaptions)
+                    + QStringLiteral(" as caption from SysFont where lower(fieldname) = any(string_to_array(:names, ','))"
+                                     " and formname not in ('fdberror', 'fmessage') and isnull(fieldcaption, '') <> ''"
+                                     " order by lower(fieldname), formname, tablename"));
+        rows.paramByName(QStringLiteral("names")).setValue(names.join(QLatin1Char(',')));
+        rows.open();
+        for (rows.first(); !rows.eof(); rows.next()) {
+            const QString caption = rows.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+            if (db::Field* field = q_tmp->findField(rows.fieldByName(QStringLiteral("name"))->asString()); field && !caption.isEmpty())
+                field->setDisplayLabel(caption);
+        }
+    } catch (const db::Error&) {
+        // the columns keep their names
+    }
 }
 
 void TF_sql::ShowChosenValue()

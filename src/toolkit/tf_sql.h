@@ -45,6 +45,8 @@ public:
 
     // Runs the statement in q_tmp and fills the field list (what showing the dialog does).
     void RunStatement();
+    // the columns without a caption take the one SysFont gives their field elsewhere
+    void CaptionColumnsByName();
     // Enter in EdData: sort by the chosen field, go to the first row starting with the typed
     // text (letter case ignored), then confirm.
     void SearchAndConfirm();

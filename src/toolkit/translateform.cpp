@@ -1,5 +1,6 @@
 #include "translateform.h"
 
+#include "captionlanguage.h"
 #include "programdatamodule.h"
 
 #include "control.h"
@@ -34,12 +35,9 @@ Kind kindOf(const QObject* component)
 QString TranslateFormSql(const QString& languageCode)
 {
     // the codes compare as the client's language does: blanks around and letter case ignored
-    const QString code = languageCode.trimmed().toLower();
-    QString caption = QStringLiteral("FieldCaption");
-    if (code == QLatin1String("lgsimp"))
-        caption = QStringLiteral("SimpCap as FieldCaption");
-    else if (code == QLatin1String("lgenglish"))
-        caption = QStringLiteral("FieldName as FieldCaption");
+    QString caption = CaptionExpression(languageCode, kSysFontCaptions);
+    if (caption != kSysFontCaptions.mudle)
+        caption += QStringLiteral(" as FieldCaption");
     return QStringLiteral("Select FormName,TableName,FieldName,") + caption
         + QStringLiteral(",ReadOnly,Visible From Sysfont where formname=:formname");
 }

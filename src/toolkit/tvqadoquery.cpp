@@ -1,6 +1,9 @@
 #include "tvqadoquery.h"
 
+#include "captionlanguage.h"
+
 #include "keptregistryvalue.h"
+#include "programdatamodule.h"
 #include "prompts.h"
 #include "tapplication.h"
 
@@ -14,6 +17,7 @@
 #include "tableinfo.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 
 #include <map>
@@ -218,7 +222,8 @@ QString TVqADOQuery::FontStatement(const QString& language, bool withFormName)
     else if (code == QLatin1String("lgsimp"))
         select = QStringLiteral("Select FormName,TableName,FieldName,SimpCap as FieldCaption,ReadOnly,Visible,VisibleWidth,EditMask From Sysfont ");
     else if (code == QLatin1String("lgenglish"))
-        select = QStringLiteral("Select FormName,TableName,FieldName,FieldName as FieldCaption,ReadOnly,Visible,VisibleWidth,EditMask From Sysfont ");
+        select = QStringLiteral("Select FormName,TableName,FieldName,") + EnglishCaptionExpression(kSysFontCaptions)
+            + QStringLiteral(" as FieldCaption,ReadOnly,Visible,VisibleWidth,EditMask From Sysfont ");
     else
         return {};
     const QString condition = withFormName
@@ -269,6 +274,36 @@ const QStringList* knownSessionTables(const db::Connection* connection)
     const auto& tables = sessionTables();
     const auto it = tables.find(serial);
     return it == tables.end() ? nullptr : &it->second;
+}
+
+// The user's statements (default statements, computed columns) that the session has run: their
+// next opens need no protection against a refusal, and fetch in chunks like any list.
+std::map<std::uint64_t, QSet<QString>>& acceptedStatements()
+{
+    static std::map<std::uint64_t, QSet<QString>> accepted;
+    return accepted;
+}
+
+bool wasAccepted(const db::Connection* connection, const QString& statement)
+{
+    const std::uint64_t serial = connection ? connection->cacheSerial() : 0;
+    const auto& accepted = acceptedStatements();
+    const auto it = accepted.find(serial);
+    return serial != 0 && it != accepted.end() && it->second.contains(statement);
+}
+
+void noteAccepted(const db::Connection* connection, const QString& statement)
+{
+    const std::uint64_t serial = connection ? connection->cacheSerial() : 0;
+    if (serial == 0)
+        return;
+    auto& accepted = acceptedStatements();
+    while (accepted.size() >= 64 && accepted.find(serial) == accepted.end())
+        accepted.erase(accepted.begin());
+    QSet<QString>& statements = accepted[serial];
+    if (statements.size() >= 256)
+        statements.clear();
+    statements.insert(statement);
 }
 
 // A read failed on a missing table although the session's list has it (renamed or dropped by
@@ -402,7 +437,8 @@ void TVqADOQuery::doBeforeOpen()
     m_customFieldList.clear();
     m_fontRows.reset();
     m_fontError = nullptr;
-    m_withoutCustomFields.reset();
+    m_userPart = UserPart::None;
+    m_withoutUserPart.clear();
     m_opening = false;
     const std::optional<CompanionReads> read = std::exchange(m_companionReads, std::nullopt);
     if (!activeConnection())
@@ -465,7 +501,7 @@ void TVqADOQuery::applyOpenReads(const db::ReadPipeline& reads, const OpenReads&
     // A list opens with its first rows at once and the rest in chunks, unless a refusal needs
     // fetchResult(). A data set that follows a master (the lines of a document) is fetched whole:
     // it is opened again at every move of the master, and its rows are wanted all at once.
-    setAsyncFetch(!m_withoutCustomFields && !dataSource() && !m_followsMaster);
+    setAsyncFetch(m_userPart == UserPart::None && !dataSource() && !m_followsMaster);
     if (at.font >= 0 && hasTable(QStringLiteral("SysFont"))) {
         if (reads.failed(at.font)) {
             try {
@@ -547,11 +583,29 @@ void TVqADOQuery::ApplyDefaultSql(const db::ReadPipeline& reads, int index, bool
     for (int row = 0; row < reads.rowCount(index); ++row) {
         if (ofAllLists && !isOwnSqlId(reads.text(index, row, sqlid), false))
             continue;
-        m_defWhere = reads.text(index, row, reads.column(index, "defsql"));
+        const QString stored = reads.text(index, row, reads.column(index, "defsql"));
+        // refused at an earlier open and reported then: the list opens on its own statement
+        // until the user stores another
+        if (stored == m_refusedDefaultSql)
+            return;
+        m_defWhere = stored;
         m_newFielterText = reads.text(index, row, reads.column(index, "deffielter"));
+        if (!wasAccepted(activeConnection(), stored)) {
+            m_userPart = UserPart::DefaultStatement;
+            m_withoutUserPart = sql();
+        }
         setSql(m_defWhere);
         return;
     }
+}
+
+QString TVqADOQuery::StatementWithCustomFields(const QString& base, const QStringList& items)
+{
+    QStringList selectItems;
+    for (const QString& item : items)
+        selectItems << CustomSelectItem(item);
+    return QStringLiteral("Select ") + GetSelectList(base) + QLatin1Char(',') + selectItems.join(QLatin1Char(','))
+        + QLatin1Char(' ') + GetFromPart(base);
 }
 
 void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index, bool ofAllLists)
@@ -566,12 +620,13 @@ void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index, bo
             continue;
         const QString item = reads.text(index, row, column).trimmed();
         m_customFieldList << item;
-        items << CustomSelectItem(item);
+        items << item;
     }
     if (items.isEmpty())
         return;
-    const QString statement = QStringLiteral("Select ") + GetSelectList(m_beWhere) + QLatin1Char(',')
-        + items.join(QLatin1Char(',')) + QLatin1Char(' ') + GetFromPart(m_beWhere);
+    // a window that gives no base statement has its command text taken as one
+    const QString base = m_beWhere.trimmed().isEmpty() ? sql() : m_beWhere;
+    const QString statement = StatementWithCustomFields(base, items);
     if (statement == m_refusedCustomStatement) {
         // refused at an earlier open and reported then: the list opens without the columns
         // until the user changes them
@@ -579,35 +634,71 @@ void TVqADOQuery::ApplyCustomFields(const db::ReadPipeline& reads, int index, bo
         return;
     }
     // the window's base statement (a default statement has no effect beside computed columns)
-    m_withoutCustomFields = m_beWhere.trimmed().isEmpty() ? sql() : m_beWhere;
+    if (wasAccepted(activeConnection(), statement)) {
+        m_userPart = UserPart::None;
+        m_withoutUserPart.clear();
+    } else {
+        if (m_userPart != UserPart::DefaultStatement || !m_beWhere.trimmed().isEmpty())
+            m_withoutUserPart = m_beWhere.trimmed().isEmpty() ? sql() : m_beWhere;
+        m_userPart = UserPart::ComputedColumns;
+    }
     setSql(statement);
 }
 
-// With computed columns the statement is the user's own: when the server refuses it (a formula
-// naming a column that is gone, a division by zero), the error is reported once and the list
-// opens on the statement without them. The stored rows stay, for the user to correct.
+// With a default statement or computed columns the statement is the user's own: when the server
+// refuses it (a value of the wrong type, a formula naming a column that is gone), the user is
+// told which part was left out and why, once, and the list opens on the statement without it,
+// so that the tools that mend it stay at hand. The stored rows stay, for the user to correct.
 PGresult* TVqADOQuery::fetchResult()
 {
-    if (!m_withoutCustomFields)
+    if (m_userPart == UserPart::None)
         return db::Query::fetchResult();
-    const QString fallback = *std::exchange(m_withoutCustomFields, std::nullopt);
+    const UserPart part = std::exchange(m_userPart, UserPart::None);
+    const QString fallback = std::exchange(m_withoutUserPart, QString());
     const QString statement = sql();
     db::Connection* connection = activeConnection();
     PGresult* result = nullptr;
     try {
         // within a savepoint: the refusal must not abort a caller's transaction
         connection->attempt([&] { result = db::Query::fetchResult(); });
-        m_refusedCustomStatement.clear();
+        noteAccepted(connection, statement);
+        if (part == UserPart::ComputedColumns)
+            m_refusedCustomStatement.clear();
+        else
+            m_refusedDefaultSql.clear();
         return result;
     } catch (const db::LostConnectionError&) {
         throw;
     } catch (const db::Error& error) {
-        m_refusedCustomStatement = statement;
-        m_customFieldList.clear();
+        if (part == UserPart::ComputedColumns) {
+            m_refusedCustomStatement = statement;
+            m_customFieldList.clear();
+        } else {
+            m_refusedDefaultSql = statement;
+            m_defWhere.clear();
+            m_newFielterText.clear();
+        }
         setSql(fallback);
-        TApplication::handleException(error);
+        reportRefusedPart(part, error);
     }
     return db::Query::fetchResult();
+}
+
+void TVqADOQuery::reportRefusedPart(UserPart part, const db::Error& error)
+{
+    const QString form = QStringLiteral("fquery");
+    const bool columns = part == UserPart::ComputedColumns;
+    const QString what = columns
+        ? ProgramMessage(form, QStringLiteral("Your computed columns"), QStringLiteral("本表單的用戶自定義字段"))
+        : ProgramMessage(form, QStringLiteral("Your default filter"), QStringLiteral("本表單的默認過濾條件"));
+    const QString refused = ProgramMessage(form, QStringLiteral("were refused and are left out:"),
+                                           QStringLiteral("被服務器拒絕,已暫不使用:"));
+    const QString mend = columns
+        ? ProgramMessage(form, QStringLiteral("Mend them in the custom fields"),
+                         QStringLiteral("請在用戶自定義字段中修改或刪除......"))
+        : ProgramMessage(form, QStringLiteral("Mend it in the data filter"),
+                         QStringLiteral("請在數據過濾器中重新設為默認值或導入系統值......"));
+    ui::Prompts::warning(what + QLatin1Char(' ') + refused + QLatin1Char('\n') + error.message() + QLatin1Char('\n') + mend);
 }
 
 void TVqADOQuery::doAfterOpen()

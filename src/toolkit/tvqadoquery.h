@@ -15,6 +15,7 @@
 
 namespace db {
 class Connection;
+class Error;
 class Field;
 class Parameters;
 class ReadAhead;
@@ -146,6 +147,9 @@ public:
     // --- text operations on a given statement (letter case kept)
     static QString GetSelectList(const QString& statement);
     static QString GetFromPart(const QString& statement);
+    // The statement an open runs for computed columns: "Select " + the select list of base + ","
+    // + the items (each "alias=expression") + " " + the from part of base.
+    static QString StatementWithCustomFields(const QString& base, const QStringList& items);
     // "alias=expression" (as stored) -> "expression AS alias"; an item without "=" unchanged
     static QString CustomSelectItem(const QString& aliasEqualsExpression);
 
@@ -280,8 +284,14 @@ private:
     // the captions read with the open's other repository reads, applied after the open
     std::optional<std::vector<FontRow>> m_fontRows;
     std::exception_ptr m_fontError;
-    // the statement of this open without the computed columns (none when it has none)
-    std::optional<QString> m_withoutCustomFields;
-    // the statement with computed columns that the server refused at an earlier open
+    // The user's own part of this open's statement (the default statement, or the computed
+    // columns, which replace it), and the statement without it: what the open falls back to
+    // when the server refuses the user's part.
+    enum class UserPart { None, DefaultStatement, ComputedColumns };
+    UserPart m_userPart = UserPart::None;
+    QString m_withoutUserPart;
+    // what the server refused at an earlier open, reported then: left out until it changes
+    QString m_refusedDefaultSql;
     QString m_refusedCustomStatement;
+    void reportRefusedPart(UserPart part, const db::Error& error);
 };

@@ -1,5 +1,7 @@
 #include "tvqdbgrid.h"
 
+#include "fixedtexts.h"
+
 #include "lookupsql.h"
 #include "tf_loca.h"
 #include "tf_pickdate.h"
@@ -58,11 +60,11 @@ TVqdbgrid::TVqdbgrid(QWidget* parent)
     m_sys = new TPopupMenu(this);
     m_sys->setObjectName(QStringLiteral("sys"));
     m_locateItem = new TMenuItem(m_sys);
-    m_locateItem->setCaption(QStringLiteral("數據定位器"));
+    m_locateItem->setCaption(FixedText(QStringLiteral("fdbgrid"), QStringLiteral("Record Locator"), QStringLiteral("數據定位器")));
     m_locateItem->setOnClick([this](TMenuItem*) { ShowLocator(); });
     m_sys->items()->add(m_locateItem);
     m_filterItem = new TMenuItem(m_sys);
-    m_filterItem->setCaption(QStringLiteral("數據過瀘器"));
+    m_filterItem->setCaption(FixedText(QStringLiteral("fdbgrid"), QStringLiteral("Filter"), QStringLiteral("數據過瀘器")));
     m_filterItem->setOnClick([this](TMenuItem*) { ShowFilterBuilder(); });
     m_sys->items()->add(m_filterItem);
     connect(m_sys, &QMenu::aboutToShow, this, [this] { UpdatePopup(); });
@@ -292,22 +294,33 @@ void TVqdbgrid::DeleteOnServer()
     if (readOnly() || !m_custDeleteRecord)
         return;
     TVqADOQuery* q = query();
-    // renumbering reopens the query: edits not yet saved would be dropped without a word
-    if (q && q->isActive() && (q->hasPendingChanges() || q->isModified())) {
-        // the installation's text in the current language (its name in English)
-        QString text;
+    // the installation's texts in the current language (their names in English)
+    auto text = [](const QString& name, const QString& builtIn) {
+        QString shown;
         try {
-            text = ProgramFieldCaption(QStringLiteral("fdbgrid"), QStringLiteral("Save the changes first......"));
+            shown = ProgramFieldCaption(QStringLiteral("fdbgrid"), name);
         } catch (const std::exception&) {
             // without the system connection the built-in text stands
         }
-        ui::Prompts::showMessage(text.isEmpty() ? QStringLiteral("數據已經修改,請先保存......") : text);
+        return shown.isEmpty() ? builtIn : shown;
+    };
+    // renumbering on the server reopens the query: edits not yet saved would be dropped
+    if (!m_deleteJoinsPending && q && q->isActive() && (q->hasPendingChanges() || q->isModified())) {
+        ui::Prompts::showMessage(text(QStringLiteral("Save the changes first......"), QStringLiteral("數據已經修改,請先保存......")));
         return;
     }
-    if (ui::Prompts::confirm(QStringLiteral("Delete record?")) != ui::mrYes)
+    if (ui::Prompts::ask(ui::Prompts::Kind::Information,
+                         text(QStringLiteral("Delete the current record....?"), QStringLiteral("確定要刪除當前記錄嗎....?")),
+                         ui::Prompts::Buttons::YesNo)
+        != ui::mrYes)
         return;
     if (!q || q->isEmpty() || !q->canModify())
         return;
+    if (m_deleteJoinsPending) {
+        // a pending change like the others: the query renumbers the rows after it
+        q->deleteRecord();
+        return;
+    }
     q->DeleteByKeyFields();
     q->RenumberMaxField();
     ApplyReadOnlyColumns();

@@ -19,8 +19,11 @@ class TVqADOQuery;
 //  - lookups on the ellipsis button and F9: a date picker for date columns, otherwise the SQL
 //    browser on the column's lookup SQL, whose chosen rows are copied into the record by the
 //    statement's into pairs;
-//  - Shift+Delete deletes the current record on the server by its key fields (with
-//    CustDeleteRecord), renumbers and reopens; Ctrl+Delete does nothing;
+//  - Shift+Delete (with CustDeleteRecord) deletes the current record after the system's own
+//    question in the user's language: on the server by its key fields, renumbering and
+//    reopening; or, with DeleteJoinsPending (the lines of a document being edited), as one
+//    more pending change of the data set, saved or dropped with the others, the rows after it
+//    renumbered in the client. Ctrl+Delete does nothing;
 //  - read-only columns from the query's SysFont read-only list, painted ReadOnlyColor.
 // A window may replace the title-click handler and the popup menu with its own.
 class TVqdbgrid : public TDBGrid {
@@ -33,6 +36,8 @@ public:
     void SetReadOnlyColor(ui::TColor color) { m_readOnlyColor = color; }
     bool CustDeleteRecord() const { return m_custDeleteRecord; }
     void SetCustDeleteRecord(bool on) { m_custDeleteRecord = on; }
+    bool DeleteJoinsPending() const { return m_deleteJoinsPending; }
+    void SetDeleteJoinsPending(bool on) { m_deleteJoinsPending = on; }
 
     // Appends "field=lookup sql" lines; their columns get the ellipsis button.
     void SetLookupList(const QStringList& list);
@@ -49,7 +54,7 @@ public:
     bool IsShowingSort() const;
     // Runs the lookup of the current column, as the ellipsis button and F9 do.
     void RunLookup();
-    // Shift+Delete: asks, then deletes the current record on the server and renumbers.
+    // Shift+Delete: asks, then deletes the current record (see the class comment).
     void DeleteOnServer();
 
     TPopupMenu* SysPopup() const { return m_sys; }
@@ -76,6 +81,7 @@ private:
 
     ui::TColor m_readOnlyColor = ui::clMoneyGreen;
     bool m_custDeleteRecord = false;
+    bool m_deleteJoinsPending = false;
     bool m_showingSort = false;
     QStringList m_lookupList;
     TPopupMenu* m_sys;

@@ -108,7 +108,7 @@ TEST_F(ConsoleForms, ShiftDeleteRemovesAFormRowAtOnce)
     editor->tbeditClick();
     editor->q_d->cancel();
     ASSERT_TRUE(editor->q_d->locate(QStringLiteral("control"), QStringLiteral("tablename")));
-    prompts.answer(ui::mrYes, QStringLiteral("Delete record?"));
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
     QApplication::sendEvent(editor->dbgd, &press);
     EXPECT_EQ(formRows("fSYSA"), "singinsert/q_brow//9001") << "deleted without saving";

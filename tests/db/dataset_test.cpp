@@ -168,6 +168,40 @@ TEST_F(DbDataSet, NavigatesLikeAStaticCursor)
     EXPECT_TRUE(empty->fieldByName(QStringLiteral("id"))->isNull());
 }
 
+// A row chosen from what is shown (a click in a grid) is the record reached, also when the
+// untouched new record the move drops stood before it or was the last row.
+TEST_F(DbDataSet, MovingToAShownRowFromAnUntouchedNewRecordReachesThatRow)
+{
+    struct Case {
+        const char* name;
+        bool append;   // the new record at the end, else before the second
+        int row;       // the row moved to, as shown with the new record
+        int reachedId; // the record reached
+    };
+    const Case cases[] = {
+        {"appended, back to the second row", true, 1, 2},
+        {"appended, back to the first row", true, 0, 1},
+        {"inserted before the second, on to the third row", false, 3, 3},
+        {"inserted before the second, back to the first row", false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto q = query(QStringLiteral("select id from item order by id"));
+        q->open();
+        if (c.append) {
+            q->append();
+        } else {
+            q->setRecNo(2);
+            q->insert();
+        }
+        ASSERT_EQ(q->state(), DataSetState::Insert);
+        q->setCurrentRow(c.row);
+        EXPECT_EQ(q->state(), DataSetState::Browse);
+        EXPECT_EQ(q->recordCount(), 3);
+        EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->asInteger(), c.reachedId);
+    }
+}
+
 TEST_F(DbDataSet, EditStatesAndEvents)
 {
     auto q = query(QStringLiteral("select id, name from item where id < 0"));

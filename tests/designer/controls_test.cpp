@@ -12,6 +12,7 @@
 #include "parameter.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -147,3 +148,24 @@ TEST(DesignerControls, ParameterEditStartsWithATextForItsType)
 }
 
 } // namespace
+
+// A date button (caption "23") shows a calendar picture, a lookup button its "...".
+TEST(DesignerControls, ADateButtonShowsACalendarInsteadOfItsCaption)
+{
+    const auto hasCalendarRed = [](const QString& caption) {
+        TVqbitBtn button;
+        button.setCaption(caption);
+        button.resize(17, 22);
+        const QImage face = button.grab().toImage();
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                if (const QColor c = face.pixelColor(x, y); c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasCalendarRed(TVqbitBtn::dateCaption()));
+    EXPECT_FALSE(hasCalendarRed(QStringLiteral("...")));
+    TVqbitBtn date;
+    date.setCaption(TVqbitBtn::dateCaption());
+    EXPECT_EQ(date.text(), QStringLiteral("23"));
+}

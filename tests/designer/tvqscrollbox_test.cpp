@@ -59,7 +59,7 @@ protected:
         DatabaseFixture::SetUp();
         db.exec("create table rp_unit (unitno char10 primary key, unitname char30, active boolean, pack integer);"
                 "insert into rp_unit values ('U01','Piece',true,1),('U02','Box',true,12),('U03','Drum',false,1);"
-                "create table rp_item (code char10 primary key, name char30, active boolean, note text,"
+                "create table rp_item (code char10 primary key, name char20, active boolean, note text,"
                 " unit char10, made date, photo bytea, unitname char30);"
                 "insert into rp_item (code,name,active,unit,unitname) values ('A1','Bolt',true,'U01','Piece');"
                 "insert into SysFont (formname,tablename,fieldname,fieldcaption,readonly,visible) values"
@@ -141,6 +141,43 @@ protected:
     TVqscrollbox* panel = nullptr;
     QStringList lookups;
 };
+
+// A text wider than an edit (more than 20 characters) takes the columns its width needs, from
+// the start of a row when the rest of the row is too short; the fields after it go on from there.
+TEST_F(DesignerRecordPanel, AutomaticLayoutGivesAWideTextTheColumnsItNeeds)
+{
+    db.exec("create table rp_wide (code char10 primary key, company char30, city char20, tel char20, address char40)");
+    db.exec("insert into rp_wide values ('A1', 'Velmora Precision Machinery', 'Taichung', '04-2359', 'No. 58, Industrial Road 1, Xitun')");
+    q_m->SetCommandText(QStringLiteral("select * from rp_wide"));
+    openAutomatic();
+    auto* first = child<TVqLabel>(QStringLiteral("Lbcode"));
+    ASSERT_NE(first, nullptr);
+    const int rowHeight = first->height() + 10;
+    const struct {
+        const char* field;
+        int column;
+        int row;
+        int columns;
+    } cases[] = {
+        {"code", 0, 0, 1},
+        {"company", 1, 0, 2},
+        {"city", 0, 1, 1},
+        {"tel", 1, 1, 1},
+        {"address", 0, 2, 2}, // the last column of the second row is too short: it is left empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromLatin1(c.field);
+        auto* label = child<TVqLabel>(QStringLiteral("Lb") + field);
+        QWidget* edit = child(QStringLiteral("de") + field);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(label->pos(), QPoint(c.column * 229 + 5, c.row * rowHeight + 5));
+        EXPECT_EQ(edit->width(), 140 + (c.columns - 1) * 229);
+        // the value as stored shows whole
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(q_m->fieldByName(field)->asString()), edit->width() - 8);
+    }
+}
 
 TEST_F(DesignerRecordPanel, AutomaticLayoutPutsSevenFieldsInThreeColumns)
 {

@@ -17,11 +17,14 @@
 #include "tf_report.h"
 #include "tf_singbasic.h"
 #include "documentwindows.h"
+#include "tf_opna.h"
+#include "tf_opdet.h"
 #include "tvqadoquery.h"
 
 #include "formdispatcher.h"
 #include "language.h"
 #include "platformlanguage.h"
+#include "modalscript.h"
 #include "scriptedprompts.h"
 #include "sysdatamodule.h"
 #include "tempdirs.h"
@@ -42,7 +45,10 @@
 #include "tvqcolorbutton.h"
 #include "uievents.h"
 
+#include "query.h"
 #include "tdbgrid.h"
+#include "tscrollbox.h"
+#include "tvqbitbtn.h"
 #include "tpanel.h"
 
 #include <QAbstractButton>
@@ -55,6 +61,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "query.h"
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,17 +103,69 @@ bool insideComposite(const QWidget* w, const QWidget* window)
     return false;
 }
 
-// scrolled contents may pass their viewport's edge
-bool scrolled(const QWidget* w, const QWidget* window)
+// the contents of a scroll area may pass its viewport's edge (the controls on them may not pass
+// the contents' edge)
+bool scrolledContents(const QWidget* w)
 {
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
-            return true;
-    return false;
+    const QWidget* viewport = w->parentWidget();
+    auto* area = viewport ? qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->viewport() == viewport;
+}
+
+// contents larger than the viewport must be reachable by a scroll bar
+QStringList unreachableContents(const QScrollArea* area)
+{
+    const QWidget* contents = area->widget();
+    if (!contents || !contents->isVisibleTo(area))
+        return {};
+    QStringList problems;
+    const QSize view = area->viewport()->size();
+    if (contents->width() > view.width() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        problems << QStringLiteral("shows %1 of its contents' width %2 and cannot scroll across").arg(view.width()).arg(contents->width());
+    if (contents->height() > view.height() && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        problems << QStringLiteral("shows %1 of its contents' height %2 and cannot scroll down").arg(view.height()).arg(contents->height());
+    // the controls on the contents lie inside them, where the scroll bars reach
+    QRect extent;
+    for (const QWidget* child : contents->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(contents))
+            extent = extent.united(child->geometry());
+    if (!extent.isNull() && !QRect(QPoint(0, 0), contents->size()).contains(extent))
+        problems << QStringLiteral("scrolls over %1x%2 while its controls reach to %3,%4")
+                        .arg(contents->width()).arg(contents->height()).arg(extent.right() + 1).arg(extent.bottom() + 1);
+    return problems;
+}
+
+// A designed panel (the record panel) shows its controls without scrolling, unless its window
+// already takes all the room there is in that direction.
+QStringList hiddenByScrolling(const TScrollBox* box)
+{
+    const QRect extent = box->controlsExtent();
+    if (extent.isEmpty())
+        return {};
+    const QWidget* frame = box->window();
+    for (const QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w)) {
+            frame = w;
+            break;
+        }
+    const QWidget* room = frame->parentWidget();
+    const QSize roomSize = room ? room->size() : frame->screen()->availableGeometry().size();
+    const QSize view = box->viewport()->size();
+    QStringList problems;
+    if (extent.right() >= view.width() && frame->width() < roomSize.width())
+        problems << QStringLiteral("shows %1 of its controls' width %2 in a window of %3 (room %4)")
+                        .arg(view.width()).arg(extent.right() + 1).arg(frame->width()).arg(roomSize.width());
+    if (extent.bottom() >= view.height() && frame->height() < roomSize.height())
+        problems << QStringLiteral("shows %1 of its controls' height %2 in a window of %3 (room %4)")
+                        .arg(view.height()).arg(extent.bottom() + 1).arg(frame->height()).arg(roomSize.height());
+    return problems;
 }
 
 QString visibleText(const QWidget* w)
 {
+    // a date button shows a calendar picture, not its caption
+    if (auto* date = qobject_cast<const TVqbitBtn*>(w); date && date->text() == TVqbitBtn::dateCaption())
+        return {};
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->text();
     if (auto* l = qobject_cast<const QLabel*>(w))
@@ -110,6 +174,8 @@ QString visibleText(const QWidget* w)
         return g->title();
     if (auto* p = qobject_cast<const TPanel*>(w))
         return p->caption();
+    if (auto* oval = qobject_cast<const TVqColorButton*>(w))
+        return oval->captionText();
     return {};
 }
 
@@ -129,7 +195,7 @@ QStringList cutControls(QWidget* window)
         if (!w->isVisibleTo(window) || w->isWindow() || insideComposite(w, window))
             continue;
         const QWidget* parent = w->parentWidget();
-        if (!scrolled(w, window) && !qobject_cast<const QToolBar*>(parent)
+        if (!scrolledContents(w) && !qobject_cast<const QToolBar*>(parent)
             && !parent->rect().contains(w->geometry()))
             problems << describe(w) + QStringLiteral(" is cut by its parent %1: %2,%3 %4x%5 in %6x%7")
                             .arg(describe(parent))
@@ -146,13 +212,19 @@ QStringList cutControls(QWidget* window)
         }
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->tabBar()->tabRect(i).width() < fm.horizontalAdvance(tabs->tabText(i)))
+                if (tabs->isTabVisible(i) && tabs->tabBar()->tabRect(i).width() < fm.horizontalAdvance(tabs->tabText(i)))
                     problems << describe(w) + QStringLiteral(" cuts the tab \"%1\"").arg(tabs->tabText(i));
             continue;
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
             if (area->viewport()->width() < 16 || area->viewport()->height() < 16)
                 problems << describe(w) + QStringLiteral(" shows no body: %1x%2").arg(area->width()).arg(area->height());
+            if (auto* scroll = qobject_cast<QScrollArea*>(w))
+                for (const QString& problem : unreachableContents(scroll))
+                    problems << describe(w) + QLatin1Char(' ') + problem;
+            if (auto* box = qobject_cast<TScrollBox*>(w))
+                for (const QString& problem : hiddenByScrolling(box))
+                    problems << describe(w) + QLatin1Char(' ') + problem;
             continue;
         }
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
@@ -181,9 +253,15 @@ QStringList cutControls(QWidget* window)
         } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) {
             room = w->width() - 6;
             height = w->height() - 4;
-        } else if (qobject_cast<TVqColorButton*>(w)) {
-            // an ellipse: the text block must fit the inscribed rectangle's width
-            room = int(w->width() * 0.8);
+        } else if (auto* oval = qobject_cast<TVqColorButton*>(w)) {
+            // an ellipse: the corners of the caption block as shown lie inside it
+            const TVqColorButton::Shown shown = oval->shown();
+            const QFontMetrics ovalMetrics(shown.font);
+            const double x = widestLine(ovalMetrics, shown.lines.join(QLatin1Char('\n'))) / double(w->width());
+            const double y = ovalMetrics.height() * shown.lines.size() / double(w->height());
+            if (x * x + y * y > 1.0)
+                problems << describe(w) + QStringLiteral(" cuts its caption \"%1\" at the ellipse").arg(shown.lines.join(QLatin1Char('|')));
+            continue;
         }
         const int needed = widestLine(fm, text);
         if (needed > room)
@@ -193,6 +271,75 @@ QStringList cutControls(QWidget* window)
     }
     return problems;
 }
+
+// A text an English clerk cannot read: Chinese, or a name of the code (so_no, panel4, TabSheet1,
+// lbSimDate, formDefConcopySqlVar, ToolButton, or a control's lower-case name such as tbcalc).
+bool foreignText(const QString& text, const QString& objectName)
+{
+    static const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{3400}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{FF00}-\\x{FFEF}]"));
+    static const QRegularExpression identifier(QStringLiteral(
+        "^(?:[A-Za-z]+_[A-Za-z0-9_]*|[a-z]+[A-Z][A-Za-z0-9]*|[A-Za-z]+[0-9]+|[A-Z][a-z]+[A-Z][A-Za-z0-9]*)$"));
+    const QString plain = QString(text).remove(QLatin1Char('&')).trimmed();
+    // the language choices name each language in its own script
+    if (plain.isEmpty() || plain == QStringLiteral("简体中文") || plain == QStringLiteral("繁體中文"))
+        return false;
+    static const QRegularExpression key(QStringLiteral("^F[0-9]{1,2}$"));
+    if (chinese.match(plain).hasMatch())
+        return true;
+    for (const QString& word : plain.split(QRegularExpression(QStringLiteral("[\\s:：()/,.]+")), Qt::SkipEmptyParts))
+        if (identifier.match(word).hasMatch() && !key.match(word).hasMatch())
+            return true;
+    return plain.at(0).isLower() && plain.compare(objectName, Qt::CaseInsensitive) == 0;
+}
+
+// The texts a window shows that are not English, one line each: captions of its controls, its
+// title, hints, tab titles, grid headers, menus, combo-box items.
+QStringList foreignTexts(QWidget* window)
+{
+    QStringList found;
+    const auto check = [&found](const QWidget* w, const QString& what, const QString& text) {
+        // the status panel of the user shows the user's name: the clerk's data
+        if (w->objectName() == QLatin1String("panel0"))
+            return;
+        if (foreignText(text, w->objectName()))
+            found << describe(w) + QStringLiteral(" %1: %2").arg(what, text);
+    };
+    check(window, QStringLiteral("title"), window->windowTitle());
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        // another window's frame inside the main window is checked as that window
+        bool otherWindow = false;
+        for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+            otherWindow = otherWindow || qobject_cast<const QMdiSubWindow*>(p);
+        if (otherWindow)
+            continue;
+        if (!w->isVisibleTo(window) && !qobject_cast<QMenu*>(w))
+            continue;
+        if (w->isWindow() && !qobject_cast<QMenu*>(w))
+            continue;
+        check(w, QStringLiteral("caption"), visibleText(w));
+        check(w, QStringLiteral("hint"), w->toolTip());
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, QStringLiteral("tab"), tabs->tabText(i));
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            // headers only: the rows are the clerk's data
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                check(w, QStringLiteral("column header"), view->model()->headerData(c, Qt::Horizontal).toString());
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int i = 0; i < combo->count(); ++i)
+                check(w, QStringLiteral("item"), combo->itemText(i));
+        for (QAction* action : w->actions()) {
+            check(w, QStringLiteral("menu"), action->text());
+            if (action->toolTip() != action->text())
+                check(w, QStringLiteral("hint"), action->toolTip());
+        }
+    }
+    return found;
+}
+// The languages of the captions (a registry setting): each is one row.
+const QString kLanguages[] = {kLgMudle, kLgSimp, kLgEnglish};
 
 class WindowsFit : public ::testing::Test {
 protected:
@@ -227,6 +374,17 @@ protected:
     std::unique_ptr<TVqADOQuery> list;
     QPointer<Tmain> main;
     QPointer<TF_insert> itemList;
+
+    // the caption a menu item opens its window with, in the current language
+    QString menuCaption(const char* name)
+    {
+        db::Query q(&module.SysConnect);
+        q.setSql(QStringLiteral("select ") + CaptionExpression(ReadLanguage(), kSysmenuCaptions)
+                 + QStringLiteral(" as caption from Sysmenu where name=:name"));
+        q.paramByName(QStringLiteral("name")).setValue(QString::fromLatin1(name));
+        q.open();
+        return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+    }
 };
 
 } // namespace
@@ -242,7 +400,7 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
     } windows[] = {
         {"main window", [&]() -> TForm* {
              main->show();
-             TranslateForm(main, QStringLiteral("fMain"), module.SysConnect);
+             main->ApplyLanguage(false);
              ShowRecordCount(12345);
              return main;
          }},
@@ -298,20 +456,23 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
         {"please-wait window", [] { return createForm<Tf_repare>(); }},
         {"item list", [&] {
              main->show();
-             return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), QStringLiteral("物料資料"), QString());
+             return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), menuCaption("Items"), QString());
          }},
         {"unit entry window", [&]() -> TForm* {
              main->show();
              delete itemList.data();
              itemList = qobject_cast<TF_insert*>(
-                 OpenFormWindow(QStringLiteral("fUnits"), QStringLiteral("singinsert"), QStringLiteral("計量單位"), QString()));
+                 OpenFormWindow(QStringLiteral("fUnits"), QStringLiteral("singinsert"), menuCaption("Units"), QString()));
              if (!itemList)
                  return nullptr;
              itemList->DetailClick();
              return CurrentEntryWindow();
          }},
     };
-    for (const QString& language : {kLgMudle, kLgSimp, kLgEnglish}) {
+    for (const QString& language : kLanguages) {
+        // each language starts without the windows of the one before
+        delete itemList.data();
+        support::flushEvents();
         WriteLanguage(language);
         ApplyPlatformLanguage();
         list->close();
@@ -325,11 +486,31 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
             QWidget* shown = form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form.data();
             const QStringList problems = cutControls(shown);
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            if (language == kLgEnglish) {
+                const QStringList foreign = foreignTexts(shown);
+                EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QLatin1Char('\n')).toStdString();
+            }
             if (form != main)
                 delete form.data();
             support::flushEvents();
         }
     }
+}
+
+TEST(WindowsFitCheck, TheEnglishCheckFindsNamesAndChineseButTakesWords)
+{
+    const std::pair<const char*, bool> texts[] = {
+        {"so_no", true}, {"panel4", true}, {"TabSheet1", true}, {"lbSimDate", true},
+        {"formDefConcopySqlVar", true}, {"ToolButton", true}, {"User: 字段", true}, {"（", true},
+        {"Order No.", false}, {"Refresh after saving", false}, {"OK", false}, {"PDF", false},
+        {"Records: 12345", false}, {"yyyy/MM/dd", false}, {"Exit", false}, {"&Save", false},
+        {"Save (F5)", false}, {"繁體中文", false},
+    };
+    for (const auto& [text, foreign] : texts)
+        EXPECT_EQ(foreignText(QString::fromUtf8(text), QStringLiteral("x")), foreign) << text;
+    // a control's own lower-case name shown as its caption
+    EXPECT_TRUE(foreignText(QStringLiteral("tbcalc"), QStringLiteral("tbcalc")));
+    EXPECT_FALSE(foreignText(QStringLiteral("Exit"), QStringLiteral("Exit")));
 }
 
 TEST(WindowsFitCheck, TheCheckFindsACutControl)
@@ -344,6 +525,15 @@ TEST(WindowsFitCheck, TheCheckFindsACutControl)
     group->setGeometry(0, 30, 150, 3);
     auto* button = new QPushButton(QStringLiteral("關閉"), form.client());
     button->setGeometry(170, 60, 80, 26);
+    // a designed panel that scrolls although its window could grow, and an oval button whose
+    // caption has no place to break and passes the ellipse even in the smallest font
+    auto* panel = new TScrollBox(form.client());
+    panel->setGeometry(0, 60, 120, 40);
+    auto* far = new QLineEdit(panel->client());
+    far->setGeometry(150, 2, 60, 24);
+    auto* oval = new TVqColorButton(form.client());
+    oval->setGeometry(120, 0, 60, 30);
+    oval->setCaptionText(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
     form.show();
     support::flushEvents();
     const QStringList problems = cutControls(&form);
@@ -353,4 +543,82 @@ TEST(WindowsFitCheck, TheCheckFindsACutControl)
     EXPECT_TRUE(mentions(label)) << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(mentions(group));
     EXPECT_TRUE(mentions(button));
+    EXPECT_TRUE(mentions(panel));
+    EXPECT_TRUE(mentions(oval));
+}
+
+// Every window the menus of the demo installation open, in each language: the list window and
+// the windows it opens (an entry window with its record panel laid out from the form's layout,
+// the approval's document window), the procedure, browser and report windows, and the modal
+// ones.
+TEST_F(WindowsFit, EveryWindowOfTheMenusShowsItsControlsWholeInEachLanguage)
+{
+    main = createForm<Tmain>();
+    main->resize(1024, 740);
+    main->show();
+    db::Query items(&module.SysConnect);
+    items.setSql(QStringLiteral("select m.name, m.caption, m.formname, min(f.type) as type from Sysmenu m "
+                                "join form f on lower(f.name) = lower(m.formname) "
+                                "where m.haschild <> '1' group by m.name, m.caption, m.formname order by m.name"));
+    items.open();
+    ASSERT_GT(items.rowCount(), 20);
+    const auto check = [](QWidget* window, const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        support::flushEvents();
+        const QStringList problems = cutControls(window);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto shownOf = [](TForm* form) -> QWidget* {
+        return form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form;
+    };
+    for (const QString& language : kLanguages) {
+        WriteLanguage(language);
+        ApplyPlatformLanguage();
+        for (int row = 0; row < items.rowCount(); ++row) {
+            const QString formName = items.value(row, 2).toString().trimmed();
+            const QString type = items.value(row, 3).toString().trimmed();
+            const QString caption = items.value(row, 1).toString().trimmed();
+            const QString what = language + QLatin1Char(' ') + formName + QStringLiteral(" (") + type + QLatin1Char(')');
+            SCOPED_TRACE(what.toStdString());
+            if (type == QLatin1String("help"))
+                continue;
+            // the modal kinds are looked at while they are up
+            support::ModalScript script;
+            if (type == QLatin1String("about") || type == QLatin1String("initstock"))
+                script.then([&](TForm& form) {
+                    check(&form, what);
+                    form.setModalResult(ui::mrCancel);
+                });
+            QPointer<TForm> form = OpenFormWindow(formName, type, caption, QString());
+            if (!form) {
+                EXPECT_TRUE(type == QLatin1String("about")) << "nothing opened";
+                continue;
+            }
+            if (!form->isVisible() && type == QLatin1String("initstock")) {
+                delete form.data();
+                continue;
+            }
+            check(shownOf(form), what);
+            QPointer<TForm> second;
+            if (auto* list = qobject_cast<TF_insert*>(form.data())) {
+                // an existing row in detail, or a new one where the list is empty
+                if (list->q_brow->isEmpty())
+                    list->TbinsertClick();
+                else
+                    list->DetailClick();
+                second = CurrentEntryWindow();
+                EXPECT_TRUE(second) << "no entry window";
+            } else if (auto* approval = qobject_cast<TF_OpNa*>(form.data())) {
+                second = approval->DetailClick();
+                EXPECT_TRUE(second) << "no document window";
+            }
+            if (second) {
+                second->show();
+                check(shownOf(second), what + QStringLiteral(" ") + second->objectName());
+                delete second.data();
+            }
+            delete form.data();
+            support::flushEvents();
+        }
+    }
 }

@@ -22,6 +22,9 @@
 #include "tmenuitem.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -213,6 +216,92 @@ TEST_F(WindowStack, DialogsAreTransientForTheirOpenerAndNothingStaysOnTop)
     ui::Prompts::confirm(QStringLiteral("數據已經修改,是否保存?"));
     ui::Prompts::install(scripted);
     EXPECT_EQ(boxOwner, entry.data());
+}
+
+// A window the clerk opens takes the keyboard: a list its grid, a window with a condition panel
+// its first box, an entry window its first field; a closed entry window gives the keyboard
+// back to the main window. Nothing takes it away afterwards.
+TEST_F(WindowStack, AnOpenedWindowTakesTheKeyboard)
+{
+    const auto focusIn = [](const QWidget* window) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == window || window->isAncestorOf(focus));
+    };
+    const struct Case {
+        const char* item;
+        const char* window;
+        bool typing; // the focus is on a control that takes typing, else on a list
+    } cases[] = {
+        {"Customers", "fCustomers", false},
+        {"StockInquiry", "fStockInquiry", false},
+        {"StockMovements", "fStockMovements", true},
+        {"SalesApproval", "fSalesApproval", false},
+        {"Customers", "fCustomers", false}, // brought forward again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        main->MenuItemClick(item(c.item));
+        support::runEventLoop(80);
+        TForm* window = child(c.window);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(focusIn(window));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        if (c.typing)
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus)) << focus->metaObject()->className();
+        else
+            EXPECT_TRUE(qobject_cast<QAbstractItemView*>(focus)) << focus->metaObject()->className();
+    }
+
+    auto* list = qobject_cast<TF_insert*>(child("fCustomers"));
+    ASSERT_TRUE(list);
+    list->TbeditClick();
+    support::runEventLoop(80);
+    QPointer<TForm> entry = CurrentEntryWindow();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(QApplication::activeWindow(), entry.data());
+    EXPECT_TRUE(focusIn(entry));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->isReadOnly());
+
+    entry->close();
+    support::runEventLoop(80);
+    EXPECT_EQ(QApplication::activeWindow(), main.data());
+    EXPECT_TRUE(focusIn(list));
+}
+
+// The window list names the open windows with the active one chosen: a closed window leaves
+// it; choosing the control panel in it brings the panel forward, maximised, with the group bar.
+TEST_F(WindowStack, TheWindowListFollowsTheWindowsAndBringsThePanelForward)
+{
+    main->MenuItemClick(item("Customers"));
+    main->MenuItemClick(item("StockInquiry"));
+    support::runEventLoop(80);
+    TForm* inquiry = child("fStockInquiry");
+    ASSERT_TRUE(inquiry);
+    const QString closed = inquiry->caption();
+    EXPECT_EQ(main->Lbform->text(), closed);
+
+    inquiry->close();
+    support::runEventLoop(80);
+    EXPECT_FALSE(main->Lbform->items().contains(closed));
+    ASSERT_TRUE(main->activeMdiChild());
+    EXPECT_EQ(main->Lbform->text(), main->activeMdiChild()->caption());
+
+    main->MenuItemClick(item("Customers"));
+    support::runEventLoop(80);
+    EXPECT_EQ(main->Lbform->text(), child("fCustomers")->caption());
+    main->LbformDropDown();
+    const int panel = main->Lbform->items().indexOf(pic->caption());
+    ASSERT_GE(panel, 0);
+    main->Lbform->setItemIndex(panel);
+    main->LbformChange();
+    support::runEventLoop(80);
+    EXPECT_EQ(main->activeMdiChild(), pic.data());
+    EXPECT_EQ(pic->formWindowState(), TForm::wsMaximized);
+    EXPECT_TRUE(main->cb->isVisibleTo(main));
+    EXPECT_EQ(main->Lbform->text(), pic->caption());
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(BomReport, CaptionsFollowTheLanguage)
         const char* print;
         const char* label;
     };
-    for (const Case& c : {Case{"lgsimp", "打印", "父件编号："}, Case{"lgenglish", "Print", "ParentItem"}}) {
+    for (const Case& c : {Case{"lgsimp", "打印", "父件编号："}, Case{"lgenglish", "Print", "Parent item:"}}) {
         SCOPED_TRACE(c.language);
         setLanguage(QString::fromLatin1(c.language));
         TForm* other = OpenFormWindow(QStringLiteral("fBomReport"), QStringLiteral("bomrpt"), QStringLiteral("BOM"), QString());

@@ -391,6 +391,12 @@ TEST_F(EntryWindow, ToolBarHintsNameTheKeysAndCtrlSSaves)
             EXPECT_TRUE(shown.contains(key, Qt::CaseInsensitive));
     }
 
+    // the list's buttons too, with or without a hint of their own
+    TF_insert* list = lists.last();
+    EXPECT_TRUE(ui::shownHint(list->Tbinsert).contains(QStringLiteral("F2")));
+    EXPECT_TRUE(ui::shownHint(list->Tbedit).contains(QStringLiteral("F3")));
+    EXPECT_TRUE(ui::shownHint(list->tbprint).contains(QStringLiteral("Ctrl+P")));
+
     // Ctrl+S writes the new record as F5 does
     field("unit_code")->setAsString(QStringLiteral("CTS"));
     field("unit_name")->setAsString(QStringLiteral("保存鍵"));
@@ -408,7 +414,7 @@ TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
     } cases[] = {
         {"lgmudle", QStringLiteral("單價:「12kg」不是有效的數字,請重新輸入......")},
         {"lgsimp", QStringLiteral("单价:「12kg」不是有效的数字,请重新输入......")},
-        {"lgenglish", QStringLiteral("price: '12kg' is not a number")},
+        {"lgenglish", QStringLiteral("Unit Price: '12kg' is not a number")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -426,8 +432,8 @@ TEST_F(EntryWindow, ANumberFieldRefusesTextInTheClerksLanguageAndTheEditStays)
         field("item_name")->setAsString(renamed);
         prompts.clear();
         support::ModalScript noErrorDialog; // a TF_err would fail the test
-        // the save ends there (the event loop takes the ui::Abort without a word)
-        EXPECT_THROW(window->ebpostClick(), ui::Abort);
+        // 保存 ends there, without a word more than the refusal
+        window->ebpost->click();
         EXPECT_EQ(prompts.texts(), QStringList{c.told});
         EXPECT_TRUE(price->hasFocus());
         EXPECT_EQ(price->text(), QStringLiteral("12kg"));

@@ -67,6 +67,41 @@ TEST_F(PictureFiles, ReadsPngJpegAndBmpByTheirContent)
     }
 }
 
+// A picture is stored in the compressed form it came in; a bitmap as PNG; one beyond StoredSide
+// scaled down to fit it, with a message; a bitmap stored before reads as it did.
+TEST_F(PictureFiles, PicturesAreStoredCompressedAndLargeOnesScaledDown)
+{
+    const QImage small = testPicture(40, 30);
+    for (const char* format : {"PNG", "JPEG"}) {
+        SCOPED_TRACE(format);
+        const QByteArray bytes = encoded(small, format);
+        const picturefile::StoredPicture stored = picturefile::ReadStoredPicture(write("small.pic", bytes));
+        EXPECT_EQ(stored.bytes, bytes) << "as it came";
+        EXPECT_FALSE(stored.scaled());
+    }
+    const QByteArray bitmap = encoded(small, "BMP");
+    const picturefile::StoredPicture fromBitmap = picturefile::ReadStoredPicture(write("small.bmp", bitmap));
+    EXPECT_TRUE(fromBitmap.bytes.startsWith("\x89PNG"));
+    EXPECT_LT(fromBitmap.bytes.size(), bitmap.size());
+    EXPECT_EQ(QImage::fromData(fromBitmap.bytes).pixelColor(30, 20), small.pixelColor(30, 20));
+
+    // 4096 x 4096: kept at 2048 x 2048, a few kilobytes instead of 48 MB
+    const picturefile::StoredPicture large =
+        picturefile::ReadStoredPicture(write("large.png", encoded(testPicture(4096, 4096), "PNG")));
+    EXPECT_TRUE(large.scaled());
+    EXPECT_EQ(large.image.size(), QSize(2048, 2048));
+    EXPECT_EQ(QImage::fromData(large.bytes).size(), QSize(2048, 2048));
+    EXPECT_LT(large.bytes.size(), 1024 * 1024);
+    EXPECT_EQ(picturefile::ScaledMessage(large), QStringLiteral("圖片4096×4096像素太大,已縮小為2048×2048像素保存......"));
+    const picturefile::StoredPicture wide =
+        picturefile::ReadStoredPicture(write("wide.jpg", encoded(testPicture(4000, 1000), "JPEG")));
+    EXPECT_EQ(wide.image.size(), QSize(2048, 512));
+    EXPECT_TRUE(wide.bytes.startsWith("\xff\xd8")) << "still a JPEG";
+
+    // what table image holds from before: a bitmap, read as it is
+    EXPECT_EQ(QImage::fromData(picturefile::BitmapBytes(small)).size(), QSize(40, 30));
+}
+
 TEST_F(PictureFiles, RefusesWhatCannotBeReadWithTheSystemsMessage)
 {
     QByteArray png = encoded(testPicture(64, 64), "PNG");

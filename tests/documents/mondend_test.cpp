@@ -141,7 +141,7 @@ TEST_F(MonthEnd, CaptionsFollowTheLanguage)
         const char* execute;
         const char* label;
     };
-    for (const Case& c : {Case{"lgsimp", "执行", "月结日期："}, Case{"lgenglish", "Execute", "ClosingDate"},
+    for (const Case& c : {Case{"lgsimp", "执行", "月结日期："}, Case{"lgenglish", "Run", "Closing date:"},
                           Case{"lgmudle", "執行", "月結日期："}}) {
         SCOPED_TRACE(c.language);
         setLanguage(QString::fromLatin1(c.language));

@@ -129,8 +129,11 @@ TEST_F(ShellControlPanel, ButtonsComeFromTheUsersRowsOfTheGroup)
     WriteLanguage(QStringLiteral("lgsimp"));
     pic->BuildPanel(9);
     EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(), QStringLiteral("采购\n订单"));
+    // English: the English caption, the button's name where it has none
+    db.exec("update SysConBtn set engmcaption = 'Purchase' || chr(10) || 'orders' where menuname = 'PurchaseOrders'");
     WriteLanguage(QStringLiteral("lgenglish"));
     pic->BuildPanel(9);
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(), QStringLiteral("Purchase\norders"));
     EXPECT_EQ(pic->findPanelButton(QStringLiteral("GoodsReceipts"))->captionText(), QStringLiteral("GoodsReceipts"));
 
     // a group without rows: the bare picture, the buttons before are gone
@@ -272,6 +275,9 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
 
 TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackTheSame)
 {
+    db.exec("update Sysmenu set engcap = 'Approve orders' where name = 'PurchaseApproval';"
+            "update Sysmenu set engcap = null where name = 'PurchaseSetup';"
+            "update SysConBtn set engmcaption = null where usercode = 'amy' and curindex = 9");
     pic->BuildPanel(9);
     TF_PicDes* designer = openDesigner(0);
     designer->SetGroupTag(9);
@@ -285,13 +291,27 @@ TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackThe
     designer->BitBtn3->click();
     EXPECT_EQ(stored(9),
               "GoodsReceipts:150,120,120,50:True:收貨:进货验收单:false "
-              "PurchaseApproval:60,300,120,50:True:採購/審核:採購/審核:false "
+              "PurchaseApproval:60,300,120,50:True:採購/審核:采购订单审核:false "
               "PurchaseOrders:10,20,130,60:True:採購/訂單:采购/订单:true "
-              "PurchaseSetup:200,300,120,50:False:基礎:基礎:false "
+              "PurchaseSetup:200,300,120,50:False:基礎:采购基础资料:false "
               "SalesOrders:570,20,120,50:False:銷售訂單:销售订单:false "
               "Units:430,20,120,50:True:計量單位:计量单位:false");
     // another user's buttons of the group stay
     EXPECT_EQ(stored(9, "ben"), "SalesOrders:10,20,120,50:True:銷售訂單:销售订单:false");
+    // new buttons take the other languages' captions from their menu items
+    EXPECT_EQ(db.scalar("select string_agg(trim(b.menuname) || '=' || trim(b.engmcaption), ' ' order by b.menuname)"
+                        " from SysConBtn b where usercode = 'amy' and curindex = 9 and b.engmcaption <> ''"),
+              "PurchaseApproval=Approve orders");
+
+    // editing in English changes the English caption only
+    WriteLanguage(QStringLiteral("lgenglish"));
+    designer->Edit1->setText(QStringLiteral("Receive"));
+    pic->Image1DragDrop(pic->findPanelButton(QStringLiteral("GoodsReceipts")), QPoint(150, 120));
+    designer->BitBtn3->click();
+    EXPECT_EQ(db.scalar("select trim(menucaption) || '/' || trim(simpmcaption) || '/' || trim(engmcaption) from SysConBtn"
+                        " where usercode = 'amy' and curindex = 9 and menuname = 'GoodsReceipts'"),
+              "收貨/进货验收单/Receive");
+    WriteLanguage(QString());
 
     // the stored layout builds the same panel again
     QMap<QString, QRect> before;

@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "formdispatcher.h"
+#include "installsettings.h"
 #include "repository.h"
 #include "tf_about.h"
 
@@ -8,6 +9,10 @@
 #include "query.h"
 #include "tapplication.h"
 #include "tbitbtn.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -84,8 +89,8 @@ TEST_F(ShellDispatcher, TheTableOpensHidesAndShowsByTheExactType)
         {"manyinsert", true, true, false},
         // exact comparison: a capital letter matches no row
         {"Manyinsert", false, true, true}, {"Singinsert", false, true, true},
-        // no window: nothing at all, and no message
-        {"help", false, true, true},       {"CalcPrice", false, true, true},
+        // no window: nothing at all, and no message (the help, a file, is tried below)
+        {"CalcPrice", false, true, true},
         {"nosuchkind", false, true, true}, {"", false, true, true},
         // a kind whose window class this client does not have yet
         {"formsp", false, true, true},     {"bomrpt", false, true, true},
@@ -113,6 +118,54 @@ TEST_F(ShellDispatcher, TheTableOpensHidesAndShowsByTheExactType)
     }
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(FormKindTypes().size(), 15);
+}
+
+// Takes the file URLs the desktop would open.
+class FileOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(ShellDispatcher, HelpOpensTheHelpFileOrSaysInTheClerksLanguageThatNoneIsInstalled)
+{
+    const QString saved = ApplicationHelpFile();
+    FileOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    const struct {
+        const char* language;
+        QString told;
+    } cases[] = {
+        {"lgmudle", QStringLiteral("系統沒有安裝幫助文件......")},
+        {"lgsimp", QStringLiteral("系统没有安装帮助文件......")},
+        {"lgenglish", QStringLiteral("No help is installed")},
+    };
+    SetApplicationHelpFile(dirs.exe() + QStringLiteral("/Help/none.html"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        WriteLanguage(QString::fromLatin1(c.language));
+        prompts.clear();
+        EXPECT_EQ(OpenFormWindow(QStringLiteral("fHelp"), QStringLiteral("help"), QStringLiteral("幫助"), QString()), nullptr);
+        EXPECT_EQ(prompts.texts(), QStringList{c.told});
+    }
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    // an installed help opens with the desktop's handler, without a word
+    const QString file = dirs.exe() + QStringLiteral("/help.html");
+    {
+        QFile help(file);
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("<html>help</html>");
+    }
+    SetApplicationHelpFile(file);
+    prompts.clear();
+    OpenFormWindow(QStringLiteral("fHelp"), QStringLiteral("help"), QStringLiteral("幫助"), QString());
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    SetApplicationHelpFile(saved);
 }
 
 TEST_F(ShellDispatcher, TheWindowReadsTheRolesOfTheFormAlsoWithoutTheirStatement)
@@ -165,3 +218,5 @@ TEST_F(ShellDispatcher, LaterLibrariesAddAndReplaceKinds)
     EXPECT_FALSE(static_cast<FakeWindow*>(form)->shown("ebdelete"));
     EXPECT_TRUE(FormKindTypes().contains(QStringLiteral("newkind")));
 }
+
+#include "dispatcher_test.moc"

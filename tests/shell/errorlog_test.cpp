@@ -176,18 +176,18 @@ TEST_F(ShellErrorLog, AServerRefusalIsShownInTheClerksLanguage)
     } cases[] = {
         {"foreign key", "insert into po (po_no, supp_code) values ('PX1', 'NOSUCH')", "foreign key",
          "「供應商編號」的值在基本資料中不存在,不能保存......", "「供应商编号」的值在基本资料中不存在,不能保存......",
-         "No such supp_code on file"},
+         "No such Supplier Code on file: not saved......"},
         {"still in use", "delete from supplier where supp_code = 'S001'", "still referenced",
          "「供應商編號」的資料已經被其他單據使用,不能刪除......", "「供应商编号」的资料已经被其他单据使用,不能删除......",
-         "supp_code is still in use"},
+         "Supplier Code is used by other documents: not deleted......"},
         {"unique key", "insert into po (po_no, supp_code) values ('PO2025001', 'S001')", "duplicate key",
-         "「採購單號」的值已經存在,不能重複......", "「采购单号」的值已经存在,不能重复......", "po_no already exists"},
+         "「採購單號」的值已經存在,不能重複......", "「采购单号」的值已经存在,不能重复......", "PO No. already exists: it cannot be repeated......"},
         {"not null", "insert into poline (po_no, line_no, item_code, qty) values ('PX9', 1, 'x', null)",
-         "not-null", "「數量」不能為空,請輸入......", "「数量」不能为空,请输入......", "qty must be filled in"},
+         "not-null", "「數量」不能為空,請輸入......", "「数量」不能为空,请输入......", "Quantity must be filled in......"},
         {"check", "insert into po (po_no, supp_code, status) values ('PX2', 'S001', 'ZZ')", "check constraint",
-         "「狀態」的值不符合規定,不能保存......", "「状态」的值不符合规定,不能保存......", "status has a value not allowed"},
+         "「狀態」的值不符合規定,不能保存......", "「状态」的值不符合规定,不能保存......", "The value of Status is not allowed: not saved......"},
         {"installation's rule", "select iniistock('W99')", "W99", "倉區:W99:不存在,初始化失敗......",
-         "仓区:W99:不存在,初始化失败......", "Store W99 does not exist"},
+         "仓区:W99:不存在,初始化失败......", "Warehouse W99 does not exist: not initialised......"},
     };
     for (const QString& language : {kLgMudle, kLgSimp, kLgEnglish}) {
         WriteLanguage(language);

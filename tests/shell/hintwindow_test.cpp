@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@ TEST(ShellHintWindow, TheEllipseIsWiderAndTallerThanTheTextAndReplacedByTheNextH
     TF_HintWindow hint;
     EXPECT_TRUE(hint.appliedRegion().isEmpty());
     EXPECT_TRUE(hint.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(hint.font().pointSize(), 13);
-    EXPECT_TRUE(hint.font().bold());
+    // the desktop's tool-tip font and colours, not a font and colours of its own
+    EXPECT_EQ(hint.font(), QToolTip::font());
+    const QColor base = QToolTip::palette().color(QPalette::ToolTipBase);
+    const QColor ink = QToolTip::palette().color(QPalette::ToolTipText);
 
     const QString text = QStringLiteral("採購訂單");
     const QRect needed = hint.calcHintRect(600, text).translated(100, 200);
@@ -31,16 +34,14 @@ TEST(ShellHintWindow, TheEllipseIsWiderAndTallerThanTheTextAndReplacedByTheNextH
     EXPECT_TRUE(hint.isVisible());
     EXPECT_EQ(hint.hint(), text);
 
-    // painted cyan with red text that the ellipse does not clip
+    // painted in the tool-tip colours, the text inside the ellipse
     const QImage face = hint.grab().toImage();
-    EXPECT_EQ(face.pixelColor(hint.width() / 2, 4), QColor(0, 255, 255));
-    bool red = false;
-    for (int y = TF_HintWindow::kTextTop; y < hint.height() && !red; ++y)
-        for (int x = 0; x < hint.width() && !red; ++x) {
-            const QColor c = face.pixelColor(x, y);
-            red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
-        }
-    EXPECT_TRUE(red);
+    EXPECT_EQ(face.pixelColor(hint.width() / 2, 4), base);
+    bool inked = false;
+    for (int y = TF_HintWindow::kTextTop; y < hint.height() - 4 && !inked; ++y)
+        for (int x = hint.width() / 4; x < hint.width() * 3 / 4 && !inked; ++x)
+            inked = face.pixelColor(x, y) == ink;
+    EXPECT_TRUE(inked);
 
     const QRegion first = hint.mask();
     const QString longer = QStringLiteral("聯  查  單  據 (Ctrl+B)");

@@ -99,6 +99,7 @@ TEST_F(ShellMenus, GroupsWithoutItemsGiveAnEmptyBarAndTheLanguageChoosesTheCapti
     buildMenusOf(QStringLiteral("tempty"));
     EXPECT_EQ(main->mm->items()->count(), 0);
     EXPECT_EQ(menuItem("t_top"), nullptr);
+    db.exec("update Sysmenu set engcap = 'Top level' where name = 't_top'");
 
     struct Case {
         const char* code;
@@ -106,7 +107,8 @@ TEST_F(ShellMenus, GroupsWithoutItemsGiveAnEmptyBarAndTheLanguageChoosesTheCapti
         QString leaf;
     } cases[] = {
         {"lgsimp", QStringLiteral("顶层"), QStringLiteral("叶")},
-        {"lgEnglish", QStringLiteral("t_top"), QStringLiteral("t_leaf")},
+        // the English caption, and the name where an item has none
+        {"lgEnglish", QStringLiteral("Top level"), QStringLiteral("t_leaf")},
         {"lgmudle", QStringLiteral("頂層"), QStringLiteral("葉")},
     };
     for (const Case& c : cases) {
@@ -175,6 +177,15 @@ TEST_F(ShellMenus, GroupBarTagsButtonsFromTheLastGroupAndSkipsMissingPictures)
     ASSERT_EQ(main->cb->buttons().size(), 5);
     EXPECT_EQ(main->cb->buttons().first()->caption(), QStringLiteral("采购管理"));
     EXPECT_EQ(main->cb->findChildren<TToolButton*>().size(), 5);
+
+    // English: the English name, the mode where a group has none
+    db.exec("update SysMenuGroup set enggname = 'Buying' where mode = 'Purchasing';"
+            "update SysMenuGroup set enggname = null where mode = 'Sales'");
+    WriteLanguage(QStringLiteral("lgenglish"));
+    main->VqControl->BuildGroupBar();
+    ASSERT_EQ(main->cb->buttons().size(), 5);
+    EXPECT_EQ(main->cb->buttons().at(0)->caption(), QStringLiteral("Buying"));
+    EXPECT_EQ(main->cb->buttons().at(1)->caption(), QStringLiteral("Sales"));
 }
 
 TEST_F(ShellMenus, AGroupButtonSwitchesMenusAndPanelAndHidesThePleaseWaitWindow)

@@ -31,7 +31,6 @@ TEST(ShellSettings, LanguageCodesCompareInLowerCaseAndEmptyOrUnknownReadAsMudle)
     }
     EXPECT_EQ(SysFontCaptionColumn(Language::Mudle), QStringLiteral("FieldCaption"));
     EXPECT_EQ(SysFontCaptionColumn(Language::Simp), QStringLiteral("SimpCap"));
-    EXPECT_EQ(SysFontCaptionColumn(Language::English), QStringLiteral("FieldName"));
 
     support::TempDirs dirs;
     EXPECT_EQ(ReadLanguage(), QString());

@@ -142,13 +142,18 @@ TEST_F(ShellTranslate, CaptionsFollowTheLanguageAndAMissingTranslationKeepsTheDe
     EXPECT_EQ(simp.caption("Label1"), QStringLiteral("标签"));
     EXPECT_EQ(simp.caption("Panel1"), QStringLiteral("panel"));
 
-    // English, written in mixed case: the captions are the names themselves
+    // English, written in mixed case: the English column, and the name where it is empty or blank
+    db.exec("update SysFont set EngCap = 'Push me' where fieldname = 'Button1';"
+            "update SysFont set EngCap = '  ' where fieldname = 'label1';"
+            "update SysFont set EngCap = 'Translating' where fieldname = 'FTRANS'");
     WriteLanguage(QStringLiteral("lgEnglish"));
     Window english;
     TranslateForm(&english.form, QStringLiteral("ftrans"), module->SysConnect);
-    EXPECT_EQ(english.caption("Button1"), QStringLiteral("Button1"));
+    EXPECT_EQ(english.caption("Button1"), QStringLiteral("Push me"));
+    EXPECT_EQ(english.hint("Button1"), QStringLiteral("Push me"));
     EXPECT_EQ(english.caption("Label1"), QStringLiteral("label1"));
-    EXPECT_EQ(english.form.caption(), QStringLiteral("FTRANS"));
+    EXPECT_EQ(english.caption("CheckBox1"), QStringLiteral("CheckBox1"));
+    EXPECT_EQ(english.form.caption(), QStringLiteral("Translating"));
 }
 
 TEST_F(ShellTranslate, ChiCompCollectsCaptionsOnceInOneTransaction)

@@ -20,6 +20,8 @@
 #include "tlabel.h"
 #include "tprogressbar.h"
 #include "tradiobutton.h"
+#include "tpagecontrol.h"
+#include "ttabsheet.h"
 
 #include <QElapsedTimer>
 #include <QApplication>
@@ -169,6 +171,9 @@ TEST(ShellLanguageDialog, OkStoresTheChosenCodeAndCancelNothing)
         WriteLanguage(QStringLiteral("before"));
         auto* dialog = createForm<TF_Language>();
         EXPECT_FALSE(dialog->RbSimp->isChecked() || dialog->RbMudle->isChecked() || dialog->RbEnglish->isChecked());
+        // each language in its own script
+        EXPECT_EQ(dialog->RbSimp->caption() + dialog->RbMudle->caption() + dialog->RbEnglish->caption(),
+                  QStringLiteral("简体中文繁體中文English"));
         if (radio)
             shelltest::part<TRadioButton>(dialog, radio)->setChecked(true);
         dialog->bbtOk->click();
@@ -196,7 +201,9 @@ TEST(ShellRegionalDialog, OkWritesBothKeysAndSwitchesFormatsAndLanguageAtOnce)
     auto* dialog = createForm<Tf_Arear>();
     EXPECT_EQ(dialog->caption(), QStringLiteral("區域變數設定"));
     EXPECT_EQ(dialog->cmbSimDate->text(), QStringLiteral("yyyy/mm/dd"));
-    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("lgmudle"));
+    // each language named in its own script
+    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("繁體中文"));
+    EXPECT_EQ(dialog->cmbLang->items(), (QStringList{QStringLiteral("简体中文"), QStringLiteral("繁體中文"), QStringLiteral("English")}));
     EXPECT_TRUE(dialog->cbUser->isChecked());
     EXPECT_EQ(dialog->edtSimExp->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 
@@ -223,11 +230,36 @@ TEST(ShellRegionalDialog, OkWritesBothKeysAndSwitchesFormatsAndLanguageAtOnce)
     // the next opening starts from what was saved; 退出 writes nothing
     dialog = createForm<Tf_Arear>();
     EXPECT_EQ(dialog->cmbSimDate->text(), QStringLiteral("yyyy-mm-dd"));
-    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("lgSimp"));
+    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("简体中文"));
+    // day first and month first, as the platform's locales write them
+    const QDate today = QDate::currentDate();
+    for (const auto& [format, qt] : {std::pair{"dd/mm/yyyy", "dd/MM/yyyy"}, std::pair{"m/d/yyyy", "M/d/yyyy"},
+                                     std::pair{"dd.mm.yyyy", "dd.MM.yyyy"}}) {
+        ASSERT_GE(dialog->cmbSimDate->findText(QString::fromLatin1(format)), 0) << format;
+        dialog->cmbSimDate->setText(QString::fromLatin1(format));
+        dialog->cmbSimComp->setText(QString::fromLatin1(format).contains(QLatin1Char('.')) ? QStringLiteral(".") : QStringLiteral("/"));
+        dialog->btnTestClick();
+        EXPECT_EQ(dialog->edtSimExp->text(), today.toString(QString::fromLatin1(qt))) << format;
+    }
     dialog->cmbSimDate->setText(QStringLiteral("yyyy/m/d"));
     dialog->btnExit->click();
     delete dialog;
     EXPECT_EQ(RegReadStr(RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("sShortDate")), QStringLiteral("yyyy-mm-dd"));
+
+    // in English: English labels and words, the code stored for the language chosen
+    WriteLanguage(QStringLiteral("lgenglish"));
+    dialog = createForm<Tf_Arear>();
+    dialog->show();
+    EXPECT_EQ(dialog->caption(), QStringLiteral("Regional Settings"));
+    EXPECT_EQ(shelltest::part<TLabel>(dialog, "lbSimDate")->caption(), QStringLiteral("Short date:"));
+    EXPECT_EQ(dialog->TabSheet3->caption(), QStringLiteral("Language"));
+    EXPECT_EQ(dialog->btnTest->caption(), QStringLiteral("Test"));
+    EXPECT_EQ(dialog->cmbMf->items(), QStringList{QStringLiteral("AM")});
+    EXPECT_EQ(dialog->cmbLang->text(), QStringLiteral("English"));
+    dialog->cmbLang->setItemIndex(1);
+    dialog->btnOk->click();
+    delete dialog;
+    EXPECT_EQ(ReadLanguage(), QStringLiteral("lgmudle"));
     db::FormatSettings::current() = before;
 }
 
@@ -281,4 +313,47 @@ TEST(ShellSplash, TheProgressRunsAboutASecondToTheEnd)
     EXPECT_FALSE(splash->isVisible());
     FreeSplash();
     EXPECT_EQ(SplashWindow(), nullptr);
+}
+
+// A caption that passes the ellipse is shown broken in two at a blank, a capital or between
+// Chinese characters, and where that is not enough in a smaller font; one that fits is shown
+// as it is. The caption itself stays as set.
+TEST(ShellColorButton, ACaptionTooWideForTheEllipseIsBrokenOrShrunk)
+{
+    TVqColorButton button;
+    QFont font = button.font();
+    font.setPointSize(12);
+    button.setFont(font);
+    const struct Case {
+        const char* caption;
+        QSize size;
+        QStringList lines;
+        enum { Keeps, Shrinks, Either } font;
+    } cases[] = {
+        {"採購訂單", QSize(120, 50), {QStringLiteral("採購訂單")}, Case::Keeps},
+        {"MonthEndClosing", QSize(120, 50), {QStringLiteral("MonthEnd"), QStringLiteral("Closing")}, Case::Either},
+        {"Change Password", QSize(120, 50), {QStringLiteral("Change"), QStringLiteral("Password")}, Case::Either},
+        {"MonthEndClosing", QSize(200, 60), {QStringLiteral("MonthEndClosing")}, Case::Keeps},
+        {"WWWWWWWWWWWW", QSize(120, 50), {QStringLiteral("WWWWWWWWWWWW")}, Case::Shrinks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        button.resize(c.size);
+        button.setCaptionText(QString::fromUtf8(c.caption));
+        const TVqColorButton::Shown shown = button.shown();
+        EXPECT_EQ(shown.lines, c.lines);
+        if (c.font != Case::Either)
+            EXPECT_EQ(shown.font.pointSize() < 12, c.font == Case::Shrinks);
+        const QFontMetrics metrics(shown.font);
+        int widest = 0;
+        for (const QString& line : shown.lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        EXPECT_TRUE(TVqColorButton::fitsEllipse(QSize(widest, metrics.height() * int(shown.lines.size())), c.size));
+        EXPECT_EQ(button.captionText(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(button.placement().blockWidth, widest);
+    }
+    // the ellipse: a block's corners inside it
+    EXPECT_TRUE(TVqColorButton::fitsEllipse(QSize(80, 20), QSize(120, 50)));
+    EXPECT_FALSE(TVqColorButton::fitsEllipse(QSize(116, 20), QSize(120, 50)));
+    EXPECT_FALSE(TVqColorButton::fitsEllipse(QSize(60, 48), QSize(120, 50)));
 }

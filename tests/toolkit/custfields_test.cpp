@@ -3,6 +3,7 @@
 #include "tf_custdefinefields.h"
 #include "tf_field.h"
 #include "tf_fielddefine.h"
+#include "abort.h"
 #include "tvqadoquery.h"
 
 #include "field.h"
@@ -267,8 +268,10 @@ TEST_F(CustomFieldTools, FieldEditorProposesRowsStoresOnReplaceAndPreviews)
         editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->setAsString(QString::fromLatin1(w.typed));
         editor->q_field->post();
         EXPECT_EQ(editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->value().toInt(), w.kept);
+        // a width of 0 leaves the field's own in the preview
+        const int before = query->fieldByName(QStringLiteral("note"))->displayWidth();
         editor->PreviewClick();
-        EXPECT_EQ(query->fieldByName(QStringLiteral("note"))->displayWidth(), w.kept);
+        EXPECT_EQ(query->fieldByName(QStringLiteral("note"))->displayWidth(), w.kept == 0 ? before : w.kept);
     }
     ASSERT_TRUE(editor->ReplaceClick());
     EXPECT_EQ(db.scalar("select VisibleWidth from SysFont where formname='f''Cf' and fieldname='note'"), "12");
@@ -283,7 +286,7 @@ TEST_F(CustomFieldTools, FieldEditorTitlesFollowTheLanguage)
         const char* tab;
     } cases[] = {{"lgmudle", "繁體中文", "可視否", "字段編輯器"},
                  {"lgsimp", "繁体中文", "可视否", "字段编辑器"},
-                 {"lgenglish", "Traditional", "Hidden", "FieldEditor"}};
+                 {"lgenglish", "Traditional Chinese", "Hidden", "Fields"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         setLanguage(QString::fromLatin1(c.language));
@@ -305,4 +308,146 @@ TEST_F(CustomFieldTools, FieldNameDialogRefusesAnEmptyName)
     names->etFieldName->setText(QStringLiteral(" code "));
     EXPECT_TRUE(names->OkClick());
     EXPECT_EQ(names->FieldName(), QStringLiteral("code"));
+}
+
+// Nothing the dialog accepts fails the list at its next open, and every definition stored is the
+// one the dialog shows.
+TEST_F(CustomFieldTools, OnlyFormulasTheServerTakesAndNamesOfNoListColumnAreDefined)
+{
+    // a list column's name is refused with no column defined yet (its caption row is shared)
+    for (const char* name : {"price", "NOTE"}) {
+        SCOPED_TRACE(name);
+        prompts.clear();
+        define(name, "名", "+");
+        EXPECT_TRUE(dialog->Entries().empty());
+        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("Repeat EnglistName"))) << prompts.lastText().toStdString();
+    }
+
+    // a formula ending in an operator: the server's reason, nothing added
+    prompts.clear();
+    dialog->ClearFormula();
+    dialog->AddTerm(0);
+    dialog->AddOperator(QStringLiteral("/"));
+    dialog->edegname->setText(QStringLiteral("half"));
+    dialog->edchname->setText(QStringLiteral("半"));
+    EXPECT_FALSE(dialog->AddClick());
+    EXPECT_TRUE(dialog->Entries().empty());
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("公式有誤"))) << prompts.lastText().toStdString();
+
+    // numbers are typed in; a text that is no number is refused
+    dialog->edNumber->setText(QStringLiteral("2x"));
+    EXPECT_FALSE(dialog->AddNumber());
+    dialog->edNumber->setText(QStringLiteral("2.5"));
+    ASSERT_TRUE(dialog->AddNumber());
+    EXPECT_EQ(dialog->MmPre->text(), QStringLiteral("isnull(qty,0)/2.5"));
+    ASSERT_TRUE(dialog->AddClick());
+    EXPECT_EQ(dialog->Entries().back().selectItem, QStringLiteral("half=isnull(qty,0)/2.5"));
+
+    // a column selected and deleted leaves nothing of its formula behind
+    define("dbl", "雙", "*");
+    dialog->lbdf->setItemIndex(0);
+    EXPECT_EQ(dialog->MmPre->text(), QStringLiteral("半=isnull(qty,0)/2.5"));
+    dialog->DeleteClick();
+    EXPECT_TRUE(dialog->Formula().isEmpty() && dialog->MmPre->text().isEmpty());
+    dialog->AddTerm(1);
+    dialog->AddOperator(QStringLiteral("+"));
+    dialog->AddTerm(0);
+    dialog->edegname->setText(QStringLiteral("sum2"));
+    dialog->edchname->setText(QStringLiteral("和"));
+    ASSERT_TRUE(dialog->AddClick());
+    EXPECT_EQ(dialog->Entries().back().selectItem, QStringLiteral("sum2=isnull(price,0)+isnull(qty,0)"));
+    EXPECT_EQ(dialog->Entries().back().readable, QStringLiteral("和=isnull(price,0)+isnull(qty,0)"));
+    // a selected column added under another name takes its formula, not its name
+    dialog->lbdf->setItemIndex(0);
+    dialog->edegname->setText(QStringLiteral("dbl2"));
+    dialog->edchname->setText(QStringLiteral("雙二"));
+    ASSERT_TRUE(dialog->AddClick());
+    EXPECT_EQ(dialog->Entries().back().selectItem, QStringLiteral("dbl2=isnull(qty,0)*isnull(price,0)"));
+
+    ASSERT_TRUE(dialog->OkClick());
+    query->close();
+    query->SetUserName(QStringLiteral("wang"));
+    query->SetSqlId(QStringLiteral("7701"));
+    prompts.clear();
+    query->open();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.lastText().toStdString();
+    ASSERT_NE(query->findField(QStringLiteral("sum2")), nullptr);
+    EXPECT_EQ(query->fieldByName(QStringLiteral("sum2"))->asInteger(), 5);
+}
+
+// A column stored under a list column's name before such names were refused: deleting it leaves
+// the list column's caption row as it was.
+TEST_F(CustomFieldTools, DeletingAColumnNamedLikeAListColumnKeepsThatColumnsCaption)
+{
+    db.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption) values ('fCf','q_line','qty','數量');"
+            "insert into SysCustDefineField (usercode,sqlid,CustorStr,CustorChStr,CustorEhStr,CustorStrCap) values "
+            "('wang',7701,'qty','二=isnull(price,0)*2','qty=isnull(price,0)*2','二')");
+    dialog.reset(createForm<Tf_CustDefineFields>());
+    query->close();
+    query->SetUserName(QStringLiteral("wang"));
+    query->SetSqlId(QStringLiteral("7701"));
+    query->open();
+    dialog->SetQuery(query);
+    dialog->SetFormKey(QStringLiteral("fCf"));
+    dialog->SetTableKey(QStringLiteral("q_line"));
+    dialog->SetUser(QStringLiteral("wang"));
+    dialog->SetSqlId(7701);
+    dialog->show();
+    ASSERT_EQ(dialog->Entries().size(), 1u);
+    dialog->lbdf->setItemIndex(0);
+    dialog->DeleteClick();
+    ASSERT_TRUE(dialog->OkClick());
+    EXPECT_EQ(db.scalar("select fieldcaption from SysFont where formname='fCf' and tablename='q_line' and fieldname='qty'"), "數量");
+    EXPECT_EQ(db.scalar("select count(*) from SysCustDefineField where usercode='wang'"), "0");
+}
+
+// Without the administrator's password the editor changes widths only, and a width of 0 leaves the
+// field's own in the preview as at an open.
+TEST_F(CustomFieldTools, FieldEditorRestrictedChangesWidthsOnly)
+{
+    db.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption, visible, readonly, VisibleWidth) values "
+            "('fCf','q_line','code','編號','N','N',0),('fCf','q_line','qty','數量','N','N',12)");
+    const int codeWidth = query->fieldByName(QStringLiteral("code"))->displayWidth();
+    std::unique_ptr<Tf_field> editor(createForm<Tf_field>());
+    editor->OpenOn(*query);
+    editor->show();
+    EXPECT_FALSE(editor->ckbVisible->isEnabled());
+    EXPECT_FALSE(editor->ckbReadOnly->isEnabled());
+    editor->AllNotVisibleClick();
+    editor->AllReadOnlyClick();
+    const int rows = editor->q_field->recordCount();
+    EXPECT_THROW(editor->q_field->append(), ui::Abort) << "no rows of its own";
+    EXPECT_EQ(editor->q_field->recordCount(), rows);
+    editor->q_field->first();
+    EXPECT_THROW(editor->q_field->deleteRecord(), ui::Abort);
+    EXPECT_EQ(editor->q_field->recordCount(), rows);
+
+    ASSERT_TRUE(editor->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("qty")));
+    editor->q_field->edit();
+    editor->q_field->fieldByName(QStringLiteral("VisibleWidth"))->setValue(30);
+    editor->q_field->post();
+    ASSERT_TRUE(editor->ReplaceClick());
+    EXPECT_EQ(db.scalar("select string_agg(fieldname || visible || readonly || VisibleWidth, ',' order by fieldname) "
+                        "from SysFont where formname='fCf'"),
+              "codeNN0,qtyNN30");
+
+    // the preview leaves the width of 0 alone and applies 30
+    editor->PreviewClick();
+    EXPECT_EQ(query->fieldByName(QStringLiteral("code"))->displayWidth(), codeWidth);
+    EXPECT_EQ(query->fieldByName(QStringLiteral("qty"))->displayWidth(), 30);
+
+    // the column headed "Hidden" edits visible: Y hides the field
+    std::unique_ptr<Tf_field> full(createForm<Tf_field>());
+    full->EnableFullEdit();
+    full->OpenOn(*query);
+    EXPECT_EQ(full->DBGrid1->columnByField(QStringLiteral("visible"))->fieldName(), QStringLiteral("visible"));
+    ASSERT_TRUE(full->q_field->locate(QStringLiteral("fieldname"), QStringLiteral("qty")));
+    full->q_field->edit();
+    full->q_field->fieldByName(QStringLiteral("visible"))->setValue(QStringLiteral("Y"));
+    full->q_field->post();
+    ASSERT_TRUE(full->ReplaceClick());
+    query->close();
+    query->open();
+    EXPECT_FALSE(query->fieldByName(QStringLiteral("qty"))->isVisible());
+    EXPECT_TRUE(query->fieldByName(QStringLiteral("code"))->isVisible());
 }

@@ -5,18 +5,30 @@
 #include "tvqadoquery.h"
 
 #include "field.h"
+#include "tcolumn.h"
+#include "tdatasource.h"
+#include "tdbgrid.h"
 #include "tedit.h"
 #include "tform.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QProcess>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 // The cells of a workbook's first sheet as an independent reader sees them (Python's zip and
-// XML modules): one line per row, cells separated by "|", each "type:value" with type s (text),
-// n (number), d (date-formatted number) or b (boolean); and the sheet's name first.
+// XML modules): one line per row, cells separated by "|" at their columns' positions, each
+// "type:value" with type s (text), n (number), d (date-formatted number) or b (boolean), "-" for
+// an empty cell before another; and the sheet's name first.
 QStringList readWorkbook(const QString& path)
 {
     static const char* script = R"py(
@@ -33,9 +45,17 @@ if 'xl/sharedStrings.xml' in z.namelist():
     for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
         shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))
 sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+def column(ref):
+    n = 0
+    for ch in re.match('[A-Z]+', ref).group(0):
+        n = n * 26 + ord(ch) - 64
+    return n - 1
 for row in sheet.find('m:sheetData', ns):
     cells = []
     for c in row:
+        # each cell at its own position: an empty one between shows as "-"
+        while len(cells) < column(c.get('r')):
+            cells.append('-')
         t = c.get('t', 'n')
         if t == 'inlineStr':
             cells.append('s:' + ''.join(x.text or '' for x in c.iter('{%s}t' % ns['m'])))
@@ -100,7 +120,7 @@ TEST_F(ToolkitExcel, TheWorkbookHoldsWhatTheListShowsWithItsTypes)
     // hidden columns stay out, the computed column comes along, under the captions
     EXPECT_EQ(rows[1], QStringLiteral("s:編號|s:name|s:qty|s:price|s:made|s:ok|s:amount"));
     // Excel's day number of 2024-12-31 is 45657; the filter and the order of the list hold
-    EXPECT_EQ(rows[2], QStringLiteral("s:C3|s:Washer|n:20|n:0.1|d:45657|n:2"));
+    EXPECT_EQ(rows[2], QStringLiteral("s:C3|s:Washer|n:20|n:0.1|d:45657|-|n:2"));
     EXPECT_EQ(rows[3], QStringLiteral("s:A1|s:Bolt 'M6'|n:10|n:1.5|d:45721|b:1|n:15"));
 }
 
@@ -132,4 +152,78 @@ TEST_F(ToolkitExcel, TheDialogProposesTheWindowsCaptionAndAddsTheExtension)
     EXPECT_EQ(dialog->FileName(), dirs.exe() + QStringLiteral("/chosen.xlsx"));
     ASSERT_TRUE(dialog->OkClick());
     EXPECT_EQ(readWorkbook(dirs.exe() + QStringLiteral("/chosen.xlsx")).size(), 5);
+}
+
+// The grid decides what goes out: its visible columns, in its order, under its titles; the
+// list's filter and sort and its computed columns come along.
+TEST_F(ToolkitExcel, TheWorkbookHoldsTheGridsColumnsInItsOrder)
+{
+    TDBGrid grid(window.client());
+    TDataSource source(&window, query);
+    grid.setDataSource(&source);
+    query->setSort(QStringLiteral("code DESC"));
+    // the clerk hid name and price in the grid
+    grid.columnByField(QStringLiteral("name"))->setVisible(false);
+    grid.columnByField(QStringLiteral("price"))->setVisible(false);
+    grid.horizontalHeader()->moveSection(grid.horizontalHeader()->visualIndex(int(grid.columns().indexOf(grid.columnByField(QStringLiteral("amount"))))), 0);
+    ExcelExport excel;
+    excel.columns = ExcelExport::GridColumns(grid);
+    const QString path = dirs.exe() + QStringLiteral("/grid.xlsx");
+    ASSERT_TRUE(excel.write(*query, path));
+    const QStringList rows = readWorkbook(path);
+    ASSERT_EQ(rows.size(), 5) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows[1], QStringLiteral("s:amount|s:編號|s:qty|s:made|s:ok"));
+    EXPECT_EQ(rows[2], QStringLiteral("n:2|s:C3|n:20|d:45657"));
+    EXPECT_EQ(rows[4], QStringLiteral("n:15|s:A1|n:10|d:45721|b:1"));
+}
+
+// A folder that cannot be written, a file that cannot be removed and a full disk: the message is
+// the installation's in the user's language, and no file is left behind.
+TEST_F(ToolkitExcel, FailuresAreToldInTheUsersLanguageAndLeaveNoFile)
+{
+    const QString readOnly = dirs.exe() + QStringLiteral("/locked");
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const bool asRoot = ::geteuid() == 0;
+    auto asOther = [&](const std::function<void()>& work) {
+        if (asRoot)
+            ASSERT_EQ(::seteuid(65534), 0);
+        work();
+        if (asRoot)
+            ASSERT_EQ(::seteuid(0), 0);
+    };
+    asOther([&] {
+        try {
+            ExcelExport().write(*query, readOnly + QStringLiteral("/list.xlsx"));
+            ADD_FAILURE() << "written";
+        } catch (const ExcelExportError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("文件不能建立"))) << error.what();
+        }
+    });
+    EXPECT_TRUE(QDir(readOnly).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    // a full disk: writes beyond a small size fail
+    const QString path = dirs.exe() + QStringLiteral("/full.xlsx");
+    db.exec("insert into xl_item select 'Z' || g, repeat(md5(g::text), 20), g, g, null, null, 'w' from generate_series(1, 3000) g");
+    query->close();
+    query->open();
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 2 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    setLanguage(QStringLiteral("lgsimp"));
+    QString message;
+    try {
+        ExcelExport().write(*query, path);
+    } catch (const ExcelExportError& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("文件不能写完")) || message.startsWith(QStringLiteral("Excel文件不能写入")))
+        << message.toStdString() << " " << query->recordCount() << " " << QFileInfo(path).size();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(dirs.exe()).entryList({QStringLiteral(".full*")}, QDir::Files | QDir::Hidden).size(), 0);
 }

@@ -88,10 +88,18 @@ TEST(FilterBuilderText, ConditionLinesAndDefaultStatements)
         const char* composed;
     } statements[] = {
         {"select * from stock where qty>0 order by code", "code = 'A'",
-         "select * from stock  where qty>0  and code = 'A' order by code"},
+         "select * from stock  where (qty>0) and (code = 'A') order by code"},
         {"select * from stock order by code", "", "select * from stock   order by code"},
         {"select code,sum(qty) from stock group by code order by code", "code = 'A'",
-         "select code,sum(qty) from stock  Where code = 'A' group by code order by code"},
+         "select code,sum(qty) from stock  Where (code = 'A') group by code order by code"},
+        // an OR of the user's stays within its brackets: the list's own condition holds
+        {"select * from stock where qty>0", "code = 'A'\n OR \ncode = 'B'",
+         "select * from stock  where (qty>0) and (code = 'A'\n OR \ncode = 'B') "},
+        // words holding the keywords, literals, quoted names and subqueries are not clauses
+        {"select code,reorder_qty,\"group\" from stock_where_used where note <> 'order by x' order by code", "reorder_qty > '1'",
+         "select code,reorder_qty,\"group\" from stock_where_used  where (note <> 'order by x') and (reorder_qty > '1') order by code"},
+        {"select * from (select code from stock where qty>0) s", "code = 'A'",
+         "select * from (select code from stock where qty>0) s Where (code = 'A') "},
     };
     for (const auto& c : statements)
         EXPECT_EQ(TF_fielter::ComposeDefaultSql(QString::fromUtf8(c.base), QString::fromUtf8(c.condition)),
@@ -138,7 +146,7 @@ TEST_F(ToolkitFilterBuilder, TheDefaultStatementIsStoredAndTheSystemOneComesBack
     add(2, ">=", QStringLiteral("10"));
     dialog->btDefault->click();
     EXPECT_EQ(db.scalar("select defsql || '|' || deffielter from SysDefSql where usercode='wang' and sqlid='7901'"),
-              "select code,name,qty from fb_item  Where qty >= '10' order by code|數量 >= 10");
+              "select code,name,qty from fb_item  Where (qty >= '10') order by code|數量 >= 10");
 
     // the next list of the statement opens with it
     TVqADOQuery* next = newQuery();
@@ -168,4 +176,32 @@ TEST_F(ToolkitFilterBuilder, TheCaptionsFollowTheLanguage)
     EXPECT_EQ(operations->caption(), QStringLiteral("操作选项"));
     EXPECT_EQ(dialog->btDefault->caption(), QStringLiteral("设为默认值"));
     EXPECT_EQ(dialog->btPreview->caption(), QStringLiteral("预览"));
+}
+
+// What the list's filter or the server refuses is not stored: the next open would fail on it.
+TEST_F(ToolkitFilterBuilder, AConditionTheListOrTheServerRefusesIsNotStored)
+{
+    query->SetCurUser(QStringLiteral("wang"));
+    const struct {
+        int field;
+        const char* op;
+        const char* value;
+    } refused[] = {
+        {2, ">", "abc"},   // a number column: the list's filter and the server refuse the text
+        {2, "like", "1%"}, // the server has no like on numbers
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.value);
+        prompts.clear();
+        while (!dialog->memCon->lines().isEmpty())
+            dialog->btDelete->click();
+        add(c.field, c.op, QString::fromUtf8(c.value));
+        conn.beginTrans();
+        dialog->btDefault->click();
+        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("條件有誤,沒有保存為默認值"))) << prompts.lastText().toStdString();
+        EXPECT_NO_THROW(conn.execute(QStringLiteral("select 1"))) << "the transaction stays usable";
+        conn.commitTrans();
+        EXPECT_EQ(db.scalar("select count(*) from SysDefSql"), "0");
+        EXPECT_FALSE(query->isFiltered()) << "nothing applied";
+    }
 }

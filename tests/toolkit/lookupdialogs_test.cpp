@@ -118,7 +118,8 @@ TEST_F(ToolkitDialogs, BrowserPrefixSearchSortsGoesToTheFirstMatchAndConfirms)
         shownValue = browser->EdData->text();
     });
     EXPECT_EQ(browser->showModal(), ui::mrOk);
-    EXPECT_EQ(fields, (QStringList{QStringLiteral("code"), QStringLiteral("name")}));
+    // a column without a caption of its own takes the one a window gives its field
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("code"), QStringLiteral("客戶名稱")}));
     EXPECT_EQ(browser->q_tmp->sort(), QStringLiteral("name"));
     EXPECT_EQ(code(*browser->q_tmp), QStringLiteral("K01"));
     EXPECT_EQ(shownValue, QStringLiteral("Alpha Ltd"));

@@ -309,6 +309,49 @@ TEST_F(ToolkitQuery, UnreadableUserRowsLeaveTheStatementAsItWas)
     EXPECT_TRUE(query->isActive());
 }
 
+// A stored default statement the server refuses (a text for a number) does not lock the user out
+// of the list: the user is told which part was left out and why, the list opens on its own
+// statement (inside a caller's transaction too), and a stored statement the server takes is
+// used again.
+TEST_F(ToolkitQuery, ARefusedDefaultStatementIsReportedAndTheListOpensOnItsOwn)
+{
+    db.exec(TVqADOQuery::SysDefSqlCreateStatement().toStdString());
+    db.exec("insert into SysDefSql values ('wang','7','select code,qty,price from toolkit_item where price = ''abc''','單價 = abc')");
+    const QString base = QStringLiteral("select code,qty,price from toolkit_item order by code");
+    TVqADOQuery* query = itemQuery(base);
+    query->SetUserName(QStringLiteral("wang"));
+    query->SetSqlId(QStringLiteral("7"));
+    const auto reports = [&] { return prompts.texts().filter(QStringLiteral("默認過濾條件")).size(); };
+
+    conn.beginTrans();
+    query->open();
+    ASSERT_EQ(reports(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("numeric"))) << "the server's reason";
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("導入系統值"))) << "the way to mend it";
+    EXPECT_TRUE(query->isActive());
+    EXPECT_EQ(query->CommandText(), base);
+    EXPECT_EQ(query->recordCount(), 4);
+    EXPECT_TRUE(query->NewFielterText().isEmpty()) << "the condition shown is not the one left out";
+    EXPECT_NO_THROW(conn.execute(QStringLiteral("select 1")));
+    conn.commitTrans();
+
+    // reopened: not reported again
+    query->close();
+    query->SetCommandText(base);
+    query->open();
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(query->recordCount(), 4);
+
+    // mended, the default applies again
+    db.exec("update SysDefSql set defsql='select code,qty,price from toolkit_item where qty > 15 order by code'");
+    query->close();
+    query->SetCommandText(base);
+    query->open();
+    EXPECT_EQ(reports(), 1);
+    EXPECT_LT(query->recordCount(), 4);
+    EXPECT_EQ(query->NewFielterText(), QStringLiteral("單價 = abc"));
+}
+
 // A stored formula the server refuses does not keep the list from opening: the server's message
 // is shown once, the list opens without the computed columns (inside the caller's transaction
 // too, which stays usable), and the stored rows stay until the user corrects them.

@@ -440,14 +440,14 @@ TEST_F(ToolkitGrid, DeleteKeys)
     EXPECT_EQ(detail->recordCount(), 2);
 
     grid->SetCustDeleteRecord(true);
-    prompts.answer(ui::mrNo, QStringLiteral("Delete record?"));
+    prompts.answer(ui::mrNo, QStringLiteral("確定要刪除當前記錄嗎....?"));
     press(Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(serverLines(), "P1-1,P1-2,P2-1");
 
     detail->first();
-    prompts.answer(ui::mrYes, QStringLiteral("Delete record?"));
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
     press(Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("Delete record?")));
+    EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("確定要刪除當前記錄嗎....?")));
     EXPECT_EQ(serverLines(), "P1-1,P2-1") << "deleted and the next line renumbered";
     EXPECT_EQ(detail->recordCount(), 1);
     EXPECT_TRUE(grid->columnByField(QStringLiteral("line"))->readOnly());
@@ -459,7 +459,7 @@ TEST_F(ToolkitGrid, DeleteKeys)
     detail->post();
     press(Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(prompts.texts().size(), 1);
-    EXPECT_NE(prompts.texts().value(0), QStringLiteral("Delete record?"));
+    EXPECT_NE(prompts.texts().value(0), QStringLiteral("確定要刪除當前記錄嗎....?"));
     EXPECT_EQ(serverLines(), "P1-1,P2-1");
     EXPECT_EQ(value("qty"), QStringLiteral("99"));
 }

@@ -37,6 +37,9 @@
 #include "ttreeview.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -415,4 +418,81 @@ TEST(UiControls, PagesRadioGroupsCombosAndTrees)
     EXPECT_TRUE(tree.expandNode(other));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(other->item(0)->level(), 1);
+}
+
+namespace {
+
+// a picture whose cells are half a pixel at its own size: only a drawing at the screen's density
+// shows them apart
+const char kFineSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 32 32">)"
+                        R"(<rect width="32" height="32" fill="#fff"/><path d="M0 0h1v32H0zM2 0h1v32H2z" fill="#000"/></svg>)";
+
+bool write(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+} // namespace
+
+// On a screen scaled by 2 a drawn picture is drawn at the screen's pixels; a bitmap with a
+// version for twice the density shows that version; a plain bitmap is kept at the list's size.
+TEST(UiImageList, DrawingsAndDenserBitmapsStaySharpOnAScaledScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("fine.svg")), kFineSvg));
+    QPixmap plain(16, 16);
+    plain.fill(Qt::red);
+    ASSERT_TRUE(plain.save(dir.filePath(QStringLiteral("two.bmp"))));
+    QPixmap denser(32, 32);
+    denser.fill(Qt::blue);
+    ASSERT_TRUE(denser.save(dir.filePath(QStringLiteral("two@2x.bmp"))));
+    ASSERT_TRUE(plain.save(dir.filePath(QStringLiteral("plain.bmp"))));
+
+    TImageList images;
+    ASSERT_EQ(images.addFromFile(dir.filePath(QStringLiteral("fine.svg"))), 0);
+    ASSERT_EQ(images.addFromFile(dir.filePath(QStringLiteral("two.bmp"))), 1);
+    ASSERT_EQ(images.addFromFile(dir.filePath(QStringLiteral("plain.bmp"))), 2);
+    EXPECT_EQ(images.addFromFile(dir.filePath(QStringLiteral("missing.svg"))), -1);
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("broken.svg")), "<svg"));
+    EXPECT_EQ(images.addFromFile(dir.filePath(QStringLiteral("broken.svg"))), -1);
+    EXPECT_EQ(images.count(), 3);
+
+    const QImage fine = images.icon(0).pixmap(QSize(16, 16), 2.0).toImage();
+    ASSERT_EQ(fine.size(), QSize(32, 32));
+    EXPECT_EQ(fine.pixelColor(0, 8), QColor(Qt::black));
+    EXPECT_EQ(fine.pixelColor(1, 8), QColor(Qt::white));
+    EXPECT_EQ(fine.pixelColor(2, 8), QColor(Qt::black));
+    EXPECT_EQ(images.picture(0).size(), QSize(16, 16));
+
+    EXPECT_EQ(images.icon(1).pixmap(QSize(16, 16), 2.0).toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(images.icon(1).pixmap(QSize(16, 16), 1.0).toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(images.picture(2).size(), QSize(16, 16));
+    EXPECT_EQ(images.picture(2).toImage().pixelColor(5, 5), QColor(Qt::red));
+}
+
+// A picture loaded from a drawing is drawn from it at the size and density it is shown at.
+TEST(UiImage, ADrawingIsDrawnAtTheScreensDensity)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("back.svg")), kFineSvg));
+    TImage image;
+    image.setStretch(true);
+    ASSERT_TRUE(image.loadFromFile(dir.filePath(QStringLiteral("back.svg"))));
+    EXPECT_TRUE(image.isVector());
+    EXPECT_EQ(image.picture().size(), QSize(16, 16));
+    EXPECT_FALSE(image.loadFromFile(dir.filePath(QStringLiteral("none.svg"))));
+    EXPECT_TRUE(image.isVector());
+    image.resize(16, 16);
+    QPixmap target(32, 32);
+    target.setDevicePixelRatio(2.0);
+    target.fill(Qt::transparent);
+    image.render(&target);
+    const QImage drawn = target.toImage();
+    EXPECT_EQ(drawn.pixelColor(0, 8), QColor(Qt::black));
+    EXPECT_EQ(drawn.pixelColor(1, 8), QColor(Qt::white));
+    image.setPicture(QPixmap());
+    EXPECT_FALSE(image.isVector());
 }

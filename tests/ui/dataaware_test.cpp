@@ -129,8 +129,10 @@ TEST_F(UiDataAware, TextTheFieldRefusesIsToldByTheFieldsCaptionAndStaysInTheBox)
     // a text is stopped at the column's width; set from code, a longer one is refused
     other->setFocus();
     other->selectAll();
+    prompts.clear();
     QTest::keyClicks(other, QStringLiteral("WXYZ12"));
     EXPECT_EQ(other->text(), QStringLiteral("WXYZ"));
+    EXPECT_EQ(prompts.beeps(), 2); // each refused key is heard
     lots->post();
     EXPECT_THROW(lots->fieldByName(QStringLiteral("code"))->setAsString(QStringLiteral("ABCDE")), db::ConversionError);
     lots->fieldByName(QStringLiteral("code"))->setAsString(QStringLiteral("AB      "));

@@ -7,6 +7,8 @@
 #include "tdbgrid.h"
 #include "tapplication.h"
 #include "tedit.h"
+#include "taction.h"
+#include "ttoolbutton.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -169,6 +171,7 @@ TEST_F(UiGrid, EllipsisButtonAndPickListEditors)
     auto* editor = grid->findChild<ui::EllipsisEditor*>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->lineEdit()->text(), QStringLiteral("bolt"));
+    EXPECT_EQ(editor->lineEdit()->maxLength(), 20); // the column's width, as in a plain cell
     editor->button()->click();
     EXPECT_EQ(ellipsis, 1);
     QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
@@ -216,12 +219,14 @@ TEST_F(UiGrid, EditingInTheGridPostsWhenTheRowChanges)
     line = grid->findChild<QLineEdit*>();
     ASSERT_TRUE(line);
     line->setText(QStringLiteral("lots"));
-    QTest::keyClick(line, Qt::Key_Return);
+    // Tab leaves the cell for the next one, but the clerk is brought back to the refused one
+    QTest::keyClick(line, Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("lots")));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("qty:「lots」不是有效的整數,請重新輸入......"));
     EXPECT_EQ(field("qty")->asInteger(), 12);
     support::flushEvents();
+    EXPECT_EQ(grid->currentIndex(), qty2);
     line = grid->findChild<QLineEdit*>();
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), QStringLiteral("lots"));
@@ -288,6 +293,128 @@ TEST_F(UiGrid, DownOnTheLastRowPostsWhatWasTypedAndStartsANewRow)
     QTest::keyClick(grid, Qt::Key_Escape);
     query->updateBatch();
     EXPECT_EQ(scalar("select name from item where id = 9"), "rivet");
+}
+
+// Down in a pick-list cell goes to the next row with the typed text, as in any other cell;
+// on the last row it posts the row and starts a new one, staying there.
+TEST_F(UiGrid, DownInAPickListCellKeepsTheTypedTextAndMovesOn)
+{
+    query->open();
+    grid->column(3)->setPickList({QStringLiteral("steel"), QStringLiteral("brass"), QStringLiteral("zinc")});
+    showForm();
+    grid->setFocus();
+    auto typeInto = [&](int row, const QString& text) -> QComboBox* {
+        const QModelIndex note = grid->model()->index(row, 3);
+        grid->setCurrentIndex(note);
+        grid->edit(note);
+        auto* combo = grid->findChild<QComboBox*>();
+        if (!combo)
+            return nullptr;
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), text);
+        return combo;
+    };
+    QComboBox* combo = typeInto(0, QStringLiteral("brass"));
+    ASSERT_TRUE(combo);
+    QTest::keyClick(combo, Qt::Key_Down);
+    support::flushEvents();
+    EXPECT_EQ(query->recNo(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+    EXPECT_EQ(cell(0, 3), QStringLiteral("brass"));
+
+    // the last row: posted, a new row started from the same column, the cursor on it
+    const int rows = query->recordCount();
+    combo = typeInto(rows - 1, QStringLiteral("zinc"));
+    ASSERT_TRUE(combo);
+    QTest::keyClick(combo, Qt::Key_Down);
+    support::flushEvents();
+    EXPECT_EQ(cell(rows - 1, 3), QStringLiteral("zinc"));
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_EQ(grid->currentIndex().row(), rows);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+    // a new row typed into: Down posts it and starts the next, the cursor follows
+    field("id")->setAsInteger(9);
+    field("name")->setAsString(QStringLiteral("rivet"));
+    combo = typeInto(rows, QStringLiteral("steel"));
+    ASSERT_TRUE(combo);
+    QTest::keyClick(combo, Qt::Key_Down);
+    support::flushEvents();
+    EXPECT_EQ(query->recordCount(), rows + 1);
+    EXPECT_EQ(query->state(), db::DataSetState::Insert);
+    EXPECT_EQ(grid->currentIndex().row(), rows + 1);
+    EXPECT_EQ(query->recNo(), rows + 2);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    query->updateBatch();
+    EXPECT_EQ(scalar("select string_agg(id||':'||coalesce(note,'-'), ',' order by id) from item"), "1:brass,2:-,3:zinc,4:zinc,9:steel");
+}
+
+// What was typed into a cell and not yet left belongs to whatever comes next in its window: an
+// action, a tool button, the close of the window.
+TEST_F(UiGrid, TypedTextReachesTheFieldBeforeEveryCommandOfTheWindow)
+{
+    query->open();
+    showForm();
+    // the open editor (one closed before may wait for its deletion)
+    auto editor = [&]() -> QLineEdit* {
+        for (QLineEdit* line : grid->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    auto type = [&](const QString& text) {
+        grid->setFocus();
+        const QModelIndex qty = grid->model()->index(1, 2);
+        grid->setCurrentIndex(qty);
+        grid->edit(qty);
+        ASSERT_TRUE(editor());
+        editor()->selectAll();
+        QTest::keyClicks(editor(), text);
+        ASSERT_EQ(field("qty")->asInteger(), 12) << "still in the editor";
+    };
+    // an action judges its enabled state on what the field holds
+    TAction action(&form);
+    QString seen;
+    action.setOnUpdate([&](TAction* a) { a->setEnabled(query->state() == db::DataSetState::Browse); });
+    action.setOnExecute([&](TAction*) { seen = field("qty")->asString(); });
+    type(QStringLiteral("40"));
+    EXPECT_FALSE(action.execute()) << "an edit now: the action is off";
+    EXPECT_EQ(field("qty")->asInteger(), 40);
+    query->cancel();
+
+    // a tool button's click
+    auto* button = new TToolButton(form.client());
+    button->setGeometry(700, 550, 40, 20);
+    button->show();
+    QObject::connect(button, &QAbstractButton::clicked, [&] { seen = field("qty")->asString(); });
+    type(QStringLiteral("41"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(seen, QStringLiteral("41"));
+    query->cancel();
+    type(QStringLiteral("42"));
+    button->click();
+    EXPECT_EQ(seen, QStringLiteral("42"));
+    query->cancel();
+    // a refused text stops the click and stays in the editor
+    seen.clear();
+    type(QStringLiteral("many"));
+    button->click();
+    EXPECT_TRUE(seen.isEmpty());
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("many")));
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->text(), QStringLiteral("many"));
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    query->cancel();
+
+    // the close of the window: its close question sees the change
+    bool modified = false;
+    form.setOnCloseQuery([&](TForm*, bool&) { modified = query->isModified(); });
+    type(QStringLiteral("43"));
+    form.close();
+    EXPECT_TRUE(modified);
+    query->updateBatch();
+    EXPECT_EQ(scalar("select qty from item where id = 2"), "43");
 }
 
 TEST_F(UiGrid, CancelOnExitDropsAnUntouchedInsertWhenFocusLeavesTheGrid)

@@ -284,6 +284,13 @@ void DataSet::Private::notifyUpdateData()
     eachSource([](DataSource* s) { s->notifyUpdateData(); });
 }
 
+void DataSet::Private::notifyLeaving()
+{
+    // code walking the rows with the controls disabled is no leaving of the record shown
+    if (disableCount == 0)
+        eachSource([](DataSource* s) { s->notifyLeaving(); });
+}
+
 // --- Private: editing
 
 void DataSet::Private::removeVisible(int slot)
@@ -623,6 +630,7 @@ void DataSet::close()
 {
     if (d->state == DataSetState::Inactive)
         return;
+    d->notifyLeaving();
     doBeforeClose();
     d->clear();
     d->state = DataSetState::Inactive;
@@ -766,6 +774,8 @@ void DataSet::first()
 {
     d->checkActive();
     checkBrowseMode(*this, *d);
+    if (d->current != (d->visible.empty() ? -1 : 0))
+        d->notifyLeaving();
     doBeforeScroll();
     const int before = d->current;
     d->current = d->visible.empty() ? -1 : 0;
@@ -781,6 +791,8 @@ void DataSet::last()
     d->checkActive();
     checkBrowseMode(*this, *d);
     d->fetchAll();
+    if (d->current != int(d->visible.size()) - 1)
+        d->notifyLeaving();
     doBeforeScroll();
     const int before = d->current;
     d->current = int(d->visible.size()) - 1;
@@ -799,6 +811,8 @@ int DataSet::moveBy(int distance)
         return 0;
     if (distance > 0 && d->current + distance >= int(d->visible.size()))
         d->fetchUntil(d->current + distance + 1);
+    if (const int rows = int(d->visible.size()); rows > 0 && std::clamp(d->current + distance, 0, rows - 1) != d->current)
+        d->notifyLeaving();
     doBeforeScroll();
     const int count = int(d->visible.size());
     const int before = d->current;
@@ -1182,6 +1196,7 @@ void DataSet::insertRecord(bool atEnd)
     checkCanModify(*this);
     d->fetchAll();
     checkBrowseMode(*this, *d);
+    d->notifyLeaving();
     doBeforeInsert();
     doBeforeScroll();
     beginInsert([this] { doOnNewRecord(); }, *d, atEnd);
@@ -1282,6 +1297,7 @@ void DataSet::deleteRecord()
     d->fetchAll();
     if (d->visible.empty())
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    d->notifyLeaving();
     doBeforeDelete();
     doBeforeScroll();
     if (d->state == DataSetState::Edit)
@@ -1326,6 +1342,13 @@ void DataSet::deleteRecord()
 bool DataSet::isModified() const
 {
     return d->modified;
+}
+
+void DataSet::updateRecord()
+{
+    if (d->state == DataSetState::Inactive)
+        return;
+    d->notifyUpdateData();
 }
 
 // --- filter and sort
@@ -1453,6 +1476,8 @@ void DataSet::updateBatch()
 {
     d->checkActive();
     d->fetchAll();
+    // what is still in a control is part of the batch
+    updateRecord();
     if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
         post();
     const std::vector<int> pending = d->pendingRecords();
@@ -1558,6 +1583,13 @@ void DataSet::setCurrentRow(int row)
     d->fetchUntil(row + 1);
     if (row < 0 || row >= int(d->visible.size()))
         throw Error(QStringLiteral("Row %1 out of range").arg(row));
+    // The row is the one shown now: an edit ended first (an untouched new record dropped, rows
+    // after it moving up) must not make the move land on another record.
+    const int target = d->visible[size_t(row)];
+    checkBrowseMode(*this, *d);
+    const auto it = std::find(d->visible.begin(), d->visible.end(), target);
+    if (it != d->visible.end())
+        row = int(it - d->visible.begin());
     moveBy(row - d->current);
     d->bof = false;
     d->eof = false;

@@ -168,6 +168,11 @@ public:
     void cancel();
     void deleteRecord();
     bool isModified() const; // the current record has unposted changes
+    // Asks the controls of every data source for what was typed into them and not written yet
+    // (a cell editor still open, a text box not left): they write it into the fields now, a
+    // control of a browsing data set starting the edit first. Raises what a field raises for a
+    // refused text; the control keeps the text. post() and updateBatch() ask first themselves.
+    void updateRecord();
     bool canModify() const;  // active and lock type not ReadOnly
 
     // --- filter and sort (client side)

@@ -155,6 +155,7 @@ struct DataSet::Private {
     void notifyRecord(const Field* field);
     void notifyDataSet();
     void notifyUpdateData();
+    void notifyLeaving();
     void notifyRowsAppended(int first, int count);
     // true (and remembered for enableControls) while the controls are disabled
     bool holdWhileDisabled();

@@ -144,6 +144,14 @@ void DataSource::notifyUpdateData()
     });
 }
 
+void DataSource::notifyLeaving()
+{
+    each([](const Listener& l) {
+        if (l.leaving)
+            l.leaving();
+    });
+}
+
 void DataSource::dataSetDestroyed()
 {
     m_dataSet = nullptr;

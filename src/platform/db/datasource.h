@@ -20,8 +20,13 @@ class Field;
 //                   enableControls
 //   rowsAppended    rows fetched after the open were added at the end (first row, count);
 //                   nothing else changed
-//   updateData      the data set is about to post: a control writes its pending text into its
-//                   field now
+//   updateData      the data set is about to post, or is asked for what its controls hold
+//                   (DataSet::updateRecord): a control writes its pending text into its field
+//                   now; a control whose text the field refuses raises, keeping the text
+//   leaving         the data set is about to leave its current record (a move, an insert, a
+//                   delete, a close); an observer that must not lose what it shows of the
+//                   record may throw to keep the data set where it is. Not sent while the
+//                   controls are disabled: what moves then is code walking the rows.
 //   destroyed       the data source goes away; forget it
 //
 // While the data set's controls are disabled (disableControls) nothing is sent; the matching
@@ -36,6 +41,7 @@ public:
         std::function<void()> dataSetChanged;
         std::function<void(int first, int count)> rowsAppended;
         std::function<void()> updateData;
+        std::function<void()> leaving;
         std::function<void()> destroyed;
     };
 
@@ -69,6 +75,7 @@ private:
     void notifyDataSet();
     void notifyRowsAppended(int first, int count);
     void notifyUpdateData();
+    void notifyLeaving();
     void dataSetDestroyed();
 
     template <typename Call>

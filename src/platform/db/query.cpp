@@ -164,6 +164,10 @@ void Query::setDataSource(DataSource* master)
             q->follow(false);
         }
     };
+    l.leaving = [this] {
+        if (isActive() && beforeMasterLeave)
+            beforeMasterLeave(*this);
+    };
     l.dataSetChanged = [this] { q->follow(false); };
     l.activeChanged = [this] { q->follow(true); };
     l.stateChanged = [this] {

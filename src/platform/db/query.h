@@ -57,6 +57,11 @@ public:
         static bool active();
     };
 
+    // Runs while this query is open and its master is about to leave its record (a move, an
+    // insert, a delete, its close): the reopen that follows would drop what this query holds,
+    // so a handler may save or drop it first, or throw to keep the master where it is.
+    Event beforeMasterLeave;
+
     // Runs the statement as a command (ADO ExecSQL) and returns the rows affected.
     int execSql();
     // Opens the query when the statement returns rows; a statement that returns none has then

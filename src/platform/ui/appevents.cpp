@@ -202,9 +202,10 @@ bool AppEvents::eventFilter(QObject* watched, QEvent* event)
         if (!widget)
             break;
         const QVariant show = widget->property("showHint");
-        if (show.isValid() && !show.toBool() && !widget->toolTip().isEmpty())
+        const bool hasHint = !ui::shownHint(widget).isEmpty();
+        if (show.isValid() && !show.toBool() && hasHint)
             return true;
-        if (m_hintFactory && !widget->toolTip().isEmpty()) {
+        if (m_hintFactory && hasHint) {
             showHint(widget, static_cast<QHelpEvent*>(event)->globalPos());
             return true;
         }

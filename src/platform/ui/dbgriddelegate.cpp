@@ -3,6 +3,7 @@
 #include "editmask.h"
 #include "ellipsiseditor.h"
 #include "field.h"
+#include "prompts.h"
 #include "tcolumn.h"
 #include "tdbgrid.h"
 
@@ -63,10 +64,20 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
             const EditMask mask = EditMask::parse(f->editMask());
             if (!mask.isEmpty())
                 line->setInputMask(mask.inputMask());
-            if (f->size() > 0 && db::isStringType(f->dataType()))
-                line->setMaxLength(f->size());
         }
         editor = line;
+    }
+    // every kind of cell editor stops typing at the width of a text column
+    if (db::Field* f = column ? column->field() : nullptr; f && f->size() > 0 && db::isStringType(f->dataType())) {
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            line = combo->lineEdit();
+        else if (auto* e = qobject_cast<EllipsisEditor*>(editor))
+            line = e->lineEdit();
+        if (line) {
+            line->setMaxLength(f->size());
+            connect(line, &QLineEdit::inputRejected, line, [] { Prompts::current().beep(); });
+        }
     }
     m_grid->editorCreated(editor, index);
     return editor;
@@ -83,15 +94,19 @@ QString DBGridDelegate::editorText(QWidget* editor)
     return {};
 }
 
-void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+void DBGridDelegate::setEditorText(QWidget* editor, const QString& text)
 {
-    const QString text = m_grid->pendingEditorText(index).value_or(index.data(Qt::EditRole).toString());
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         combo->setCurrentText(text);
     else if (auto* e = qobject_cast<EllipsisEditor*>(editor))
         e->lineEdit()->setText(text);
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->setText(text);
+}
+
+void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    setEditorText(editor, m_grid->pendingEditorText(index).value_or(index.data(Qt::EditRole).toString()));
 }
 
 void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

@@ -21,6 +21,7 @@ public:
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
     static QString editorText(QWidget* editor);
+    static void setEditorText(QWidget* editor, const QString& text);
 
 private:
     TDBGrid* m_grid;

@@ -33,7 +33,7 @@ const Texts kTexts[] = {
     {InputRefusal::Kind::WholeNumber, u"%1: '%2' is not a whole number", u"%1:「%2」不是有效的整數,請重新輸入......"},
     {InputRefusal::Kind::Date, u"%1: a date like %3, not '%2'", u"%1:「%2」不是有效的日期,請按 %3 的格式輸入......"},
     {InputRefusal::Kind::Time, u"%1: a time like %3, not '%2'", u"%1:「%2」不是有效的時間,請按 %3 的格式輸入......"},
-    {InputRefusal::Kind::DateTime, u"%1: like %3, not '%2'", u"%1:「%2」不是有效的日期時間,請按 %3 的格式輸入......"},
+    {InputRefusal::Kind::DateTime, u"%1: enter it like %3, not '%2'", u"%1:「%2」不是有效的日期時間,請按 %3 的格式輸入......"},
     {InputRefusal::Kind::YesNo, u"%1: '%2' is not yes or no", u"%1:「%2」不是有效的是/否值,請重新輸入......"},
     {InputRefusal::Kind::Value, u"%1: '%2' cannot be stored", u"%1:「%2」不能保存到此字段,請重新輸入......"},
     {InputRefusal::Kind::TooLong, u"%1 takes at most %3 characters", u"%1:最多只能輸入%3個字符,請縮短後再保存......"},
@@ -104,6 +104,11 @@ InputRefusal::Kind InputRefusal::kindOf(const db::Field& field, const QString& t
 QString InputRefusal::englishText(Kind kind)
 {
     return QString::fromUtf16(textsOf(kind).english);
+}
+
+QString InputRefusal::builtInText(Kind kind)
+{
+    return QString::fromUtf16(textsOf(kind).builtIn);
 }
 
 void InputRefusal::setTextSource(TextSource s)

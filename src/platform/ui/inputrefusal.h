@@ -35,6 +35,7 @@ public:
     using TextSource = std::function<QString(const QString& englishText)>;
     static void setTextSource(TextSource source);
     static QString englishText(Kind kind);
+    static QString builtInText(Kind kind);
 
     // Shows the message through Prompts and gives the focus back to the control (when given).
     static void show(QWidget* control, const db::Field& field, const QString& typed);

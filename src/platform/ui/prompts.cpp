@@ -16,6 +16,12 @@ namespace {
 
 Prompts* g_installed = nullptr;
 
+Prompts::Translation& translation()
+{
+    static Prompts::Translation t;
+    return t;
+}
+
 QString captionOrTitle(const QString& caption)
 {
     if (!caption.isEmpty())
@@ -61,34 +67,44 @@ Prompts* Prompts::install(Prompts* prompts)
     return previous;
 }
 
+void Prompts::setTranslation(Translation t)
+{
+    translation() = std::move(t);
+}
+
+QString Prompts::translated(const QString& text)
+{
+    return translation() && !text.isEmpty() ? translation()(text) : text;
+}
+
 void Prompts::showMessage(const QString& text)
 {
-    current().message(Kind::Information, {}, text, Buttons::Ok);
+    current().message(Kind::Information, {}, translated(text), Buttons::Ok);
 }
 
 void Prompts::information(const QString& text, const QString& caption)
 {
-    current().message(Kind::Information, caption, text, Buttons::Ok);
+    current().message(Kind::Information, translated(caption), translated(text), Buttons::Ok);
 }
 
 void Prompts::warning(const QString& text, const QString& caption)
 {
-    current().message(Kind::Warning, caption, text, Buttons::Ok);
+    current().message(Kind::Warning, translated(caption), translated(text), Buttons::Ok);
 }
 
 void Prompts::error(const QString& text, const QString& caption)
 {
-    current().message(Kind::Error, caption, text, Buttons::Ok);
+    current().message(Kind::Error, translated(caption), translated(text), Buttons::Ok);
 }
 
 ModalResult Prompts::confirm(const QString& text, Buttons buttons, const QString& caption)
 {
-    return current().message(Kind::Confirmation, caption, text, buttons);
+    return current().message(Kind::Confirmation, translated(caption), translated(text), buttons);
 }
 
 ModalResult Prompts::ask(Kind kind, const QString& text, Buttons buttons, const QString& caption)
 {
-    return current().message(kind, caption, text, buttons);
+    return current().message(kind, translated(caption), translated(text), buttons);
 }
 
 QString Prompts::qtFilter(const QString& filter)

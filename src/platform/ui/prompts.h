@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -49,6 +50,12 @@ public:
 
     // Delphi's "Text|*.bmp|All|*.*" turned into Qt's "Text (*.bmp);;All (*.*)"; a Qt filter passes.
     static QString qtFilter(const QString& filter);
+
+    // The shorthands pass their texts and captions through the installed translation, if any,
+    // before the implementation sees them (the program's language for texts written in its own).
+    using Translation = std::function<QString(const QString&)>;
+    static void setTranslation(Translation translation);
+    static QString translated(const QString& text);
 };
 
 // The default: Qt's message boxes and dialogs, children of the window the user is in

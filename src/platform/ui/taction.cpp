@@ -4,6 +4,7 @@
 #include "query.h"
 #include "shortcut.h"
 #include "tactionlist.h"
+#include "tform.h"
 #include "timagelist.h"
 
 TAction::TAction(QObject* owner)
@@ -76,6 +77,9 @@ void TAction::setActionList(TActionList* list)
 bool TAction::execute()
 {
     if (m_executing)
+        return false;
+    // the action works on what the window shows, typed text included; it is judged after
+    if (!TForm::commitEditsFor(nullptr))
         return false;
     update();
     if (!isEnabled() || !isVisible())

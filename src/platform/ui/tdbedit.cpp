@@ -2,6 +2,7 @@
 
 #include "abort.h"
 #include "inputrefusal.h"
+#include "prompts.h"
 
 #include "dataset.h"
 #include "error.h"
@@ -36,6 +37,8 @@ TDBEdit::TDBEdit(QWidget* parent)
         }
         m_modified = true;
     });
+    // typing or pasting past the field's width is heard, not cut without a word
+    connect(this, &QLineEdit::inputRejected, this, [] { ui::Prompts::current().beep(); });
     applyFieldSettings();
 }
 

@@ -1,5 +1,6 @@
 #include "tdbgrid.h"
 
+#include "abort.h"
 #include "datasetmodel.h"
 #include "dataset.h"
 #include "dbgriddelegate.h"
@@ -13,6 +14,7 @@
 #include "tdatasource.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -435,8 +437,29 @@ void TDBGrid::onStateChanged()
 
 void TDBGrid::onUpdateData()
 {
-    if (m_editor)
-        commitData(m_editor);
+    // the text of the cell editor goes into its field now; a refusal reaches whoever asked
+    // (a post, a save) and the editor keeps the text
+    db::DataSet* ds = dataSet();
+    if (!m_editor || !m_editorIndex.isValid() || !ds || !ds->isActive() || m_editorIndex.row() != ds->currentRow())
+        return;
+    const QString text = ui::DBGridDelegate::editorText(m_editor);
+    if (text == m_editorIndex.data(Qt::EditRole).toString())
+        return;
+    try {
+        writeCell(m_editorIndex.row(), m_editorIndex.column(), text);
+    } catch (const db::ConversionError&) {
+        // the edit started on the way showed the field again in the editor: the clerk's text
+        // back, the refusal said in their words, and whatever asked ends there
+        ui::DBGridDelegate::setEditorText(m_editor, text);
+        TColumn* c = column(m_editorIndex.column());
+        if (c && c->field())
+            ui::InputRefusal::show(m_editor, *c->field(), text);
+        throw ui::Abort();
+    } catch (...) {
+        if (m_editor)
+            ui::DBGridDelegate::setEditorText(m_editor, text);
+        throw;
+    }
 }
 
 void TDBGrid::syncCurrentFromDataSet()
@@ -575,20 +598,25 @@ void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
         // offer the refused text again in the editor once the message is read
         m_pendingIndex = index;
         m_pendingText = text;
+        // what the clerk typed is told in their words, naming the column's field, once the key
+        // that left the cell has moved on: the editor then comes back where the text was refused
+        TColumn* c = column(index.column());
+        QString told;
+        if (dynamic_cast<const db::ConversionError*>(&error) && c && c->field())
+            told = ui::InputRefusal::text(*c->field(), text);
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, told] {
+                if (!told.isEmpty())
+                    ui::Prompts::warning(told);
                 if (!m_pendingIndex.isValid())
                     return;
+                setFocus(Qt::OtherFocusReason);
                 setCurrentIndex(m_pendingIndex);
                 edit(m_pendingIndex);
             },
             Qt::QueuedConnection);
-        // what the clerk typed: said in their words, naming the column's field
-        TColumn* c = column(index.column());
-        if (dynamic_cast<const db::ConversionError*>(&error) && c && c->field())
-            ui::InputRefusal::show(this, *c->field(), text);
-        else
+        if (told.isEmpty())
             TApplication::handleException(error);
     }
 }
@@ -606,6 +634,22 @@ void TDBGrid::editorCreated(QWidget* editor, const QModelIndex& index)
 {
     m_editor = editor;
     m_editorIndex = index;
+    // Up and Down in a pick-list cell move between rows, as in any cell, keeping the typed
+    // text; Alt+Down opens the list
+    if (qobject_cast<QComboBox*>(editor))
+        editor->installEventFilter(this);
+}
+
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_editor && qobject_cast<QComboBox*>(m_editor)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && !(key->modifiers() & Qt::AltModifier)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void TDBGrid::editorDestroyed(QWidget* editor)
@@ -706,14 +750,20 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Down:
         if (modifiers == Qt::NoModifier && canModifyData() && !hasOption(dgRowSelect)
             && (ds->isEmpty() || (!ds->isFetching() && ds->currentRow() == ds->fetchedRowCount() - 1))) {
-            // the last row typed into is posted first; an untouched new row stays as it is
+            // the last row typed into is posted first (what its cell editor holds included); an
+            // untouched new row stays as it is
+            ds->updateRecord();
             if (ds->state() == db::DataSetState::Insert && !ds->isModified()) {
                 key = 0;
                 break;
             }
+            // the editor goes before the rows change under it, the focus back to the grid (an
+            // editor freed with the focus would leave the grid and drop the new row)
+            if (m_editor)
+                closeEditor(m_editor, QAbstractItemDelegate::NoHint);
             // the new row is typed into from the same column
             const int column = currentIndex().column();
-            if (editing)
+            if (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert)
                 ds->post();
             ds->append();
             if (column >= 0 && ds->currentRow() >= 0 && ds->currentRow() < m_model->rowCount()

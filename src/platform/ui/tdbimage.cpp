@@ -73,6 +73,19 @@ void TDBImage::loadPicture(const QPixmap& picture)
     showField();
 }
 
+void TDBImage::loadPictureBytes(const QByteArray& encoded)
+{
+    db::Field* f = m_link.field();
+    if (!f)
+        throw db::Error(QStringLiteral("The picture has no field"));
+    QPixmap check;
+    if (!check.loadFromData(encoded))
+        throw db::Error(QStringLiteral("The data is not a picture that can be read"));
+    requireEditing();
+    f->setValue(encoded);
+    showField();
+}
+
 void TDBImage::saveToFile(const QString& fileName) const
 {
     if (m_picture.isNull())

@@ -6,8 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-// A picture kept in a blob field, stored as a bitmap (BMP) file's bytes; any picture Qt reads is
-// shown. stretch fills the control, otherwise the picture keeps its size (centred with center).
+// A picture kept in a blob field, stored as a bitmap (BMP) file's bytes, or as the bytes of the
+// file it came from (loadPictureBytes); any picture Qt reads is shown. stretch fills the control, otherwise the picture keeps its size (centred with center).
 // loadFromFile() puts the data set into edit state and stores the picture in the field;
 // saveToFile() writes the picture shown as a bitmap file.
 class TDBImage : public QWidget, public ui::Control<TDBImage>, public ui::FieldControl {
@@ -27,6 +27,10 @@ public:
     // cannot be edited; the field is unchanged then.
     void loadFromFile(const QString& fileName);
     void loadPicture(const QPixmap& picture);
+    // Stores the bytes of a picture file (PNG, JPEG, BMP: what Qt reads) in the field as they
+    // are, in their own compressed form; throws db::Error as loadFromFile when they hold no
+    // picture or the field cannot be edited.
+    void loadPictureBytes(const QByteArray& encoded);
     // Throws db::Error when there is no picture or the file cannot be written.
     void saveToFile(const QString& fileName) const;
     // Empties the field (edit state as for loading).

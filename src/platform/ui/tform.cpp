@@ -1,10 +1,21 @@
 #include "tform.h"
 
 #include "appevents.h"
+#include "dataawarecontrol.h"
+#include "dataset.h"
 #include "dialogowner.h"
+#include "tapplication.h"
+#include "tdatasource.h"
 #include "uilog.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -186,7 +197,18 @@ void TForm::setVisible(bool visible)
         takeOwner();
     if (visible && !m_positioned && !isVisible())
         applyPosition();
+    const bool active = !visible && isActiveWindow();
     QMainWindow::setVisible(visible);
+    if (active)
+        activateOwner();
+}
+
+void TForm::activateOwner()
+{
+    // the window this one belonged to is the active one again, whether or not a window
+    // manager hands the focus back
+    if (QWidget* owner = ui::transientOwner(this); owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 void TForm::takeOwner()
@@ -283,10 +305,54 @@ void TForm::bringToFront()
         m_subWindow->raise();
         if (QMdiArea* area = m_subWindow->mdiArea())
             area->setActiveSubWindow(m_subWindow);
+        if (QWidget* frame = m_subWindow->window(); frame && !frame->isActiveWindow())
+            frame->activateWindow();
     } else {
         raise();
         activateWindow();
     }
+    takeFocus();
+}
+
+namespace {
+
+bool takesTyping(const QWidget* w)
+{
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+} // namespace
+
+void TForm::takeFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)))
+        return;
+    // the first control that takes typing, in the tab order, else the first list, else the
+    // form itself (its keys: Esc, the function keys)
+    QWidget* list = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (takesTyping(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!list && qobject_cast<QAbstractItemView*>(w))
+            list = w;
+    }
+    if (list)
+        list->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 QList<TForm*> TForm::mdiChildren() const
@@ -341,10 +407,8 @@ int TForm::showModal()
     if (isVisible())
         QMainWindow::setVisible(false);
     setWindowModality(Qt::NonModal);
-    // the window the dialog belonged to is the active one again, whether or not a window
-    // manager hands the focus back
-    if (QWidget* owner = ui::transientOwner(this); active && owner && owner->isVisible())
-        owner->activateWindow();
+    if (active)
+        activateOwner();
     if (m_freeAfterModal)
         release();
     return m_modalResult;
@@ -378,6 +442,40 @@ void TForm::runDestroy()
     doDestroy();
     if (m_onDestroy)
         m_onDestroy(this);
+}
+
+void TForm::commitEdits()
+{
+    std::vector<db::DataSet*> sets;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        auto* control = dynamic_cast<ui::DataAwareControl*>(child);
+        TDataSource* source = control ? control->dataSource() : nullptr;
+        db::DataSet* set = source ? source->dataSet() : nullptr;
+        if (set && set->isActive() && std::find(sets.begin(), sets.end(), set) == sets.end())
+            sets.push_back(set);
+    }
+    for (db::DataSet* set : sets)
+        set->updateRecord();
+}
+
+bool TForm::commitEditsFor(QWidget* widget)
+{
+    if (!widget)
+        widget = QApplication::focusWidget();
+    if (!widget)
+        widget = QApplication::activeWindow();
+    TForm* form = nullptr;
+    for (QWidget* w = widget; w && !form; w = w->parentWidget())
+        form = qobject_cast<TForm*>(w);
+    if (!form)
+        return true;
+    try {
+        form->commitEdits();
+    } catch (const std::exception& error) {
+        TApplication::handleException(error);
+        return false;
+    }
+    return true;
 }
 
 bool TForm::closeQuery()
@@ -443,11 +541,18 @@ void TForm::showEvent(QShowEvent* event)
     doShow();
     if (m_onShow)
         m_onShow(this);
+    // a window opened takes the keyboard, a top-level one as the active window
+    if (m_formStyle == fsMDIForm || !isVisible())
+        return;
+    if (!m_subWindow)
+        activateWindow();
+    takeFocus();
 }
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    if (!closeQuery()) {
+    // what is typed counts for the close prompts
+    if (!commitEditsFor(this) || !closeQuery()) {
         event->ignore();
         if (m_modalLoop)
             m_modalResult = ui::mrNone;

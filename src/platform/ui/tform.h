@@ -85,8 +85,12 @@ public:
 
     WindowState formWindowState() const;
     void setFormWindowState(WindowState state);
-    // Shows the form and brings it in front of the others (the active MDI child for a child).
+    // Shows the form and brings it in front of the others (the active MDI child for a child),
+    // with the keyboard focus (takeFocus).
     void bringToFront();
+    // Gives the keyboard focus to the form, unless a control of it has it: its first control
+    // that takes typing, else its first list, else the form itself.
+    void takeFocus();
 
     // Shows the form modally and answers its modal result once it closes (mrCancel when it was
     // closed without one). Setting a modal result other than mrNone closes it.
@@ -114,6 +118,16 @@ public:
     void setOnDestroy(FormHandler h) { m_onDestroy = std::move(h); }
     void setOnKeyDown(KeyHandler h) { m_onKeyDown = std::move(h); }
     void setOnResize(FormHandler h) { m_onResize = std::move(h); }
+
+    // Writes what was typed into the form's data-aware controls and is not in their fields yet
+    // (an open cell editor, a text box not left) into the fields, so that every command of the
+    // form and every "modified?" question sees it. Runs before the form closes, before a tool
+    // button or an action runs, and before the list under an entry window moves. Raises what a
+    // field raises for a refused text; the control keeps the text.
+    void commitEdits();
+    // commitEdits() of the form holding the widget (the active window's when nullptr), the
+    // refusal shown by the application's handler: false then, and the command must not run.
+    static bool commitEditsFor(QWidget* widget);
 
     // Called by the application for key presses of the form's controls when keyPreview is on;
     // true when the form swallowed the key.
@@ -146,6 +160,7 @@ private:
     void applyWindowFlags();
     void applyPosition();
     void takeOwner();
+    void activateOwner();
     void runDestroy();
 
     QWidget* m_client = nullptr;

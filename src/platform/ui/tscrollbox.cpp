@@ -28,13 +28,19 @@ void TScrollBox::updateExtent()
     if (m_updating)
         return;
     m_updating = true;
-    QRect extent(0, 0, 0, 0);
-    for (QWidget* w : controls())
-        if (!w->isHidden())
-            extent = extent.united(w->geometry());
+    const QRect extent = controlsExtent().united(QRect(0, 0, 0, 0));
     const QSize area = viewport()->size();
     m_client->resize(qMax(extent.right() + 1, area.width()), qMax(extent.bottom() + 1, area.height()));
     m_updating = false;
+}
+
+QRect TScrollBox::controlsExtent() const
+{
+    QRect extent;
+    for (QWidget* w : controls())
+        if (!w->isHidden())
+            extent = extent.united(w->geometry());
+    return extent;
 }
 
 bool TScrollBox::eventFilter(QObject* watched, QEvent* event)

@@ -17,6 +17,8 @@ public:
     int controlCount() const { return controls().size(); }
     // Sizes client() to the controls' extent (at least the visible area).
     void updateExtent();
+    // The rectangle the shown controls cover on client().
+    QRect controlsExtent() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,10 +3,12 @@
 #include "actionlink.h"
 #include "taction.h"
 #include "timagelist.h"
+#include "tform.h"
 #include "tpopupmenu.h"
 #include "ttoolbar.h"
 
 #include <QAction>
+#include <QMouseEvent>
 
 TToolButton::TToolButton(QWidget* parent)
     : QToolButton(parent)
@@ -16,6 +18,24 @@ TToolButton::TToolButton(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     if (auto* bar = qobject_cast<TToolBar*>(parent))
         bar->addButton(this);
+}
+
+void TToolButton::click()
+{
+    if (isEnabled() && !TForm::commitEditsFor(this))
+        return;
+    QToolButton::click();
+}
+
+void TToolButton::mousePressEvent(QMouseEvent* event)
+{
+    // a tool button takes no focus: the cell editor or text box the clerk typed into is still
+    // open, and its text belongs to the command
+    if (event->button() == Qt::LeftButton && isEnabled() && !TForm::commitEditsFor(this)) {
+        event->accept();
+        return;
+    }
+    QToolButton::mousePressEvent(event);
 }
 
 TToolBar* TToolButton::toolBar() const

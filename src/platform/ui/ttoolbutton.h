@@ -32,6 +32,10 @@ public:
     void setDown(bool down) { setChecked(down); }
     void setDropdownMenu(TPopupMenu* menu);
 
+    // A click, as a mouse click does it: what was typed into the window's controls is written
+    // into their fields first (TForm::commitEdits); a refused text stops the click.
+    void click();
+
     void setAction(TAction* action);
     TAction* action() const;
 
@@ -43,6 +47,9 @@ public:
     bool visible() const;
     // Picks up the tool bar's images and style again.
     void refreshFromToolBar();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     int m_imageIndex = -1;
