@@ -199,7 +199,12 @@ begin
     return new;
 end $$;
 
-do $$
+-- Puts the checks on the tables and procedures they guard: the status right on every table
+-- with a status column, the closing's own columns and runs, the right to run the closing and
+-- the stock initialisation. Runs here and again at erp_rights_install, so tables and
+-- procedures made by later scripts are guarded too.
+create function erp_rights_attach() returns void
+    language plpgsql set search_path = public, pg_temp as $$
 declare
     t record;
 begin
@@ -207,6 +212,7 @@ begin
               where c.relnamespace = 'public'::regnamespace and c.relkind = 'r'
                 and exists (select 1 from pg_attribute a where a.attrelid = c.oid
                                                        and a.attname = 'status' and not a.attisdropped)
+                and not exists (select 1 from pg_trigger g where g.tgrelid = c.oid and g.tgname = 'erp_status_right')
     loop
         execute format('create trigger erp_status_right before insert or update on %I '
                        'for each row execute function erp_status_right()', t.relname);
@@ -216,21 +222,25 @@ begin
                 and (c.relname = 'mondendline'
                      or exists (select 1 from pg_attribute a where a.attrelid = c.oid
                                    and a.attname in ('monend_code', 'initflag') and not a.attisdropped))
+                and not exists (select 1 from pg_trigger g where g.tgrelid = c.oid and g.tgname = 'erp_closing_only')
     loop
         execute format('create trigger erp_closing_only before insert or update or delete on %I '
                        'for each row execute function erp_closing_only()', t.relname);
     end loop;
+    if not exists (select 1 from pg_trigger where tgrelid = 'mondendline'::regclass and tgname = 'erp_procedure_right') then
+        create trigger erp_procedure_right before insert on mondendline
+            for each row execute function erp_procedure_right('mondend');
+    end if;
+    if not exists (select 1 from pg_trigger where tgrelid = 'loca'::regclass and tgname = 'erp_procedure_right') then
+        create trigger erp_procedure_right before update of initflag on loca
+            for each row execute function erp_procedure_right('initstock');
+    end if;
+    -- the procedures run with the owner's rights; who may run them is checked above
+    alter function prMonCalc(timestamp) security definer set search_path = public, pg_temp;
+    alter function iniistock(char20) security definer set search_path = public, pg_temp;
+    alter function erp_take_turn(integer, boolean) security definer set search_path = public, pg_temp;
 end $$;
-
-create trigger erp_procedure_right before insert on mondendline
-    for each row execute function erp_procedure_right('mondend');
-create trigger erp_procedure_right before update of initflag on loca
-    for each row execute function erp_procedure_right('initstock');
-
--- the procedures run with the owner's rights; who may run them is checked above
-alter function prMonCalc(timestamp) security definer set search_path = public, pg_temp;
-alter function iniistock(char20) security definer set search_path = public, pg_temp;
-alter function erp_take_turn(integer, boolean) security definer set search_path = public, pg_temp;
+select erp_rights_attach();
 
 -- Grants of one user's login from the repository; the login is created when missing
 -- (without a password it cannot log in), and its groups follow SysUserGroup.
@@ -469,6 +479,7 @@ begin
             using errcode = 'duplicate_object';
     end if;
     insert into SysRole (prefix) select scope where not exists (select 1 from SysRole);
+    perform erp_rights_attach();
 
     foreach g in array array['login', 'clerks', 'implementers', 'administrators', 'sysadmin'] loop
         if not exists (select 1 from pg_roles where rolname = scope || ':' || g) then
@@ -577,7 +588,7 @@ begin
     delete from SysRole;
     execute format('grant connect, temporary on database %I to public', current_database());
 end $$;
-revoke execute on function erp_rights_install(text), erp_rights_uninstall() from public;
+revoke execute on function erp_rights_install(text), erp_rights_uninstall(), erp_rights_attach() from public;
 
 -- the demo's administrator implements and administers
 insert into SysUserGroup (usercode, groupname)
