@@ -68,6 +68,10 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
 -- Captions of components no other script names.
 insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
     ('F_sysMask', 'CheckBox1', 'CheckBox1', '記住密碼', '记住密码', 'Remember'),
+    ('F_sysMask', 'BtOk', 'BtOk', '確定', '确定', 'OK'),
+    ('F_sysMask', 'BtCancel', 'BtCancel', '退出', '退出', 'Cancel'),
+    ('F_MoMask', 'BtOk', 'BtOk', '確定', '确定', 'OK'),
+    ('F_MoMask', 'BtCancel', 'BtCancel', '退出', '退出', 'Cancel'),
     ('F_Excel', 'OK', 'OK', '確定', '确定', 'OK'),
     ('F_Excel', 'CANCEL', 'CANCEL', '取消', '取消', 'Cancel'),
     ('F_Excel', 'Demo', 'Demo', '示範', '示范', 'Sample'),

@@ -1,8 +1,8 @@
 #include "tf_momask.h"
 
+#include "fixedtexts.h"
 #include "serverlogin.h"
 #include "shelllog.h"
-
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 
@@ -92,6 +92,9 @@ void TF_MoMask::doShow()
     TForm::doShow();
     if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected())
         TranslateForm(this, objectName(), *connection);
+    // the oval buttons are no class the captions of a window reach
+    BtOk->setCaptionText(FixedText(objectName(), QStringLiteral("BtOk"), QStringLiteral("確定")));
+    BtCancel->setCaptionText(FixedText(objectName(), QStringLiteral("BtCancel"), QStringLiteral("退出")));
 }
 
 void TF_MoMask::Load()

@@ -4,6 +4,7 @@
 
 #include "shelllog.h"
 #include "sysfiles.h"
+#include "fixedtexts.h"
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 
@@ -113,6 +114,9 @@ void TF_sysMask::doShow()
     TForm::doShow();
     if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected())
         TranslateForm(this, objectName(), *connection);
+    // the oval buttons are no class the captions of a window reach
+    BtOk->setCaptionText(FixedText(objectName(), QStringLiteral("BtOk"), QStringLiteral("確定")));
+    BtCancel->setCaptionText(FixedText(objectName(), QStringLiteral("BtCancel"), QStringLiteral("退出")));
 }
 
 void TF_sysMask::BtOkClick()

@@ -230,11 +230,11 @@ TEST_F(WindowStack, AnOpenedWindowTakesTheKeyboard)
     const struct Case {
         const char* item;
         const char* window;
-        bool typing; // the focus is on a control that takes typing, else on a list
+        bool typing; // the focus is on a control that takes typing, else on a list (or on the control the window chose)
     } cases[] = {
         {"Customers", "fCustomers", false},
         {"StockInquiry", "fStockInquiry", false},
-        {"StockMovements", "fStockMovements", true},
+        {"StockMovements", "fStockMovements", false},
         {"SalesApproval", "fSalesApproval", false},
         {"Customers", "fCustomers", false}, // brought forward again
     };

@@ -336,6 +336,11 @@ void TForm::takeFocus()
     QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == this || isAncestorOf(focus)))
         return;
+    // a control the window chose itself (its focus while it is not active yet)
+    if (QWidget* chosen = focusWidget(); chosen && chosen != this && isAncestorOf(chosen) && chosen->isVisibleTo(this)) {
+        chosen->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // the first control that takes typing, in the tab order, else the first list, else the
     // form itself (its keys: Esc, the function keys)
     QWidget* list = nullptr;
