@@ -474,6 +474,12 @@ declare
     g text;
     t text;
 begin
+    -- a copy of a converted database from another server: its logins are not here
+    if exists (select 1 from SysRole s where s.prefix::text <> scope
+                                        and not exists (select 1 from pg_roles r where r.rolname = s.prefix::text || ':clerks')) then
+        delete from SysRole;
+        delete from SysPasswordSet;
+    end if;
     if exists (select 1 from SysRole where prefix::text <> scope) then
         raise exception 'the roles of this database are already scoped %', (select prefix::text from SysRole)
             using errcode = 'duplicate_object';
