@@ -152,3 +152,31 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fpic', 'action', 'showDetailData', '聯  查  單  據', '联  查  单  据', 'Linked Documents'),
     ('fpic', 'action', 'ExportExcel', '導出到 EXCEL', '导出到 EXCEL', 'Export to Excel'),
     ('fpic', 'action', 'custDeffield', '字段定義', '字段定义', 'Custom Fields');
+
+-- The console's grids: the column titles by grid (table name) and column field.
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('F_menuedit', 'dbg', 'name', '菜單名稱', '菜单名称', 'Menu Name'),
+    ('F_menuedit', 'dbg', 'caption', '菜單標題(繁)', '菜单标题(繁)', 'Traditional'),
+    ('F_menuedit', 'dbg', 'simpcap', '菜單標題(簡)', '菜单标题(简)', 'Simplified'),
+    ('F_menuedit', 'dbg', 'engcap', '菜單標題(英)', '菜单标题(英)', 'English'),
+    ('F_menuedit', 'dbg', 'height', '排序碼', '排序码', 'Order'),
+    ('F_menuedit', 'dbg', 'ShortCut', '快捷鍵', '快捷键', 'Shortcut'),
+    ('F_menuedit', 'dbg', 'formname', '對應窗體名稱', '对应窗体名称', 'Window'),
+    ('F_menuedit', 'dbg', 'HasChild', '是否包含下級菜單', '是否包含下级菜单', 'Has Submenu'),
+    ('f_menuGroup', 'dbgGroup', 'Mode', '模組名稱', '模组名称', 'Group'),
+    ('f_menuGroup', 'dbgGroup', 'GroupName', '模組標題(繁)', '模组标题(繁)', 'Traditional'),
+    ('f_menuGroup', 'dbgGroup', 'ord', '排序碼', '排序码', 'Order'),
+    ('f_menuGroup', 'dbgGroup', 'simpGName', '模組標題(簡)', '模组标题(简)', 'Simplified'),
+    ('f_menuGroup', 'dbgGroup', 'engGName', '模組標題(英)', '模组标题(英)', 'English'),
+    ('f_menuGroup', 'dbgItems', 'menuname', '菜單名稱', '菜单名称', 'Menu Name'),
+    ('f_menuGroup', 'dbgItems', 'line', '排序碼', '排序码', 'Order'),
+    ('f_menuGroup', 'dbgItems', 'caption', '窗體標題', '窗体标题', 'Traditional'),
+    ('f_menuGroup', 'dbgItems', 'simpcap', '標題(簡)', '标题(简)', 'Simplified'),
+    ('f_menuGroup', 'dbgItems', 'engcap', '標題(英)', '标题(英)', 'English'),
+    ('F_menuBrow', 'dbg', 'prname', '父件編號', '父件编号', 'Parent'),
+    ('F_menuBrow', 'dbg', 'name', '菜單名稱', '菜单名称', 'Menu Name'),
+    ('F_menuBrow', 'dbg', 'caption', '菜單標題(繁)', '菜单标题(繁)', 'Traditional'),
+    ('F_menuBrow', 'dbg', 'simpcap', '菜單標題(簡)', '菜单标题(简)', 'Simplified'),
+    ('F_menuBrow', 'dbg', 'engcap', '菜單標題(英)', '菜单标题(英)', 'English'),
+    ('f_menuitem', 'EngCaption', 'EngCaption', '菜單標題(英):', '菜单标题(英):', 'English:'),
+    ('f_menuitems', 'EngCaption', 'EngCaption', '菜單標題(英):', '菜单标题(英):', 'English:');
