@@ -631,7 +631,8 @@ void Tmain::PanelButtonClick(TVqColorButton* button)
         cb->hide();
         return;
     }
-    const QString caption = button->captionText();
+    // a caption on two lines is one title
+    const QString caption = button->captionText().simplified();
     db::Query& forms = TSysDataModule::instance()->q_form;
     if (!forms.isActive())
         forms.open();
