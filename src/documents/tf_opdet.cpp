@@ -93,6 +93,14 @@ void TF_opdet::SetStatus(const QString& code)
         q_m->post();
         q_m->updateBatch();
     } catch (const std::exception& error) {
+        // the document as the server holds it: no refused status stays pending
+        try {
+            if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
+                q_m->cancel();
+            q_m->cancelBatch();
+            ReopenMaster();
+        } catch (const std::exception&) {
+        }
         LogAndShowError(error);
     }
     EndEditState();
