@@ -100,8 +100,10 @@ create trigger stock_truncate before truncate on stock
 
 -- The movements of one document: its lines, signed and placed as the kind of
 -- document says.
+-- It runs with the owner's rights: a clerk who may approve a document moves its goods, though
+-- no clerk writes the ledger or the balances directly.
 create function erp_stock_post(kind text, doc citext) returns void
-    language plpgsql as $$
+    language plpgsql security definer set search_path = public, pg_temp as $$
 begin
     if kind = 'GRN' then
         insert into stockmove (doc_type, doc_no, line_no, move_date, item_code, loca_code, qty, price)
@@ -121,7 +123,7 @@ begin
 end $$;
 
 create function erp_stock_unpost(kind text, doc citext) returns void
-    language plpgsql as $$
+    language plpgsql security definer set search_path = public, pg_temp as $$
 begin
     delete from stockmove m where m.doc_type = kind and m.doc_no = doc;
 end $$;

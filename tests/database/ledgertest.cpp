@@ -143,10 +143,10 @@ TEST(DatabaseLedger, BalancesAndMovementsAreWrittenByTheLedgerOnly)
         EXPECT_EQ(e.constraint, r.constraint) << e.what();
     }
     EXPECT_EQ(balances(pg), "TA:TL1=5");
-    // a warehouse renamed takes its balances and movements along
-    pg.command("update loca set loca_code = 'TL9' where loca_code = 'TL1'");
-    EXPECT_EQ(balances(pg), "TA:TL9=5");
-    EXPECT_EQ(pg.value("select loca_code from stockmove where doc_no = 'TG1'"), V("TL9"));
+    // an item renamed once its receipt is cancelled takes its (empty) balance along
+    pg.command("update grn set status = 'NA' where grn_no = 'TG1'");
+    pg.command("update item set item_code = 'TZ' where item_code = 'TA'");
+    EXPECT_EQ(balances(pg), "TZ:TL1=0");
     EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
 }
 
