@@ -175,6 +175,11 @@ begin
         return coalesce(new, old);
     end if;
     if tg_table_name = 'mondendline' then
+        -- the window names the clerk who ran the closing: the session's own user only
+        if tg_op = 'UPDATE' and (to_jsonb(new) - 'operator') = (to_jsonb(old) - 'operator')
+           and lower(trim(to_jsonb(new) ->> 'operator')) = lower(erp_session_user()) then
+            return new;
+        end if;
         raise exception '月結記錄只能由月結產生,不能修改或刪除......'
             using errcode = 'insufficient_privilege', table = tg_table_name;
     end if;
@@ -528,6 +533,9 @@ begin
     execute format('grant select (usercode, username, dept_code) on zquser to %I', scope || ':clerks');
     execute format('grant insert on syserror to %I', scope || ':clerks');
     execute format('grant select, insert, update, delete on bomexplode to %I', scope || ':clerks');
+    -- a closing run names the user who ran it (the procedure runs as the owner)
+    execute format('grant update (operator) on mondendline to %I', scope || ':clerks');
+    alter table mondendline alter column operator set default coalesce(erp_session_user(), current_user::text);
     execute format('grant usage, select on all sequences in schema public to %I', scope || ':clerks');
     execute format('alter default privileges in schema public grant select on tables to %I', scope || ':clerks');
     foreach t in array array['sysdefsql', 'syscustdefinefield', 'sysdbcolvisible', 'sysformproperty',

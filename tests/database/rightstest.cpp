@@ -63,6 +63,7 @@ protected:
                       "select 'RT-SO', current_date, min(cust_code), 'W01', 'NA' from customer");
         owner.command("insert into loca (loca_code, loca_name) values ('RTL', 'rights test')");
         owner.command("insert into customer (cust_code, cust_name) values ('RTC', 'rights test')");
+        owner.value("select prmoncalc('2000-01-31')"); // a closing run before every document
         owner.command("insert into sysdbcolvisible (formname, usercode, fieldname, visible) values "
                       "('fPurchaseOrders', 'admin', 'po_no', 'Y'), ('fPurchaseOrders', 'amy', 'po_no', 'Y'), "
                       "('fPurchaseOrders', 'ben', 'po_no', 'Y'), ('fPurchaseOrders', 'nobody', 'po_no', 'Y')");
@@ -144,6 +145,15 @@ TEST_F(RightsTest, EveryForbiddenStatementIsRefusedAndEveryAllowedOneWorks)
         {"delete a supplier", {"delete from supplier where supp_code = 'none'"}, {"admin"}},
         {"edit a warehouse", {"update loca set loca_name = 'x' where loca_code = 'RTL'"}, {"admin"}},
         {"run the month-end closing", {"select prmoncalc(localtimestamp(0) - interval '1 day')"}, {"admin"}},
+        {"run the closing and name oneself its operator",
+         {"select prmoncalc(localtimestamp(0) - interval '1 day')",
+          "update mondendline set operator = '$SELF' where end_code = (select max(end_code) from mondendline)",
+          "select 1 / (select count(*) from mondendline where operator = '$SELF')::int"},
+         {"admin"}},
+        {"name another user a closing's operator",
+         {"update mondendline set operator = 'someone'",
+          "select 1 / (select count(*) from mondendline where operator = 'someone')::int"},
+         {}},
         {"initialise a warehouse's stock", {"select iniistock('RTL')"}, {"admin"}},
         {"record a closing through erp.closing",
          {"set local erp.closing = 'run'", "insert into mondendline (mondate) values ('2099-12-31')"},
