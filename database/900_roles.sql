@@ -608,3 +608,20 @@ revoke execute on function erp_rights_install(text), erp_rights_uninstall(), erp
 insert into SysUserGroup (usercode, groupname)
     select usercode, g from zquser, unnest(array['implementers', 'administrators']) g
      where usercode = 'admin';
+
+-- the refusals of the rights as the clerk reads them (see 097_rule_captions.sql)
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fdberror', 'rule', 'No right to this status',
+     '你沒有此單據狀態的操作權限,請聯系系統管理員......', '你没有此单据状态的操作权限,请联系系统管理员......',
+     'You have no right to give the document this status; please ask the administrator......'),
+    ('fdberror', 'rule', 'No right to run this',
+     '你沒有執行此功能的權限,請聯系系統管理員......', '你没有执行此功能的权限,请联系系统管理员......',
+     'You have no right to run this function; please ask the administrator......'),
+    ('fdberror', 'rule', 'Only the procedures close',
+     '月結標記和初始化標記只能由月結和庫存初始化設定......', '月结标记和初始化标记只能由月结和库存初始化设定......',
+     'Only the month-end closing and the stock initialisation set their marks......'),
+    ('fdberror', 'rule', 'No such user',
+     '用戶不存在......', '用户不存在......', 'There is no such user......'),
+    ('fdberror', 'rule', 'No right to this password',
+     '你沒有修改此用戶密碼的權限......', '你没有修改此用户密码的权限......',
+     'You have no right to change this user''s password......');
