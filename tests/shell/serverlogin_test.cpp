@@ -112,6 +112,26 @@ TEST_F(ServerLogin, TheServerChecksThePasswordAndTheClientWorksAsTheUsersOwnLogi
     EXPECT_EQ(db.scalar("select count(*) from sysloginfail"), "0");
 }
 
+// integrated security: the machine connects as the user's own login (peer on the local socket,
+// GSSAPI on a network); that user is believed without a password, and nobody else is
+TEST_F(ServerLogin, TheUserTheServerAlreadyBelievesLogsInWithoutAPassword)
+{
+    delete login;
+    module->SysConnect.setConnectionString(serverlogin::connectionStringFor(preLogin(), scope + QStringLiteral("_amy"),
+                                                                           QStringLiteral("clerk")));
+    module->SysConnect.open();
+    login = createForm<TF_login>(module.get());
+    type(QStringLiteral("admin"), QString());
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(prompts.texts(), QStringList{kWrong});
+    type(QStringLiteral("amy"), QString());
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+    EXPECT_EQ(module->SysConnect.userName(), scope + QStringLiteral("_amy"));
+    EXPECT_EQ(module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed(), QStringLiteral("林美華"));
+}
+
 TEST_F(ServerLogin, AUserWithoutAPasswordOnTheServerCannotLogIn)
 {
     for (const QString& typed : {QString(), QStringLiteral("clerk")}) {
