@@ -41,7 +41,11 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fmessage', 'message', 'NotAdministrator', '你沒有系統管理員權限，不能運行此功能', '你没有系统管理员权限，不能运行此功能', 'Only the administrator may do this'),
     ('fmessage', 'message', 'NoRights', '你沒有操作此系統的權限,請聯系系統管理員或者供應商.....', '你没有操作此系统的权限,请联系系统管理员或者供应商.....', 'You may not use the program: ask the administrator.....'),
     ('fmessage', 'message', 'StoreInitialised', '倉區:%1:已經初始化,初始化失敗......', '仓区:%1:已经初始化,初始化失败......', 'Warehouse %1 is already initialised......'),
-    ('fmessage', 'message', 'StoreInitOk', '倉區:%1:初始化成功......', '仓区:%1:初始化成功......', 'Warehouse %1 is initialised......');
+    ('fmessage', 'message', 'StoreInitOk', '倉區:%1:初始化成功......', '仓区:%1:初始化成功......', 'Warehouse %1 is initialised......'),
+    -- a status command without its status column or without a selected row (by its key)
+    ('fmessage', 'message', 'NoStatusField', '沒有定義狀態字段或狀態字段錯誤,或者沒有選擇記錄,請在窗體定義中設定......',
+     '没有定义状态字段或状态字段错误,或者没有选择记录,请在窗体定义中设定......',
+     'No status field, a wrong one, or no row selected: see the form definition......');
 
 -- Window titles set by the programs: a row whose fieldname is the window's own
 -- name sets its caption.

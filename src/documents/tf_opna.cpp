@@ -295,7 +295,7 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         return;
     const QList<db::Bookmark> rows = db->selectedRows();
     if (rows.isEmpty() || !q_brow->isActive() || !q_brow->findField(m_statusField)) {
-        ui::Prompts::showMessage(kNoStatusField);
+        ui::Prompts::showMessage(FixedText(QStringLiteral("fmessage"), QStringLiteral("NoStatusField"), kNoStatusField));
         return;
     }
     ui::CursorGuard hourglass;
@@ -310,7 +310,15 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         // every selected row in one batch
         q_brow->updateBatch();
     } catch (const std::exception& error) {
+        // nothing of the batch was written: the rows go back to what the server holds, so no
+        // refused change goes out again with the next status change
+        if (q_brow->isActive()) {
+            if (q_brow->state() == db::DataSetState::Edit || q_brow->state() == db::DataSetState::Insert)
+                q_brow->cancel();
+            q_brow->cancelBatch();
+        }
         LogAndShowError(error);
+        RefreshClick();
         return;
     }
     RefreshClick();

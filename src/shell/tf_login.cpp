@@ -89,16 +89,7 @@ void TF_login::doShow()
     if (!m_module->SysConnect.isConnected())
         return;
     TranslateForm(this, objectName(), m_module->SysConnect);
-    // colour buttons are no class the translation takes: their captions come from the same rows
-    for (TVqColorButton* button : {Button1, Button2, BtMoMask}) {
-        try {
-            if (const QString caption = GetFieldCaption(m_module->SysConnect, objectName(), button->objectName());
-                !caption.isEmpty())
-                button->setCaptionText(caption);
-        } catch (const std::exception& error) {
-            qCWarning(lcShell) << "no caption for" << button->objectName() << error.what();
-        }
-    }
+    TranslateColourButtons(this, objectName(), m_module->SysConnect);
 }
 
 void TF_login::fillUsers()

@@ -90,11 +90,10 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
 void TF_MoMask::doShow()
 {
     TForm::doShow();
-    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected())
+    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected()) {
         TranslateForm(this, objectName(), *connection);
-    // the oval buttons are no class the captions of a window reach
-    BtOk->setCaptionText(FixedText(objectName(), QStringLiteral("BtOk"), QStringLiteral("確定")));
-    BtCancel->setCaptionText(FixedText(objectName(), QStringLiteral("BtCancel"), QStringLiteral("退出")));
+        TranslateColourButtons(this, objectName(), *connection);
+    }
 }
 
 void TF_MoMask::Load()

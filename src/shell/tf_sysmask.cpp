@@ -1,5 +1,6 @@
 #include "tf_sysmask.h"
 
+#include "repository.h"
 #include "serverlogin.h"
 
 #include "shelllog.h"
@@ -112,11 +113,10 @@ TF_sysMask::TF_sysMask(db::Connection* connection, QWidget* owner)
 void TF_sysMask::doShow()
 {
     TForm::doShow();
-    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected())
+    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected()) {
         TranslateForm(this, objectName(), *connection);
-    // the oval buttons are no class the captions of a window reach
-    BtOk->setCaptionText(FixedText(objectName(), QStringLiteral("BtOk"), QStringLiteral("確定")));
-    BtCancel->setCaptionText(FixedText(objectName(), QStringLiteral("BtCancel"), QStringLiteral("退出")));
+        TranslateColourButtons(this, objectName(), *connection);
+    }
 }
 
 void TF_sysMask::BtOkClick()

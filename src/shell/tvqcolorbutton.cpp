@@ -1,5 +1,7 @@
 #include "tvqcolorbutton.h"
 
+#include "repository.h"
+
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -486,5 +488,19 @@ void TVqColorButton::keyPressEvent(QKeyEvent* event)
         return;
     default:
         QWidget::keyPressEvent(event);
+    }
+}
+
+void TranslateColourButtons(QWidget* form, const QString& formname, db::Connection& connection)
+{
+    if (!form)
+        return;
+    for (TVqColorButton* button : form->findChildren<TVqColorButton*>()) {
+        try {
+            if (const QString caption = GetFieldCaption(connection, formname, button->objectName()); !caption.isEmpty())
+                button->setCaptionText(caption);
+        } catch (const std::exception&) {
+            // the design's caption stays
+        }
     }
 }

@@ -116,3 +116,11 @@ private:
     QPixmap m_upFace;
     QPixmap m_downFace;
 };
+
+namespace db {
+class Connection;
+}
+
+// Colour buttons are no class TranslateForm takes: a dialog's colour buttons take their captions
+// from the same SysFont rows (form name, the button's name) in the current language.
+void TranslateColourButtons(QWidget* form, const QString& formname, db::Connection& connection);

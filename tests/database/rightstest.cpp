@@ -128,9 +128,10 @@ TEST_F(RightsTest, EveryForbiddenStatementIsRefusedAndEveryAllowedOneWorks)
         {"audit a purchase order", {"update po set status = 'FP' where po_no = 'RT-PO'"}, {"admin"}},
         {"approve a sales order", {"update so set status = 'OP' where so_no = 'RT-SO'"}, {"admin", "ben"}},
         {"audit a sales order", {"update so set status = 'FP' where so_no = 'RT-SO'"}, {"admin"}},
+        // a document is entered unapproved, whatever the right: only the status actions approve
         {"enter an approved order", {"insert into po (po_no, po_date, supp_code, loca_code, status) "
                                      "select 'RT-PO2', current_date, min(supp_code), 'W01', 'OP' from supplier"},
-         {"admin", "amy"}},
+         {}},
         {"enter a purchase order", {"insert into po (po_no, po_date, supp_code, loca_code) "
                                     "select 'RT-PO3', current_date, min(supp_code), 'W01' from supplier"},
          {"admin", "amy"}},

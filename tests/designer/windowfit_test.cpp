@@ -318,6 +318,8 @@ QStringList foreignTexts(QWidget* window)
         if (w->isWindow() && !qobject_cast<QMenu*>(w))
             continue;
         check(w, QStringLiteral("caption"), visibleText(w));
+        if (auto* colour = qobject_cast<TVqColorButton*>(w))
+            check(w, QStringLiteral("caption"), colour->captionText());
         check(w, QStringLiteral("hint"), w->toolTip());
         if (auto* tabs = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < tabs->count(); ++i)
@@ -472,6 +474,8 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
     for (const QString& language : kLanguages) {
         // each language starts without the windows of the one before
         delete itemList.data();
+        if (main && main->mdiArea())
+            main->mdiArea()->closeAllSubWindows();
         support::flushEvents();
         WriteLanguage(language);
         ApplyPlatformLanguage();
