@@ -286,11 +286,11 @@ begin
     for t in
         with rights as (
             select ft.tablename, ft.detail,
-                   lower(rtrim(l.insertop)) = 'y' as ins,
-                   lower(rtrim(l.editop)) = 'y' or lower(rtrim(l.updateop)) = 'y' as upd,
-                   lower(rtrim(l.deleteop)) = 'y' as del,
-                   lower(rtrim(l.opop)) = 'y' or lower(rtrim(l.naop)) = 'y'
-                       or lower(rtrim(l.fpop)) = 'y' as stat
+                   coalesce(lower(rtrim(l.insertop)) = 'y', false) as ins,
+                   coalesce(lower(rtrim(l.editop)) = 'y', false) or coalesce(lower(rtrim(l.updateop)) = 'y', false) as upd,
+                   coalesce(lower(rtrim(l.deleteop)) = 'y', false) as del,
+                   coalesce(lower(rtrim(l.opop)) = 'y', false) or coalesce(lower(rtrim(l.naop)) = 'y', false)
+                       or coalesce(lower(rtrim(l.fpop)) = 'y', false) as stat
               from zquserline l join erp_form_tables ft on lower(ft.formname) = lower(l.formname::text)
              where lower(trim(l.usercode)::text) = lower(trim(code)))
         select tablename,
@@ -307,7 +307,7 @@ begin
             select string_agg(quote_ident(a.attname), ', ') into cols
               from pg_attribute a
              where a.attrelid = t.tablename::regclass and not a.attisdropped
-               and a.attname in ('status', 'opdate', 'fpdate');
+               and a.attname in ('status', 'opdate', 'fpdate', 'modiuser');
             if cols is not null then
                 execute format('grant update (%s) on %I to %I', cols, t.tablename, r);
             end if;

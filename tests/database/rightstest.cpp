@@ -249,6 +249,13 @@ TEST_F(RightsTest, ARightChangedByTheAdministratorHoldsAtTheClerksNextStatement)
     admin.command("delete from zquserline where usercode = 'ben' and formname = 'fCustomers'");
     EXPECT_EQ(ben.failure("update customer set cust_name = cust_name").sqlstate, "42501");
 
+    // an approval right alone lets the status change, and nothing else of the document
+    admin.command("insert into zquserline (usercode, formname, opop) values ('nobody', 'fSalesApproval', 'Y')");
+    PgSession nobody = login("nobody");
+    EXPECT_EQ(nobody.command("update so set status = 'OP' where so_no = 'RT-SO'"), 1);
+    EXPECT_EQ(nobody.failure("update so set remark = 'x' where so_no = 'RT-SO'").sqlstate, "42501");
+    EXPECT_EQ(nobody.failure("update so set status = 'FP' where so_no = 'RT-SO'").sqlstate, "42501");
+
     // a new user gets a login of their own, which logs in once a password is set
     admin.command("insert into zquser (usercode, username) values ('Carl', 'new clerk')");
     admin.value("select erp_set_password('carl', $1)", {verifier(db.conninfo(), role("carl"), "pw")});
