@@ -7,8 +7,8 @@
 -- occurrence of those letters, also inside a longer name.
 --
 -- Every document header carries
---   status       NA open, OP approved, FP audited (the client refuses to save
---                or delete OP and FP documents)
+--   status       NA open, OP approved, FP audited (OP and FP documents are
+--                frozen by the triggers of 110_document_status.sql)
 --   opdate       date of approval, fpdate date of audit
 --   operator     user code of the clerk who entered it, modiuser of the last change
 --   monend_code  the month-end run that closed it (null while open)

@@ -21,10 +21,10 @@ declare
     last_date timestamp;
     code integer;
     upto date;
-    n_po integer;
-    n_grn integer;
-    n_so integer;
-    n_ini integer;
+    doc record;
+    datecol text;
+    n integer;
+    counts jsonb := '{}';
 begin
     if enddate is null then
         raise exception '月結日期不能為空,請輸入月結日期......'
@@ -45,17 +45,30 @@ begin
         returning end_code into code;
     perform set_config('erp.closing', code::text, true);
 
-    update po set monend_code = code where monend_code is null and po_date < upto;
-    get diagnostics n_po = row_count;
-    update grn set monend_code = code where monend_code is null and grn_date < upto;
-    get diagnostics n_grn = row_count;
-    update so set monend_code = code where monend_code is null and so_date < upto;
-    get diagnostics n_so = row_count;
-    update inistock set monend_code = code where monend_code is null and ini_date < upto;
-    get diagnostics n_ini = row_count;
+    -- every document table: the tables with a month-end mark, each dated by the
+    -- column its guard names; a table with the mark but no guard is refused
+    for doc in select c.oid, c.relname::text as name
+                 from pg_attribute a join pg_class c on c.oid = a.attrelid
+                where a.attname = 'monend_code' and not a.attisdropped and c.relkind = 'r'
+                  and c.relnamespace = 'public'::regnamespace
+                order by c.relname
+    loop
+        select substring(pg_get_triggerdef(t.oid) from 'erp_doc_guard\(''([^'']+)''\)') into datecol
+          from pg_trigger t
+         where t.tgrelid = doc.oid and t.tgfoid = 'erp_doc_guard'::regproc and not t.tgisinternal;
+        if datecol is null then
+            raise exception '單據表%沒有月結檢查,不能月結......', doc.name
+                using errcode = 'check_violation', constraint = 'mondendline_unguarded', table = doc.name;
+        end if;
+        execute format('update %I set monend_code = $1 where monend_code is null and %I < $2', doc.name, datecol)
+            using code, upto;
+        get diagnostics n = row_count;
+        counts := counts || jsonb_build_object(doc.name, n);
+    end loop;
 
     update mondendline
-       set pocount = n_po, grncount = n_grn, socount = n_so, inicount = n_ini
+       set pocount = isnull((counts->>'po')::integer, 0), grncount = isnull((counts->>'grn')::integer, 0),
+           socount = isnull((counts->>'so')::integer, 0), inicount = isnull((counts->>'inistock')::integer, 0)
      where end_code = code;
 
     perform set_config('erp.closing', '', true);

@@ -142,7 +142,8 @@ insert into loca (loca_code, loca_name, address, keeper, initflag, initdate) val
     ('W03', '半成品倉', '本廠三號倉庫', 'amy', 'N', null),
     ('W04', '外包倉', '彰化縣和美鎮彰美路五段16號', 'ben', 'N', null);
 
-insert into bom (cprn_code, bom_name, version, bom_date, status, opdate, fpdate, operator) values
+create temporary table demo_bom (like bom including defaults);
+insert into demo_bom (cprn_code, bom_name, version, bom_date, status, opdate, fpdate, operator) values
     ('FG-DR100', '台式鑽床物料清單', 'A1', '2025-01-05 10:00', 'FP', '2025-01-06', '2025-01-07', 'admin'),
     ('FG-DR200', '台式鑽床物料清單', 'A2', '2025-01-05 10:00', 'FP', '2025-01-06', '2025-01-07', 'admin'),
     ('FG-PU50', '離心泵物料清單', 'A1', '2025-01-05 10:00', 'OP', '2025-01-06', null, 'admin'),
@@ -154,6 +155,7 @@ insert into bom (cprn_code, bom_name, version, bom_date, status, opdate, fpdate,
     ('SA-BASE', '底座組件物料清單', 'A1', '2025-01-05 10:00', 'FP', '2025-01-06', '2025-01-07', 'admin'),
     ('SA-IMP50', '葉輪組件物料清單', 'A2', '2025-01-05 10:00', 'FP', '2025-01-06', '2025-01-07', 'admin'),
     ('SA-IMP80', '葉輪組件物料清單', 'A1', '2025-01-05 10:00', 'NA', null, null, 'admin');
+insert into bom select (jsonb_populate_record(null::bom, to_jsonb(d) || '{"status": "NA"}')).* from demo_bom d;
 
 insert into bomline (cprn_code, line_no, item_code, qty, scrap) values
     ('FG-DR100', 1, 'SA-MOT05', 1, 0),
@@ -230,7 +232,8 @@ insert into bomline (cprn_code, line_no, item_code, qty, scrap) values
     ('SA-IMP80', 2, 'PT-MS16', 1, 0),
     ('SA-IMP80', 3, 'PT-NT08', 1, 0);
 
-insert into po (po_no, po_date, supp_code, loca_code, deli_date, pay_terms, remark,
+create temporary table demo_po (like po including defaults);
+insert into demo_po (po_no, po_date, supp_code, loca_code, deli_date, pay_terms, remark,
                 status, opdate, fpdate, operator) values
     ('PO2025001', '2025-01-05 10:00', 'S001', 'W02', '2025-02-10', '月結30天', null, 'FP', '2025-01-06', '2025-01-06', 'admin'),
     ('PO2025002', '2025-01-09 10:03', 'S006', 'W02', '2025-02-10', '月結30天', null, 'FP', '2025-01-10', '2025-01-10', 'amy'),
@@ -242,6 +245,7 @@ insert into po (po_no, po_date, supp_code, loca_code, deli_date, pay_terms, rema
     ('PO2025008', '2025-04-15 10:21', 'S012', 'W02', '2025-05-10', '月結30天', null, 'NA', null, null, 'amy'),
     ('PO2025009', '2025-05-13 10:24', 'S017', 'W02', '2025-06-10', '月結30天', null, 'NA', null, null, 'amy'),
     ('PO2025010', '2025-05-17 10:27', 'S022', 'W02', '2025-06-10', '月結30天', null, 'NA', null, null, 'admin');
+insert into po select (jsonb_populate_record(null::po, to_jsonb(d) || '{"status": "NA"}')).* from demo_po d;
 
 insert into poline (po_no, line_no, item_code, qty, price, deli_date, remark) values
     ('PO2025001', 1, 'PT-CK13', 40, 260, '2025-02-10', null),
@@ -274,7 +278,8 @@ insert into poline (po_no, line_no, item_code, qty, price, deli_date, remark) va
     ('PO2025010', 1, 'PT-CK13', 40, 260, '2025-06-10', null),
     ('PO2025010', 2, 'PT-GW150', 20, 95, '2025-06-10', null);
 
-insert into grn (grn_no, grn_date, supp_code, loca_code, po_no, invoice_no, remark,
+create temporary table demo_grn (like grn including defaults);
+insert into demo_grn (grn_no, grn_date, supp_code, loca_code, po_no, invoice_no, remark,
                  status, opdate, fpdate, operator) values
     ('GR2025001', '2025-02-12 14:00', 'S001', 'W02', 'PO2025001', 'INV-31000', null, 'FP', '2025-02-16', '2025-02-16', 'amy'),
     ('GR2025002', '2025-02-13 14:00', 'S006', 'W02', 'PO2025002', 'INV-31017', null, 'FP', '2025-02-16', '2025-02-16', 'amy'),
@@ -282,6 +287,7 @@ insert into grn (grn_no, grn_date, supp_code, loca_code, po_no, invoice_no, rema
     ('GR2025004', '2025-03-15 14:00', 'S016', 'W02', 'PO2025004', 'INV-31051', null, 'OP', '2025-03-16', null, 'amy'),
     ('GR2025005', '2025-04-16 14:00', 'S021', 'W02', 'PO2025005', 'INV-31068', null, 'NA', null, null, 'amy'),
     ('GR2025006', '2025-04-17 14:00', 'S002', 'W02', 'PO2025006', 'INV-31085', null, 'NA', null, null, 'amy');
+insert into grn select (jsonb_populate_record(null::grn, to_jsonb(d) || '{"status": "NA"}')).* from demo_grn d;
 
 insert into grnline (grn_no, line_no, item_code, qty, price, po_no, po_line, remark) values
     ('GR2025001', 1, 'PT-CK13', 40, 260, 'PO2025001', 1, null),
@@ -303,7 +309,8 @@ insert into grnline (grn_no, line_no, item_code, qty, price, po_no, po_line, rem
     ('GR2025006', 3, 'RM-RB20', 24, 85, 'PO2025006', 3, null),
     ('GR2025006', 4, 'PK-LB01', 6, 180, 'PO2025006', 4, null);
 
-insert into so (so_no, so_date, cust_code, cust_po, loca_code, deli_date, sales_man,
+create temporary table demo_so (like so including defaults);
+insert into demo_so (so_no, so_date, cust_code, cust_po, loca_code, deli_date, sales_man,
                 pay_terms, remark, status, opdate, fpdate, operator) values
     ('SO2025001', '2025-02-03 11:00', 'C001', 'PO-C001-88', 'W01', '2025-03-05', 'ben', '月結60天', null, 'FP', '2025-02-04', '2025-02-04', 'ben'),
     ('SO2025002', '2025-02-08 11:04', 'C004', 'PO-C004-89', 'W01', '2025-03-05', 'ben', '月結60天', null, 'FP', '2025-02-09', '2025-02-09', 'ben'),
@@ -313,6 +320,7 @@ insert into so (so_no, so_date, cust_code, cust_po, loca_code, deli_date, sales_
     ('SO2025006', '2025-04-12 11:20', 'C016', 'PO-C016-93', 'W01', '2025-05-05', 'ben', '月結60天', null, 'NA', null, null, 'ben'),
     ('SO2025007', '2025-05-09 11:24', 'C019', 'PO-C019-94', 'W01', '2025-06-05', 'ben', '月結60天', null, 'NA', null, null, 'ben'),
     ('SO2025008', '2025-05-14 11:28', 'C022', 'PO-C022-95', 'W01', '2025-06-05', 'ben', '月結60天', null, 'NA', null, null, 'ben');
+insert into so select (jsonb_populate_record(null::so, to_jsonb(d) || '{"status": "NA"}')).* from demo_so d;
 
 insert into soline (so_no, line_no, item_code, qty, price, discount, deli_date, remark) values
     ('SO2025001', 1, 'FG-PU50', 5, 6200, 0, '2025-03-05', null),
@@ -358,13 +366,15 @@ insert into socharge (so_no, charge_code, charge_name, amount, remark) values
     ('SO2025007', 'FRT', '運費', 800, null),
     ('SO2025008', 'FRT', '運費', 1200, null);
 
-insert into inistock (ini_no, ini_date, loca_code, remark, initflag, status, opdate, fpdate, operator) values
+create temporary table demo_inistock (like inistock including defaults);
+insert into demo_inistock (ini_no, ini_date, loca_code, remark, initflag, status, opdate, fpdate, operator) values
     ('IS2025001', '2025-01-03 08:30', 'W01', '成品期初庫存', 'N', 'FP', '2025-01-03', '2025-01-03', 'amy'),
     ('IS2025002', '2025-01-03 08:40', 'W02', '原料期初庫存', 'N', 'FP', '2025-01-03', '2025-01-03', 'amy'),
     ('IS2025003', '2025-01-03 08:50', 'W02', '零件期初庫存', 'N', 'FP', '2025-01-03', '2025-01-03', 'amy'),
     ('IS2025004', '2025-01-03 09:00', 'W03', '半成品期初庫存', 'N', 'FP', '2025-01-03', '2025-01-03', 'amy'),
     ('IS2025005', '2025-03-01 09:00', 'W04', '外包倉期初庫存', 'N', 'OP', '2025-03-01', null, 'amy'),
     ('IS2025006', '2025-03-02 09:00', 'W04', '外包倉補登', 'N', 'NA', null, null, 'amy');
+insert into inistock select (jsonb_populate_record(null::inistock, to_jsonb(d) || '{"status": "NA"}')).* from demo_inistock d;
 
 insert into inistockline (ini_no, line_no, item_code, qty, price, remark) values
     ('IS2025001', 1, 'FG-DR100', 10, 0, null),
@@ -422,6 +432,19 @@ insert into inistockline (ini_no, line_no, item_code, qty, price, remark) values
     ('IS2025006', 1, 'PT-IM50', 25, 280, null),
     ('IS2025006', 2, 'PT-IM80', 25, 390, null);
 
+-- documents are entered open; those approved or audited are then set to their status,
+-- as the status actions do
+update bom h set status = d.status from demo_bom d where d.cprn_code = h.cprn_code and d.status <> 'NA';
+update po h set status = d.status from demo_po d where d.po_no = h.po_no and d.status <> 'NA';
+update grn h set status = d.status from demo_grn d where d.grn_no = h.grn_no and d.status <> 'NA';
+update so h set status = d.status from demo_so d where d.so_no = h.so_no and d.status <> 'NA';
+update inistock h set status = d.status from demo_inistock d where d.ini_no = h.ini_no and d.status <> 'NA';
+drop table demo_bom;
+drop table demo_po;
+drop table demo_grn;
+drop table demo_so;
+drop table demo_inistock;
+
 -- W01 to W03 have taken their opening stock in (as iniistock does)
 insert into stock (item_code, loca_code, qty, lastdate)
 select d.item_code, h.loca_code, sum(d.qty), timestamp '2025-01-03 17:00'
@@ -430,3 +453,4 @@ select d.item_code, h.loca_code, sum(d.qty), timestamp '2025-01-03 17:00'
  group by d.item_code, h.loca_code;
 update inistock set initflag = 'Y' where loca_code in ('W01', 'W02', 'W03');
 update loca set initflag = 'Y', initdate = '2025-01-03' where loca_code in ('W01', 'W02', 'W03');
+

@@ -41,7 +41,11 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fmessage', 'message', 'NotAdministrator', '你沒有系統管理員權限，不能運行此功能', '你没有系统管理员权限，不能运行此功能', 'Only the administrator may do this'),
     ('fmessage', 'message', 'NoRights', '你沒有操作此系統的權限,請聯系系統管理員或者供應商.....', '你没有操作此系统的权限,请联系系统管理员或者供应商.....', 'You may not use the program: ask the administrator.....'),
     ('fmessage', 'message', 'StoreInitialised', '倉區:%1:已經初始化,初始化失敗......', '仓区:%1:已经初始化,初始化失败......', 'Warehouse %1 is already initialised......'),
-    ('fmessage', 'message', 'StoreInitOk', '倉區:%1:初始化成功......', '仓区:%1:初始化成功......', 'Warehouse %1 is initialised......');
+    ('fmessage', 'message', 'StoreInitOk', '倉區:%1:初始化成功......', '仓区:%1:初始化成功......', 'Warehouse %1 is initialised......'),
+    -- a status command without its status column or without a selected row (by its key)
+    ('fmessage', 'message', 'NoStatusField', '沒有定義狀態字段或狀態字段錯誤,或者沒有選擇記錄,請在窗體定義中設定......',
+     '没有定义状态字段或状态字段错误,或者没有选择记录,请在窗体定义中设定......',
+     'No status field, a wrong one, or no row selected: see the form definition......');
 
 -- Window titles set by the programs: a row whose fieldname is the window's own
 -- name sets its caption.
@@ -72,6 +76,11 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('F_sysMask', 'BtCancel', 'BtCancel', '退出', '退出', 'Cancel'),
     ('F_MoMask', 'BtOk', 'BtOk', '確定', '确定', 'OK'),
     ('F_MoMask', 'BtCancel', 'BtCancel', '退出', '退出', 'Cancel'),
+    ('F_PicDes', 'BitBtn5', 'BitBtn5', '圖片', '图片', 'Picture'),
+    ('F_PicDes', 'BitBtn3', 'BitBtn3', '保存', '保存', 'Save'),
+    ('F_PicDes', 'BitBtn4', 'BitBtn4', '刪除', '删除', 'Delete'),
+    ('F_PicDes', 'BitBtn1', 'BitBtn1', '應用', '应用', 'Apply'),
+    ('F_PicDes', 'BitBtn2', 'BitBtn2', '退出', '退出', 'Exit'),
     ('F_Excel', 'OK', 'OK', '確定', '确定', 'OK'),
     ('F_Excel', 'CANCEL', 'CANCEL', '取消', '取消', 'Cancel'),
     ('F_Excel', 'Demo', 'Demo', '示範', '示范', 'Sample'),
@@ -107,6 +116,13 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fnavigator', 'text', 'Cancel (F6)', '放棄當前操作(F6)', '放弃当前操作(F6)', 'Cancel the edit (F6)'),
     ('fnavigator', 'text', 'Window properties', '窗體屬性', '窗体属性', 'Window properties'),
     ('fnavigator', 'text', 'Exit (Esc)', '退出當前窗體(ESC)', '退出当前窗体(ESC)', 'Close the window (Esc)'),
+    ('fnavigator', 'text', 'Close window', '退出當前窗體', '退出当前窗体', 'Close the window'),
+    ('fnavigator', 'text', 'Print hint', '列    印', '打    印', 'Print'),
+    ('fnavigator', 'text', 'Make table', '制  表', '制  表', 'Make the table'),
+    ('fnavigator', 'text', 'Approve the row', '批準當前行內容', '批准当前行内容', 'Approve the selected rows'),
+    ('fnavigator', 'text', 'Unapprove the row', '取消當前行內容', '取消当前行内容', 'Unapprove the selected rows'),
+    ('fnavigator', 'text', 'Lookup hint', '按F9或者單擊按鈕查詢數據......', '按F9或者单击按钮查询数据......', 'F9 or the button looks the value up......'),
+    ('fnavigator', 'text', 'Picture hint', '單擊右鍵進入操作菜單......', '单击右键进入操作菜单......', 'Right-click for the picture''s menu......'),
     -- the design result's columns (keyed by their field names)
     ('f_showresult', 'text', 'FormName', '窗体名稱', '窗体名称', 'Window'),
     ('f_showresult', 'text', 'ParentName', '父控件名稱', '父控件名称', 'Parent'),
@@ -148,3 +164,31 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fpic', 'action', 'showDetailData', '聯  查  單  據', '联  查  单  据', 'Linked Documents'),
     ('fpic', 'action', 'ExportExcel', '導出到 EXCEL', '导出到 EXCEL', 'Export to Excel'),
     ('fpic', 'action', 'custDeffield', '字段定義', '字段定义', 'Custom Fields');
+
+-- The console's grids: the column titles by grid (table name) and column field.
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('F_menuedit', 'dbg', 'name', '菜單名稱', '菜单名称', 'Menu Name'),
+    ('F_menuedit', 'dbg', 'caption', '菜單標題(繁)', '菜单标题(繁)', 'Traditional'),
+    ('F_menuedit', 'dbg', 'simpcap', '菜單標題(簡)', '菜单标题(简)', 'Simplified'),
+    ('F_menuedit', 'dbg', 'engcap', '菜單標題(英)', '菜单标题(英)', 'English'),
+    ('F_menuedit', 'dbg', 'height', '排序碼', '排序码', 'Order'),
+    ('F_menuedit', 'dbg', 'ShortCut', '快捷鍵', '快捷键', 'Shortcut'),
+    ('F_menuedit', 'dbg', 'formname', '對應窗體名稱', '对应窗体名称', 'Window'),
+    ('F_menuedit', 'dbg', 'HasChild', '是否包含下級菜單', '是否包含下级菜单', 'Has Submenu'),
+    ('f_menuGroup', 'dbgGroup', 'Mode', '模組名稱', '模组名称', 'Group'),
+    ('f_menuGroup', 'dbgGroup', 'GroupName', '模組標題(繁)', '模组标题(繁)', 'Traditional'),
+    ('f_menuGroup', 'dbgGroup', 'ord', '排序碼', '排序码', 'Order'),
+    ('f_menuGroup', 'dbgGroup', 'simpGName', '模組標題(簡)', '模组标题(简)', 'Simplified'),
+    ('f_menuGroup', 'dbgGroup', 'engGName', '模組標題(英)', '模组标题(英)', 'English'),
+    ('f_menuGroup', 'dbgItems', 'menuname', '菜單名稱', '菜单名称', 'Menu Name'),
+    ('f_menuGroup', 'dbgItems', 'line', '排序碼', '排序码', 'Order'),
+    ('f_menuGroup', 'dbgItems', 'caption', '窗體標題', '窗体标题', 'Traditional'),
+    ('f_menuGroup', 'dbgItems', 'simpcap', '標題(簡)', '标题(简)', 'Simplified'),
+    ('f_menuGroup', 'dbgItems', 'engcap', '標題(英)', '标题(英)', 'English'),
+    ('F_menuBrow', 'dbg', 'prname', '父件編號', '父件编号', 'Parent'),
+    ('F_menuBrow', 'dbg', 'name', '菜單名稱', '菜单名称', 'Menu Name'),
+    ('F_menuBrow', 'dbg', 'caption', '菜單標題(繁)', '菜单标题(繁)', 'Traditional'),
+    ('F_menuBrow', 'dbg', 'simpcap', '菜單標題(簡)', '菜单标题(简)', 'Simplified'),
+    ('F_menuBrow', 'dbg', 'engcap', '菜單標題(英)', '菜单标题(英)', 'English'),
+    ('f_menuitem', 'EngCaption', 'EngCaption', '菜單標題(英):', '菜单标题(英):', 'English:'),
+    ('f_menuitems', 'EngCaption', 'EngCaption', '菜單標題(英):', '菜单标题(英):', 'English:');

@@ -43,7 +43,7 @@ update Sysmenu m set engcap = e.eng
     ('ProductionSetup', 'Production Data'),
     ('BillsOfMaterials', 'Bills of Materials'),
     ('BomInquiries', 'BOM Inquiries'),
-    ('BomReport', 'BOM Explosion Report'),
+    ('BomReport', 'BOM Report'),
     ('BomList', 'BOM Browser'),
     ('Maintenance', 'Maintenance'),
     ('UserRights', 'User Rights'),
@@ -62,8 +62,9 @@ update Sysmenu m set engcap = e.eng
   ) as e (name, eng)
  where m.name = e.name and isnull(btrim(m.engcap), '') = '';
 
--- the demo users' panel buttons say what their menu items say
-update SysConBtn b set engmcaption = m.engcap
+-- the demo users' panel buttons say what their menu items say (an oval breaks a long
+-- caption into lines itself)
+update SysConBtn b set engmcaption = btrim(m.engcap)
   from Sysmenu m
  where m.name = b.menuname and isnull(btrim(b.engmcaption), '') = '';
 
@@ -101,7 +102,7 @@ update SysFont f set EngCap = e.eng
     ('cust_ename', '英文名稱', 'English Name'),
     ('cust_name', '客戶名稱', 'Customer Name'),
     ('email', '電子郵件', 'E-mail'),
-    ('pay_terms', '付款條件', 'Payment Terms'),
+    ('pay_terms', '付款條件', 'Terms'),
     ('sales_man', '業務員', 'Salesperson'),
     ('error_formname', '錯誤窗體', 'Window'),
     ('error_id', '序號', 'No.'),

@@ -5,6 +5,9 @@
 // clerk alone, and checks at the end that no update was lost: every order saved is there with
 // its 50 lines and their sum, and the stock rows moved by exactly what the clerks booked
 // (their updates meet on five rows, so the optimistic check of the batch update is exercised).
+// A third phase runs the same clerks on a login of their own with the rights held by the server
+// (erp_rights_install: grants from the rights, the status and closing triggers), against the
+// second phase on the database owner's login as a shared login, and prints that ratio too.
 //
 //   load_bench [seconds per phase, default 20] [clerks, default 20]
 
@@ -16,6 +19,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <atomic>
@@ -209,6 +214,24 @@ void print(const Phase& p)
                 p.lists / p.seconds, p.median, p.p95, p.listP95, p.conflicts);
 }
 
+// a clerk's own login: amy's, over TCP with a password only its verifier reached the server for
+QString ownLogin(support::TestDatabase& db, db::Connection& owner)
+{
+    const std::string role = db.name() + "_amy";
+    db.exec("select erp_rights_install('" + db.name() + "')");
+    // the bench books the stock rows itself, which the windows leave to the approval
+    db.exec("grant update on stock to \"" + role + "\"");
+    char* verifier = PQencryptPasswordConn(owner.handle(), "bench-pw", role.c_str(), "scram-sha-256");
+    if (!verifier)
+        throw std::runtime_error(PQerrorMessage(owner.handle()));
+    db.exec("alter role \"" + role + "\" password '" + verifier + "'");
+    PQfreemem(verifier);
+    const char* host = std::getenv("PGHOST");
+    return QStringLiteral("Provider=PostgreSQL;Data Source=%1;Initial Catalog=%2;User ID=%3;Password=bench-pw")
+        .arg(host && *host && *host != '/' ? QString::fromLocal8Bit(host) : QStringLiteral("127.0.0.1"),
+             QString::fromStdString(db.name()), QString::fromStdString(role));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,34 +251,41 @@ int main(int argc, char** argv)
         db::Connection probe(connection);
         probe.open();
         const QStringList items = itemCodes(probe);
-        probe.close();
 
         const Phase alone = run(connection, 1, seconds, items, 0);
         print(alone);
         const Phase many = run(connection, clerks, seconds, items, 1);
         print(many);
+        const QString own = ownLogin(db, probe);
+        probe.close();
+        const Phase rights = run(own, clerks, seconds, items, 1 + clerks);
+        std::printf("with the rights on the server, each clerk on their own login:\n");
+        print(rights);
+        db.exec("select erp_rights_uninstall()");
 
         // nothing lost: orders, lines, their quantities, and the stock rows both phases moved
-        bool ok = !alone.failed && !many.failed;
+        bool ok = !alone.failed && !many.failed && !rights.failed;
         const long long orders = std::atoll(db.scalar("select count(*) from po").c_str()) - ordersBefore;
         const long long lines = std::atoll(db.scalar("select count(*) from poline where po_no like 'LD%'").c_str());
         const long long qty = std::llround(std::atof(db.scalar("select coalesce(sum(qty), 0) from poline where po_no like 'LD%'").c_str()));
         const long long incomplete = std::atoll(
             db.scalar("select count(*) from po h where po_no like 'LD%' and (select count(*) from poline d where d.po_no = h.po_no) <> 50").c_str());
-        const int saves = alone.saves + many.saves;
+        const int saves = alone.saves + many.saves + rights.saves;
         std::printf("check: %lld orders (%d saved), %lld lines (%d), line qty %lld (%lld), %lld orders without their 50 lines\n",
-                    orders, saves, lines, saves * kLines, qty, alone.linesQty + many.linesQty, incomplete);
-        ok = ok && orders == saves && lines == (long long)saves * kLines && qty == alone.linesQty + many.linesQty
+                    orders, saves, lines, saves * kLines, qty, alone.linesQty + many.linesQty + rights.linesQty, incomplete);
+        ok = ok && orders == saves && lines == (long long)saves * kLines && qty == alone.linesQty + many.linesQty + rights.linesQty
             && incomplete == 0;
         for (int k = 0; k < 5; ++k) {
             const long long moved = stockQty(db, k) - stockBefore[k];
-            const long long booked = alone.stockBooked[k] + many.stockBooked[k];
+            const long long booked = alone.stockBooked[k] + many.stockBooked[k] + rights.stockBooked[k];
             std::printf("check: stock %s moved by %lld, booked %lld\n", kStockItems[k], moved, booked);
             ok = ok && moved == booked;
         }
         std::printf("ratio: throughput of %d clerks / 1 clerk = %.2f (orders per second)\n", clerks,
                     alone.saves ? (many.saves / many.seconds) / (alone.saves / alone.seconds) : 0.0);
         std::printf("ratio: p95 save time of %d clerks / 1 clerk = %.2f\n", clerks, alone.p95 > 0 ? many.p95 / alone.p95 : 0.0);
+        std::printf("ratio: throughput of %d clerks with the rights on the server / on a shared login = %.2f\n", clerks,
+                    many.saves ? (rights.saves / rights.seconds) / (many.saves / many.seconds) : 0.0);
         std::printf("%s\n", ok ? "no update was lost" : "UPDATES WERE LOST OR A CLERK FAILED");
         return ok ? 0 : 1;
     } catch (const std::exception& e) {

@@ -56,7 +56,14 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
         }
     }
     set.post();
-    set.updateBatch();
+    try {
+        set.updateBatch();
+    } catch (...) {
+        // refused: the record goes back to what the server holds, so that no stale change
+        // stays pending to go out with the next write
+        RestoreFromServer(set);
+        throw;
+    }
     ReloadDetails(set);
 
     if (!master)
@@ -72,6 +79,29 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
     master->enableControls();
     if (place > 0 && place <= master->recordCount())
         master->setRecNo(place);
+}
+
+void TStatusAction::RestoreFromServer(db::DataSet& set)
+{
+    try {
+        set.cancelUpdates();
+        if (set.hasPendingChanges())
+            return; // edits of other records are the clerk's, kept for their save
+        const int place = set.recNo();
+        set.disableControls();
+        try {
+            set.close();
+            set.open();
+        } catch (...) {
+            set.enableControls();
+            throw;
+        }
+        if (place > 0 && place <= set.recordCount())
+            set.setRecNo(place);
+        set.enableControls();
+    } catch (const std::exception&) {
+        // what the server refused is shown; the rows are read again at the next refresh
+    }
 }
 
 void TStatusAction::ReloadDetails(db::DataSet& set)

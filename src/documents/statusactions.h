@@ -6,9 +6,11 @@
 
 // The status changes of the control panel's action list: approve (OP), cancel the approval (NA)
 // and audit (FP) the document of the focused data set. Enabled when the data set has records,
-// is browsing and has a status column. The change is written at once (the data set's pending
-// changes with it); the data set's master, when it has one, is read again and put back on its
-// record. A server refusal goes on to the error handler and the change stays pending.
+// is browsing and has a status column. The change (with the day of approval or audit) is
+// written at once (the data set's pending changes with it); the
+// data set's master, when it has one, is read again and put back on its record. A server
+// refusal goes on to the error handler; the record goes back to what the server holds (read
+// again when nothing else of the data set is pending), so no refused change stays behind.
 class TStatusAction : public TDataSetAction {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     static void ReloadDetails(db::DataSet& set);
 
 private:
+    static void RestoreFromServer(db::DataSet& set);
     QString m_code;
 };
 

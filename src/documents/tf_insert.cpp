@@ -1,5 +1,6 @@
 #include "tf_insert.h"
 
+#include "documentwrite.h"
 #include "fixedtexts.h"
 
 #include "conditionpanel.h"
@@ -60,17 +61,6 @@ ReportHook& reportHook()
 {
     static ReportHook hook;
     return hook;
-}
-
-bool isApproved(const db::DataSet& set)
-{
-    if (!set.isActive() || set.isEmpty())
-        return false;
-    const db::Field* status = set.findField(QStringLiteral("status"));
-    if (!status)
-        return false;
-    const QString value = status->asString().trimmed();
-    return value == QLatin1String("OP") || value == QLatin1String("FP");
 }
 
 QString lowerType(const QString& type)
@@ -503,10 +493,7 @@ void TF_insert::ebdeleteClick()
     ui::CursorGuard hourglass;
     // the lines deleted with the header are those of the current row, not of a row passed over
     db::Query::followAllMastersNow();
-    if (isApproved(*q_brow)) {
-        ui::Prompts::showMessage(QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
-        return;
-    }
+    // an approved or audited document is refused by the database, which holds its status now
     if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("確定要刪除當前記錄嗎....?"),
                          ui::Prompts::Buttons::YesNo)
         != ui::mrYes)
@@ -523,27 +510,23 @@ void TF_insert::deleteRows(bool withDetail)
     db::Connection* connection = q_brow->connection();
     if (!connection || !q_brow->isActive() || q_brow->isEmpty())
         return;
-    TVqADOQuery* lines = withDetail ? DetailLines() : nullptr;
-    const bool own = !connection->inTransaction();
-    if (own)
-        connection->beginTrans();
+    // the lines deleted with the header are every line of the row, read now: lines that cannot
+    // be read delete nothing, and a line the list row does not know of is a conflict
+    QList<TVqADOQuery*> lines;
+    if (withDetail && !Q_d->CommandText().trimmed().isEmpty())
+        lines << Q_d;
     try {
-        if (lines) {
-            // one statement by the detail's keys takes every line of the list row
-            for (lines->first(); !lines->eof(); lines->next())
-                lines->DeleteByKeyFields();
-            lines->close();
-        }
-        q_brow->DeleteByKeyFields();
-        if (own)
-            connection->commitTrans();
+        DeleteDocument(*q_brow, lines);
+        Q_d->close();
     } catch (const std::exception& error) {
         Q_d->close();
-        if (own && connection->inTransaction())
-            connection->rollbackTrans();
-        if (withDetail)
-            throw;
-        ui::Prompts::showMessage(QStringLiteral("刪除數據錯誤......"));
+        if (!withDetail && !dynamic_cast<const db::ConflictError*>(&error)
+            && !dynamic_cast<const db::LostConnectionError*>(&error)) {
+            ui::Prompts::showMessage(QStringLiteral("刪除數據錯誤......"));
+            return;
+        }
+        if (ReportWriteFailure(*this, error, q_brow) == WriteFailure::ShowSaved)
+            TbrefreshClick();
     }
 }
 

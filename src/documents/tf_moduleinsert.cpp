@@ -1,5 +1,6 @@
 #include "tf_moduleinsert.h"
 
+#include "documentwrite.h"
 #include "fixedtexts.h"
 
 #include "recordpanel.h"
@@ -60,17 +61,6 @@ bool editing(const db::DataSet& set)
     return set.state() == db::DataSetState::Edit || set.state() == db::DataSetState::Insert;
 }
 
-bool approvedDocument(const db::DataSet& set)
-{
-    if (!set.isActive() || set.isEmpty())
-        return false;
-    const db::Field* status = set.findField(QStringLiteral("status"));
-    if (!status)
-        return false;
-    const QString value = status->asString().trimmed();
-    return value == QLatin1String("OP") || value == QLatin1String("FP");
-}
-
 bool integerType(db::FieldType type)
 {
     return type == db::FieldType::SmallInt || type == db::FieldType::Integer || type == db::FieldType::LargeInt;
@@ -106,8 +96,6 @@ QList<QPair<QString, bool>> savedLineColumns(const QString& formName)
     return fields;
 }
 
-const QString kApprovedSave = QStringLiteral("單據已經批準(審核),不能進行修改操作......");
-const QString kApprovedDelete = QStringLiteral("數據已經批準(審核),不能進行修改操作......");
 
 } // namespace
 
@@ -604,8 +592,11 @@ bool Tf_moduleinsert::SaveDocument()
             q_m->cancel();
         if (editing(*q_m)) {
             if (q_m->state() == db::DataSetState::Edit)
-                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser")))
+                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser"))) {
+                    // a stamp: two clerks changing different columns do not conflict over it
+                    modifier->setCompared(false);
                     modifier->setAsString(CurrentUserCode());
+                }
             q_m->post();
         }
         if (own)
@@ -629,31 +620,30 @@ bool Tf_moduleinsert::SaveDocument()
             } catch (const std::exception&) {
             }
         }
-        LogAndShowError(error);
+        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
+            ShowSavedVersion();
         return false;
     }
     m_lastWriteOk = true;
     return true;
 }
 
+void Tf_moduleinsert::ShowSavedVersion()
+{
+    tbcancelClick();
+    try {
+        ReopenMaster();
+        FollowHeader();
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+    }
+}
+
 void Tf_moduleinsert::ebpostClick()
 {
     ui::CursorGuard hourglass;
-    if (approvedDocument(*q_m)) {
-        ui::Prompts::showMessage(kApprovedSave);
-        for (TVqADOQuery* lines : LineQueries()) {
-            if (!lines->isActive())
-                continue;
-            if (editing(*lines))
-                lines->cancel();
-            lines->cancelBatch();
-        }
-        if (editing(*q_m))
-            q_m->cancel();
-        EndEditState();
-        LinesReadOnly(true);
-        return;
-    }
+    // an approved or audited document is refused by the database at the save, which keeps the
+    // edits: the status the window read may no longer be the server's
     if (q_m->isActive() && (editing(*q_m) || !q_m->isEmpty())) {
         for (const int position : RequiredPositions(m_requiredList)) {
             if (position >= q_m->fieldCount())
@@ -696,47 +686,25 @@ void Tf_moduleinsert::ebpostClick()
 void Tf_moduleinsert::ebdeleteClick()
 {
     m_lastWriteOk = false;
-    if (approvedDocument(*q_m)) {
-        ui::Prompts::showMessage(kApprovedDelete);
-        return;
-    }
     if (!q_m->isActive() || q_m->isEmpty())
         return;
     if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("確定要刪除當前記錄嗎....?"), ui::Prompts::Buttons::YesNo)
         != ui::mrYes)
         return;
-    db::Connection* connection = q_m->connection();
-    const bool own = !connection->inTransaction();
-    const QList<TVqADOQuery*> lists = LineQueries();
-    for (TVqADOQuery* lines : lists)
-        lines->disableControls();
+    // the lines as read, the header as read, and nothing the window did not see; the database
+    // refuses an approved or closed document
+    QList<TVqADOQuery*> lists;
+    for (TVqADOQuery* lines : LineQueries())
+        if (lines->isActive())
+            lists << lines;
     try {
-        if (own)
-            connection->beginTrans();
-        for (TVqADOQuery* lines : lists) {
-            if (!lines->isActive() || lines->isEmpty())
-                continue;
-            for (lines->first(); !lines->eof(); lines->next())
-                lines->DeleteByKeyFields();
-        }
-        q_m->DeleteByKeyFields();
-        if (own)
-            connection->commitTrans();
+        DeleteDocument(*q_m, lists);
     } catch (const std::exception& error) {
         // the document stays whole, and the clerk is told
-        if (own && connection->inTransaction()) {
-            try {
-                connection->rollbackTrans();
-            } catch (const std::exception&) {
-            }
-        }
-        for (TVqADOQuery* lines : lists)
-            lines->enableControls();
-        LogAndShowError(error);
+        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
+            ShowSavedVersion();
         return;
     }
-    for (TVqADOQuery* lines : lists)
-        lines->enableControls();
     m_lastWriteOk = true;
     try {
         ReopenMaster();

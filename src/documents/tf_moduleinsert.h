@@ -57,6 +57,7 @@ public:
     // parameter the header lacks shows the installation's text and leaves the lines closed.
     // Pending line changes are never dropped by it.
     virtual void FollowHeader();
+    void ShowSavedVersion() override;
     // The Enter key in a line column: the lookup of that column (nothing without one).
     void LookupCurrentColumn();
     // The double click: the current line replaced by the lines of its bill of materials.

@@ -1,5 +1,7 @@
 #include "tf_opdet.h"
 
+#include "fixedtexts.h"
+
 #include "recordpanel.h"
 
 #include "tvqadoquery.h"
@@ -78,7 +80,7 @@ void TF_opdet::SetStatus(const QString& code)
 {
     const QString column = m_statusField;
     if (column.isEmpty() || !q_m->isActive() || !q_m->findField(column) || q_m->isEmpty()) {
-        ui::Prompts::showMessage(kNoStatusField);
+        ui::Prompts::showMessage(FixedText(QStringLiteral("fmessage"), QStringLiteral("NoStatusField"), kNoStatusField));
         return;
     }
     ui::CursorGuard hourglass;
@@ -91,6 +93,14 @@ void TF_opdet::SetStatus(const QString& code)
         q_m->post();
         q_m->updateBatch();
     } catch (const std::exception& error) {
+        // the document as the server holds it: no refused status stays pending
+        try {
+            if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
+                q_m->cancel();
+            q_m->cancelBatch();
+            ReopenMaster();
+        } catch (const std::exception&) {
+        }
         LogAndShowError(error);
     }
     EndEditState();

@@ -71,12 +71,12 @@ TF_OpNa::TF_OpNa(QWidget* owner)
             ToolBar1->addButton(QLatin1String(names[i]), QString())->setAction(actions[i]);
     }
     Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
-    TbOp = ToolBar1->addButton(QStringLiteral("TbOp"), QStringLiteral(" 批 準"), QStringLiteral("批準當前行內容"));
-    TbNa = ToolBar1->addButton(QStringLiteral("TbNa"), QStringLiteral("  取 消   "), QStringLiteral("取消當前行內容"));
+    TbOp = ToolBar1->addButton(QStringLiteral("TbOp"), QStringLiteral(" 批 準"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Approve the row"), QStringLiteral("批準當前行內容")));
+    TbNa = ToolBar1->addButton(QStringLiteral("TbNa"), QStringLiteral("  取 消   "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Unapprove the row"), QStringLiteral("取消當前行內容")));
     TbFp = ToolBar1->addButton(QStringLiteral("TbFp"), QStringLiteral("審核"));
     tbcancel = ToolBar1->addButton(QStringLiteral("tbcancel"), QStringLiteral("明  細"));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
-    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("  退  出  "), QStringLiteral("退出當前窗體"));
+    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("  退  出  "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Close window"), QStringLiteral("退出當前窗體")));
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));
@@ -295,7 +295,7 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         return;
     const QList<db::Bookmark> rows = db->selectedRows();
     if (rows.isEmpty() || !q_brow->isActive() || !q_brow->findField(m_statusField)) {
-        ui::Prompts::showMessage(kNoStatusField);
+        ui::Prompts::showMessage(FixedText(QStringLiteral("fmessage"), QStringLiteral("NoStatusField"), kNoStatusField));
         return;
     }
     ui::CursorGuard hourglass;
@@ -310,7 +310,15 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         // every selected row in one batch
         q_brow->updateBatch();
     } catch (const std::exception& error) {
+        // nothing of the batch was written: the rows go back to what the server holds, so no
+        // refused change goes out again with the next status change
+        if (q_brow->isActive()) {
+            if (q_brow->state() == db::DataSetState::Edit || q_brow->state() == db::DataSetState::Insert)
+                q_brow->cancel();
+            q_brow->cancelBatch();
+        }
         LogAndShowError(error);
+        RefreshClick();
         return;
     }
     RefreshClick();

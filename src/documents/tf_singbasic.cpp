@@ -1,5 +1,6 @@
 #include "tf_singbasic.h"
 
+#include "documentwrite.h"
 #include "fixedtexts.h"
 
 #include "recordpanel.h"
@@ -215,7 +216,14 @@ void Tf_singbasic::ebdeleteClick()
                          ui::Prompts::Buttons::YesNo)
         != ui::mrYes)
         return;
-    q_m->DeleteByKeyFields();
+    try {
+        q_m->DeleteByKeyFields();
+    } catch (const std::exception& error) {
+        // nothing was deleted
+        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
+            ShowSavedVersion();
+        return;
+    }
     if (m_deleAfRef && q_m->dataSource())
         RefreshAfterChange();
 }
@@ -229,7 +237,8 @@ bool Tf_singbasic::SaveMaster()
         q_m->updateBatch();
     } catch (const std::exception& error) {
         // the batch writes all or nothing: the edits stay pending for another try
-        LogAndShowError(error);
+        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
+            ShowSavedVersion();
         return false;
     }
     return true;
@@ -394,6 +403,19 @@ void Tf_singbasic::ReopenMaster()
         throw;
     }
     q_m->enableControls();
+}
+
+void Tf_singbasic::ShowSavedVersion()
+{
+    if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
+        q_m->cancel();
+    q_m->cancelBatch();
+    EndEditState();
+    try {
+        ReopenMaster();
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+    }
 }
 
 void Tf_singbasic::StampNewRecord(db::DataSet& set)

@@ -55,6 +55,9 @@ public:
     void EndEditState();
     virtual void RefreshAfterChange();
     void ReopenMaster();
+    // After a conflict the clerk chose to see what the server holds: every pending edit is
+    // dropped and the document read again.
+    virtual void ShowSavedVersion();
     void StampNewRecord(db::DataSet& set);
     void ApplyDefaultScript(const QString& script, db::DataSet& set);
     QString RunScalarSql(const QString& statement);

@@ -34,17 +34,6 @@ void runStatement(const QString& statement)
     ExecSysSql(statement);
 }
 
-bool approved(const db::DataSet& set)
-{
-    if (!set.isActive() || set.isEmpty())
-        return false;
-    const db::Field* status = set.findField(QStringLiteral("status"));
-    if (!status)
-        return false;
-    const QString value = status->asString().trimmed();
-    return value == QLatin1String("OP") || value == QLatin1String("FP");
-}
-
 } // namespace
 
 TF_singinsert::TF_singinsert(QWidget* owner)
@@ -186,14 +175,7 @@ QList<int> TF_singinsert::RequiredPositions(const QString& list)
 
 void TF_singinsert::ebpostClick()
 {
-    if (approved(*q_m)) {
-        ui::Prompts::showMessage(QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
-        if (q_m->state() == db::DataSetState::Edit || q_m->state() == db::DataSetState::Insert)
-            q_m->cancel();
-        q_m->cancelUpdates();
-        EndEditState();
-        return;
-    }
+    // an approved or audited document is refused by the database, which holds its status now
     if (q_m->isActive()) {
         for (const int position : RequiredPositions(m_requiredList)) {
             if (position >= q_m->fieldCount())

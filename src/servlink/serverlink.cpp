@@ -346,6 +346,25 @@ ServerLink::Result ServerLink::inspect(const QString& database)
     if (!result.hasUsers)
         return result;
     query.close();
+    query.setSql(QStringLiteral("select to_regclass('syspasswordset') is not null as has"));
+    query.open();
+    if (query.fieldByName(QStringLiteral("has"))->asBoolean()) {
+        query.close();
+        query.setSql(QStringLiteral("select trim(prefix) as prefix from sysrole"));
+        query.open();
+        if (!query.isEmpty())
+            result.roleScope = query.fieldByName(QStringLiteral("prefix"))->asString();
+    }
+    query.close();
+    if (!result.roleScope.isEmpty()) {
+        // the server keeps the passwords: who has had none set yet
+        query.setSql(QStringLiteral("select trim(usercode) as usercode from zquser u where not exists "
+                                    "(select 1 from syspasswordset p where p.usercode = u.usercode) order by usercode"));
+        query.open();
+        for (; !query.eof(); query.next())
+            result.usersWithoutPassword << query.fieldByName(QStringLiteral("usercode"))->asString();
+        return result;
+    }
     query.setSql(QStringLiteral("select trim(usercode) as usercode from zquser "
                                 "where coalesce(trim(usermask), '') = '' order by usercode"));
     query.open();
@@ -360,8 +379,13 @@ ServerLink::Result ServerLink::inspect(const QString& database)
 
 void ServerLink::setAdminPassword(const QString& database, const QString& password)
 {
-    db::Connection target(connectionString(m_server, m_login, m_password, checkedName(database)));
+    const QString name = checkedName(database);
+    db::Connection target(connectionString(m_server, m_login, m_password, name));
     target.open();
+    if (convertToOwnLogins(target, name)) {
+        setLoginPasswords(target, password);
+        return;
+    }
     target.beginTrans();
     try {
         db::Command user(&target, QStringLiteral("update zquser set usermask = :mask where usercode = 'admin'"));
@@ -376,6 +400,73 @@ void ServerLink::setAdminPassword(const QString& database, const QString& passwo
             target.rollbackTrans();
         throw;
     }
+}
+
+namespace {
+
+QString scalarText(db::Connection& target, const QString& sql)
+{
+    db::Query query(&target);
+    query.setSql(sql);
+    query.open();
+    return query.isEmpty() ? QString() : query.field(0)->asString().trimmed();
+}
+
+// the role scope of a database name: lower case, other characters as "_", starting with a letter
+QString scopeOf(const QString& database)
+{
+    QString scope;
+    for (const QChar c : database.toLower())
+        scope += (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                     ? c : QLatin1Char('_');
+    if (scope.isEmpty() || !(scope.front() >= QLatin1Char('a') && scope.front() <= QLatin1Char('z')))
+        scope.prepend(QStringLiteral("erp_"));
+    return scope.left(40);
+}
+
+QString scramVerifier(db::Connection& target, const QString& password, const QString& role)
+{
+    PGconn* handle = target.handle();
+    char* text = PQencryptPasswordConn(handle, password.toUtf8().constData(), role.toUtf8().constData(),
+                                       "scram-sha-256");
+    if (!text)
+        throw db::Error(QString::fromUtf8(PQerrorMessage(handle)));
+    const QString verifier = QString::fromLatin1(text);
+    PQfreemem(text);
+    return verifier;
+}
+
+} // namespace
+
+bool ServerLink::convertToOwnLogins(db::Connection& target, const QString& database)
+{
+    if (scalarText(target, QStringLiteral("select (to_regproc('erp_rights_install') is not null)::text")) != QLatin1String("true"))
+        return false;
+    if (!scalarText(target, QStringLiteral("select trim(prefix) from sysrole")).isEmpty())
+        return true;
+    if (scalarText(target, QStringLiteral("select (rolcreaterole or rolsuper)::text from pg_roles where rolname = current_user"))
+        != QLatin1String("true")) {
+        qCInfo(lcServlink) << "the login may not create roles: the database keeps its passwords itself";
+        return false;
+    }
+    db::Command install(&target, QStringLiteral("select erp_rights_install(:scope)"));
+    install.parameters().byName(QStringLiteral("scope")).setValue(scopeOf(database));
+    install.execute();
+    qCInfo(lcServlink) << database << "has a login per user now";
+    return true;
+}
+
+void ServerLink::setLoginPasswords(db::Connection& target, const QString& password)
+{
+    const QString scope = scalarText(target, QStringLiteral("select trim(prefix) from sysrole"));
+    db::Command user(&target, QStringLiteral("select erp_set_password('admin', :verifier)"));
+    user.parameters().byName(QStringLiteral("verifier"))
+        .setValue(scramVerifier(target, password, scope + QStringLiteral("_admin")));
+    user.execute();
+    db::Command check(&target, QStringLiteral("select erp_set_admin_password(:verifier)"));
+    check.parameters().byName(QStringLiteral("verifier"))
+        .setValue(scramVerifier(target, password.toUpper(), scope + QStringLiteral(":sysadmin")));
+    check.execute();
 }
 
 } // namespace servlink

@@ -55,6 +55,7 @@ public:
         // the administrator check of SysInf has no password
         bool adminCheckWithoutPassword = false;
         bool hasUsers = false; // the database has the system's user table
+        QString roleScope;     // the role scope of a database with a login per user
     };
 
     ServerLink() = default;
@@ -72,7 +73,10 @@ public:
     Result attach(const QString& database, const QString& dataFile, const QString& extraFile = QString());
 
     // Sets the password of the user admin and of the administrator check of the database
-    // (typed in capitals, as the check compares it), both stored as hashes.
+    // (typed in capitals, as the check compares it). A database with the rights layer, on a
+    // login that may create roles, gets a login per user first (erp_rights_install, under the
+    // database's name as its scope) and both passwords are then those of the logins, set by
+    // their SCRAM verifiers; otherwise both are stored as hashes.
     void setAdminPassword(const QString& database, const QString& password);
 
     // The database name as it is created: trimmed; throws db::Error when it is empty or too long.
@@ -86,6 +90,11 @@ public:
     static QString toolProgram(const QString& name);
 
 private:
+    // a login per user for a database with the rights layer, when this login may create roles;
+    // true when the database has (or now has) them
+    bool convertToOwnLogins(db::Connection& target, const QString& database);
+    void setLoginPasswords(db::Connection& target, const QString& password);
+
     QString quotedIdentifier(const QString& name);
     bool restore(const QString& database, const QString& file);
     bool runTool(const QString& program, const QStringList& arguments, const QString& inputFile,

@@ -1,7 +1,7 @@
 #include "apphelp.h"
 
 #include "installsettings.h"
-#include "repository.h"
+#include "fixedtexts.h"
 #include "shelllog.h"
 
 #include "prompts.h"
@@ -18,12 +18,7 @@ bool ShowApplicationHelp()
             return true;
         qCInfo(lcShell) << "the desktop cannot open the help file" << file.absoluteFilePath();
     }
-    QString text;
-    try {
-        text = GetFieldCaption(QStringLiteral("fMain"), QStringLiteral("No help is installed"));
-    } catch (const std::exception&) {
-        // without the repository the built-in text stands
-    }
-    ui::Prompts::information(text.isEmpty() ? QStringLiteral("系統沒有安裝幫助文件......") : text);
+    ui::Prompts::information(
+        FixedText(QStringLiteral("fMain"), QStringLiteral("No help is installed"), QStringLiteral("系統沒有安裝幫助文件......")));
     return false;
 }

@@ -1,5 +1,7 @@
 #include "programentry.h"
 
+#include "language.h"
+
 #include "installsettings.h"
 #include "platformlanguage.h"
 #include "programicon.h"
@@ -12,7 +14,9 @@
 void PrepareApplication()
 {
     TApplication::setHintWindowClass<TF_HintWindow>();
-    TApplication::setTitle(QStringLiteral("Velmora進銷存管理系統"));
+    // the machine's language is known before the repository: the title follows it from the start
+    TApplication::setTitle(InLanguage(QStringLiteral("Velmora進銷存管理系統"), QStringLiteral("Velmora进销存管理系统"),
+                                      QStringLiteral("Velmora Purchasing, Sales and Inventory")));
     // every window carries the client's own icon, not the toolkit's
     QApplication::setWindowIcon(ClientIcon());
     SetApplicationHelpFile(HelpFile());

@@ -141,14 +141,19 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
         } else {
             return QString();
         }
-        // a key of several columns, or a check the message names no column of: the first one
-        column = column.section(QLatin1Char(','), 0, 0).trimmed();
         if (column.isEmpty())
             kind += QStringLiteral("0");
         const QString text = messageText(connection, kind);
         if (text.isEmpty())
             return QString();
-        return column.isEmpty() ? text : QString(text).replace(QStringLiteral("%1"), fieldCaption(connection, formName, column));
+        if (column.isEmpty())
+            return text;
+        // a key of several columns: every column of it, by its caption
+        QStringList captions;
+        for (const QString& name : column.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            captions << fieldCaption(connection, formName, name.trimmed());
+        const QString separator = CurrentLanguage() == Language::English ? QStringLiteral(", ") : QStringLiteral("、");
+        return QString(text).replace(QStringLiteral("%1"), captions.join(separator));
     } catch (const std::exception& lookup) {
         qCInfo(lcShell) << "the refusal's text could not be read:" << lookup.what();
         return QString();

@@ -13,7 +13,7 @@
 #include "translateform.h"
 
 #include "abort.h"
-#include "programdatamodule.h"
+#include "fixedtexts.h"
 #include "prompts.h"
 #include "tdatasource.h"
 #include "tapplication.h"
@@ -184,14 +184,8 @@ void Tf_basic::LogAndShowError(const std::exception& error)
     if (result != TF_err::mrExitSystem)
         return;
     if (EditsPending()) {
-        QString text;
-        try {
-            text = ProgramFieldCaption(QStringLiteral("F_err"), QStringLiteral("Unsaved changes will be lost"));
-        } catch (const std::exception&) {
-            // the database may be the trouble: the built-in text
-        }
-        if (text.isEmpty())
-            text = QStringLiteral("尚有未保存的修改,退出系統將會丟失這些修改,確定要退出嗎?");
+        const QString text = FixedText(QStringLiteral("F_err"), QStringLiteral("Unsaved changes will be lost"),
+                                       QStringLiteral("尚有未保存的修改,退出系統將會丟失這些修改,確定要退出嗎?"));
         if (ui::Prompts::confirm(text, ui::Prompts::Buttons::YesNo) != ui::mrYes)
             return;
     }

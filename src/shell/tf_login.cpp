@@ -2,6 +2,7 @@
 
 #include "repository.h"
 
+#include "serverlogin.h"
 #include "shelllog.h"
 #include "sysdatamodule.h"
 #include "sysfiles.h"
@@ -88,16 +89,7 @@ void TF_login::doShow()
     if (!m_module->SysConnect.isConnected())
         return;
     TranslateForm(this, objectName(), m_module->SysConnect);
-    // colour buttons are no class the translation takes: their captions come from the same rows
-    for (TVqColorButton* button : {Button1, Button2, BtMoMask}) {
-        try {
-            if (const QString caption = GetFieldCaption(m_module->SysConnect, objectName(), button->objectName());
-                !caption.isEmpty())
-                button->setCaptionText(caption);
-        } catch (const std::exception& error) {
-            qCWarning(lcShell) << "no caption for" << button->objectName() << error.what();
-        }
-    }
+    TranslateColourButtons(this, objectName(), m_module->SysConnect);
 }
 
 void TF_login::fillUsers()
@@ -105,6 +97,9 @@ void TF_login::fillUsers()
     try {
         if (!m_module->SysConnect.isConnected())
             m_module->SysConnect.open();
+        m_scope = serverlogin::scope(m_module->SysConnect);
+        if (!m_scope.isEmpty())
+            Q_log.setSql(QStringLiteral("select usercode, username from erp_login_users order by usercode"));
         Q_log.open();
         const int column = Q_log.fieldByName(QStringLiteral("usercode"))->index();
         for (int row = 0; row < Q_log.rowCount(); ++row)
@@ -117,8 +112,27 @@ void TF_login::fillUsers()
     }
 }
 
+bool TF_login::locateUser(const QString& code)
+{
+    const db::Field* codeField = Q_log.isActive() ? Q_log.findField(QStringLiteral("usercode")) : nullptr;
+    if (!codeField)
+        return false;
+    for (int row = 0; row < Q_log.rowCount(); ++row) {
+        if (Q_log.value(row, codeField->index()).toString().trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0) {
+            Q_log.setCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TF_login::findUser(const QString& code, const QString& password)
 {
+    if (!m_scope.isEmpty()) {
+        return locateUser(code)
+            && serverlogin::passwordAccepted(m_module->SysConnect.connectionString(),
+                                             serverlogin::userRole(m_scope, code), password);
+    }
     if (!Q_log.isActive())
         return false;
     const db::Field* codeField = Q_log.findField(QStringLiteral("usercode"));
@@ -160,9 +174,61 @@ void TF_login::hashPlainPassword(const QString& password)
     }
 }
 
+void TF_login::refuseForGood()
+{
+    ui::Prompts::showMessage(QStringLiteral("你沒有操作此系統的權限,請聯系系統管理員或者供應商....."));
+    m_result = QStringLiteral("false");
+    setModalResult(ui::mrCancel);
+    if (!isShownModal())
+        close();
+}
+
+void TF_login::loginAtServer(const QString& code, const QString& password)
+{
+    db::Connection& connection = m_module->SysConnect;
+    if (serverlogin::isLocked(connection, code)) {
+        refuseForGood();
+        return;
+    }
+    const QString base = connection.connectionString();
+    const QString role = serverlogin::userRole(m_scope, code);
+    // integrated security: the machine's stored login is the user's own (peer on the local
+    // socket, GSSAPI on a network), and the server has already believed it
+    const bool believed = locateUser(code) && connection.userName() == role;
+    if (believed || (locateUser(code) && serverlogin::passwordAccepted(base, role, password))) {
+        // from here on the client works as the user's own login
+        if (!believed) {
+            connection.setConnectionString(serverlogin::connectionStringFor(base, role, password));
+            connection.open();
+        }
+        serverlogin::reportSuccess(connection);
+        db::Query& user = m_module->Q_UserLib;
+        user.close();
+        user.paramByName(QStringLiteral("usercode")).setValue(code);
+        user.openOrExecute();
+        m_result = QStringLiteral("true");
+        WriteLoginName(cbcode->text());
+        setModalResult(ui::mrOk);
+        return;
+    }
+    const int counted = serverlogin::reportFailure(connection, code);
+    ui::Prompts::showMessage(QStringLiteral("密碼錯誤,請重新輸入....."));
+    mask->setFocus();
+    ++m_failures;
+    if (m_failures == 5 || counted >= 5) {
+        refuseForGood();
+        return;
+    }
+    m_result = QStringLiteral("false");
+}
+
 void TF_login::Button1Click()
 {
     const QString code = cbcode->text().trimmed();
+    if (!m_scope.isEmpty()) {
+        loginAtServer(code, mask->text().trimmed());
+        return;
+    }
     db::Query& user = m_module->Q_UserLib;
     user.close();
     user.paramByName(QStringLiteral("usercode")).setValue(code);
@@ -208,12 +274,21 @@ void TF_login::BtMoMaskClick()
         ui::Prompts::showMessage(QStringLiteral("密碼錯誤,請重新輸入....."));
         return;
     }
-    auto* dialog = new TF_MoMask(&m_module->SysConnect, &Ds_log, this);
+    db::Connection* connection = &m_module->SysConnect;
+    if (!m_scope.isEmpty()) {
+        // the password is changed by the user's own login
+        m_userConnection = std::make_unique<db::Connection>(serverlogin::connectionStringFor(
+            m_module->SysConnect.connectionString(), serverlogin::userRole(m_scope, cbcode->text()), mask->text()));
+        m_userConnection->open();
+        connection = m_userConnection.get();
+    }
+    auto* dialog = new TF_MoMask(connection, &Ds_log, this, m_scope);
     dialog->afterConstruction();
     dialog->Load();
     const int result = dialog->showModal();
     delete dialog;
     // the list holds the stored passwords: read them again, so the new one counts at once
-    if (result == ui::mrOk)
+    if (result == ui::mrOk && m_scope.isEmpty())
         Q_log.requery();
+    m_userConnection.reset();
 }

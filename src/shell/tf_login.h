@@ -4,6 +4,8 @@
 #include "query.h"
 #include "tform.h"
 
+#include <memory>
+
 class TComboBox;
 class TEdit;
 class TLabel;
@@ -14,6 +16,11 @@ class TVqColorButton;
 // password matches (a hash, or a plain value of an earlier installation, which is then replaced
 // by its hash); a user without a stored password cannot log in. The fifth wrong password in a
 // row closes the dialog. loginResult() tells the caller whether to go on.
+// In a database with a login per user (serverlogin.h) the server checks the password: the list
+// comes from erp_login_users (no hashes), SysConnect becomes the user's own login once the
+// server accepts it, and the server counts refusals, locking the user's login at the fifth. A
+// machine whose stored connection is already a user's own login (integrated security) logs that
+// user in without a password.
 class TF_login : public TForm {
     Q_OBJECT
 public:
@@ -47,8 +54,14 @@ private:
     // Replaces a password of the current row of Q_log stored in the clear by its hash.
     void hashPlainPassword(const QString& password);
     void fillUsers();
+    // the login when the server checks passwords
+    void loginAtServer(const QString& code, const QString& password);
+    bool locateUser(const QString& code);
+    void refuseForGood();
 
     TSysDataModule* m_module; // not owned
     QString m_result = QStringLiteral("false");
     int m_failures = 0;
+    QString m_scope; // the installation's role scope; empty when the client checks passwords
+    std::unique_ptr<db::Connection> m_userConnection; // the user's own, for the password change
 };

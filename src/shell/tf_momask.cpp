@@ -1,6 +1,8 @@
 #include "tf_momask.h"
 
 #include "fixedtexts.h"
+#include "serverlogin.h"
+#include "shelllog.h"
 #include "translateform.h"
 #include "tvqcolorbutton.h"
 
@@ -21,9 +23,10 @@ QString rightTrimmed(QString text)
 
 } // namespace
 
-TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget* owner)
+TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget* owner, const QString& scope)
     : TForm(owner)
     , Q_modMask(connection)
+    , m_scope(scope)
 {
     setObjectName(QStringLiteral("F_MoMask"));
     setCaption(QStringLiteral("密碼保護"));
@@ -74,7 +77,9 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
     BtCancel = button("BtCancel", QStringLiteral("退出"), 200);
 
     Q_modMask.setName(QStringLiteral("Q_modMask"));
-    Q_modMask.setSql(QStringLiteral("select * from zquser where usercode=:usercode"));
+    // where the server keeps the passwords, no user may read the column that held them
+    Q_modMask.setSql(m_scope.isEmpty() ? QStringLiteral("select * from zquser where usercode=:usercode")
+                                       : QStringLiteral("select usercode, username from zquser where usercode=:usercode"));
     Q_modMask.setLockType(db::LockType::BatchOptimistic);
     Q_modMask.setDataSource(master);
 
@@ -85,11 +90,10 @@ TF_MoMask::TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget
 void TF_MoMask::doShow()
 {
     TForm::doShow();
-    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected())
+    if (db::Connection* connection = Q_modMask.connection(); connection && connection->isConnected()) {
         TranslateForm(this, objectName(), *connection);
-    // the oval buttons are no class the captions of a window reach
-    BtOk->setCaptionText(FixedText(objectName(), QStringLiteral("BtOk"), QStringLiteral("確定")));
-    BtCancel->setCaptionText(FixedText(objectName(), QStringLiteral("BtCancel"), QStringLiteral("退出")));
+        TranslateColourButtons(this, objectName(), *connection);
+    }
 }
 
 void TF_MoMask::Load()
@@ -111,6 +115,19 @@ void TF_MoMask::BtOkClick()
     // could be typed by anybody or by nobody
     if (!Q_modMask.isActive() || Q_modMask.isEmpty() || newMask.isEmpty() || newMask != newMask.trimmed()) {
         ui::Prompts::showMessage(QStringLiteral("密碼沒有被修改......"));
+        return;
+    }
+    if (!m_scope.isEmpty()) {
+        try {
+            serverlogin::setPassword(*Q_modMask.connection(), m_scope,
+                                     Q_modMask.fieldByName(QStringLiteral("usercode"))->asString(), newMask);
+        } catch (const std::exception& error) {
+            qCWarning(lcShell) << "the password was not changed:" << error.what();
+            ui::Prompts::showMessage(QStringLiteral("密碼沒有被修改......"));
+            return;
+        }
+        ui::Prompts::showMessage(QStringLiteral("密碼修改成功......"));
+        setModalResult(ui::mrOk);
         return;
     }
     db::Field* stored = Q_modMask.fieldByName(QStringLiteral("usermask"));

@@ -21,7 +21,10 @@ class TF_MoMask : public TForm {
     Q_OBJECT
 public:
     // master: the login dialog's user list, whose current usercode the dialog follows
-    TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget* owner = nullptr);
+    // scope: the installation's role scope when the server checks passwords (serverlogin.h);
+    // the connection is then the user's own login, and the password is set as a SCRAM verifier
+    TF_MoMask(db::Connection* connection, db::DataSource* master, QWidget* owner = nullptr,
+              const QString& scope = QString());
 
     TLabel* UserName;
     TLabel* UserCode;
@@ -43,4 +46,7 @@ public:
 
 protected:
     void doShow() override;
+
+private:
+    QString m_scope;
 };

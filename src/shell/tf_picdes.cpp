@@ -1,5 +1,7 @@
 #include "tf_picdes.h"
 
+#include "translateform.h"
+
 #include "language.h"
 #include "repository.h"
 #include "sysdatamodule.h"
@@ -182,6 +184,8 @@ TF_PicDes::TF_PicDes(Tpic* panel, QWidget* owner)
         }
     }
     FillTree();
+    if (module().SysConnect.isConnected())
+        TranslateForm(this, objectName(), module().SysConnect);
 }
 
 void TF_PicDes::SetGroupTag(int tag)

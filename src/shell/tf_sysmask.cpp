@@ -1,5 +1,8 @@
 #include "tf_sysmask.h"
 
+#include "repository.h"
+#include "serverlogin.h"
+
 #include "shelllog.h"
 #include "sysfiles.h"
 #include "fixedtexts.h"
@@ -110,15 +113,28 @@ TF_sysMask::TF_sysMask(db::Connection* connection, QWidget* owner)
 void TF_sysMask::doShow()
 {
     TForm::doShow();
-    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected())
+    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected()) {
         TranslateForm(this, objectName(), *connection);
-    // the oval buttons are no class the captions of a window reach
-    BtOk->setCaptionText(FixedText(objectName(), QStringLiteral("BtOk"), QStringLiteral("確定")));
-    BtCancel->setCaptionText(FixedText(objectName(), QStringLiteral("BtCancel"), QStringLiteral("退出")));
+        TranslateColourButtons(this, objectName(), *connection);
+    }
 }
 
 void TF_sysMask::BtOkClick()
 {
+    // where the server keeps the passwords, the check is a login of the check's own role
+    if (db::Connection* connection = Q_sysinfo.connection(); connection && connection->isConnected()) {
+        if (const QString scope = serverlogin::scope(*connection); !scope.isEmpty()) {
+            const QString typed = SysMe->text().toUpper();
+            if (!serverlogin::passwordAccepted(connection->connectionString(), serverlogin::adminRole(scope), typed)) {
+                refuse();
+                return;
+            }
+            RegWriteStr(core::RegistryRoot::CurrentConfig, kLanguageKey, kUserMask,
+                        CheckBox1->isChecked() ? core::protect(typed) : QString());
+            setModalResult(ui::mrOk);
+            return;
+        }
+    }
     Q_sysinfo.close();
     Q_sysinfo.openOrExecute();
     QString stored;
@@ -130,22 +146,27 @@ void TF_sysMask::BtOkClick()
     const QString expected = stored.trimmed();
     const QString typed = SysMe->text().toUpper();
     if (!adminPasswordMatches(typed, expected)) {
-        ++m_failures;
-        if (m_failures > 4) {
-            ui::Prompts::showMessage(QStringLiteral("你沒有系統管理員權限，不能運行此功能"));
-            setModalResult(ui::mrCancel);
-            if (!isShownModal())
-                close();
-            return;
-        }
-        ui::Prompts::showMessage(QStringLiteral("密碼輸入錯誤,請重新輸入......"));
-        SysMe->setFocus();
+        refuse();
         return;
     }
     hashPlainAdminPassword(Q_sysinfo.connection(), typed, stored);
     RegWriteStr(core::RegistryRoot::CurrentConfig, kLanguageKey, kUserMask,
                 CheckBox1->isChecked() ? core::protect(typed) : QString());
     setModalResult(ui::mrOk);
+}
+
+void TF_sysMask::refuse()
+{
+    ++m_failures;
+    if (m_failures > 4) {
+        ui::Prompts::showMessage(QStringLiteral("你沒有系統管理員權限，不能運行此功能"));
+        setModalResult(ui::mrCancel);
+        if (!isShownModal())
+            close();
+        return;
+    }
+    ui::Prompts::showMessage(QStringLiteral("密碼輸入錯誤,請重新輸入......"));
+    SysMe->setFocus();
 }
 
 void TF_sysMask::BtCancelClick()

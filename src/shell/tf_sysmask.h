@@ -40,6 +40,8 @@ protected:
     void doShow() override;
 
 private:
+    // a wrong password: asks again, or ends the check at the fifth
+    void refuse();
     int m_failures = 0;
 };
 

@@ -379,7 +379,20 @@ void Tmain::ApplyLanguage(bool rebuild)
     TSysDataModule* module = TSysDataModule::instance();
     if (!module || !module->SysConnect.isConnected())
         return;
+    // A maximised window's frame shows the main window's title as it was when the window was
+    // maximised: restored around the new title, it takes the new one.
+    QList<QMdiSubWindow*> maximised;
+    if (QMdiArea* area = mdiArea())
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isMaximized()) {
+                maximised << sub;
+                sub->showNormal();
+            }
     TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
+    for (QMdiSubWindow* sub : maximised)
+        sub->showMaximized();
+    // the program's title (message boxes, the windows' frames) is the main window's
+    TApplication::setTitle(caption());
     // the status bar: the user's name and the record count stay, their words change
     QString name;
     if (module->Q_UserLib.isActive() && !module->Q_UserLib.isEmpty())
@@ -394,11 +407,6 @@ void Tmain::ApplyLanguage(bool rebuild)
     count.toInt(&isNumber);
     setPanelText(RecordCountPanel, GetFieldCaption(QStringLiteral("fmain"), QStringLiteral("panel4")) + QLatin1Char(' ')
                                        + (isNumber ? count : QStringLiteral("0")));
-    Lbform->setHint(FixedText(QStringLiteral("fmain"), QStringLiteral("Window list"), QStringLiteral("窗體切換器")));
-    if (mdiChildren().isEmpty())
-        Lbform->setItems({FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"))});
-    else
-        LbformDropDown();
     if (rebuild) {
         // what the main window shows of the repository, read again in the new language
         VqControl->BuildGroupBar();
@@ -410,11 +418,18 @@ void Tmain::ApplyLanguage(bool rebuild)
         module->Q_menu.paramByName(QStringLiteral("mode")).setValue(mode);
         module->Q_menu.open();
         BuildMenus();
-        if (Tpic* pic = Tpic::instance())
+        if (Tpic* pic = Tpic::instance()) {
             pic->BuildPanel(m_groupTag);
+            pic->TranslateActions();
+        }
     }
     if (Tpic* pic = Tpic::instance())
         pic->setCaption(ControlPanelCaption());
+    Lbform->setHint(FixedText(QStringLiteral("fmain"), QStringLiteral("Window list"), QStringLiteral("窗體切換器")));
+    if (mdiChildren().isEmpty())
+        Lbform->setItems({FixedText(QStringLiteral("fmain"), QStringLiteral("Control Panel"), QStringLiteral("系統控制面板"))});
+    else
+        LbformDropDown();
 }
 
 QString Tmain::ControlPanelCaption() const
@@ -616,7 +631,7 @@ void Tmain::PanelButtonClick(TVqColorButton* button)
         cb->hide();
         return;
     }
-    const QString caption = button->captionText();
+    const QString caption = button->oneLineCaption();
     db::Query& forms = TSysDataModule::instance()->q_form;
     if (!forms.isActive())
         forms.open();

@@ -178,17 +178,27 @@ void Tpic::buildActions()
         if (row.className)
             action = CreateAction(QString::fromLatin1(row.className), AlMain);
         action->setObjectName(QString::fromLatin1(row.name));
-        // the captions the popups and menus show, in the clerk's language
-        action->setCaption(FixedText(QStringLiteral("fpic"), QString::fromLatin1(row.name), QString::fromUtf8(row.caption)));
+        // the captions the popups and menus show, in the clerk's language (TranslateActions)
+        action->setProperty("designCaption", QString::fromUtf8(row.caption));
         action->setImageIndex(row.image);
         action->setShortCut(row.shortCut);
         if (row.className)
             action->setCategory(QStringLiteral("CustDataSet"));
     }
-    acField->setHint(FixedText(QStringLiteral("fpic"), QStringLiteral("acFieldHint"), QStringLiteral("字段定義")));
+    TranslateActions();
     actCalc->setOnExecute([this](TAction*) { actCalcExecute(); });
     actMemo->setOnExecute([this](TAction*) { actMemoExecute(); });
     actInternat->setOnExecute([this](TAction*) { actInternatExecute(); });
+}
+
+void Tpic::TranslateActions()
+{
+    for (TAction* action : AlMain->findChildren<TAction*>()) {
+        const QVariant design = action->property("designCaption");
+        if (design.isValid())
+            action->setCaption(FixedText(QStringLiteral("fpic"), action->objectName(), design.toString()));
+    }
+    acField->setHint(FixedText(QStringLiteral("fpic"), QStringLiteral("acFieldHint"), QStringLiteral("字段定義")));
 }
 
 void Tpic::startProgram(const QString& commandLine)

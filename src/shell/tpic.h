@@ -73,6 +73,8 @@ public:
     bool loggedIn() const { return m_loggedIn; }
 
     // Frees the panel buttons and creates those of the current user and the group tag.
+    // The shared actions' captions in the current language (after a change of language).
+    void TranslateActions();
     void BuildPanel(int groupTag);
     // The buttons on the panel, in creation order.
     QList<TVqColorButton*> panelButtons() const;

@@ -1,5 +1,7 @@
 #include "tvqcolorbutton.h"
 
+#include "repository.h"
+
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -487,4 +489,33 @@ void TVqColorButton::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void TranslateColourButtons(QWidget* form, const QString& formname, db::Connection& connection)
+{
+    if (!form)
+        return;
+    for (TVqColorButton* button : form->findChildren<TVqColorButton*>()) {
+        try {
+            if (const QString caption = GetFieldCaption(connection, formname, button->objectName()); !caption.isEmpty())
+                button->setCaptionText(caption);
+        } catch (const std::exception&) {
+            // the design's caption stays
+        }
+    }
+}
+
+QString TVqColorButton::oneLineCaption() const
+{
+    const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+    QString joined;
+    for (const QString& text : m_caption) {
+        const QString line = text.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!joined.isEmpty() && !(wide(joined.back()) && wide(line.front())))
+            joined += QLatin1Char(' ');
+        joined += line;
+    }
+    return joined;
 }

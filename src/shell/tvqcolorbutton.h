@@ -28,6 +28,9 @@ public:
     QStringList caption() const { return m_caption; }
     void setCaption(const QStringList& lines);
     QString captionText() const { return m_caption.join(QLatin1Char('\n')); }
+    // The caption on one line (a window's title): lines of words are joined by a blank, lines
+    // of Chinese characters without one.
+    QString oneLineCaption() const;
     void setCaptionText(const QString& text);
 
     ui::TColor color() const { return m_color; }
@@ -116,3 +119,11 @@ private:
     QPixmap m_upFace;
     QPixmap m_downFace;
 };
+
+namespace db {
+class Connection;
+}
+
+// Colour buttons are no class TranslateForm takes: a dialog's colour buttons take their captions
+// from the same SysFont rows (form name, the button's name) in the current language.
+void TranslateColourButtons(QWidget* form, const QString& formname, db::Connection& connection);

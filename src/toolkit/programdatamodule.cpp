@@ -7,6 +7,7 @@
 #include "translateform.h"
 
 #include "connection.h"
+#include "fixedtexts.h"
 #include "inputrefusal.h"
 #include "registry.h"
 
@@ -32,7 +33,7 @@ void ProgramDataModule::setCurrent(ProgramDataModule* module)
 {
     g_current = module;
     // the refusals of typed input in the program's language, from the installation's rows
-    ui::InputRefusal::setTextSource([](const QString& english) { return ProgramFieldCaption(QStringLiteral("fdbinput"), english); });
+    ui::InputRefusal::setTextSource([](const QString& english) { return FixedText(QStringLiteral("fdbinput"), english, QString()); });
     // the message boxes speak the program's language; texts read for another module are gone
     ForgetFixedTexts();
     ui::Prompts::setTranslation(&TranslatedMessage);

@@ -1,5 +1,6 @@
 #include "tvqadoquery.h"
 
+#include "batchwriter.h"
 #include "captionlanguage.h"
 
 #include "keptregistryvalue.h"
@@ -932,15 +933,11 @@ int TVqADOQuery::DeleteByKeyFields()
     const QString statement = BuildDeleteSql();
     if (statement.isEmpty() || isEmpty())
         return 0;
-    db::Query remove(activeConnection());
-    remove.setSql(statement);
-    for (db::Parameter& parameter : remove.parameters()) {
-        db::Field* key = fieldByName(parameter.name());
-        // the row on the server is the one read, whatever the user has typed since
-        const QVariant value = key->oldValue();
-        if (value.isNull())
-            continue;
-        parameter.setValue(value.toString().trimmed());
-    }
-    return remove.execSql();
+    // the row on the server is the one read, whatever the user has typed since, and only while
+    // it still holds what was read: a row another user changed or deleted since is a conflict
+    QStringList keys;
+    for (const QString& key : m_keyFields.split(QLatin1Char(',')))
+        if (!key.trimmed().isEmpty())
+            keys << key.trimmed();
+    return db::BatchWriter::deleteRead(*this, m_deleteTableName.trimmed(), keys);
 }

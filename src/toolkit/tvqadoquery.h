@@ -158,7 +158,9 @@ public:
     // the key fields or the table are missing
     QString BuildDeleteSql();
     // Deletes the current record's row on the server by its key columns (the values as read
-    // from the server). The local record stays; returns the rows deleted.
+    // from the server), only while the columns of the delete table read into the record still
+    // hold what was read; otherwise (changed or deleted by another user since) db::ConflictError
+    // and nothing is deleted. The local record stays; returns the rows deleted.
     int DeleteByKeyFields();
     void RenumberMaxField();
     // Captions, widths, masks and visibility from SysFont (run after every open).

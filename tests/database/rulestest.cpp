@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <future>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -217,12 +219,17 @@ TEST(DatabaseRules, StatusIsStoredUpperCasedAndOnlyNaOpOrFp)
         int k = 0;
         for (const auto& [typed, kept] : stored) {
             SCOPED_TRACE(typed);
-            ASSERT_EQ(pg.command(t.insert, {keys[k], typed}), 1);
+            // a document is entered open; its status is then changed alone
+            ASSERT_EQ(pg.command(t.insert, {keys[k], "na"}), 1);
+            EXPECT_EQ(pg.value(statusOf, {keys[k]}), V("NA"));
+            EXPECT_EQ(pg.command(std::string("update ") + t.name + " set status = $2 where " + t.key + " = $1",
+                                 {keys[k], typed}), 1);
             EXPECT_EQ(pg.value(statusOf, {keys[k++]}), V(kept));
         }
         for (const char* typed : refused) {
             SCOPED_TRACE(std::string("'") + typed + "'");
-            const PgSession::Error e = pg.failure(t.insert, {"TU", typed});
+            const PgSession::Error e =
+                pg.failure(std::string("update ") + t.name + " set status = $2 where " + t.key + " = $1", {"TA", typed});
             EXPECT_EQ(e.sqlstate, "23514") << e.what();
             EXPECT_EQ(e.constraint, std::string(t.name) + "_status_check") << e.what();
         }
@@ -285,3 +292,180 @@ TEST(DatabaseRules, TwoWritersOfBillsOfMaterialsCannotCloseALoop)
 }
 
 } // namespace
+
+// One document of each kind: its header, a line of it, and the statements that change them.
+struct DocumentKind {
+    const char* header;
+    const char* key;
+    const char* line;
+    std::string insertHeader; // $1 the key, $2 the document date
+    std::string insertLine;   // $1 the key, $2 the line number
+    const char* headerText;  // a text column of the header
+    const char* lineNumber;  // a number column of the line
+};
+
+const std::vector<DocumentKind>& documentKinds()
+{
+    static const std::vector<DocumentKind> kinds = {
+        {"po", "po_no", "poline", "insert into po (po_no, po_date, supp_code) values ($1, $2, 'TS')",
+         "insert into poline (po_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"grn", "grn_no", "grnline", "insert into grn (grn_no, grn_date, supp_code, loca_code) values ($1, $2, 'TS', 'TL1')",
+         "insert into grnline (grn_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"so", "so_no", "soline", "insert into so (so_no, so_date, cust_code) values ($1, $2, 'TK')",
+         "insert into soline (so_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"so", "so_no", "sodeli", "insert into so (so_no, so_date, cust_code) values ($1, $2, 'TK')",
+         "insert into sodeli (so_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "cust_po", "qty"},
+        {"so", "so_no", "socharge", "insert into so (so_no, so_date, cust_code) values ($1, $2, 'TK')",
+         "insert into socharge (so_no, charge_code, amount) values ($1, 'C' || $2::text, 1)", "sales_man", "amount"},
+        {"inistock", "ini_no", "inistockline", "insert into inistock (ini_no, ini_date, loca_code) values ($1, $2, 'TL1')",
+         "insert into inistockline (ini_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"mo", "mo_no", "moline", "insert into mo (mo_no, mo_date, item_code) values ($1, $2, 'TC')",
+         "insert into moline (mo_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"bom", "cprn_code", "bomline", "insert into bom (cprn_code, bom_date) values ($1, $2)",
+         "insert into bomline (cprn_code, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+    };
+    return kinds;
+}
+
+std::set<std::string> catalogSet(const PgSession& pg, const std::string& sql)
+{
+    std::set<std::string> out;
+    for (const PgSession::Row& row : pg.rows(sql))
+        out.insert(row[0].value());
+    return out;
+}
+
+std::set<std::string> kindTables(bool lines)
+{
+    std::set<std::string> out;
+    for (const DocumentKind& k : documentKinds())
+        out.insert(lines ? k.line : k.header);
+    return out;
+}
+
+TEST(DatabaseRules, AnApprovedDocumentIsFrozenAndItsStatusChangesAlone)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    masterData(pg);
+    // every table with a status and every table of its lines is covered here
+    EXPECT_EQ(catalogSet(pg, "select c.relname::text from pg_trigger t join pg_class c on c.oid = t.tgrelid "
+                             "where t.tgfoid = 'erp_clean_status'::regproc"),
+              kindTables(false));
+    EXPECT_EQ(catalogSet(pg, "select l.relname::text from pg_constraint f join pg_class l on l.oid = f.conrelid "
+                             "join pg_trigger t on t.tgrelid = f.confrelid and t.tgfoid = 'erp_clean_status'::regproc "
+                             "where f.contype = 'f' and f.confdeltype = 'c'"),
+              kindTables(true));
+
+    int n = 0;
+    for (const DocumentKind& k : documentKinds()) {
+        SCOPED_TRACE(k.line);
+        const std::string doc = std::string(k.header) == "bom" ? "TB" : "TD" + std::to_string(n++);
+        const std::string header = std::string(k.header);
+        const std::string where = " where " + std::string(k.key) + " = '" + doc + "'";
+        ASSERT_EQ(pg.command(k.insertHeader, {doc, "2030-01-10"}), 1);
+        // a document is entered open only: a copy of it entered approved is refused
+        expectRefused(pg, {{"insert into " + header + " select (jsonb_populate_record(null::" + header
+                                + ", to_jsonb(h) || jsonb_build_object('" + k.key + "', 'TZ', 'status', 'OP'))).* from "
+                                + header + " h" + where,
+                            "erp_doc_new_status"}});
+        ASSERT_EQ(pg.command(k.insertLine, {doc, "1"}), 1);
+        // open: the document changes freely, but its status only alone
+        EXPECT_EQ(pg.command("update " + header + " set " + k.headerText + " = 'x'" + where), 1);
+        EXPECT_EQ(pg.command("update " + std::string(k.line) + " set " + k.lineNumber + " = 9" + where), 1);
+        expectRefused(pg, {{"update " + header + " set status = 'OP', " + k.headerText + " = 'y'" + where, "erp_doc_status"}});
+        ASSERT_EQ(pg.command("update " + header + " set status = 'OP', opdate = current_date, modiuser = 'amy'" + where), 1);
+        for (const char* status : {"OP", "FP"}) {
+            SCOPED_TRACE(status);
+            pg.command("update " + header + " set status = '" + status + "'" + where);
+            expectRefused(pg, {
+                {"update " + header + " set " + k.headerText + " = 'z'" + where, "erp_doc_approved"},
+                {"update " + header + " set modiuser = 'ben'" + where, "erp_doc_approved"},
+                {"delete from " + header + where, "erp_doc_approved"},
+                {"update " + std::string(k.line) + " set " + k.lineNumber + " = 8" + where, "erp_doc_approved"},
+                {"delete from " + std::string(k.line) + where, "erp_doc_approved"},
+            });
+            const PgSession::Error added = pg.failure(k.insertLine, {doc, "7"});
+            EXPECT_EQ(added.constraint, "erp_doc_approved") << added.what();
+        }
+        // cancelled, it is open again
+        ASSERT_EQ(pg.command("update " + header + " set status = 'NA', opdate = null" + where), 1);
+        EXPECT_EQ(pg.command("delete from " + std::string(k.line) + where), 1);
+        EXPECT_EQ(pg.command("delete from " + header + where), 1);
+    }
+}
+
+TEST(DatabaseRules, TheClosingMarksAndFreezesEveryDocumentTable)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    masterData(pg);
+    // the document tables are those with a month-end mark, read from the catalog, so that a
+    // document table added later is covered or this test fails
+    const std::set<std::string> marked = catalogSet(
+        pg, "select c.relname::text from pg_attribute a join pg_class c on c.oid = a.attrelid "
+            "where a.attname = 'monend_code' and not a.attisdropped and c.relkind = 'r'");
+    ASSERT_FALSE(marked.empty());
+    std::map<std::string, const DocumentKind*> byHeader;
+    for (const DocumentKind& k : documentKinds())
+        byHeader.emplace(k.header, &k);
+    for (const std::string& table : marked)
+        ASSERT_TRUE(byHeader.count(table)) << "no document of table " << table << " is tried";
+
+    for (const std::string& table : marked) {
+        const DocumentKind& k = *byHeader.at(table);
+        pg.command(k.insertHeader, {"TM", "2020-01-10"});
+        pg.command(k.insertLine, {"TM", "1"});
+    }
+    const std::string run = pg.value("select prmoncalc($1)", {"2020/01/31"}).value();
+    for (const std::string& table : marked) {
+        SCOPED_TRACE(table);
+        const DocumentKind& k = *byHeader.at(table);
+        const std::string where = " where " + std::string(k.key) + " = 'TM'";
+        EXPECT_EQ(pg.value("select monend_code::text from " + table + where), V(run));
+        expectRefused(pg, {
+            {"update " + table + " set " + k.headerText + " = 'x'" + where, "erp_doc_closed"},
+            {"delete from " + table + where, "erp_doc_closed"},
+            {"update " + std::string(k.line) + " set " + k.lineNumber + " = 9" + where, "erp_line_closed"},
+        });
+    }
+    // a table with the mark whose documents no guard keeps cannot be closed with it
+    pg.command("create table tdoc (doc_no char20 primary key, doc_date timestamp, monend_code integer)");
+    EXPECT_EQ(pg.failure("select prmoncalc('2020/02/29')").constraint, "mondendline_unguarded");
+}
+
+TEST(DatabaseRules, LinesEnteredByTwoClerksGetNumbersOfTheirOwn)
+{
+    support::TestDatabase db;
+    PgSession a(db.conninfo());
+    PgSession b(db.conninfo());
+    PgSession watcher(db.conninfo());
+    masterData(a);
+    for (const DocumentKind& k : documentKinds()) {
+        if (std::string(k.line) == "socharge")
+            continue; // keyed by the charge, not numbered
+        SCOPED_TRACE(k.line);
+        const std::string doc = std::string(k.header) == "bom" ? "TB" : "TN";
+        const std::string numbers = "select string_agg(line_no::text, ',' order by line_no) from " + std::string(k.line)
+            + " where " + k.key + " = '" + doc + "'";
+        a.command(k.insertHeader, {doc, "2030-01-10"});
+        a.command(k.insertLine, {doc, "1"});
+        // both clerks read line 1 and add line 2; the second one's waits and takes the next number
+        a.command("begin");
+        a.command(k.insertLine, {doc, "2"});
+        {
+            Pending second(b, "insert into " + std::string(k.line) + " select (jsonb_populate_record(null::" + k.line
+                                  + ", to_jsonb(l) || '{\"line_no\": 2}')).* from " + k.line + " l where " + k.key
+                                  + " = '" + doc + "' and line_no = 1");
+            second.reachLockOrEnd(watcher);
+            a.command("commit");
+            EXPECT_EQ(second.result().sqlstate, "") << "the second clerk's line is refused";
+        }
+        EXPECT_EQ(watcher.value(numbers), V("1,2,3"));
+        // a number free on the server is kept as the clerk gave it
+        a.command(k.insertLine, {doc, "7"});
+        EXPECT_EQ(watcher.value(numbers), V("1,2,3,7"));
+        a.command("delete from " + std::string(k.line) + " where " + k.key + " = '" + doc + "'");
+        a.command("delete from " + std::string(k.header) + " where " + k.key + " = '" + doc + "'");
+    }
+}

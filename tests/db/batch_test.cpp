@@ -1,6 +1,11 @@
 #include "dbfixture.h"
 
+#include "batchwriter.h"
 #include "error.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <libpq-fe.h>
 
@@ -604,4 +609,65 @@ TEST_F(DbBatch, EveryKindOfColumnMatchesItsOriginalWhenNobodyChangedIt)
     }
     q->updateBatch();
     EXPECT_EQ(scalar("select count(*) from kinds"), "0");
+}
+
+// The connection breaks while the server runs the COMMIT of a batch's own transaction (a
+// deferred trigger keeps it busy there; a second connection ends the session): whether the
+// changes were saved cannot be told, the error says so, the edits stay pending, and the next
+// statement reconnects, so the retry saves.
+TEST_F(DbBatch, ALossAtTheCommitOfItsOwnTransactionLeavesTheConnectionUsable)
+{
+    exec("create function t_slow() returns trigger language plpgsql as $$ begin perform pg_sleep(30); return null; end $$;"
+         "create constraint trigger t_slow after update on doc deferrable initially deferred"
+         " for each row execute function t_slow()");
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(11);
+    q->post();
+    const std::string conninfo = database.conninfo();
+    auto killer = std::async(std::launch::async, [conninfo] {
+        PGconn* watcher = PQconnectdb(conninfo.c_str());
+        bool done = false;
+        for (int i = 0; i < 2000 && !done; ++i) {
+            PGresult* r = PQexec(watcher, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                          "where datname = current_database() and wait_event = 'PgSleep'");
+            done = PQntuples(r) > 0;
+            PQclear(r);
+            if (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PQfinish(watcher);
+        return done;
+    });
+    try {
+        q->updateBatch();
+        ADD_FAILURE() << "the batch was taken";
+    } catch (const LostConnectionError& e) {
+        EXPECT_EQ(e.sqlState(), kResolutionUnknown) << e.what();
+    }
+    ASSERT_TRUE(killer.get());
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(q->pendingCount(), 1);
+    EXPECT_EQ(rows(), "D1:1:one D2:2:two D3:3:three");
+    exec("drop trigger t_slow on doc");
+    q->updateBatch();
+    EXPECT_EQ(q->pendingCount(), 0);
+    EXPECT_EQ(rows(), "D1:11:one D2:2:two D3:3:three");
+}
+
+// A row deleted as it was read: by its key, and only while it still holds what was read.
+TEST_F(DbBatch, ADeleteOfTheRowAsReadIsAConflictWhenItChangedSince)
+{
+    auto q = query(QStringLiteral("select code, qty, note from doc order by code"));
+    q->open();
+    exec("update doc set note = 'changed' where code = 'D1'");
+    q->first();
+    EXPECT_THROW(BatchWriter::deleteRead(*q, QStringLiteral("DOC"), {QStringLiteral("code")}), ConflictError);
+    q->next();
+    EXPECT_EQ(BatchWriter::deleteRead(*q, QStringLiteral("doc"), {QStringLiteral("code")}), 1);
+    // gone since: a conflict as well
+    EXPECT_THROW(BatchWriter::deleteRead(*q, QStringLiteral("doc"), {QStringLiteral("code")}), ConflictError);
+    EXPECT_EQ(rows(), "D1:1:changed D3:3:three");
+    EXPECT_EQ(q->recordCount(), 3) << "the record itself stays";
 }

@@ -528,8 +528,18 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
     TF_insert* list = openList("fPurchaseOrders");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025004")));
-    list->ebdeleteClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    QString shown;
+    {
+        support::ModalScript script;
+        script.then([&shown](TForm& form) {
+            shown = static_cast<TF_err&>(form).MeError->text();
+            static_cast<TF_err&>(form).CloseDialog->click();
+        });
+        list->ebdeleteClick();
+    }
+    // the database refuses it, in the clerk's words
+    EXPECT_EQ(shown, QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025004'"), "1");
 
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
@@ -542,6 +552,33 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
     list->ebdeleteClick();
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "0");
     EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025009'"), "0");
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+}
+
+// A document whose lines cannot be read is not deleted: its header would take them along unseen.
+TEST_F(BrowseWindow, ADeleteWhoseLinesCannotBeReadDeletesNothing)
+{
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
+    const std::string lines = scalar("select count(*) from poline where po_no='PO2025009'");
+    ASSERT_NE(lines, "0");
+    // reading the lines fails (they are read in the order of a column gone), while the
+    // header's delete would take them with it
+    database.exec("alter table poline rename column line_no to line_gone");
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎....?"));
+    QString shown;
+    {
+        support::ModalScript script;
+        script.then([&shown](TForm& form) {
+            shown = static_cast<TF_err&>(form).MeError->text();
+            static_cast<TF_err&>(form).CloseDialog->click();
+        });
+        list->ebdeleteClick();
+    }
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025009'"), "1");
+    EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025009'"), lines);
     EXPECT_FALSE(module.SysConnect.inTransaction());
 }
 

@@ -25,6 +25,12 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 using documents_test::EntryFixture;
@@ -216,10 +222,20 @@ TEST_F(EntryWindow, ApprovedRecordRefusesSaving)
     TF_singinsert* window = open("fPoHead", "po_no", "PO2025004", "edit");
     ASSERT_NE(window, nullptr);
     field("remark")->setAsString(QStringLiteral("changed"));
-    window->ebpostClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    QString shown;
+    {
+        support::ModalScript script;
+        script.then([&shown](TForm& form) {
+            shown = static_cast<TF_err&>(form).MeError->text();
+            static_cast<TF_err&>(form).CloseDialog->click();
+        });
+        window->ebpostClick();
+    }
+    // the database refuses it, in the clerk's words, and the edit stays for the clerk to undo
+    EXPECT_EQ(shown, QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
     EXPECT_EQ(scalar("select coalesce(remark,'') from po where po_no='PO2025004'"), "");
-    EXPECT_FALSE(window->q_m->hasPendingChanges());
+    EXPECT_TRUE(window->q_m->hasPendingChanges());
+    window->tbcancelClick();
 
     // an open document saves
     TF_singinsert* open9 = open("fPoHead", "po_no", "PO2025009", "edit");
@@ -497,3 +513,45 @@ TEST_F(EntryWindow, ANewRecordSavedWithRefreshAfterSavingShowsInTheListAtOnce)
 }
 
 } // namespace
+
+// The connection breaks during the COMMIT of a supplier's save: the clerk is told once, plainly,
+// that whether it was saved is unknown; the edit stays; the window stays usable and the next
+// save reconnects and saves.
+TEST_F(EntryWindow, AConnectionLostAtTheCommitIsToldOnceAndTheRetrySaves)
+{
+    database.exec("create function t_slow() returns trigger language plpgsql as $$ begin perform pg_sleep(30); return null; end $$;"
+                  "create constraint trigger t_slow after update on supplier deferrable initially deferred"
+                  " for each row execute function t_slow()");
+    TF_singinsert* window = open("fSuppliers", "supp_code", "S001", "edit");
+    ASSERT_NE(window, nullptr);
+    field("remark")->setAsString(QStringLiteral("lost at commit"));
+    const std::string conninfo = database.conninfo();
+    auto killer = std::async(std::launch::async, [conninfo] {
+        PGconn* watcher = PQconnectdb(conninfo.c_str());
+        bool done = false;
+        for (int i = 0; i < 2000 && !done; ++i) {
+            PGresult* r = PQexec(watcher, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                          "where datname = current_database() and wait_event = 'PgSleep'");
+            done = PQntuples(r) > 0;
+            PQclear(r);
+            if (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PQfinish(watcher);
+        return done;
+    });
+    prompts.clear();
+    window->ebpostClick();
+    ASSERT_TRUE(killer.get());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("保存時與服務器的連接中斷,無法確定數據是否已經保存,請刷新後查看......")});
+    EXPECT_TRUE(window->q_m->hasPendingChanges());
+    EXPECT_FALSE(module.SysConnect.inTransaction());
+    EXPECT_EQ(scalar("select coalesce(remark, '-') from supplier where supp_code='S001'"), "-");
+
+    database.exec("drop trigger t_slow on supplier");
+    prompts.clear();
+    window->ebpostClick();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.lastText().toStdString();
+    EXPECT_FALSE(window->q_m->hasPendingChanges());
+    EXPECT_EQ(scalar("select trim(remark) from supplier where supp_code='S001'"), "lost at commit");
+}

@@ -246,7 +246,10 @@ TEST_F(MasterDetail, LostConnectionRollsBackAndTheRetrySaves)
     ASSERT_NE(window, nullptr);
     database.exec("select pg_terminate_backend(pid) from pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()"
                   " and backend_type='client backend' and usename=current_user");
-    const QString shown = withErrorDialog([&] { window->ebpostClick(); });
+    prompts.clear();
+    window->ebpostClick();
+    const QString shown = prompts.lastText();
+    EXPECT_EQ(shown, QStringLiteral("與服務器的連接已經中斷,數據沒有保存,請再保存一次......"));
     EXPECT_FALSE(window->LastWriteSucceeded());
     EXPECT_FALSE(module.SysConnect.inTransaction());
     EXPECT_EQ(window->Q_d->pendingCount(), 2);
@@ -263,13 +266,14 @@ TEST_F(MasterDetail, ApprovedOrdersAreNeitherSavedNorDeleted)
     ASSERT_NE(window, nullptr);
     window->Q_d->first();
     set(*window->Q_d, "qty", QStringLiteral("999"));
-    window->ebpostClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
-    EXPECT_FALSE(window->Q_d->hasPendingChanges());
+    // the database refuses, in the clerk's words; the edits stay
+    EXPECT_EQ(withErrorDialog([&] { window->ebpostClick(); }), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_TRUE(window->Q_d->hasPendingChanges());
     EXPECT_EQ(scalar("select max(qty)::int from poline where po_no='PO2025004'"), "300");
-    prompts.clear();
-    window->ebdeleteClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    window->tbcancelClick();
+    prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎"));
+    EXPECT_EQ(withErrorDialog([&] { window->ebdeleteClick(); }), QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    EXPECT_FALSE(window->LastWriteSucceeded());
     EXPECT_EQ(count("poline", "po_no='PO2025004'"), "2");
 }
 
@@ -355,12 +359,13 @@ TEST_F(MasterDetail, TwoClerksLoseNoUpdateAndSeeOnlyRealConflicts)
         }
 
         QString shown;
-        // the window reports a conflict in the error dialog
+        // the window tells of a conflict in the clerk's language and offers the saved version
         auto saveWindow = [&] {
+            prompts.clear();
             if (c.conflict && c.otherFirst)
-                shown = withErrorDialog([&] { window->ebpostClick(); });
-            else
-                window->ebpostClick();
+                prompts.answer(ui::mrNo, QStringLiteral("是否顯示已保存的單據"));
+            window->ebpostClick();
+            shown = prompts.lastText();
         };
         bool otherFailed = false;
         auto saveOther = [&] {
@@ -383,6 +388,7 @@ TEST_F(MasterDetail, TwoClerksLoseNoUpdateAndSeeOnlyRealConflicts)
             // the loser is the second; its edits stay for a retry
             if (c.otherFirst) {
                 EXPECT_TRUE(windowFailed);
+                EXPECT_TRUE(shown.startsWith(QStringLiteral("單據已經被其他用戶"))) << shown.toStdString();
                 EXPECT_TRUE(window->Q_d->hasPendingChanges());
                 EXPECT_FALSE(module.SysConnect.inTransaction());
             } else {

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "error.h"
 #include "formatsettings.h"
 
 namespace {
@@ -101,8 +102,52 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
     // nothing selected
     prompts.clear();
     window->TbFpClick();
-    EXPECT_EQ(prompts.lastText(),
-              QStringLiteral("have not Opfield or opfield is error or you must selected some rows.please input on formdefine"));
+    // said in the clerk's language (traditional Chinese here)
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("沒有定義狀態字段或狀態字段錯誤,或者沒有選擇記錄,請在窗體定義中設定......"));
+}
+
+// A status change the database refuses (the order is closed) leaves no stale change behind: the
+// rows show what the server holds, the next status change of another order goes through, and a
+// list under a refused entry window moves without a word.
+TEST_F(Approval, ARefusedStatusChangeLeavesTheRowsAsTheServerHasThem)
+{
+    scalar("select prmoncalc('2025-03-31')");
+    TF_OpNa* window = openApproval("fPurchaseApproval");
+    ASSERT_NE(window, nullptr);
+    const auto statusOf = [&](const char* order) {
+        const int row = window->q_brow->findRow(QStringLiteral("po_no"), {QString::fromLatin1(order)});
+        return row < 0 ? QString() : window->q_brow->value(row, window->q_brow->fieldByName(QStringLiteral("status"))->index()).toString().trimmed();
+    };
+    window->db->selectRow(window->q_brow->findRow(QStringLiteral("po_no"), {QStringLiteral("PO2025004")}), true);
+    EXPECT_EQ(withErrorDialog([&] { window->TbNaClick(); }), QStringLiteral("單據已經月結,不能進行修改操作......"));
+    EXPECT_FALSE(window->q_brow->hasPendingChanges());
+    EXPECT_EQ(statusOf("PO2025004"), QStringLiteral("OP"));
+    window->db->clearRowSelection();
+    window->db->selectRow(window->q_brow->findRow(QStringLiteral("po_no"), {QStringLiteral("PO2025009")}), true);
+    {
+        support::ModalScript noDialog; // an error dialog would fail the test
+        window->TbOpClick();
+    }
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025009'"), "OP");
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025004'"), "OP");
+
+    // the status action of an entry window the same
+    Tf_moduleinsert* entry = openDocument("fPurchaseOrders", "PO2025004", "");
+    ASSERT_NE(entry, nullptr);
+    TNaaction cancel;
+    EXPECT_THROW(cancel.ApplyStatus(*entry->q_m), db::Error);
+    EXPECT_FALSE(entry->q_m->hasPendingChanges());
+    EXPECT_EQ(entry->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    TF_insert* list = lists.last();
+    prompts.clear();
+    {
+        support::ModalScript noDialog;
+        list->q_brow->next();
+        list->q_brow->prior();
+        db::Query::followAllMastersNow();
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(scalar("select status from po where po_no='PO2025004'"), "OP");
 }
 
 // A long approval list is shown and painted while its rows still arrive: its rights, column
@@ -264,9 +309,10 @@ TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
     entry->TbeditClick();
     entry->Q_d->first();
     set(*entry->Q_d, "qty", QStringLiteral("77"));
-    entry->ebpostClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    // the database refuses, in the clerk's words; the edit stays until the clerk cancels it
+    EXPECT_EQ(withErrorDialog([&] { entry->ebpostClick(); }), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
     EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "0");
+    EXPECT_TRUE(entry->Q_d->hasPendingChanges());
     // in edit the actions are off
     entry->TbeditClick();
     approve.update();
@@ -311,8 +357,8 @@ TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)
     entry->TbeditClick();
     entry->Q_d->first();
     set(*entry->Q_d, "qty", QStringLiteral("77"));
-    entry->ebpostClick();
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(withErrorDialog([&] { entry->ebpostClick(); }), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "0");
 }
 
 } // namespace

@@ -250,19 +250,24 @@ protected:
         ProcedureWindow::SetUp();
         database.exec(
             "insert into item (item_code, item_name, unit_code) values ('ZT-1', 'test', 'PCS');"
-            "insert into inistock (ini_no, ini_date, loca_code, status) values ('ZIS1', '2025-01-10', 'W04', 'FP');"
+            "insert into inistock (ini_no, ini_date, loca_code, status) values ('ZIS1', '2025-01-10', 'W04', 'NA');"
             "insert into inistockline (ini_no, line_no, item_code, qty) values ('ZIS1', 1, 'ZT-1', 100);"
+            "update inistock set status = 'FP' where ini_no = 'ZIS1';"
             "select iniistock('W04');"
-            "insert into po (po_no, po_date, supp_code, loca_code, status) values ('ZPO1', '2025-01-20', 'S001', 'W04', 'OP');"
+            "insert into po (po_no, po_date, supp_code, loca_code, status) values ('ZPO1', '2025-01-20', 'S001', 'W04', 'NA');"
             "insert into poline (po_no, line_no, item_code, qty, price) values ('ZPO1', 1, 'ZT-1', 10, 2), ('ZPO1', 2, 'ZT-1', 8, 2.5);"
             "insert into grn (grn_no, grn_date, supp_code, loca_code, po_no, status) values"
-            " ('ZGR1', '2025-02-01', 'S001', 'W04', 'ZPO1', 'OP'), ('ZGR2', '2025-02-02', 'S001', 'W04', 'ZPO1', 'FP'),"
+            " ('ZGR1', '2025-02-01', 'S001', 'W04', 'ZPO1', 'NA'), ('ZGR2', '2025-02-02', 'S001', 'W04', 'ZPO1', 'NA'),"
             " ('ZGR3', '2025-02-05', 'S001', 'W04', 'ZPO1', 'NA');"
             "insert into grnline (grn_no, line_no, item_code, qty, po_no, po_line) values"
             " ('ZGR1', 1, 'ZT-1', 10, 'ZPO1', 1), ('ZGR2', 1, 'ZT-1', 3, 'ZPO1', 2), ('ZGR3', 1, 'ZT-1', 5, 'ZPO1', 2);"
             "insert into so (so_no, so_date, cust_code, loca_code, status) values"
-            " ('ZSO1', '2025-03-01', 'C001', 'W04', 'FP'), ('ZSO2', '2025-03-02', 'C001', 'W04', 'NA');"
-            "insert into soline (so_no, line_no, item_code, qty, price) values ('ZSO1', 1, 'ZT-1', 4, 1), ('ZSO2', 1, 'ZT-1', 500, 1)");
+            " ('ZSO1', '2025-03-01', 'C001', 'W04', 'NA'), ('ZSO2', '2025-03-02', 'C001', 'W04', 'NA');"
+            "insert into soline (so_no, line_no, item_code, qty, price) values ('ZSO1', 1, 'ZT-1', 4, 1), ('ZSO2', 1, 'ZT-1', 500, 1);"
+            // documents are entered open and approved afterwards
+            "update po set status = 'OP' where po_no = 'ZPO1';"
+            "update grn set status = case grn_no when 'ZGR1' then 'OP' else 'FP' end where grn_no in ('ZGR1', 'ZGR2');"
+            "update so set status = 'FP' where so_no = 'ZSO1'");
     }
 
     // the grid's rows, one text per row of the named columns joined by spaces

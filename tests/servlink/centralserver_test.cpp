@@ -28,17 +28,19 @@ protected:
     {
         if (m_database.isEmpty())
             return;
+        // the installation's roles belong to the server: they go before the database
+        admin(QStringLiteral("select erp_rights_uninstall()"), m_database);
         admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(m_database));
         admin(QStringLiteral("drop role if exists \"%1\"").arg(m_login));
     }
 
     // runs SQL as the server's postgres user; the first value
-    static QString admin(const QString& sql)
+    static QString admin(const QString& sql, const QString& database = QStringLiteral("postgres"))
     {
         QProcess psql;
         psql.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
                                                QStringLiteral("psql"), QStringLiteral("-X"), QStringLiteral("-tAq"),
-                                               QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"), sql});
+                                               QStringLiteral("-d"), database, QStringLiteral("-c"), sql});
         psql.waitForFinished(60000);
         return QString::fromUtf8(psql.readAllStandardOutput()).trimmed();
     }
@@ -61,11 +63,11 @@ protected:
     }
 
     // signs in over TCP with a password, as a clerk's client does; empty when refused
-    std::string overTcp(const char* password, const std::string& sql) const
+    std::string overTcp(const QString& login, const char* password, const std::string& sql) const
     {
         const QByteArray port = qgetenv("PGPORT").isEmpty() ? QByteArray("5432") : qgetenv("PGPORT");
         const QByteArray db = m_database.toUtf8();
-        const QByteArray user = m_login.toUtf8();
+        const QByteArray user = login.toUtf8();
         const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
         const char* values[] = {"localhost", port.constData(), db.constData(), user.constData(), password, "10", nullptr};
         std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdbParams(keys, values, 0), &PQfinish);
@@ -81,35 +83,51 @@ protected:
     QString m_login;
 };
 
-TEST_F(CentralServerScript, PreparesTheDatabaseTheLoginAndThePasswords)
+TEST_F(CentralServerScript, PreparesTheDatabaseALoginPerUserAndThePasswords)
 {
     QString out;
-    // the login's password, then the users' ones as setpasswords asks for them
-    ASSERT_EQ(run("Clerk-Pw-1\nadmin-pw\namy-pw\nben-pw\nCHECK-PW\n", &out, {QStringLiteral("--no-demo")}), 0)
+    // the pre-login role's password, then the users' ones in the order of their codes, then the
+    // administrator check's
+    ASSERT_EQ(run("Pre-Pw-1\nadmin-pw\namy-pw\nben-pw\nCHECK-PW\n", &out, {QStringLiteral("--no-demo")}), 0)
         << out.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("Clerk-Pw-1"))) << "the password is never shown";
+    EXPECT_FALSE(out.contains(QStringLiteral("Pre-Pw-1"))) << "the password is never shown";
     EXPECT_TRUE(out.contains(QStringLiteral("DataBName:     ") + m_database)) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Login   Name:  ") + m_login));
+    const QString scope = m_database; // the database's name, already in lower case
+    const QString preLogin = scope + QStringLiteral(":login");
+    EXPECT_TRUE(out.contains(QStringLiteral("Login   Name:  ") + preLogin)) << out.toStdString();
 
-    // stored as a SCRAM verifier; the clerks' client gets in with it, and only with it
-    EXPECT_TRUE(admin(QStringLiteral("select rolpassword from pg_authid where rolname = '%1'").arg(m_login))
+    // stored as SCRAM verifiers; no hash is left in the database
+    EXPECT_TRUE(admin(QStringLiteral("select rolpassword from pg_authid where rolname = '%1'").arg(preLogin))
                     .startsWith(QStringLiteral("SCRAM-SHA-256$")));
-    const std::string menus = overTcp("Clerk-Pw-1", "select count(*) from sysmenu");
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from zquser where usermask is not null"), m_database), "0");
+    // the pre-login role reads what the login dialog needs, and nothing of the firm's business
+    const std::string menus = overTcp(preLogin, "Pre-Pw-1", "select count(*) from sysmenu");
     EXPECT_FALSE(menus.empty() || menus == "0" || menus.front() == '<') << menus;
-    EXPECT_EQ(overTcp("Clerk-Pw-1", "select count(*) from po"), "0") << "--no-demo leaves out the demo data";
-    EXPECT_EQ(overTcp("wrong", "select 1"), "");
-    // the rights the programs need
-    EXPECT_EQ(overTcp("Clerk-Pw-1", "select has_table_privilege('zquser', 'update')::text"
-                                    " || has_table_privilege('po', 'insert')::text"),
-              "truetrue");
-    EXPECT_EQ(overTcp("Clerk-Pw-1", "select count(*) from zquser where usermask not like '$argon2id$%'"), "0");
-    EXPECT_EQ(overTcp("Clerk-Pw-1", "select count(*) from sysinf where admin like '$argon2id$%'"), "1");
+    EXPECT_EQ(overTcp(preLogin, "Pre-Pw-1", "select count(*) from po").front(), '<');
+    EXPECT_EQ(overTcp(preLogin, "wrong", "select 1"), "");
+    // each clerk with their own password, and the rights of their zquserline rows
+    EXPECT_EQ(overTcp(scope + QStringLiteral("_amy"), "amy-pw", "select count(*) from po"), "0")
+        << "--no-demo leaves out the demo data";
+    EXPECT_EQ(overTcp(scope + QStringLiteral("_amy"), "ben-pw", "select 1"), "");
+    EXPECT_EQ(overTcp(scope + QStringLiteral("_ben"), "ben-pw",
+                      "select has_table_privilege('so', 'insert')::text || has_table_privilege('po', 'insert')::text"
+                      " || has_table_privilege('zquserline', 'update')::text"),
+              "truefalsefalse");
+    EXPECT_EQ(overTcp(scope + QStringLiteral(":sysadmin"), "CHECK-PW", "select 1"), "1");
 
-    // again: the database and its data stay, the login gets the new password
-    ASSERT_EQ(run("Clerk-Pw-2\n", &out), 0) << out.toStdString();
+    // a shared login of an earlier installation keeps nothing
+    admin(QStringLiteral("create role \"%1\" login password 'shared'").arg(m_login));
+    admin(QStringLiteral("grant connect on database \"%1\" to \"%2\"").arg(m_database, m_login));
+    admin(QStringLiteral("grant select on all tables in schema public to \"%1\"").arg(m_login), m_database);
+    ASSERT_EQ(overTcp(m_login, "shared", "select count(*) from po"), "0");
+
+    // again: the database and its data stay, the pre-login role gets the new password
+    ASSERT_EQ(run("Pre-Pw-2\n", &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("exists; its contents are left as they are")));
-    EXPECT_EQ(overTcp("Clerk-Pw-1", "select 1"), "");
-    EXPECT_EQ(overTcp("Clerk-Pw-2", "select count(*) from po"), "0");
+    EXPECT_EQ(overTcp(preLogin, "Pre-Pw-1", "select 1"), "");
+    EXPECT_EQ(overTcp(preLogin, "Pre-Pw-2", "select 1"), "1");
+    EXPECT_EQ(overTcp(scope + QStringLiteral("_amy"), "amy-pw", "select 1"), "1");
+    EXPECT_EQ(overTcp(m_login, "shared", "select count(*) from po"), "");
 }
 
 TEST_F(CentralServerScript, WithoutAPasswordNothingIsCreated)
@@ -117,8 +135,8 @@ TEST_F(CentralServerScript, WithoutAPasswordNothingIsCreated)
     QString out;
     EXPECT_NE(run("", &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("no password"))) << out.toStdString();
-    EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_roles where rolname = '%1'").arg(m_login)), "0")
-        << "the login is not left without a password";
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_roles where rolname like '%1:%'").arg(m_database)), "0")
+        << "no login is left without a password";
     EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(m_database)), "0");
 }
 

@@ -287,12 +287,21 @@ TEST_F(ServlinkAttach, TheInstallationScriptsMakeAWorkingDatabase)
     EXPECT_EQ(result.usersWithoutPassword.size(), std::stoi(target.scalar("select count(*) from zquser")));
     EXPECT_TRUE(result.adminCheckWithoutPassword);
     m_link.setAdminPassword(target.name(), QStringLiteral("Secret9"));
-    const QString mask = QString::fromStdString(target.scalar("select usermask from zquser where usercode = 'admin'"));
-    const QString check = QString::fromStdString(target.scalar("select admin from sysinf"));
-    EXPECT_TRUE(mask.startsWith(QStringLiteral("$argon2id$"))) << mask.toStdString();
-    EXPECT_TRUE(core::passwordMatches(QStringLiteral("Secret9"), mask.trimmed()));
-    EXPECT_TRUE(core::passwordMatches(QStringLiteral("SECRET9"), check.trimmed()));
-    EXPECT_FALSE(core::passwordMatches(QStringLiteral("secret9"), mask.trimmed()));
+    // on a login that may create roles the database gets a login per user, and the server
+    // checks both passwords; no hash stays in the database
+    const std::string scope = target.scalar("select trim(prefix) from sysrole");
+    ASSERT_FALSE(scope.empty());
+    EXPECT_EQ(target.scalar("select count(*) from zquser where usermask is not null"), "0");
+    const auto accepts = [&](const std::string& role, const char* password) {
+        const std::string info = "host=127.0.0.1 dbname='" + target.name().toStdString() + "' user='" + role
+            + "' password='" + password + "' connect_timeout=10";
+        std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(info.c_str()), &PQfinish);
+        return PQstatus(conn.get()) == CONNECTION_OK;
+    };
+    EXPECT_TRUE(accepts(scope + "_admin", "Secret9"));
+    EXPECT_FALSE(accepts(scope + "_admin", "secret9"));
+    EXPECT_TRUE(accepts(scope + ":sysadmin", "SECRET9"));
+    EXPECT_FALSE(accepts(scope + "_amy", "Secret9"));
 }
 
 // A database with a table of the system's kinds (a citext column, a function) and data, as

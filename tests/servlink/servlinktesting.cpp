@@ -67,6 +67,13 @@ ScratchDatabase::ScratchDatabase(Exact, const QString& name)
 ScratchDatabase::~ScratchDatabase()
 {
     try {
+        // the logins of a converted database belong to the server: they go first
+        if (exists())
+            serverQuery(m_name.toStdString(), "do $$ begin if to_regproc('erp_rights_uninstall') is not null then "
+                                              "perform erp_rights_uninstall(); end if; end $$");
+    } catch (const std::exception&) {
+    }
+    try {
         QString ident = m_name;
         ident.replace(QLatin1Char('"'), QLatin1String("\"\""));
         serverQuery("postgres", ("drop database if exists \"" + ident + "\" with (force)").toStdString());

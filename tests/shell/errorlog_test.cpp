@@ -182,9 +182,15 @@ TEST_F(ShellErrorLog, AServerRefusalIsShownInTheClerksLanguage)
          "Supplier Code is used by other documents: not deleted......"},
         {"unique key", "insert into po (po_no, supp_code) values ('PO2025001', 'S001')", "duplicate key",
          "「採購單號」的值已經存在,不能重複......", "「采购单号」的值已经存在,不能重复......", "PO No. already exists: it cannot be repeated......"},
+        // a key of two columns names both
+        {"unique key of two columns", "insert into socharge (so_no, charge_code) values ('SO2025007', 'FRT')",
+         "duplicate key", "「訂單號碼、費用代碼」的值已經存在,不能重複......",
+         "「订单号码、费用代码」的值已经存在,不能重复......",
+         "Order No., Charge Code already exists: it cannot be repeated......"},
         {"not null", "insert into poline (po_no, line_no, item_code, qty) values ('PX9', 1, 'x', null)",
          "not-null", "「數量」不能為空,請輸入......", "「数量」不能为空,请输入......", "Quantity must be filled in......"},
-        {"check", "insert into po (po_no, supp_code, status) values ('PX2', 'S001', 'ZZ')", "check constraint",
+        // (a new order is entered open: the wrong status is tried on one entered)
+        {"check", "update po set status = 'ZZ' where po_no = 'PO2025007'", "check constraint",
          "「狀態」的值不符合規定,不能保存......", "「状态」的值不符合规定,不能保存......", "The value of Status is not allowed: not saved......"},
         {"installation's rule", "select iniistock('W99')", "W99", "倉區:W99:不存在,初始化失敗......",
          "仓区:W99:不存在,初始化失败......", "Warehouse W99 does not exist: not initialised......"},

@@ -3,6 +3,11 @@
 #include "preparewindow.h"
 #include "tvqcolorbutton.h"
 #include "tvqcontrol.h"
+#include "tf_arear.h"
+#include "tf_basic.h"
+
+#include "tbutton.h"
+#include "taction.h"
 
 #include "shortcut.h"
 #include "timagelist.h"
@@ -227,4 +232,54 @@ TEST_F(ShellMenus, AGroupButtonSwitchesMenusAndPanelAndHidesThePleaseWaitWindow)
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(hidden, 3);
     SetPrepareWindowHooks({});
+}
+
+// A new language chosen in the regional dialog reaches what the main window shows at once: its
+// group bar, menus, panel buttons and title, the status bar and the window list; with a data
+// window open the clerk is told that it takes the language when opened again.
+TEST_F(ShellMenus, ANewLanguageAppliesToTheMainWindowAtOnce)
+{
+    db.exec("delete from SysMenuGroup where mode in ('tempty', 'tloop', 'tdeep')");
+    createPanel();
+    main->VqControl->BuildGroupBar();
+    main->cb->findChild<TToolButton*>(QStringLiteral("Purchasing"))->click();
+    ASSERT_FALSE(pic->panelButtons().isEmpty());
+    const auto choose = [this](int language) {
+        support::ModalScript script;
+        script.then([language](TForm& form) {
+            auto& dialog = static_cast<Tf_Arear&>(form);
+            dialog.cmbLang->setItemIndex(language);
+            dialog.btnOk->click();
+        });
+        main->ToolButton6Click();
+    };
+    support::ScriptedPrompts prompts;
+    choose(2); // English
+    EXPECT_EQ(ReadLanguage(), QStringLiteral("lgEnglish"));
+    EXPECT_EQ(main->cb->buttons().first()->caption(), QStringLiteral("Purchasing"));
+    EXPECT_EQ(main->mm->items()->item(0)->caption(), QStringLiteral("Purchasing Data"));
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(),
+              QString::fromStdString(db.scalar("select engmcaption from SysConBtn where usercode = 'amy' and curindex = 5 "
+                                               "and menuname = 'PurchaseOrders'")));
+    EXPECT_EQ(pic->caption(), QStringLiteral("Control Panel-----Purchasing"));
+    EXPECT_TRUE(main->caption().startsWith(QStringLiteral("Velmora Purchasing, Sales and Inventory"))) << main->caption().toStdString();
+    EXPECT_TRUE(main->panelText(Tmain::TimeLabelPanel).startsWith(QStringLiteral("Time")));
+    EXPECT_TRUE(main->panelText(Tmain::RecordCountPanel).startsWith(QStringLiteral("Records")));
+    EXPECT_EQ(pic->first->caption(), QStringLiteral("First"));
+    EXPECT_TRUE(prompts.texts().isEmpty()); // no data window was open
+
+    // with a data window open: simplified Chinese at once, and a word about the open window
+    auto* list = createForm<Tf_basic>();
+    list->setObjectName(QStringLiteral("fPurchaseOrders"));
+    list->setCaption(QStringLiteral("PO"));
+    list->setFormStyle(TForm::fsMDIChild);
+    list->show();
+    choose(0);
+    EXPECT_EQ(main->cb->buttons().first()->caption(), QStringLiteral("采购管理"));
+    EXPECT_EQ(main->mm->items()->item(0)->caption(), QStringLiteral("采购基础资料"));
+    EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(), QStringLiteral("采购订单"));
+    EXPECT_EQ(pic->first->caption(), QStringLiteral("第一行"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("语系已经切换,已打开的数据窗体在重新打开后使用新的语系......")});
+    delete list;
+    WriteLanguage(QStringLiteral("lgmudle"));
 }

@@ -7,6 +7,9 @@
 #include "translateform.h"
 #include "tvqchicomp.h"
 #include "tvqcolorbutton.h"
+#include "fixedtexts.h"
+#include "scriptedprompts.h"
+#include "prompts.h"
 
 #include "control.h"
 #include "tbitbtn.h"
@@ -221,3 +224,40 @@ TEST_F(ShellTranslate, CompBasicTranslatesOnItsConnectionAndEscCloses)
 }
 
 #include "translate_test.moc"
+
+// The programs' own texts and messages come from the installation's rows in the clerk's
+// language: a text by its English key, a message by its traditional text (values put in kept).
+TEST_F(ShellTranslate, FixedTextsAndMessagesFollowTheLanguage)
+{
+    db.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values "
+            "('ftexts', 'text', 'Window list', '窗體切換器', '窗体切换器', 'Window list'), "
+            "('ftexts', 'text', 'No English', '只有中文', '只有中文', null), "
+            "('fmessage', 'message', 'TestStore', '倉區:%1:初始化了%2次', '仓区:%1:初始化了%2次', 'Warehouse %1 initialised %2 times'), "
+            "('fmessage', 'message', 'TestPlain', '測試訊息......', '测试讯息......', 'A test message......')");
+    const struct {
+        const char* code;
+        const char* list;
+        const char* noEnglish;
+        const char* plain;
+        const char* store;
+    } cases[] = {
+        {"lgmudle", "窗體切換器", "只有中文", "測試訊息......", "倉區:W01:初始化了2次"},
+        {"lgsimp", "窗体切换器", "只有中文", "测试讯息......", "仓区:W01:初始化了2次"},
+        {"lgEnglish", "Window list", "No English", "A test message......", "Warehouse W01 initialised 2 times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        WriteLanguage(QString::fromLatin1(c.code));
+        EXPECT_EQ(FixedText(QStringLiteral("ftexts"), QStringLiteral("Window list"), QStringLiteral("設計")), QString::fromUtf8(c.list));
+        EXPECT_EQ(FixedText(QStringLiteral("ftexts"), QStringLiteral("No English"), QStringLiteral("設計")), QString::fromUtf8(c.noEnglish));
+        // a text without a row: the design's, in English the key
+        EXPECT_EQ(FixedText(QStringLiteral("ftexts"), QStringLiteral("Missing"), QStringLiteral("設計")),
+                  QString::fromLatin1(c.code) == QLatin1String("lgEnglish") ? QStringLiteral("Missing") : QStringLiteral("設計"));
+        support::ScriptedPrompts prompts;
+        ui::Prompts::showMessage(QStringLiteral("測試訊息......"));
+        ui::Prompts::showMessage(QStringLiteral("倉區:") + QStringLiteral("W01") + QStringLiteral(":初始化了2次"));
+        ui::Prompts::showMessage(QStringLiteral("沒有這一行的訊息"));
+        EXPECT_EQ(prompts.texts(), (QStringList{QString::fromUtf8(c.plain), QString::fromUtf8(c.store),
+                                                QStringLiteral("沒有這一行的訊息")}));
+    }
+}

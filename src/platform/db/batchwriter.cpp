@@ -96,7 +96,7 @@ public:
             std::vector<int> columns = t.keyFields;
             for (int f : changed)
                 if (std::find(columns.begin(), columns.end(), f) == columns.end()
-                    && comparable(m_d.fields[size_t(f)]->typeOid()))
+                    && comparable(m_d.fields[size_t(f)]->typeOid()) && m_d.fields[size_t(f)]->isCompared())
                     columns.push_back(f);
             return " where " + condition(t, slot, columns, values);
         }
@@ -236,7 +236,7 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
         // can be compared must still hold its original value
         std::vector<int> compared;
         for (int f : t.fields)
-            if (comparable(d.fields[size_t(f)]->typeOid()))
+            if (comparable(d.fields[size_t(f)]->typeOid()) && d.fields[size_t(f)]->isCompared())
                 compared.push_back(f);
         const size_t keys = t.keyFields.size();
         for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
@@ -325,7 +325,7 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
             const std::vector<int>& group = shapes[changed];
             std::vector<int> compared; // the changed columns that can be compared
             for (int f : changed)
-                if (comparable(d.fields[size_t(f)]->typeOid()))
+                if (comparable(d.fields[size_t(f)]->typeOid()) && d.fields[size_t(f)]->isCompared())
                     compared.push_back(f);
             for (size_t from = 0; from < group.size(); from += size_t(kGroupRows)) {
                 Statement st;
@@ -550,15 +550,18 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
 
     if (failure || conflict) {
         const QString statement = QString::fromUtf8(statements[size_t(std::max(failedAt, 0))].sql);
-        ConnectionAccess::execSimple(*connection,
-                                     own ? QStringLiteral("rollback")
-                                         : QStringLiteral("rollback to savepoint erp_batch; release savepoint erp_batch"));
+        if (own)
+            ConnectionAccess::endOwnTransaction(*connection, false, statement);
+        else
+            ConnectionAccess::execSimple(*connection, QStringLiteral("rollback to savepoint erp_batch; release savepoint erp_batch"));
         if (failure)
             ConnectionAccess::raise(*connection, failure.get(), statement);
         throw ConflictError(rowChangedMessage(), QString(), statement);
     }
-    ConnectionAccess::execSimple(*connection, own ? QStringLiteral("commit")
-                                                  : QStringLiteral("release savepoint erp_batch"));
+    if (own)
+        ConnectionAccess::endOwnTransaction(*connection, true, QString::fromUtf8(statements.front().sql));
+    else
+        ConnectionAccess::execSimple(*connection, QStringLiteral("release savepoint erp_batch"));
     if (!own) {
         // final only at the caller's commit: a rollback makes these records pending again
         std::vector<WrittenRecord> written;
@@ -637,6 +640,81 @@ void BatchWriter::write(DataSet& dataSet, const std::vector<int>& records)
             change.changed.assign(columns, false);
         }
     }
+}
+
+int BatchWriter::deleteRead(DataSet& dataSet, const QString& table, const QStringList& keys)
+{
+    DataSet::Private& d = DataSetAccess::of(dataSet);
+    Connection* connection = d.connection;
+    if (!connection)
+        throw Error(QStringLiteral("The dataset has no connection"));
+    const int slot = d.currentSlot();
+    if (slot < 0)
+        return 0;
+
+    // the fields of the record that come from that table
+    const TableInfo* info = nullptr;
+    std::vector<int> columns;
+    for (const auto& f : d.fields) {
+        if (f->tableOid() == 0 || f->tableColumn() <= 0)
+            continue;
+        const TableInfo& candidate = connection->tableInfo(f->tableOid());
+        if (!candidate.isValid() || candidate.name.compare(table.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (info && info->oid != candidate.oid)
+            continue;
+        info = &candidate;
+        columns.push_back(f->index());
+    }
+
+    std::vector<QByteArray> values;
+    auto param = [&](const QByteArray& value) {
+        values.push_back(value);
+        return "$" + QByteArray::number(qulonglong(values.size()));
+    };
+    QByteArray where;
+    std::vector<int> keyFields;
+    for (const QString& key : keys) {
+        const QString name = key.trimmed();
+        if (name.isEmpty())
+            continue;
+        Field* field = dataSet.fieldByName(name);
+        keyFields.push_back(field->index());
+        bool null = false;
+        const QByteArray original = d.originalText(slot, field->index(), &null);
+        if (!where.isEmpty())
+            where += " and ";
+        // the key as the statements of the table name it: its column, else the field's name
+        const TableInfo::Column* c = info && field->tableOid() == info->oid ? info->column(field->tableColumn()) : nullptr;
+        const QByteArray column = quoteIdentifier(c ? c->name : name.toLower()).toUtf8();
+        where += null ? column + " is null" : column + " = " + param(original);
+    }
+    if (where.isEmpty())
+        throw Error(QStringLiteral("The row cannot be deleted: no key field"));
+    for (int f : columns) {
+        if (std::find(keyFields.begin(), keyFields.end(), f) != keyFields.end()
+            || !comparable(d.fields[size_t(f)]->typeOid()) || !d.fields[size_t(f)]->isCompared())
+            continue;
+        const TableInfo::Column* c = info->column(d.fields[size_t(f)]->tableColumn());
+        if (!c)
+            continue;
+        const QByteArray column = quoteIdentifier(c->name).toUtf8();
+        bool null = false;
+        const QByteArray original = d.originalText(slot, f, &null);
+        // exactly as read, as the batch's deletes compare
+        where += " and " + (null ? column + " is null" : column + " is not null and format('%s', " + column + ") = " + param(original) + "::text");
+    }
+    const QByteArray target = info ? info->qualifiedName.toUtf8() : quoteIdentifier(table.trimmed().toLower()).toUtf8();
+    const QByteArray sql = "delete from " + target + " where " + where;
+    ConnectionAccess::Bound bound;
+    bound.values = values;
+    bound.types.assign(values.size(), 0);
+    bound.formats.assign(values.size(), 0);
+    ResultPtr result = ConnectionAccess::execRaw(*connection, sql, bound, QString::fromUtf8(sql));
+    const int rows = QByteArray(PQcmdTuples(result.get())).toInt();
+    if (rows == 0)
+        throw ConflictError(rowChangedMessage(), QString(), QString::fromUtf8(sql));
+    return rows;
 }
 
 } // namespace db

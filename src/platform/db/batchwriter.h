@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <vector>
 
 namespace db {
@@ -27,6 +30,15 @@ class DataSet;
 class BatchWriter {
 public:
     static void write(DataSet& dataSet, const std::vector<int>& records);
+
+    // Deletes from the table named `table` (as the server knows it, without regard to case) the
+    // row the current record was read from: found by the original values of the fields named in
+    // `keys`, and only while every column of that table read into the record, that can be
+    // compared, still holds its original value. Returns the rows deleted (the record itself
+    // stays as it is). When the key columns find no row, or the row differs from what was read,
+    // raises ConflictError. The statement runs as it comes (inside the caller's transaction when
+    // one is open).
+    static int deleteRead(DataSet& dataSet, const QString& table, const QStringList& keys);
 };
 
 } // namespace db

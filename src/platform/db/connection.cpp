@@ -310,11 +310,14 @@ void Connection::commitTrans()
     const bool failed = PQtransactionStatus(d->conn) == PQTRANS_INERROR;
     try {
         ConnectionAccess::execSimple(*this, QStringLiteral("commit"));
-    } catch (const LostConnectionError&) {
+    } catch (const LostConnectionError& lost) {
         // whether the server committed is unknown: the changes count as not written
         d->lostInTransaction = false;
         d->settle(false);
-        throw;
+        throw LostConnectionError(
+            QStringLiteral("The connection to the server was lost while the changes were committed; "
+                           "whether they were saved is unknown (%1)").arg(lost.message()),
+            kResolutionUnknown);
     }
     if (failed)
         throw Error(QStringLiteral("The transaction was rolled back after an error"),
@@ -708,6 +711,23 @@ void ConnectionAccess::check(Connection& connection, const PGresult* result, con
     // the failed result is freed while the exception propagates
     ResultPtr holder(const_cast<PGresult*>(result));
     raise(connection, result, statement);
+}
+
+void ConnectionAccess::endOwnTransaction(Connection& connection, bool commit, const QString& statement)
+{
+    try {
+        execSimple(connection, commit ? QStringLiteral("commit") : QStringLiteral("rollback"));
+    } catch (const LostConnectionError& lost) {
+        // the transaction was the layer's own: nobody is left to roll it back
+        connection.d->lostInTransaction = false;
+        connection.d->settle(false);
+        if (!commit)
+            throw;
+        throw LostConnectionError(
+            QStringLiteral("The connection to the server was lost while the changes were committed; "
+                           "whether they were saved is unknown (%1)").arg(lost.message()),
+            kResolutionUnknown, statement);
+    }
 }
 
 void ConnectionAccess::raiseLost(Connection& connection, const QString& message, const QString& sqlState,

@@ -45,6 +45,12 @@ public:
     // owner of alive is gone by then.
     static void enlist(Connection& connection, std::weak_ptr<void> alive, std::function<void()> undo);
 
+    // Ends a transaction of the layer's own (begun by it, not by the caller) with "commit" or
+    // "rollback". A connection lost meanwhile leaves no transaction for anyone to end: the next
+    // statement reconnects. A loss at the commit raises LostConnectionError with SQLSTATE 08007
+    // (transaction resolution unknown): the server may or may not have committed.
+    static void endOwnTransaction(Connection& connection, bool commit, const QString& statement);
+
     static Bound bind(const QStringList& names, const Parameters& parameters);
 
     // Sends a statement whose rows are then read one by one (libpq's single-row mode), alone in

@@ -66,6 +66,10 @@ private:
     int m_position;
 };
 
+// The SQLSTATE of a LostConnectionError raised when the connection broke during a commit: the
+// server may have committed or not; only reading the rows again tells.
+inline const QString kResolutionUnknown = QStringLiteral("08007");
+
 // The text of a ConflictError raised by updateBatch when a statement touched no row.
 QString rowChangedMessage();
 

@@ -63,6 +63,11 @@ public:
     void setReadOnly(bool readOnly);
     bool isRequired() const { return m_required; } // not null in the base table
     void setRequired(bool required) { m_required = required; }
+    // Whether a write of the record checks that the column still holds what was read (true).
+    // A column the writer stamps on every change (who changed the row last) is written but not
+    // compared: two changes of different columns must not conflict over the stamp.
+    bool isCompared() const { return m_compared; }
+    void setCompared(bool compared) { m_compared = compared; }
 
     // current record
     bool isNull() const;
@@ -119,6 +124,7 @@ private:
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;
+    bool m_compared = true;
 };
 
 } // namespace db

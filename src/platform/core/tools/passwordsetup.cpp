@@ -23,24 +23,30 @@
 namespace {
 
 const char* const kUsage =
-    "usage: erpsetup passwords [--admin] [--missing] DATABASE [USER...]\n"
-    "       scripts/setpasswords [--admin] [--missing] DATABASE [USER...]\n"
+    "usage: erpsetup passwords [--login] [--admin] [--missing] DATABASE [USER...]\n"
+    "       scripts/setpasswords [--login] [--admin] [--missing] DATABASE [USER...]\n"
     "\n"
     "Stores the passwords of users (zquser.usermask) and of the administrator check\n"
     "(SysInf.admin) as salted hashes. A user without a stored password cannot log in.\n"
+    "In a database converted to a login per user (erp_rights_install) the passwords\n"
+    "are those of the users' logins and of the check's login instead: only their\n"
+    "SCRAM verifiers, computed here, reach the server.\n"
     "\n"
     "  DATABASE   the database's name, or a libpq connection string or URI, e.g.\n"
     "             'host=db1 port=5432 dbname=erp user=setup' or postgresql://setup@db1/erp;\n"
     "             the PG* environment and ~/.pgpass apply as usual\n"
     "  USER       user codes of zquser whose password is set, in the order given\n"
     "  --missing  also every user whose stored value is not a hash (none, or a plain\n"
-    "             value of an earlier installation), in the order of their codes\n"
+    "             value of an earlier installation), in the order of their codes; in a\n"
+    "             converted database every user whose login has no password yet\n"
     "  --admin    also the administrator password, last; the check turns what is typed\n"
     "             into capitals, so it is stored upper-cased\n"
+    "  --login    (converted database only) first the password of the pre-login role,\n"
+    "             the one credential the clerks' machines store\n"
     "\n"
     "On a terminal each password is asked twice, without echo. Otherwise the standard\n"
-    "input gives one password per line, in the order above (USERs, --missing users,\n"
-    "the administrator). An empty password, or one that begins or ends with a blank,\n"
+    "input gives one password per line, in the order above (the pre-login role, USERs,\n"
+    "--missing users, the administrator). An empty password, or one that begins or ends with a blank,\n"
     "is refused. Nothing is written unless every password was given; all are written\n"
     "in one transaction. Each name set is printed on the standard output, the\n"
     "administrator as \"(administrator)\".\n"
@@ -145,7 +151,24 @@ struct Target {
     std::string user; // empty for the administrator
     std::string label;
     std::string password;
+    bool preLogin = false; // the pre-login role of a converted database
 };
+
+// users of a converted database whose login has had no password set
+const char* const kUsersWithoutLoginPassword =
+    "select u.usercode::text, '' from zquser u "
+    "where not exists (select 1 from SysPasswordSet p where p.usercode = u.usercode) order by u.usercode";
+
+// the SCRAM verifier of a password, so the password itself never reaches the server
+std::string scramVerifier(PGconn* conn, const std::string& password, const std::string& role)
+{
+    char* text = PQencryptPasswordConn(conn, password.c_str(), role.c_str(), "scram-sha-256");
+    if (!text)
+        throw Failure(PQerrorMessage(conn));
+    std::string result(text);
+    PQfreemem(text);
+    return result;
+}
 
 } // namespace
 
@@ -153,6 +176,7 @@ int setPasswords(const std::vector<std::string>& args)
 {
     bool admin = false;
     bool missing = false;
+    bool preLogin = false;
     std::vector<std::string> positional;
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
@@ -161,6 +185,8 @@ int setPasswords(const std::vector<std::string>& args)
         }
         if (a == "--admin")
             admin = true;
+        else if (a == "--login")
+            preLogin = true;
         else if (a == "--missing")
             missing = true;
         else if (a.size() > 1 && a[0] == '-') {
@@ -169,7 +195,7 @@ int setPasswords(const std::vector<std::string>& args)
         } else
             positional.push_back(a);
     }
-    if (positional.empty() || (positional.size() == 1 && !admin && !missing)) {
+    if (positional.empty() || (positional.size() == 1 && !admin && !missing && !preLogin)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -183,8 +209,19 @@ int setPasswords(const std::vector<std::string>& args)
             throw Failure(PQerrorMessage(conn.get()));
         PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
 
+        // a database converted to a login per user keeps no hashes: the server checks passwords
+        const bool rolesScoped =
+            std::string(PQgetvalue(run(conn.get(), "select count(*) from pg_tables where schemaname = 'public' "
+                                                   "and tablename = 'sysrole'").get(), 0, 0)) != "0"
+            && std::string(PQgetvalue(run(conn.get(), "select count(*) from SysRole").get(), 0, 0)) != "0";
+
         std::vector<Target> targets;
         std::set<std::string> chosen;
+        if (preLogin) {
+            if (!rolesScoped)
+                throw Failure("--login: the database has no login per user (erp_rights_install)");
+            targets.push_back({{}, "the pre-login role", {}, true});
+        }
         for (size_t i = 1; i < positional.size(); ++i) {
             Result found = run(conn.get(), "select usercode::text from zquser where usercode = $1", {positional[i]});
             if (PQntuples(found.get()) != 1)
@@ -194,7 +231,8 @@ int setPasswords(const std::vector<std::string>& args)
                 targets.push_back({code, "user " + code, {}});
         }
         if (missing) {
-            Result users = run(conn.get(), "select usercode::text, isnull(usermask::text, '') from zquser order by usercode");
+            Result users = run(conn.get(), rolesScoped ? kUsersWithoutLoginPassword
+                                                      : "select usercode::text, isnull(usermask::text, '') from zquser order by usercode");
             for (int row = 0; row < PQntuples(users.get()); ++row) {
                 const std::string code = PQgetvalue(users.get(), row, 0);
                 const QString stored = QString::fromUtf8(PQgetvalue(users.get(), row, 1)).trimmed();
@@ -229,6 +267,22 @@ int setPasswords(const std::vector<std::string>& args)
 
         run(conn.get(), "begin");
         for (const Target& t : targets) {
+            if (rolesScoped) {
+                const std::string plain = t.user.empty()
+                    ? QString::fromUtf8(t.password.c_str()).toUpper().toStdString() : t.password;
+                Result role = t.preLogin       ? run(conn.get(), "select erp_group_role('login')")
+                              : t.user.empty() ? run(conn.get(), "select erp_group_role('sysadmin')")
+                                               : run(conn.get(), "select erp_user_role($1)", {t.user});
+                const std::string verifier = scramVerifier(conn.get(), t.preLogin ? t.password : plain,
+                                                           PQgetvalue(role.get(), 0, 0));
+                if (t.preLogin)
+                    run(conn.get(), "select erp_set_login_password($1)", {verifier});
+                else if (t.user.empty())
+                    run(conn.get(), "select erp_set_admin_password($1)", {verifier});
+                else
+                    run(conn.get(), "select erp_set_password($1, $2)", {t.user, verifier});
+                continue;
+            }
             if (t.user.empty()) {
                 const QString upper = QString::fromUtf8(t.password.c_str()).toUpper();
                 run(conn.get(), "update SysInf set admin = $1", {core::hashPassword(upper).toStdString()});
@@ -240,7 +294,7 @@ int setPasswords(const std::vector<std::string>& args)
         }
         run(conn.get(), "commit");
         for (const Target& t : targets)
-            std::printf("%s\n", t.user.empty() ? "(administrator)" : t.user.c_str());
+            std::printf("%s\n", t.preLogin ? "(pre-login)" : t.user.empty() ? "(administrator)" : t.user.c_str());
         return 0;
     } catch (const std::exception& e) {
         restoreEcho();
