@@ -2,11 +2,10 @@
 -- over a date range (Inventory), and the purchase order lines not yet fully
 -- received, per supplier (Purchasing).
 --
--- What moves stock in this system: opening stock once a warehouse has taken it
--- in (initflag "Y"), goods receipts and sales orders (the firm ships from the
--- order) that are approved or audited (OP, FP); open documents (NA) are drafts
--- and move nothing. The same rule counts what has been received against a
--- purchase order.
+-- The movements are the stock ledger's (120_stock_ledger.sql): opening stock
+-- once a warehouse has taken it in, goods receipts while approved or audited;
+-- open documents (NA) are drafts and move nothing. The same rule counts what
+-- has been received against a purchase order.
 
 -- One row per movement of the item dated in the range, after a first row
 -- (上期結存) with the balance brought forward from before the range; balance
@@ -35,22 +34,18 @@ begin
 
     return query
         with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq) as (
-            select h.ini_date::date, '期初開倉'::varchar, h.ini_no::varchar, h.loca_code::varchar, h.remark::varchar,
-                   d.qty::numeric(14,3), null::numeric(14,3), 1
-              from inistock h join inistockline d on d.ini_no = h.ini_no
-             where d.item_code = code and h.initflag = 'Y'
-            union all
-            select g.grn_date::date, '進貨驗收'::varchar, g.grn_no::varchar, g.loca_code::varchar, s.supp_name::varchar,
-                   l.qty::numeric(14,3), null::numeric(14,3), 2
-              from grn g join grnline l on l.grn_no = g.grn_no
+            select m.move_date::date,
+                   (case m.doc_type when 'INI' then '期初開倉' when 'GRN' then '進貨驗收' else m.doc_type end)::varchar,
+                   m.doc_no::varchar, m.loca_code::varchar,
+                   (case m.doc_type when 'INI' then i.remark when 'GRN' then s.supp_name end)::varchar,
+                   (case when m.qty >= 0 then m.qty end)::numeric(14,3),
+                   (case when m.qty < 0 then -m.qty end)::numeric(14,3),
+                   case m.doc_type when 'INI' then 1 when 'GRN' then 2 else 3 end
+              from stockmove m
+              left join inistock i on m.doc_type = 'INI' and i.ini_no = m.doc_no
+              left join grn g on m.doc_type = 'GRN' and g.grn_no = m.doc_no
               left join supplier s on s.supp_code = g.supp_code
-             where l.item_code = code and g.status in ('OP', 'FP')
-            union all
-            select o.so_date::date, '銷售出貨'::varchar, o.so_no::varchar, o.loca_code::varchar, c.cust_name::varchar,
-                   null::numeric(14,3), l.qty::numeric(14,3), 3
-              from so o join soline l on l.so_no = o.so_no
-              left join customer c on c.cust_code = o.cust_code
-             where l.item_code = code and o.status in ('OP', 'FP')),
+             where m.item_code = code),
         opening (qty) as (
             select coalesce(sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)), 0)::numeric(14,3)
               from moves m where m.move_date < stock_movements.date_from)

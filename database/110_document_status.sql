@@ -70,8 +70,9 @@ end $$;
 -- with it. The header row is locked for the rest of the transaction, so that a
 -- status action waits for the lines being written and the lines written after
 -- it see the new status.
+-- It runs with the owner's rights: the lock is no right of the clerk's to change the header.
 create function erp_status_line_guard() returns trigger
-    language plpgsql as $$
+    language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     keys text[] := '{}';
     k text;
@@ -105,7 +106,7 @@ end $$;
 -- tg_argv[0] the key column the lines of one document share, tg_argv[1] the
 -- line number column.
 create function erp_line_number() returns trigger
-    language plpgsql as $$
+    language plpgsql security definer set search_path = public, pg_temp as $$
 declare
     doc text := to_jsonb(new)->>tg_argv[0];
     taken boolean;

@@ -62,11 +62,9 @@ update Sysmenu m set engcap = e.eng
   ) as e (name, eng)
  where m.name = e.name and isnull(btrim(m.engcap), '') = '';
 
--- the demo users' panel buttons say what their menu items say, a long caption on two
--- lines (the buttons are ovals of 140 by 70)
-update SysConBtn b set engmcaption = case when length(btrim(m.engcap)) > 12
-                                          then regexp_replace(btrim(m.engcap), ' ', chr(10))
-                                          else btrim(m.engcap) end
+-- the demo users' panel buttons say what their menu items say (an oval breaks a long
+-- caption into lines itself)
+update SysConBtn b set engmcaption = btrim(m.engcap)
   from Sysmenu m
  where m.name = b.menuname and isnull(btrim(b.engmcaption), '') = '';
 

@@ -1,5 +1,7 @@
 #include "tvqscrollbox.h"
 
+#include "fixedtexts.h"
+
 #include "tf_align.h"
 #include "tf_showresult.h"
 
@@ -48,8 +50,16 @@ namespace {
 
 const QString kEditPrefix = QStringLiteral("de");
 const QString kButtonPrefix = QStringLiteral("btn");
-const QString kLookupHint = QStringLiteral("按F9或者單擊按鈕查詢數據......");
-const QString kPictureHint = QStringLiteral("單擊右鍵進入操作菜單......");
+// the hints of lookup buttons and pictures, in the clerk's language
+QString lookupHint()
+{
+    return FixedText(QStringLiteral("fnavigator"), QStringLiteral("Lookup hint"), QStringLiteral("按F9或者單擊按鈕查詢數據......"));
+}
+
+QString pictureHint()
+{
+    return FixedText(QStringLiteral("fnavigator"), QStringLiteral("Picture hint"), QStringLiteral("單擊右鍵進入操作菜單......"));
+}
 const QString kPictureFilter = QStringLiteral("BMP File (*.bmp)|*.bmp");
 
 // The hourglass while a lookup runs, back to normal however it ends.
@@ -323,7 +333,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int slot, int span, bool r
         picture->setFocusPolicy(Qt::ClickFocus);
         picture->setReadOnly(true);
         picture->setBounds(left, label->y(), controlWidth, labelHeight + 6);
-        showHintText(picture, kPictureHint);
+        showHintText(picture, pictureHint());
         heightForRow = picture->height();
         control = picture;
         break;
@@ -366,7 +376,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int slot, int span, bool r
         button->setCaption(isDateType(field->dataType()) ? QStringLiteral("23") : QStringLiteral("..."));
         button->setBounds(0, label->y(), 17, qMax(22, control->height()));
         button->setFocusPolicy(Qt::ClickFocus);
-        showHintText(button, kLookupHint);
+        showHintText(button, lookupHint());
         button->setVisible(!label->isHidden());
         connect(button, &QAbstractButton::clicked, this, [this, button] { RunLookup(button); });
         control->resize(control->width() - 18, control->height());
@@ -501,7 +511,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
         if (field)
             picture->setReadOnly(readOnly);
         TPopupMenu::assign(picture, m_picturePopup);
-        showHintText(picture, kPictureHint);
+        showHintText(picture, pictureHint());
         control = picture;
     } else if (row.classname == QLatin1String("tvqbitbtn")) {
         auto* button = new TVqbitBtn(client());
@@ -515,7 +525,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
                 button->setCaption(QStringLiteral("23"));
         }
         connect(button, &QAbstractButton::clicked, this, [this, button] { RunLookup(button); });
-        showHintText(button, kLookupHint);
+        showHintText(button, lookupHint());
         control = button;
     } else {
         return nullptr;
@@ -945,7 +955,7 @@ TVqbitBtn* TVqscrollbox::makeLookupButton(const QString& fieldName, bool dateBut
     button->Setfieldname(fieldName);
     button->setCaption(dateButton ? QStringLiteral("23") : QStringLiteral("..."));
     button->setFocusPolicy(Qt::ClickFocus);
-    showHintText(button, kLookupHint);
+    showHintText(button, lookupHint());
     connect(button, &QAbstractButton::clicked, this, [this, button] { RunLookup(button); });
     return button;
 }

@@ -3,8 +3,6 @@
 #include "actionclasses.h"
 #include "tvqadoquery.h"
 
-#include "repository.h"
-
 #include "dataset.h"
 #include "datasource.h"
 #include "field.h"
@@ -56,10 +54,6 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
             if (db::Field* date = set.findField(QStringLiteral("fpdate")))
                 date->setText(today);
         }
-    }
-    if (db::Field* modifier = set.findField(QStringLiteral("modiuser"))) {
-        modifier->setCompared(false); // a stamp, no ground for a conflict
-        modifier->setAsString(CurrentUserCode());
     }
     set.post();
     try {

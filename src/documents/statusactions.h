@@ -6,8 +6,8 @@
 
 // The status changes of the control panel's action list: approve (OP), cancel the approval (NA)
 // and audit (FP) the document of the focused data set. Enabled when the data set has records,
-// is browsing and has a status column. The change (with the day of approval or audit and the
-// user as the last modifier) is written at once (the data set's pending changes with it); the
+// is browsing and has a status column. The change (with the day of approval or audit) is
+// written at once (the data set's pending changes with it); the
 // data set's master, when it has one, is read again and put back on its record. A server
 // refusal goes on to the error handler; the record goes back to what the server holds (read
 // again when nothing else of the data set is pending), so no refused change stays behind.

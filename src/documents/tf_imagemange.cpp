@@ -1,5 +1,7 @@
 #include "tf_imagemange.h"
 
+#include "fixedtexts.h"
+
 #include "picturefile.h"
 #include "tf_image.h"
 #include "tf_insert.h"
@@ -55,10 +57,10 @@ Tf_imagemange::Tf_imagemange(QWidget* owner)
     ds_d->setObjectName(QStringLiteral("ds_d"));
 
     TabSheet1->setTabVisible(true);
-    TabSheet1->setCaption(QStringLiteral("數據編輯"));
+    TabSheet1->setCaption(FixedText(QStringLiteral("fimagemange"), QStringLiteral("DataEditing"), QStringLiteral("數據編輯")));
     TabSheet2 = new TTabSheet(PageControl1);
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    TabSheet2->setCaption(QStringLiteral("圖片管理"));
+    TabSheet2->setCaption(FixedText(QStringLiteral("fimagemange"), QStringLiteral("Pictures"), QStringLiteral("圖片管理")));
     PageControl1->addPage(TabSheet2);
 
     DBImage1 = new TFitDBImage(TabSheet2);

@@ -71,12 +71,12 @@ TF_OpNa::TF_OpNa(QWidget* owner)
             ToolBar1->addButton(QLatin1String(names[i]), QString())->setAction(actions[i]);
     }
     Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"));
-    TbOp = ToolBar1->addButton(QStringLiteral("TbOp"), QStringLiteral(" 批 準"), QStringLiteral("批準當前行內容"));
-    TbNa = ToolBar1->addButton(QStringLiteral("TbNa"), QStringLiteral("  取 消   "), QStringLiteral("取消當前行內容"));
+    TbOp = ToolBar1->addButton(QStringLiteral("TbOp"), QStringLiteral(" 批 準"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Approve the row"), QStringLiteral("批準當前行內容")));
+    TbNa = ToolBar1->addButton(QStringLiteral("TbNa"), QStringLiteral("  取 消   "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Unapprove the row"), QStringLiteral("取消當前行內容")));
     TbFp = ToolBar1->addButton(QStringLiteral("TbFp"), QStringLiteral("審核"));
     tbcancel = ToolBar1->addButton(QStringLiteral("tbcancel"), QStringLiteral("明  細"));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
-    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("  退  出  "), QStringLiteral("退出當前窗體"));
+    tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("  退  出  "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Close window"), QStringLiteral("退出當前窗體")));
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));

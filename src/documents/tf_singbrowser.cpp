@@ -1,5 +1,7 @@
 #include "tf_singbrowser.h"
 
+#include "fixedtexts.h"
+
 #include "conditionpanel.h"
 #include "detailfollow.h"
 #include "tf_insert.h"
@@ -36,7 +38,7 @@ Tf_singbrowser::Tf_singbrowser(QWidget* owner)
     setFormStyle(fsMDIChild);
     setKeyPreview(true);
     ebexec->setVisible(false);
-    tbprint->setHint(QStringLiteral("列    印"));
+    tbprint->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Print hint"), QStringLiteral("列    印")));
     Q_m->SetTableName(QStringLiteral("Q_m"));
 
     m_condition = NewConditionPanel(client());

@@ -1,5 +1,7 @@
 #include "tf_sp.h"
 
+#include "fixedtexts.h"
+
 #include "layoutfile.h"
 
 #include "tf_insert.h"
@@ -44,7 +46,7 @@ TF_sp::TF_sp(QWidget* owner)
     setFormStyle(fsMDIChild);
     setKeyPreview(true);
     tbprint->setCaption(QStringLiteral("列印"));
-    tbprint->setHint(QStringLiteral("列    印"));
+    tbprint->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Print hint"), QStringLiteral("列    印")));
     Q_m->SetTableName(QStringLiteral("Q_m"));
 
     db::Connection* connection = Q_m->connection();

@@ -1,5 +1,7 @@
 #include "tf_threequ.h"
 
+#include "fixedtexts.h"
+
 #include "detailfollow.h"
 #include "tf_insert.h"
 
@@ -60,7 +62,7 @@ void TF_threequ::InitEntry(const QString& formName, const QString& caption)
     Q_third->SetFontName(formName);
     ReopenWithCommand(*Q_third, ControlSql(QStringLiteral("q_third")));
     TabSheet2->setTabVisible(true);
-    TabSheet2->setCaption(QStringLiteral("數據編輯"));
+    TabSheet2->setCaption(FixedText(QStringLiteral("fimagemange"), QStringLiteral("DataEditing"), QStringLiteral("數據編輯")));
     const QString third = GetFieldCaption(QStringLiteral("fthreequ"), QStringLiteral("tsthird"));
     TabThird->setCaption(third.isEmpty() ? QStringLiteral("q_third") : third);
     TabThird->setTabVisible(true);

@@ -1,6 +1,8 @@
 #include "tf_picdes.h"
 
 #include "captionlanguage.h"
+#include "translateform.h"
+
 #include "language.h"
 #include "repository.h"
 #include "sysdatamodule.h"
@@ -183,6 +185,8 @@ TF_PicDes::TF_PicDes(Tpic* panel, QWidget* owner)
         }
     }
     FillTree();
+    if (module().SysConnect.isConnected())
+        TranslateForm(this, objectName(), module().SysConnect);
 }
 
 void TF_PicDes::SetGroupTag(int tag)

@@ -631,7 +631,7 @@ void Tmain::PanelButtonClick(TVqColorButton* button)
         cb->hide();
         return;
     }
-    const QString caption = button->captionText();
+    const QString caption = button->oneLineCaption();
     db::Query& forms = TSysDataModule::instance()->q_form;
     if (!forms.isActive())
         forms.open();

@@ -504,3 +504,18 @@ void TranslateColourButtons(QWidget* form, const QString& formname, db::Connecti
         }
     }
 }
+
+QString TVqColorButton::oneLineCaption() const
+{
+    const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+    QString joined;
+    for (const QString& text : m_caption) {
+        const QString line = text.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!joined.isEmpty() && !(wide(joined.back()) && wide(line.front())))
+            joined += QLatin1Char(' ');
+        joined += line;
+    }
+    return joined;
+}

@@ -28,6 +28,9 @@ public:
     QStringList caption() const { return m_caption; }
     void setCaption(const QStringList& lines);
     QString captionText() const { return m_caption.join(QLatin1Char('\n')); }
+    // The caption on one line (a window's title): lines of words are joined by a blank, lines
+    // of Chinese characters without one.
+    QString oneLineCaption() const;
     void setCaptionText(const QString& text);
 
     ui::TColor color() const { return m_color; }

@@ -203,8 +203,8 @@ void TF_sql::RunStatement()
 
 void TF_sql::CaptionColumnsByName()
 {
-    // A lookup statement has no caption rows of its own: its columns take the caption a window
-    // gives the same field (the first window by name), so no column shows its field name.
+    // A lookup statement has no caption rows of its own: its columns take the caption a window's
+    // query gives the same field (the first window by name), so no column shows its field name.
     if (!q_tmp->isActive() || !m_connection || !m_connection->isConnected())
         return;
     QStringList names;
@@ -218,7 +218,7 @@ void TF_sql::CaptionColumnsByName()
         rows.setSql(QStringLiteral("select distinct on (lower(fieldname)) lower(fieldname) as name, ")
                     + CaptionExpression(ProgramLanguageCode(), kSysFontCaptions)
                     + QStringLiteral(" as caption from SysFont where lower(fieldname) = any(string_to_array(:names, ','))"
-                                     " and formname not in ('fdberror', 'fmessage') and isnull(fieldcaption, '') <> ''"
+                                     " and lower(tablename) like 'q%' and isnull(fieldcaption, '') <> ''"
                                      " order by lower(fieldname), formname, tablename"));
         rows.paramByName(QStringLiteral("names")).setValue(names.join(QLatin1Char(',')));
         rows.open();

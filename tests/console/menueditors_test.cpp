@@ -12,6 +12,9 @@
 #include "abort.h"
 #include "field.h"
 #include "tbitbtn.h"
+#include "tcolumn.h"
+#include "tdbedit.h"
+#include "registry.h"
 #include "tcombobox.h"
 #include "ttreenode.h"
 #include "ttreeview.h"
@@ -326,6 +329,44 @@ TEST_F(ConsoleMenuGroups, UnsavedItemsKeepTheGroupFromChanging)
     EXPECT_EQ(scalar("select count(*) from Sysmodname where line=77 and mode='" + mode.toStdString() + "'"), "1");
     editor->q_group->next();
     EXPECT_NE(editor->q_group->fieldByName(QStringLiteral("mode"))->asString().trimmed(), mode);
+}
+
+} // namespace
+
+namespace {
+
+// The console edits the English captions beside the Chinese ones, under column titles in the
+// implementer's language.
+TEST_F(ConsoleMenus, TheEnglishCaptionIsEditedBesideTheChineseOnesUnderTitlesOfTheLanguage)
+{
+    for (const auto& [code, english, traditional] :
+         {std::tuple{"lgmudle", "菜單標題(英)", "菜單標題(繁)"}, std::tuple{"lgenglish", "English", "Traditional"}}) {
+        SCOPED_TRACE(code);
+        core::Registry(core::RegistryRoot::CurrentConfig)
+            .writeString(QStringLiteral("System\\CurrentControlSet\\SERVICES\\Language"), QStringLiteral("Language"),
+                         QString::fromLatin1(code));
+        TF_menuedit* manager = openManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->dbg->columnByField(QStringLiteral("engcap")), nullptr);
+        EXPECT_EQ(manager->dbg->columnByField(QStringLiteral("engcap"))->title(), QString::fromUtf8(english));
+        EXPECT_EQ(manager->dbg->columnByField(QStringLiteral("caption"))->title(), QString::fromUtf8(traditional));
+        delete manager;
+        support::flushEvents();
+    }
+    // the item editor shows and writes the English caption with the others
+    db.exec("update Sysmenu set engcap = 'Lonely' where name = 'mlone'");
+    TF_menuedit* manager = openManager();
+    support::ModalScript script;
+    script.then([&](TForm& form) {
+        auto& editor = static_cast<Tf_menuitems&>(form);
+        ASSERT_TRUE(editor.q_menu->locate(QStringLiteral("name"), QStringLiteral("mlone"), db::LocateCaseInsensitive));
+        EXPECT_EQ(editor.DBEditEng->text().trimmed(), QStringLiteral("Lonely"));
+        editor.q_menu->edit();
+        editor.q_menu->fieldByName(QStringLiteral("engcap"))->setAsString(QStringLiteral("Alone"));
+        editor.BitBtn1->click();
+    });
+    manager->N1Click();
+    EXPECT_EQ(scalar("select trim(engcap) from Sysmenu where name = 'mlone'"), "Alone");
 }
 
 } // namespace

@@ -456,6 +456,7 @@ TEST_F(WindowsFit, EveryWindowShowsItsControlsWholeInEachLanguage)
              return dialog;
          }},
         {"please-wait window", [] { return createForm<Tf_repare>(); }},
+        {"panel designer", [] { return createForm<TF_PicDes>(nullptr); }},
         {"item list", [&] {
              main->show();
              return OpenFormWindow(QStringLiteral("fItems"), QStringLiteral("singinsert"), menuCaption("Items"), QString());
@@ -571,6 +572,10 @@ TEST_F(WindowsFit, EveryWindowOfTheMenusShowsItsControlsWholeInEachLanguage)
         support::flushEvents();
         const QStringList problems = cutControls(window);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        if (CurrentLanguage() == Language::English) {
+            const QStringList foreign = foreignTexts(window);
+            EXPECT_TRUE(foreign.isEmpty()) << foreign.join(QLatin1Char('\n')).toStdString();
+        }
     };
     const auto shownOf = [](TForm* form) -> QWidget* {
         return form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form;
@@ -581,7 +586,7 @@ TEST_F(WindowsFit, EveryWindowOfTheMenusShowsItsControlsWholeInEachLanguage)
         for (int row = 0; row < items.rowCount(); ++row) {
             const QString formName = items.value(row, 2).toString().trimmed();
             const QString type = items.value(row, 3).toString().trimmed();
-            const QString caption = items.value(row, 1).toString().trimmed();
+            const QString caption = menuCaption(items.value(row, 0).toString().trimmed().toLatin1().constData());
             const QString what = language + QLatin1Char(' ') + formName + QStringLiteral(" (") + type + QLatin1Char(')');
             SCOPED_TRACE(what.toStdString());
             if (type == QLatin1String("help"))

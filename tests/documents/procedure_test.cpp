@@ -241,7 +241,7 @@ TEST_F(ProcedureWindow, ParameterCaptionEditorProposesEveryParameterAndWritesOnl
 
 namespace {
 
-// One item of its own moved by every kind of document, each kind also as a draft that moves
+// One item of its own moved by the opening stock and the receipts, each kind also as a draft that moves
 // nothing; and a purchase order of two lines, one received in full, one in part.
 class MoreReports : public ProcedureWindow {
 protected:
@@ -304,12 +304,11 @@ TEST_F(MoreReports, StockMovementsOfOneItemRunFromTheBalanceBroughtForward)
         QStringList expected;
     };
     const Case cases[] = {
-        {"the whole year: drafts move nothing", QDate(2025, 1, 1), QDate(2025, 12, 31),
-         {"上期結存 - - - 0", "期初開倉 ZIS1 100 - 100", "進貨驗收 ZGR1 10 - 110", "進貨驗收 ZGR2 3 - 113",
-          "銷售出貨 ZSO1 - 4 109"}},
+        {"the whole year: drafts and orders move nothing", QDate(2025, 1, 1), QDate(2025, 12, 31),
+         {"上期結存 - - - 0", "期初開倉 ZIS1 100 - 100", "進貨驗收 ZGR1 10 - 110", "進貨驗收 ZGR2 3 - 113"}},
         {"from February: the opening stock is brought forward", QDate(2025, 2, 2), QDate(2025, 2, 28),
          {"上期結存 - - - 110", "進貨驗收 ZGR2 3 - 113"}},
-        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"上期結存 - - - 109"}},
+        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"上期結存 - - - 113"}},
     };
     edit(window, "meitem_code")->setText(QStringLiteral("ZT-1"));
     for (const Case& c : cases) {

@@ -175,7 +175,7 @@ TEST_F(ShellControlPanel, TheDesignersTreeHoldsTheGroupsItemsAndLoadsChildrenOnE
         texts << tree->node(1)->item(i)->text();
     // captions lose their first word: "09 草稿 訂單" shows "草稿 訂單"
     EXPECT_EQ(texts, (QStringList{QStringLiteral("採購訂單"), QStringLiteral("進貨驗收單"), QStringLiteral("-"),
-                                  QStringLiteral("採購訂單審核"), QStringLiteral("採購訂單查詢"), QStringLiteral("未結採購訂單"),
+                                  QStringLiteral("採購訂單審核"), QStringLiteral("進貨驗收審核"), QStringLiteral("採購訂單查詢"), QStringLiteral("未結採購訂單"),
                                   QStringLiteral("草稿 訂單"),
                                   QStringLiteral("進貨驗收(庫存)"), QStringLiteral("進貨驗收更正")}));
     for (int i = 0; i < tree->node(1)->count(); ++i)

@@ -357,3 +357,23 @@ TEST(ShellColorButton, ACaptionTooWideForTheEllipseIsBrokenOrShrunk)
     EXPECT_FALSE(TVqColorButton::fitsEllipse(QSize(116, 20), QSize(120, 50)));
     EXPECT_FALSE(TVqColorButton::fitsEllipse(QSize(60, 48), QSize(120, 50)));
 }
+
+TEST(ShellColorButton, ACaptionOnSeveralLinesReadsOnOneLineForTheWindowItOpens)
+{
+    const struct {
+        const char* caption;
+        const char* oneLine;
+    } cases[] = {
+        {"採購\n訂單", "採購訂單"},
+        {"Purchase\nOrders", "Purchase Orders"},
+        {"Month-End\n Closing\n", "Month-End Closing"},
+        {"庫存\nInquiry", "庫存 Inquiry"},
+        {"Items", "Items"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TVqColorButton button;
+        button.setCaptionText(QString::fromUtf8(c.caption));
+        EXPECT_EQ(button.oneLineCaption(), QString::fromUtf8(c.oneLine));
+    }
+}

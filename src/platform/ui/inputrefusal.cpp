@@ -1,9 +1,7 @@
 #include "inputrefusal.h"
 
-#include "abort.h"
 #include "prompts.h"
 
-#include "error.h"
 #include "field.h"
 #include "formatsettings.h"
 
@@ -142,16 +140,6 @@ void InputRefusal::show(QWidget* control, const db::Field& field, const QString&
     Prompts::warning(text(field, typed));
     if (control && control->isVisible() && control->isEnabled())
         control->setFocus(Qt::OtherFocusReason);
-}
-
-void writeTypedText(QWidget* control, db::Field& field, const QString& text)
-{
-    try {
-        field.setText(text);
-    } catch (const db::ConversionError&) {
-        InputRefusal::show(control, field, text);
-        throw Abort();
-    }
 }
 
 } // namespace ui

@@ -41,8 +41,4 @@ public:
     static void show(QWidget* control, const db::Field& field, const QString& typed);
 };
 
-// Writes typed text into the field (db::Field::setText). Text the field refuses as a conversion
-// is shown as above and ends in ui::Abort; other errors pass unchanged.
-void writeTypedText(QWidget* control, db::Field& field, const QString& text);
-
 } // namespace ui
