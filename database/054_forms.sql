@@ -63,7 +63,7 @@ insert into sql (id, sql) values
     (51, 'select usercode,username,dept_code from zquser where usercode=:usercode prim usercode'),
     (52, 'select * from zquserline where usercode=:usercode order by formname prim usercode,formname'),
     (53, 'select formname,caption from sysmenu where formname like ''f%'' into formname=formname,forcaption=caption'),
-    (54, 'select po_no,po_date,supp_code,loca_code,deli_date,status,opdate,fpdate,operator from po order by po_no'),
+    (54, 'select po_no,po_date,supp_code,loca_code,deli_date,pay_terms,status,opdate,fpdate,operator from po order by po_no'),
     (55, 'select * from po where po_no=:po_no prim po_no'),
     (56, 'select so_no,so_date,cust_code,cust_po,deli_date,sales_man,status,opdate,fpdate,operator from so order by so_no'),
     (57, 'select * from so where so_no=:so_no prim so_no'),
