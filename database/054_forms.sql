@@ -490,6 +490,7 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, read
     ('fPurchaseApproval', 'q_brow', 'supp_code', '供應商編號', '供应商编号', null, null, 0),
     ('fPurchaseApproval', 'q_brow', 'loca_code', '倉區編號', '仓区编号', null, null, 0),
     ('fPurchaseApproval', 'q_brow', 'deli_date', '交貨日期', '交货日期', null, null, 0),
+    ('fPurchaseApproval', 'q_brow', 'pay_terms', '付款條件', '付款条件', null, null, 0),
     ('fPurchaseApproval', 'q_brow', 'status', '狀態', '状态', null, null, 0),
     ('fPurchaseApproval', 'q_brow', 'opdate', '批準日期', '批准日期', null, null, 0),
     ('fPurchaseApproval', 'q_brow', 'fpdate', '審核日期', '审核日期', null, null, 0),

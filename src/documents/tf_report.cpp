@@ -153,8 +153,16 @@ bool TF_Report::OkClick()
             preview.exec();
         });
         designer.exec();
-        holder->ppReport = designer.reportTemplate();
         holder->ppReportFile = designer.fileName();
+        if (!designer.isModified()) {
+            holder->ppReport = designer.reportTemplate();
+        } else if (!holder->ppReportFile.isEmpty()) {
+            // changes the designer was told to drop: the report is its file again
+            try {
+                holder->ppReport = report::loadTemplate(holder->ppReportFile);
+            } catch (const report::TemplateError&) {
+            }
+        }
         close();
         return true;
     }
