@@ -725,7 +725,8 @@ void Tf_moduleinsert::ebdeleteClick()
 
 void Tf_moduleinsert::tbprintClick()
 {
-    RunReportHook(q_m, Q_d, caption());
+    // the entry window prints the document it shows
+    RunReportHook(q_m, Q_d, caption(), ChosenDocuments(nullptr, q_m));
 }
 
 void Tf_moduleinsert::tbexitClick()
