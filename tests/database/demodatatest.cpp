@@ -63,7 +63,7 @@ TEST(DatabaseDemo, DocumentsInEveryStateWithLines)
     EXPECT_EQ(pg.value("select count(*) from mondendline"), V("0"));
 }
 
-TEST(DatabaseDemo, StockIsTheOpeningStockAndTheApprovedReceiptsAndEveryWindowReadsIt)
+TEST(DatabaseDemo, StockIsTheOpeningStockAndTheApprovedReceiptsAndDeliveriesAndEveryWindowReadsIt)
 {
     support::TestDatabase db;
     PgSession pg(db.conninfo());
@@ -75,6 +75,9 @@ TEST(DatabaseDemo, StockIsTheOpeningStockAndTheApprovedReceiptsAndEveryWindowRea
         "   where h.initflag = 'Y' "
         "  union all "
         "  select d.item_code, h.loca_code, d.qty from grn h join grnline d on d.grn_no = h.grn_no "
+        "   where h.status in ('OP', 'FP') "
+        "  union all "
+        "  select d.item_code, h.loca_code, -d.qty from dn h join dnline d on d.dn_no = h.dn_no "
         "   where h.status in ('OP', 'FP')) m group by 1, 2) o "
         "  full join stock s on s.item_code = o.item_code and s.loca_code = o.loca_code "
         "where o.qty is distinct from s.qty";
