@@ -13,6 +13,7 @@
 #include "tpopupmenu.h"
 #include "uievents.h"
 
+#include "tapplication.h"
 #include "tcolumn.h"
 #include "tdatasource.h"
 #include "ttoolbutton.h"
@@ -408,6 +409,48 @@ TEST_F(Approval, StatusActionsOnTheLinesChangeTheDocumentAndMoveItsGoods)
     entry->tbcancelClick();
     approve.update();
     EXPECT_TRUE(approve.isEnabled());
+}
+
+// ben ships the second order: approving its delivery note takes the goods out of stock, and a
+// note beyond the stock is refused in his words, the note staying open
+TEST_F(Approval, DeliveryNotesApprovedTakeTheirGoodsOutAndNeverBeyondTheStock)
+{
+    login("ben");
+    Tf_moduleinsert* entry = openDocument("fDeliveryNotes", "DN2025002", "");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Q_d->recordCount(), 2);
+    const std::string stock = "select string_agg(item_code || '=' || qty::integer, ',' order by item_code) from stock "
+                              "where loca_code='W01' and item_code in ('FG-DR200', 'FG-GR150')";
+    EXPECT_EQ(scalar(stock), "FG-DR200=10,FG-GR150=6");
+    TOpaction approve;
+    TNaaction cancel;
+    approve.setDataSource(entry->Ds_d);
+    cancel.setDataSource(entry->Ds_d);
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    // ten pieces of FG-GR150 ordered, six in stock
+    // as a click does, the refusal goes to the program's error handling
+    EXPECT_EQ(withErrorDialog([&] {
+                  try {
+                      approve.execute();
+                      ADD_FAILURE() << "the delivery went through";
+                  } catch (const std::exception& error) {
+                      TApplication::handleException(error);
+                  }
+              }),
+              QStringLiteral("物料FG-GR150在倉區W01的庫存不足,不能出庫......"));
+    EXPECT_EQ(scalar("select status from dn where dn_no='DN2025002'"), "NA");
+    EXPECT_EQ(scalar(stock), "FG-DR200=10,FG-GR150=6");
+
+    database.exec("update dnline set qty = 6 where dn_no = 'DN2025002' and item_code = 'FG-GR150'");
+    entry->Tbrefresh->click();
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    approve.execute();
+    EXPECT_EQ(scalar("select status from dn where dn_no='DN2025002'"), "OP");
+    EXPECT_EQ(scalar(stock), "FG-DR200=8,FG-GR150=0");
+    cancel.execute();
+    EXPECT_EQ(scalar(stock), "FG-DR200=10,FG-GR150=6");
 }
 
 TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)
