@@ -127,6 +127,9 @@ void TForm::applyWindowFlags()
     }
     // a window with an owner is a dialog to the window manager, stacked in front of its owner
     const bool tool = m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin;
+    // a window shown without activation never takes the keyboard from the others either
+    if (testAttribute(Qt::WA_ShowWithoutActivating))
+        f |= Qt::WindowDoesNotAcceptFocus;
     const Qt::WindowFlags wanted = f | (tool ? Qt::Tool : m_owned ? Qt::Dialog : Qt::Window);
     if (windowFlags() == wanted)
         return;
@@ -546,8 +549,9 @@ void TForm::showEvent(QShowEvent* event)
     doShow();
     if (m_onShow)
         m_onShow(this);
-    // a window opened takes the keyboard, a top-level one as the active window
-    if (m_formStyle == fsMDIForm || !isVisible())
+    // a window opened takes the keyboard, a top-level one as the active window (one shown
+    // without activation leaves it where it is)
+    if (m_formStyle == fsMDIForm || !isVisible() || testAttribute(Qt::WA_ShowWithoutActivating))
         return;
     if (!m_subWindow)
         activateWindow();
