@@ -85,7 +85,7 @@ create function erp_protected_tables() returns setof text
                         'sysconbtn', 'sysfactory', 'sysinf', 'syserror', 'syscustdefinefield',
                         'sysdbcolvisible', 'sysformproperty', 'syscustform', 'sysdefsql',
                         'zquser', 'zquserline', 'sysrole', 'sysusergroup', 'sysloginfail', 'syspasswordset',
-                        'mondendline', 'monstock', 'stock', 'erp_turn', 'bomexplode'])
+                        'mondendline', 'monstock', 'stock', 'stockmove', 'erp_turn', 'bomexplode'])
 $$;
 
 -- whether the session is the installation's owner (or a role that is)

@@ -21,13 +21,13 @@ Tf_repare::Tf_repare(QWidget* owner)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("f_repare"));
-    // it only says what the client is doing: the keyboard stays with the window the clerk works
-    // in (taking the activation, it kept it once hidden, and keys reached no window)
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setCaption(FixedText(QStringLiteral("f_repare"), QStringLiteral("f_repare"), QStringLiteral("正在準備數據,請稍後")));
     setPosition(poScreenCenter);
     setBorderStyle(bsSingle);
     setBorderIcons(0);
+    // it only informs: the window the clerk works in keeps the activation and the keyboard
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     QWidget* area = client();
     auto* layout = new QVBoxLayout(area);
     Panel1 = new TPanel(area);

@@ -61,6 +61,9 @@ protected:
                       "select 'RT-PO', current_date, min(supp_code), 'W01', 'NA' from supplier");
         owner.command("insert into so (so_no, so_date, cust_code, loca_code, status) "
                       "select 'RT-SO', current_date, min(cust_code), 'W01', 'NA' from customer");
+        owner.command("insert into grn (grn_no, grn_date, supp_code, loca_code, status) "
+                      "select 'RT-GR', current_date, min(supp_code), 'W01', 'NA' from supplier");
+        owner.command("insert into grnline (grn_no, line_no, item_code, qty) select 'RT-GR', 1, min(item_code), 2 from item");
         owner.command("insert into loca (loca_code, loca_name) values ('RTL', 'rights test')");
         owner.command("insert into customer (cust_code, cust_name) values ('RTC', 'rights test')");
         owner.value("select prmoncalc('2000-01-31')"); // a closing run before every document
@@ -164,6 +167,16 @@ TEST_F(RightsTest, EveryForbiddenStatementIsRefusedAndEveryAllowedOneWorks)
          {}},
         {"take a warehouse's stock in by its flag", {"update loca set initflag = 'Y' where loca_code = 'RTL'"}, {}},
         {"write the stock", {"update stock set qty = qty + 1"}, {}},
+        // approving a receipt moves its goods, though the clerk writes no movement itself
+        {"approve a goods receipt",
+         {"update grn set status = 'OP' where grn_no = 'RT-GR'",
+          "select 1 / (select count(*) from stockmove where doc_no = 'RT-GR')::int"},
+         {"admin", "amy"}},
+        {"write a stock movement",
+         {"insert into stockmove (doc_type, doc_no, move_date, item_code, loca_code, qty) "
+          "select 'GRN', 'RT-X', current_date, min(item_code), 'W01', 5 from item"},
+         {}},
+        {"remove the stock movements", {"delete from stockmove"}, {}},
         {"rewrite the repository's SQL", {"update sql set sql = sql where id = (select min(id) from sql)"}, {"admin"}},
         {"add a form row", {"insert into form (name, type, control) values ('fRightsTest', 'x', 'y')"}, {"admin"}},
         {"change a caption", {"update sysfont set tablename = tablename where false or true"}, {"admin"}},
