@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,33 @@ TEST(PrepareWindow, OneWindowShownAndHiddenWithItsAnimation)
     EXPECT_EQ(Tf_repare::instance(), first);
     Tf_repare::FreePrepareWindow();
     EXPECT_EQ(Tf_repare::instance(), nullptr);
+}
+
+// The window a clerk works in keeps the keyboard while the please-wait window comes and goes: the
+// please-wait window asks the window manager for no focus (under a window manager it took the
+// activation and kept it once hidden, and every key was lost); the offscreen platform activates
+// every window shown, so the request itself is what is checked there.
+TEST(PrepareWindow, TheWindowInFrontKeepsTheKeyboard)
+{
+    std::unique_ptr<TForm> form(createForm<TForm>());
+    auto* edit = new TEdit(form->client());
+    form->show();
+    form->activateWindow();
+    edit->setFocus();
+    support::flushEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
+    Tf_repare::ShowPrepareWindow();
+    support::flushEvents();
+    Tf_repare* wait = Tf_repare::instance();
+    ASSERT_TRUE(wait && wait->isVisible());
+    EXPECT_TRUE(wait->testAttribute(Qt::WA_ShowWithoutActivating));
+    ASSERT_NE(wait->windowHandle(), nullptr);
+    EXPECT_TRUE(wait->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    Tf_repare::HidePrepareWindow();
+    support::flushEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    Tf_repare::FreePrepareWindow();
 }
 
 TEST_F(ReportManager, TheInstallationsTemplatesPrintTheirWindowsData)
