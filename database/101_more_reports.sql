@@ -80,21 +80,41 @@ begin
     if code is not null and not exists (select 1 from supplier s where s.supp_code = code) then
         raise exception '供應商編號:%:不存在......', code;
     end if;
+    -- a receipt line names the order line it receives (po_no, po_line); one that names none
+    -- counts against the order of its receipt (or the order it names), the order's lines of
+    -- its item taking it in line order
     return query
+        with got as (
+            select gl.po_no as line_po, gl.po_line, gl.item_code, g.po_no as head_po, gl.qty
+              from grnline gl join grn g on g.grn_no = gl.grn_no
+             where g.status in ('OP', 'FP')),
+        lines as (
+            select l.po_no, l.line_no, l.item_code, l.qty, l.price, l.deli_date,
+                   coalesce((select sum(x.qty) from got x
+                              where x.line_po = l.po_no and x.po_line = l.line_no), 0)::numeric(14,3) as named,
+                   coalesce((select sum(x.qty) from got x
+                              where x.po_line is null and coalesce(x.line_po, x.head_po) = l.po_no
+                                and x.item_code = l.item_code), 0)::numeric(14,3) as unnamed
+              from poline l),
+        shares as (
+            select n.*, greatest(n.qty - n.named, 0) as short,
+                   coalesce(sum(greatest(n.qty - n.named, 0)) over (
+                       partition by n.po_no, n.item_code order by n.line_no
+                       rows between unbounded preceding and 1 preceding), 0) as taken_before
+              from lines n),
+        received as (
+            select r.*, (r.named + least(greatest(r.unnamed - r.taken_before, 0), r.short))::numeric(14,3) as got_qty
+              from shares r)
         select p.supp_code::varchar, s.supp_name::varchar, p.po_no::varchar, p.po_date::date,
                coalesce(l.deli_date, p.deli_date)::date, p.status::varchar, l.item_code::varchar,
-               i.item_name::varchar, l.qty, r.received, l.qty - r.received,
-               round((l.qty - r.received) * coalesce(l.price, 0), 2)
+               i.item_name::varchar, l.qty, l.got_qty, l.qty - l.got_qty,
+               round((l.qty - l.got_qty) * coalesce(l.price, 0), 2)
           from po p
-          join poline l on l.po_no = p.po_no
+          join received l on l.po_no = p.po_no
           left join supplier s on s.supp_code = p.supp_code
           left join item i on i.item_code = l.item_code
-          cross join lateral (
-              select coalesce(sum(gl.qty), 0)::numeric(14,3) as received
-                from grnline gl join grn g on g.grn_no = gl.grn_no
-               where gl.po_no = l.po_no and gl.po_line = l.line_no and g.status in ('OP', 'FP')) r
          where (code is null or p.supp_code = code)
-           and r.received < l.qty
+           and l.got_qty < l.qty
          order by p.supp_code, p.po_date, p.po_no, l.line_no;
 end;
 $$;

@@ -510,7 +510,7 @@ TEST_F(BrowseWindow, TheListReadsTheLinesOnlyForTheCommandsThatNeedThem)
     EXPECT_FALSE(list->Q_d->isActive());
     // print hands the report the lines of the row it stands on
     QStringList printed;
-    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&, const std::vector<int>&) {
         EXPECT_EQ(master, list->q_brow);
         ASSERT_NE(detail, nullptr);
         for (detail->first(); !detail->eof(); detail->next())
@@ -591,7 +591,7 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
     const std::string before = scalar("select count(*) from poline where po_no<>'PO2025009'");
     std::string printed;
-    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&, const std::vector<int>&) {
         if (!master || !detail)
             return;
         QStringList orders;
@@ -612,7 +612,7 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
     const std::string previous = list->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
     list->tbprintClick();
     EXPECT_EQ(printed, previous + ":" + previous);
-    SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&) {});
+    SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&, const std::vector<int>&) {});
 
     // back on that order and deleted at once: its lines go, every other order keeps its own
     press(Qt::Key_Down);

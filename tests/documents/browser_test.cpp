@@ -57,7 +57,7 @@ protected:
     {
         for (const QPointer<Tf_singbrowser>& window : browsers)
             delete window.data();
-        SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&) {});
+        SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&, const std::vector<int>&) {});
         EntryFixture::TearDown();
     }
 
@@ -216,7 +216,7 @@ TEST_F(ReadOnlyBrowser, PrintHandsTheListAsDetailWithoutMaster)
     TVqADOQuery* detail = nullptr;
     QString title;
     int calls = 0;
-    SetReportHook([&](TVqADOQuery* m, TVqADOQuery* d, const QString& t) {
+    SetReportHook([&](TVqADOQuery* m, TVqADOQuery* d, const QString& t, const std::vector<int>&) {
         master = m;
         detail = d;
         title = t;

@@ -376,6 +376,40 @@ TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
     (void)today;
 }
 
+// In a receipt's entry window the clerk stands in its lines: the status actions change the
+// receipt itself, and its goods reach stock; lines waiting to be saved keep them off.
+TEST_F(Approval, StatusActionsOnTheLinesChangeTheDocumentAndMoveItsGoods)
+{
+    login("amy");
+    Tf_moduleinsert* entry = openDocument("fGoodsReceipts", "GR2025005", "");
+    ASSERT_NE(entry, nullptr);
+    const std::string stock = "select qty::integer from stock where item_code='PK-MN01' and loca_code='W02'";
+    const int before = std::stoi(scalar(stock));
+    TOpaction approve;
+    TNaaction cancel;
+    approve.setDataSource(entry->Ds_d);
+    cancel.setDataSource(entry->Ds_d);
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    approve.execute();
+    EXPECT_EQ(scalar("select status||'/'||(opdate=current_date) from grn where grn_no='GR2025005'"), "OP/true");
+    EXPECT_EQ(entry->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    EXPECT_EQ(std::stoi(scalar(stock)), before + 500);
+    cancel.execute();
+    EXPECT_EQ(scalar("select status from grn where grn_no='GR2025005'"), "NA");
+    EXPECT_EQ(std::stoi(scalar(stock)), before);
+
+    // a line being edited: nothing to approve until it is saved or given up
+    entry->TbeditClick();
+    entry->Q_d->first();
+    set(*entry->Q_d, "qty", QStringLiteral("7"));
+    approve.update();
+    EXPECT_FALSE(approve.isEnabled());
+    entry->tbcancelClick();
+    approve.update();
+    EXPECT_TRUE(approve.isEnabled());
+}
+
 TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)
 {
     Tf_moduleinsert* entry = openDocument("fPurchaseOrders", "PO2025010", "");

@@ -348,6 +348,20 @@ TEST_F(MoreReports, OpenPurchaseOrdersListTheLinesNotYetReceived)
               scalar("select count(*) from poline l where l.qty > (select coalesce(sum(gl.qty), 0) from grnline gl"
                      " join grn g on g.grn_no = gl.grn_no where gl.po_no = l.po_no and gl.po_line = l.line_no"
                      " and g.status in ('OP', 'FP'))"));
+    // receipts against the order that name no line of it: the order's open line of the item
+    // takes them, and the order closes once all is received
+    edit(window, "mesupp_code")->setText(QStringLiteral("S001"));
+    for (const char* part : {"2", "3"}) {
+        const std::string no = std::string("ZGR-") + part;
+        database.exec("insert into grn (grn_no, grn_date, supp_code, loca_code, po_no) values ('" + no
+                      + "', '2025-02-10', 'S001', 'W04', 'ZPO1');"
+                      "insert into grnline (grn_no, line_no, item_code, qty) values ('" + no + "', 1, 'ZT-1', " + part + ");"
+                      "update grn set status = 'OP' where grn_no = '" + no + "'");
+        ASSERT_TRUE(window->ebexecClick()) << prompts.lastText().toStdString();
+        EXPECT_EQ(rows(window, columns), *part == '2' ? QStringList{QStringLiteral("ZPO1 8 5 3 7.5")} : QStringList{})
+            << part;
+    }
+
     prompts.clear();
     edit(window, "mesupp_code")->setText(QStringLiteral("S999"));
     EXPECT_FALSE(window->ebexecClick());
