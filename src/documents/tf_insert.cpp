@@ -251,6 +251,10 @@ TF_insert::~TF_insert()
         g_currentEntry->q_m->setDataSource(nullptr);
         delete g_currentEntry.data();
     }
+    if (m_entry) {
+        m_entry->q_m->setDataSource(nullptr);
+        delete m_entry.data();
+    }
     delete Db;
     Q_d->close();
     q_brow->close();
@@ -467,6 +471,7 @@ void TF_insert::OpenEntryWindow(const QString& type)
     if (!window)
         return;
     g_currentEntry = window;
+    m_entry = window;
     if (!entry->linkOnlyWithRows || (q_brow->isActive() && !q_brow->isEmpty()))
         window->q_m->setDataSource(Ds_Brow);
     if (entry->init)

@@ -507,6 +507,14 @@ bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
 
 // --- lists
 
+bool Tf_moduleinsert::HoldsLines(const TVqADOQuery* lines) const
+{
+    for (const TVqADOQuery* query : LineQueries())
+        if (query == lines)
+            return true;
+    return false;
+}
+
 QList<TVqADOQuery*> Tf_moduleinsert::LineQueries() const
 {
     return {Q_d};

@@ -24,6 +24,7 @@
 #include "tmain.h"
 
 #include "roundtrips.h"
+#include "uievents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -752,6 +753,33 @@ TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
     EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: 0"));
+}
+
+// Another list opened makes none the current entry window; the entry window the first list
+// opened (closed, or still up) still goes with that list, never left alive behind it.
+TEST_F(BrowseWindow, AnEntryWindowGoesWithItsListAfterAnotherListOpened)
+{
+    for (const bool closedFirst : {true, false}) {
+        SCOPED_TRACE(closedFirst ? "closed first" : "still shown");
+        QPointer<TF_insert> units = openList("fUnits");
+        ASSERT_FALSE(units.isNull());
+        units->TbeditClick();
+        QPointer<Tf_singbasic> window = CurrentEntryWindow();
+        ASSERT_FALSE(window.isNull());
+        if (closedFirst)
+            window->close();
+        QPointer<TF_insert> suppliers = openList("fSuppliers");
+        ASSERT_FALSE(suppliers.isNull());
+        EXPECT_EQ(CurrentEntryWindow(), nullptr);
+        ASSERT_FALSE(window.isNull());
+        units->close();
+        support::flushEvents();
+        EXPECT_TRUE(units.isNull());
+        EXPECT_TRUE(window.isNull());
+        suppliers->close();
+        support::flushEvents();
+        EXPECT_TRUE(suppliers.isNull());
+    }
 }
 
 } // namespace
