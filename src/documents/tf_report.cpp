@@ -140,6 +140,7 @@ bool TF_Report::OkClick()
     // a document without lines prints its header from both pipelines
     holder->SetDetail(m_detail && m_detail->isActive() && m_detail->rowCount() > 0 ? m_detail : m_master);
     const report::PipelineSet& pipelines = holder->Pipelines();
+    report::ReportRenderer::setLanguageFace(ReportFace());
 
     if (rbDesign->isChecked()) {
         report::ReportDesigner designer(holder->ppReport, pipelines, DesignerTexts(), this);
