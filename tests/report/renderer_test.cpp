@@ -292,7 +292,7 @@ TEST(ReportRenderer, DisplayFormatsAndTheRegionalDateAndTime)
 // radical's glyph, in the language's face and in any other.
 TEST(ReportRenderer, ChineseTextOfThePdfReadsAsPrinted)
 {
-    const QString traditional = QString::fromUtf8("日期 馬達 第 1 / 2 頁 採購訂單");
+    const QString traditional = QString::fromUtf8("日期 馬達 第 1 / 2 頁 採購訂單 PO2025001 S001 1,234.50");
     const QString simplified = QString::fromUtf8("见长 马达 页 采购订单");
     const QString radicals = QString::fromUtf8("日月木水火"); // consecutive radicals' glyphs
     ReportTemplate tpl;

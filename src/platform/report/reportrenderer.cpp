@@ -544,6 +544,9 @@ void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsP
         case ElementKind::Expression: {
             QFont font = !e.fontFamily.isEmpty() ? QFont(e.fontFamily) : face.isEmpty() ? QFont() : QFont(face);
             font.setPointSizeF(e.fontSize);
+            // shaping gives the CJK faces' digits glyphs the PDF's text map cannot name back
+            // (PO2025001 would copy as "PO"); Chinese and Latin need no shaping
+            font.setStyleStrategy(QFont::PreferNoShaping);
             font.setBold(e.bold);
             font.setItalic(e.italic);
             painter.setFont(font);
