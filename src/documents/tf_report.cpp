@@ -182,6 +182,16 @@ bool TF_Report::OkClick()
     holder->ppReport = report::loadTemplate(m_chosenFile);
     holder->ppReportFile = m_chosenFile;
     report::ReportRenderer renderer(holder->ppReport, pipelines, QFileInfo(m_chosenFile).absolutePath());
+    try {
+        renderer.check();
+    } catch (const report::TemplateError& error) {
+        // a template made for another window's data: the clerk chooses another one
+        ui::Prompts::showMessage(SystemText(QStringLiteral("F_Report"), QStringLiteral("Report does not fit: %1"),
+                                            QStringLiteral("此報表不適用於本視窗：%1"))
+                                     .arg(QString::fromUtf8(error.what())));
+        sbBrowse->setFocus();
+        return false;
+    }
     if (rbPreview->isChecked()) {
         report::ReportPreview preview(renderer, PreviewTexts(m_title), this);
         preview.setWindowState(Qt::WindowMaximized);

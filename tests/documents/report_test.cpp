@@ -354,3 +354,50 @@ TEST_F(ReportManager, TheDataWindowsPrintThroughTheManager)
     EXPECT_EQ(detail, nullptr);
     EXPECT_EQ(title, QStringLiteral("物料資料"));
 }
+
+// A template of another window's data is refused with a word to the clerk, before anything
+// prints; the dialog stays open for another choice.
+TEST_F(ReportManager, ATemplateOfAnotherWindowIsRefusedInTheClerksWords)
+{
+    header.setConnection(&module->SysConnect);
+    lines.setConnection(&module->SysConnect);
+    openDocument(QString::fromStdString(db.scalar("select min(po_no) from po")));
+    const QString shipped = qEnvironmentVariable("ERP_SOURCE_DIR") + QStringLiteral("/src/documents/reports/salesorder.rtm");
+    int printers = 0;
+    report::ReportPreview::setPrinterChooser([&](QPrinter&, QWidget*) { return ++printers, false; });
+    std::unique_ptr<TF_Report> dialog(createForm<TF_Report>());
+    dialog->SetReportMaster(&header);
+    dialog->SetReportDetail(&lines);
+    dialog->edReport->setText(shipped);
+    EXPECT_FALSE(dialog->OkClick());
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("此報表不適用於本視窗："))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("so_no")));
+    EXPECT_EQ(printers, 0);
+}
+
+// Changes the designer was told to drop are not what the report manager prints next: the report
+// is its file again.
+TEST_F(ReportManager, ChangesDroppedInTheDesignerLeaveTheReportAsItsFile)
+{
+    header.setConnection(&module->SysConnect);
+    lines.setConnection(&module->SysConnect);
+    openDocument(QString::fromStdString(db.scalar("select min(po_no) from po")));
+    const QString path = writeTemplate();
+    holder->ppReport = report::loadTemplate(path);
+    holder->ppReportFile = path;
+    std::unique_ptr<TF_Report> dialog(createForm<TF_Report>());
+    dialog->SetReportMaster(&header);
+    dialog->SetReportDetail(&lines);
+    dialog->rbDesign->setChecked(true);
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<report::ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        designer->addBand(report::BandKind::Summary);
+        prompts.answer(ui::mrNo, QStringLiteral("保存"));
+        designer->reject();
+    });
+    ASSERT_TRUE(dialog->OkClick());
+    EXPECT_EQ(holder->ppReport.bands.size(), 3u);
+    EXPECT_EQ(report::loadTemplate(path).bands.size(), 3u);
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+}

@@ -55,6 +55,9 @@ public:
     // band asks for page sets; page and pages count within the page set.
     int layout(const std::function<void(Page&&, int pageNumber)>& sink);
     int pageCount();
+    // Binds every field, pipeline and expression the template names without laying anything
+    // out; raises TemplateError for the first one the pipelines do not have.
+    void check() { compile(); }
     std::vector<Page> pages();
 
     QSizeF pageSize() const; // millimetres
