@@ -43,7 +43,7 @@ struct DesignerTexts {
             propGroupField = QStringLiteral("Group field"), propPageSet = QStringLiteral("Each row on its own pages"),
             propFormat = QStringLiteral("Display format"), propDecimals = QStringLiteral("Decimals"),
             propThousands = QStringLiteral("Thousands separator"),
-            propFormatText = QStringLiteral("Symbol or pattern");
+            propFormatText = QStringLiteral("Currency or date/time pattern");
     // the display formats in DisplayFormat::Kind order
     QStringList formatNames = {QStringLiteral("As shown"), QStringLiteral("Number"), QStringLiteral("Currency"),
                                QStringLiteral("Percent"), QStringLiteral("Date"), QStringLiteral("Time")};
