@@ -9,10 +9,7 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('F_RepDesigner', '', 'Display format', '顯示格式', '显示格式'),
     ('F_RepDesigner', '', 'Decimals', '小數位', '小数位'),
     ('F_RepDesigner', '', 'Thousands separator', '千分位', '千分位'),
-<<<<<<< HEAD
-=======
     ('F_RepDesigner', '', 'Currency or date/time pattern', '貨幣符號或日期時間格式', '货币符号或日期时间格式'),
->>>>>>> main
     ('F_RepDesigner', '', 'As shown', '原樣', '原样'),
     ('F_RepDesigner', '', 'Number', '數字', '数字'),
     ('F_RepDesigner', '', 'Currency', '貨幣', '货币'),
