@@ -417,6 +417,34 @@ TEST_F(UiGrid, TypedTextReachesTheFieldBeforeEveryCommandOfTheWindow)
     EXPECT_EQ(scalar("select qty from item where id = 2"), "43");
 }
 
+TEST_F(UiGrid, AGridMadeReadOnlyClosesItsCellEditor)
+{
+    // a document saved with the cursor in a cell: the window goes back to browsing and
+    // its lines become read-only; the cell must not go on taking keys that nothing saves
+    query->open();
+    showForm();
+    grid->setFocus();
+    const QModelIndex qty = grid->model()->index(1, 2);
+    grid->setCurrentIndex(qty);
+    grid->edit(qty);
+    auto openEditor = [&]() -> QLineEdit* {
+        for (QLineEdit* line : grid->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    ASSERT_TRUE(openEditor());
+    QTest::keyClicks(openEditor(), QStringLiteral("5"));
+    query->updateRecord();
+    query->post();
+    grid->setReadOnly(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(openEditor()) << "a read-only grid shows no cell editor";
+    QTest::keyClicks(grid, QStringLiteral("9"));
+    EXPECT_FALSE(openEditor());
+    EXPECT_EQ(query->state(), db::DataSetState::Browse);
+}
+
 TEST_F(UiGrid, CancelOnExitDropsAnUntouchedInsertWhenFocusLeavesTheGrid)
 {
     auto* other = new TEdit(form.client());

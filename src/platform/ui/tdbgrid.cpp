@@ -192,6 +192,10 @@ void TDBGrid::setReadOnly(bool on)
     if (m_readOnly == on)
         return;
     m_readOnly = on;
+    // a cell editor left open (the cursor was in a cell when the document was saved) goes
+    // with the editing: what it holds was taken by the save, nothing would take more
+    if (on && m_editor)
+        closeEditor(m_editor, QAbstractItemDelegate::NoHint);
     applyOptions();
 }
 
