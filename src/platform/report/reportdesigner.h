@@ -29,7 +29,7 @@ struct DesignerTexts {
             undo = QStringLiteral("Undo"), redo = QStringLiteral("Redo"), save = QStringLiteral("Save"),
             saveAs = QStringLiteral("Save as"), preview = QStringLiteral("Preview"), close = QStringLiteral("Close"),
             newReport = QStringLiteral("New"), open = QStringLiteral("Open");
-    QString askSave = QStringLiteral("Save the changes to the report?");
+    QString askSave = QStringLiteral("Save changes to the report?");
     QString fileFilter = QStringLiteral("Report (*.rtm)");
     // the band kinds in BandKind order, and the property editor's labels
     QStringList bandNames = {QStringLiteral("Title"),        QStringLiteral("Page header"), QStringLiteral("Group header"),
@@ -43,7 +43,7 @@ struct DesignerTexts {
             propGroupField = QStringLiteral("Group field"), propPageSet = QStringLiteral("Each row on its own pages"),
             propFormat = QStringLiteral("Display format"), propDecimals = QStringLiteral("Decimals"),
             propThousands = QStringLiteral("Thousands separator"),
-            propFormatText = QStringLiteral("Currency symbol or date/time pattern");
+            propFormatText = QStringLiteral("Currency or date/time pattern");
     // the display formats in DisplayFormat::Kind order
     QStringList formatNames = {QStringLiteral("As shown"), QStringLiteral("Number"), QStringLiteral("Currency"),
                                QStringLiteral("Percent"), QStringLiteral("Date"), QStringLiteral("Time")};
