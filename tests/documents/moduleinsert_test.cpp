@@ -499,6 +499,33 @@ TEST_F(MasterDetail, TabRunsThroughTheEditableHeaderFieldsAndThenToTheLines)
     }
 }
 
+TEST_F(MasterDetail, AHeaderRefusedOnTheWayToTheLinesIsToldOnceAndKeepsTheKeyboard)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    window->q_m->field(0)->setAsString(QStringLiteral("TAB-2"));
+    window->show();
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    prompts.clear();
+    // the clerk tabs into the lines with the supplier empty: told once, back in the header
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(window->Dbgd, &tabbedIn);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    QWidget* supplier = RecordPanelControl(window->dbgm, QStringLiteral("supp_code"));
+    ASSERT_NE(supplier, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), supplier);
+    // the message closing gives the window back its focus: that is no second move to the lines
+    QFocusEvent windowBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window->Dbgd, &windowBack);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    window->tbcancelClick();
+    window->close();
+}
+
 TEST_F(MasterDetail, ANewOrderSavedWithRefreshAfterSavingShowsInTheListWithItsLines)
 {
     Tf_moduleinsert* window = newOrder(QStringLiteral("PO-REF"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
