@@ -6,8 +6,9 @@
 
 -- prMonCalc(@enddate): month-end closing. Records a run in mondendline, closes
 -- every document dated on or before the closing day that no run has closed
--- yet (the document guards then refuse any change to them), and keeps the
--- stock of that moment in monstock. A closing day on or before the last one is
+-- yet (the document guards then refuse any change to them), and keeps in
+-- monstock the balance of every item and warehouse at the end of the closing
+-- day, from the stock ledger. A closing day on or before the last one is
 -- refused. Returns the new run's end_code. It takes turn 1 (see erp_turn):
 -- documents being written when it starts are waited for and closed with the
 -- others, documents written while it runs wait for it and are then refused.
@@ -74,7 +75,7 @@ begin
     perform set_config('erp.closing', '', true);
 
     insert into monstock (end_code, item_code, loca_code, qty)
-        select code, s.item_code, s.loca_code, s.qty from stock s;
+        select code, b.item_code, b.loca_code, b.qty from stock_balance_at(upto) b;
     return code;
 end $$;
 
@@ -100,14 +101,8 @@ begin
         return -1;
     end if;
 
-    insert into stock as s (item_code, loca_code, qty, lastdate)
-        select d.item_code, h.loca_code, sum(isnull(d.qty, 0)), localtimestamp(0)
-          from inistock h join inistockline d on d.ini_no = h.ini_no
-         where h.loca_code = iniistock.loca_code and h.initflag <> 'Y'
-         group by d.item_code, h.loca_code
-    on conflict on constraint stock_pkey
-        do update set qty = s.qty + excluded.qty, lastdate = excluded.lastdate;
-
+    -- taken in, each document writes its movements to the stock ledger
+    -- (120_stock_ledger.sql), which keeps the balances
     update inistock h set initflag = 'Y'
      where h.loca_code = iniistock.loca_code and h.initflag <> 'Y';
     update loca l set initflag = 'Y', initdate = current_date

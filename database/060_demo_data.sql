@@ -445,12 +445,8 @@ drop table demo_grn;
 drop table demo_so;
 drop table demo_inistock;
 
--- W01 to W03 have taken their opening stock in (as iniistock does)
-insert into stock (item_code, loca_code, qty, lastdate)
-select d.item_code, h.loca_code, sum(d.qty), timestamp '2025-01-03 17:00'
-  from inistock h join inistockline d on d.ini_no = h.ini_no
- where h.loca_code in ('W01', 'W02', 'W03')
- group by d.item_code, h.loca_code;
+-- W01 to W03 have taken their opening stock in (as iniistock does; the stock
+-- ledger, 120_stock_ledger_demo.sql, moves it)
 update inistock set initflag = 'Y' where loca_code in ('W01', 'W02', 'W03');
 update loca set initflag = 'Y', initdate = '2025-01-03' where loca_code in ('W01', 'W02', 'W03');
 

@@ -2,11 +2,10 @@
 -- over a date range (Inventory), and the purchase order lines not yet fully
 -- received, per supplier (Purchasing).
 --
--- What moves stock in this system: opening stock once a warehouse has taken it
--- in (initflag "Y"), goods receipts and sales orders (the firm ships from the
--- order) that are approved or audited (OP, FP); open documents (NA) are drafts
--- and move nothing. The same rule counts what has been received against a
--- purchase order.
+-- The movements are the stock ledger's (120_stock_ledger.sql): opening stock
+-- once a warehouse has taken it in, goods receipts while approved or audited;
+-- open documents (NA) are drafts and move nothing. The same rule counts what
+-- has been received against a purchase order.
 
 -- One row per movement of the item dated in the range, after a first row
 -- (上期結存) with the balance brought forward from before the range; balance
@@ -35,22 +34,18 @@ begin
 
     return query
         with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq) as (
-            select h.ini_date::date, '期初開倉'::varchar, h.ini_no::varchar, h.loca_code::varchar, h.remark::varchar,
-                   d.qty::numeric(14,3), null::numeric(14,3), 1
-              from inistock h join inistockline d on d.ini_no = h.ini_no
-             where d.item_code = code and h.initflag = 'Y'
-            union all
-            select g.grn_date::date, '進貨驗收'::varchar, g.grn_no::varchar, g.loca_code::varchar, s.supp_name::varchar,
-                   l.qty::numeric(14,3), null::numeric(14,3), 2
-              from grn g join grnline l on l.grn_no = g.grn_no
+            select m.move_date::date,
+                   (case m.doc_type when 'INI' then '期初開倉' when 'GRN' then '進貨驗收' else m.doc_type end)::varchar,
+                   m.doc_no::varchar, m.loca_code::varchar,
+                   (case m.doc_type when 'INI' then i.remark when 'GRN' then s.supp_name end)::varchar,
+                   (case when m.qty >= 0 then m.qty end)::numeric(14,3),
+                   (case when m.qty < 0 then -m.qty end)::numeric(14,3),
+                   case m.doc_type when 'INI' then 1 when 'GRN' then 2 else 3 end
+              from stockmove m
+              left join inistock i on m.doc_type = 'INI' and i.ini_no = m.doc_no
+              left join grn g on m.doc_type = 'GRN' and g.grn_no = m.doc_no
               left join supplier s on s.supp_code = g.supp_code
-             where l.item_code = code and g.status in ('OP', 'FP')
-            union all
-            select o.so_date::date, '銷售出貨'::varchar, o.so_no::varchar, o.loca_code::varchar, c.cust_name::varchar,
-                   null::numeric(14,3), l.qty::numeric(14,3), 3
-              from so o join soline l on l.so_no = o.so_no
-              left join customer c on c.cust_code = o.cust_code
-             where l.item_code = code and o.status in ('OP', 'FP')),
+             where m.item_code = code),
         opening (qty) as (
             select coalesce(sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)), 0)::numeric(14,3)
               from moves m where m.move_date < stock_movements.date_from)
@@ -85,21 +80,41 @@ begin
     if code is not null and not exists (select 1 from supplier s where s.supp_code = code) then
         raise exception '供應商編號:%:不存在......', code;
     end if;
+    -- a receipt line names the order line it receives (po_no, po_line); one that names none
+    -- counts against the order of its receipt (or the order it names), the order's lines of
+    -- its item taking it in line order
     return query
+        with got as (
+            select gl.po_no as line_po, gl.po_line, gl.item_code, g.po_no as head_po, gl.qty
+              from grnline gl join grn g on g.grn_no = gl.grn_no
+             where g.status in ('OP', 'FP')),
+        lines as (
+            select l.po_no, l.line_no, l.item_code, l.qty, l.price, l.deli_date,
+                   coalesce((select sum(x.qty) from got x
+                              where x.line_po = l.po_no and x.po_line = l.line_no), 0)::numeric(14,3) as named,
+                   coalesce((select sum(x.qty) from got x
+                              where x.po_line is null and coalesce(x.line_po, x.head_po) = l.po_no
+                                and x.item_code = l.item_code), 0)::numeric(14,3) as unnamed
+              from poline l),
+        shares as (
+            select n.*, greatest(n.qty - n.named, 0) as short,
+                   coalesce(sum(greatest(n.qty - n.named, 0)) over (
+                       partition by n.po_no, n.item_code order by n.line_no
+                       rows between unbounded preceding and 1 preceding), 0) as taken_before
+              from lines n),
+        received as (
+            select r.*, (r.named + least(greatest(r.unnamed - r.taken_before, 0), r.short))::numeric(14,3) as got_qty
+              from shares r)
         select p.supp_code::varchar, s.supp_name::varchar, p.po_no::varchar, p.po_date::date,
                coalesce(l.deli_date, p.deli_date)::date, p.status::varchar, l.item_code::varchar,
-               i.item_name::varchar, l.qty, r.received, l.qty - r.received,
-               round((l.qty - r.received) * coalesce(l.price, 0), 2)
+               i.item_name::varchar, l.qty, l.got_qty, l.qty - l.got_qty,
+               round((l.qty - l.got_qty) * coalesce(l.price, 0), 2)
           from po p
-          join poline l on l.po_no = p.po_no
+          join received l on l.po_no = p.po_no
           left join supplier s on s.supp_code = p.supp_code
           left join item i on i.item_code = l.item_code
-          cross join lateral (
-              select coalesce(sum(gl.qty), 0)::numeric(14,3) as received
-                from grnline gl join grn g on g.grn_no = gl.grn_no
-               where gl.po_no = l.po_no and gl.po_line = l.line_no and g.status in ('OP', 'FP')) r
          where (code is null or p.supp_code = code)
-           and r.received < l.qty
+           and l.got_qty < l.qty
          order by p.supp_code, p.po_date, p.po_no, l.line_no;
 end;
 $$;

@@ -27,3 +27,7 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('F_Excel', 'Message', 'A text is too long for a cell', '有文字太長,不能寫入Excel單元格......', '有文字太长,不能写入Excel单元格......'),
     ('F_Excel', 'Message', 'The workbook cannot be written', 'Excel文件不能寫入......', 'Excel文件不能写入......'),
     ('F_Excel', 'Message', 'The old file cannot be removed', '系統刪除文件失敗,文件名稱不能重復,請輸入......', '系统删除文件失败,文件名称不能重复,请输入......');
+
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    -- the control panel's button designer after 保存
+    ('fmessage', 'message', 'PanelSaved', '系統操作介面已經保存......', '系统操作界面已经保存......', 'The control panel is saved......');

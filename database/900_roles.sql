@@ -85,7 +85,7 @@ create function erp_protected_tables() returns setof text
                         'sysconbtn', 'sysfactory', 'sysinf', 'syserror', 'syscustdefinefield',
                         'sysdbcolvisible', 'sysformproperty', 'syscustform', 'sysdefsql',
                         'zquser', 'zquserline', 'sysrole', 'sysusergroup', 'sysloginfail', 'syspasswordset',
-                        'mondendline', 'monstock', 'stock', 'erp_turn', 'bomexplode'])
+                        'mondendline', 'monstock', 'stock', 'stockmove', 'erp_turn', 'bomexplode'])
 $$;
 
 -- whether the session is the installation's owner (or a role that is)
@@ -175,6 +175,11 @@ begin
         return coalesce(new, old);
     end if;
     if tg_table_name = 'mondendline' then
+        -- the window names the clerk who ran the closing: the session's own user only
+        if tg_op = 'UPDATE' and (to_jsonb(new) - 'operator') = (to_jsonb(old) - 'operator')
+           and lower(trim(to_jsonb(new) ->> 'operator')) = lower(erp_session_user()) then
+            return new;
+        end if;
         raise exception '月結記錄只能由月結產生,不能修改或刪除......'
             using errcode = 'insufficient_privilege', table = tg_table_name;
     end if;
@@ -281,11 +286,11 @@ begin
     for t in
         with rights as (
             select ft.tablename, ft.detail,
-                   lower(rtrim(l.insertop)) = 'y' as ins,
-                   lower(rtrim(l.editop)) = 'y' or lower(rtrim(l.updateop)) = 'y' as upd,
-                   lower(rtrim(l.deleteop)) = 'y' as del,
-                   lower(rtrim(l.opop)) = 'y' or lower(rtrim(l.naop)) = 'y'
-                       or lower(rtrim(l.fpop)) = 'y' as stat
+                   coalesce(lower(rtrim(l.insertop)) = 'y', false) as ins,
+                   coalesce(lower(rtrim(l.editop)) = 'y', false) or coalesce(lower(rtrim(l.updateop)) = 'y', false) as upd,
+                   coalesce(lower(rtrim(l.deleteop)) = 'y', false) as del,
+                   coalesce(lower(rtrim(l.opop)) = 'y', false) or coalesce(lower(rtrim(l.naop)) = 'y', false)
+                       or coalesce(lower(rtrim(l.fpop)) = 'y', false) as stat
               from zquserline l join erp_form_tables ft on lower(ft.formname) = lower(l.formname::text)
              where lower(trim(l.usercode)::text) = lower(trim(code)))
         select tablename,
@@ -302,7 +307,7 @@ begin
             select string_agg(quote_ident(a.attname), ', ') into cols
               from pg_attribute a
              where a.attrelid = t.tablename::regclass and not a.attisdropped
-               and a.attname in ('status', 'opdate', 'fpdate');
+               and a.attname in ('status', 'opdate', 'fpdate', 'modiuser');
             if cols is not null then
                 execute format('grant update (%s) on %I to %I', cols, t.tablename, r);
             end if;
@@ -528,6 +533,9 @@ begin
     execute format('grant select (usercode, username, dept_code) on zquser to %I', scope || ':clerks');
     execute format('grant insert on syserror to %I', scope || ':clerks');
     execute format('grant select, insert, update, delete on bomexplode to %I', scope || ':clerks');
+    -- a closing run names the user who ran it (the procedure runs as the owner)
+    execute format('grant update (operator) on mondendline to %I', scope || ':clerks');
+    alter table mondendline alter column operator set default coalesce(erp_session_user(), current_user::text);
     execute format('grant usage, select on all sequences in schema public to %I', scope || ':clerks');
     execute format('alter default privileges in schema public grant select on tables to %I', scope || ':clerks');
     foreach t in array array['sysdefsql', 'syscustdefinefield', 'sysdbcolvisible', 'sysformproperty',
@@ -600,3 +608,20 @@ revoke execute on function erp_rights_install(text), erp_rights_uninstall(), erp
 insert into SysUserGroup (usercode, groupname)
     select usercode, g from zquser, unnest(array['implementers', 'administrators']) g
      where usercode = 'admin';
+
+-- the refusals of the rights as the clerk reads them (see 097_rule_captions.sql)
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fdberror', 'rule', 'No right to this status',
+     '你沒有此單據狀態的操作權限,請聯系系統管理員......', '你没有此单据状态的操作权限,请联系系统管理员......',
+     'You have no right to give the document this status; please ask the administrator......'),
+    ('fdberror', 'rule', 'No right to run this',
+     '你沒有執行此功能的權限,請聯系系統管理員......', '你没有执行此功能的权限,请联系系统管理员......',
+     'You have no right to run this function; please ask the administrator......'),
+    ('fdberror', 'rule', 'Only the procedures close',
+     '月結標記和初始化標記只能由月結和庫存初始化設定......', '月结标记和初始化标记只能由月结和库存初始化设定......',
+     'Only the month-end closing and the stock initialisation set their marks......'),
+    ('fdberror', 'rule', 'No such user',
+     '用戶不存在......', '用户不存在......', 'There is no such user......'),
+    ('fdberror', 'rule', 'No right to this password',
+     '你沒有修改此用戶密碼的權限......', '你没有修改此用户密码的权限......',
+     'You have no right to change this user''s password......');

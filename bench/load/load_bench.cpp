@@ -1,9 +1,9 @@
 // Load check of one server: simulated clerks, each on a connection of its own, open the
 // purchase-order list and save purchase orders of 50 lines (lines first, then the header, and
-// the stock row the order books, in one transaction, as the entry window saves) for a while.
+// the booking row the order counts on, in one transaction, as the entry window saves) for a while.
 // Reports the throughput, the 95th-percentile save time and the ratios of 20 clerks against one
 // clerk alone, and checks at the end that no update was lost: every order saved is there with
-// its 50 lines and their sum, and the stock rows moved by exactly what the clerks booked
+// its 50 lines and their sum, and the booking rows moved by exactly what the clerks booked
 // (their updates meet on five rows, so the optimistic check of the batch update is exercised).
 // A third phase runs the same clerks on a login of their own with the rights held by the server
 // (erp_rights_install: grants from the rights, the status and closing triggers), against the
@@ -94,7 +94,7 @@ void saveOrder(db::Connection& c, const QString& no, const QStringList& items, i
         head.updateBatch();
 
         db::Query stock(&c);
-        stock.setSql(QStringLiteral("select item_code, loca_code, qty from stock where item_code = :item and loca_code = 'W02'"));
+        stock.setSql(QStringLiteral("select item_code, loca_code, qty from booking where item_code = :item and loca_code = 'W02'"));
         stock.paramByName(QStringLiteral("item")).setValue(QString::fromLatin1(kStockItems[stockRow]));
         stock.open();
         stock.edit();
@@ -202,7 +202,7 @@ Phase run(const QString& connection, int clerks, int seconds, const QStringList&
 
 long long stockQty(support::TestDatabase& db, int row)
 {
-    return std::llround(std::atof(db.scalar(std::string("select qty from stock where loca_code = 'W02' and item_code = '")
+    return std::llround(std::atof(db.scalar(std::string("select qty from booking where loca_code = 'W02' and item_code = '")
                                             + kStockItems[row] + "'").c_str()));
 }
 
@@ -241,9 +241,12 @@ int main(int argc, char** argv)
     try {
         support::TestDatabase db;
         const QString connection = QString::fromStdString(db.adoConnectionString());
+        // stock itself is kept by the ledger only: the clerks book on rows of the benchmark's own
+        db.exec("create table booking (item_code char20, loca_code char20, qty numeric(14,3) not null, "
+                "primary key (item_code, loca_code))");
         for (int k = 0; k < 5; ++k)
-            db.exec(std::string("insert into stock (item_code, loca_code, qty) values ('") + kStockItems[k]
-                    + "', 'W02', 0) on conflict (item_code, loca_code) do nothing");
+            db.exec(std::string("insert into booking (item_code, loca_code, qty) values ('") + kStockItems[k]
+                    + "', 'W02', 0)");
         long long stockBefore[5];
         for (int k = 0; k < 5; ++k)
             stockBefore[k] = stockQty(db, k);

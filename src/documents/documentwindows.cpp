@@ -33,8 +33,8 @@ void RegisterDocumentWindows()
     TF_BomRpt::Register();
     Tf_repare::Register();
     // the data windows print through the report manager
-    SetReportHook([](TVqADOQuery* master, TVqADOQuery* detail, const QString& title) {
-        PrintThroughReportManager(master, detail, title);
+    SetReportHook([](TVqADOQuery* master, TVqADOQuery* detail, const QString& title, const std::vector<int>& documents) {
+        PrintThroughReportManager(master, detail, title, documents);
     });
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
     TF_insert::Register();

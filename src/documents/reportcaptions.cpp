@@ -66,8 +66,12 @@ report::DesignerTexts DesignerTexts()
                                 &t.alignLeft, &t.alignTop, &t.sameWidth, &t.undo, &t.redo, &t.save, &t.saveAs,
                                 &t.preview, &t.close, &t.propText, &t.propPipeline, &t.propField, &t.propX,
                                 &t.propY, &t.propWidth, &t.propHeight, &t.propFontSize, &t.propBold, &t.propAlign,
-                                &t.propBandHeight, &t.propBandPipeline, &t.propGroupField};
+                                &t.propBandHeight, &t.propBandPipeline, &t.propGroupField, &t.newReport, &t.open,
+                                &t.askSave, &t.propPageSet, &t.propFormat, &t.propDecimals, &t.propThousands,
+                                &t.propFormatText};
     for (QString& name : t.bandNames)
+        texts.push_back(&name);
+    for (QString& name : t.formatNames)
         texts.push_back(&name);
     translate(QStringLiteral("F_RepDesigner"), texts);
     t.fileFilter = QStringLiteral("FarstReport(*.rtm)|*.rtm");

@@ -1,6 +1,7 @@
 #include "statusactions.h"
 
 #include "actionclasses.h"
+#include "tf_moduleinsert.h"
 #include "tvqadoquery.h"
 
 #include "dataset.h"
@@ -19,16 +20,37 @@ TStatusAction::TStatusAction(const QString& code, QObject* owner)
 {
 }
 
+db::DataSet* TStatusAction::DocumentOf(db::DataSet* set)
+{
+    if (!set)
+        return nullptr;
+    if (set->findField(QStringLiteral("status")))
+        return set;
+    // the lines of a document (focused in its entry window): their header holds the status,
+    // once no line waits to be saved
+    auto* lines = dynamic_cast<TVqADOQuery*>(set);
+    db::DataSet* header = nullptr;
+    for (QObject* owner = lines ? lines->parent() : nullptr; owner && !header; owner = owner->parent())
+        if (auto* window = qobject_cast<Tf_moduleinsert*>(owner)) {
+            if (window->HoldsLines(lines))
+                header = window->q_m;
+            break;
+        }
+    if (!header || !header->findField(QStringLiteral("status")) || set->state() != db::DataSetState::Browse
+        || set->hasPendingChanges())
+        return nullptr;
+    return header;
+}
+
 void TStatusAction::updateTarget(QObject* target)
 {
-    db::DataSet* set = dataSet(target);
-    setEnabled(set && set->isActive() && !set->isEmpty() && set->state() == db::DataSetState::Browse
-               && set->findField(QStringLiteral("status")));
+    db::DataSet* set = DocumentOf(dataSet(target));
+    setEnabled(set && set->isActive() && !set->isEmpty() && set->state() == db::DataSetState::Browse);
 }
 
 void TStatusAction::executeTarget(QObject* target)
 {
-    if (db::DataSet* set = dataSet(target))
+    if (db::DataSet* set = DocumentOf(dataSet(target)))
         ApplyStatus(*set);
 }
 

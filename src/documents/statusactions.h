@@ -5,8 +5,8 @@
 #include <QString>
 
 // The status changes of the control panel's action list: approve (OP), cancel the approval (NA)
-// and audit (FP) the document of the focused data set. Enabled when the data set has records,
-// is browsing and has a status column. The change (with the day of approval or audit) is
+// and audit (FP) the document of the focused data set (or of the focused lines). Enabled when
+// the document has records, is browsing and has a status column. The change (with the day of approval or audit) is
 // written at once (the data set's pending changes with it); the
 // data set's master, when it has one, is read again and put back on its record. A server
 // refusal goes on to the error handler; the record goes back to what the server holds (read
@@ -21,6 +21,10 @@ public:
     void executeTarget(QObject* target) override;
     // the change itself, on a data set
     void ApplyStatus(db::DataSet& set);
+    // The data set whose status the action changes for a focused one: itself when it has a
+    // status column; for the lines of a document (no status, a master that has one) the
+    // document's header, once the lines are saved; otherwise none.
+    static db::DataSet* DocumentOf(db::DataSet* set);
     // Reads again the open queries whose master is the data set (the document an entry window
     // shows for the list's record).
     static void ReloadDetails(db::DataSet& set);

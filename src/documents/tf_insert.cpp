@@ -106,12 +106,26 @@ void SetReportHook(ReportHook hook)
     reportHook() = std::move(hook);
 }
 
-void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title)
+void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title, const std::vector<int>& documents)
 {
     // a detail still waiting for its master's last move prints the lines of that record
     db::Query::followAllMastersNow();
     if (reportHook())
-        reportHook()(master, detail, title);
+        reportHook()(master, detail, title, documents);
+}
+
+std::vector<int> ChosenDocuments(TDBGrid* grid, db::DataSet* list)
+{
+    std::vector<int> rows;
+    if (!list || !list->isActive())
+        return rows;
+    if (grid)
+        for (const db::Bookmark& mark : grid->selectedRows())
+            if (const int row = list->rowOf(mark); row >= 0)
+                rows.push_back(row);
+    if (rows.empty() && list->currentRow() >= 0)
+        rows.push_back(list->currentRow());
+    return rows;
 }
 
 TF_insert::TF_insert(QWidget* owner)
@@ -236,6 +250,10 @@ TF_insert::~TF_insert()
     if (g_currentEntry && g_currentEntry->q_m->dataSource() == Ds_Brow) {
         g_currentEntry->q_m->setDataSource(nullptr);
         delete g_currentEntry.data();
+    }
+    if (m_entry) {
+        m_entry->q_m->setDataSource(nullptr);
+        delete m_entry.data();
     }
     delete Db;
     Q_d->close();
@@ -453,6 +471,7 @@ void TF_insert::OpenEntryWindow(const QString& type)
     if (!window)
         return;
     g_currentEntry = window;
+    m_entry = window;
     if (!entry->linkOnlyWithRows || (q_brow->isActive() && !q_brow->isEmpty()))
         window->q_m->setDataSource(Ds_Brow);
     if (entry->init)
@@ -580,7 +599,7 @@ void TF_insert::RefreshList(const QStringList& keys, const QVariantList& values,
 
 void TF_insert::tbprintClick()
 {
-    RunReportHook(q_brow, DetailLines(), caption());
+    RunReportHook(q_brow, DetailLines(), caption(), ChosenDocuments(Db, q_brow));
     Q_d->close();
 }
 

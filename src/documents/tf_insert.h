@@ -8,7 +8,10 @@
 
 #include <functional>
 
+class TDBGrid;
+
 namespace db {
+class DataSet;
 class ReadAhead;
 }
 
@@ -45,10 +48,15 @@ const EntryWindowClass* FindEntryWindowClass(const QString& formType);
 Tf_singbasic* CurrentEntryWindow();
 
 // The report hand-off of the data windows: the report manager fills it; until then printing
-// does nothing. master, detail (may be nullptr) and title.
-using ReportHook = std::function<void(TVqADOQuery* master, TVqADOQuery* detail, const QString& title)>;
+// does nothing. master, detail (may be nullptr), title, and the rows of the master the window
+// prints as documents (its current document, or the rows the clerk chose; empty: all).
+using ReportHook = std::function<void(TVqADOQuery* master, TVqADOQuery* detail, const QString& title,
+                                      const std::vector<int>& documents)>;
 void SetReportHook(ReportHook hook);
-void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title);
+void RunReportHook(TVqADOQuery* master, TVqADOQuery* detail, const QString& title,
+                   const std::vector<int>& documents = {});
+// The documents a list prints: the rows chosen in its grid, else its current row.
+std::vector<int> ChosenDocuments(TDBGrid* grid, db::DataSet* list);
 
 // The browse window behind every menu item of an entry type: the form's list q_brow in the
 // read-only grid Db, with the logged-in user's rights for the form on its buttons, the default
@@ -166,4 +174,7 @@ private:
     ConditionPanel m_condition;
     bool m_filterLinePending = false;
     bool m_translated = false;
+    // the entry window this list opened last, freed with the list: the process-wide current
+    // entry window forgets it when another list opens, but it still reads this list's rows
+    QPointer<Tf_singbasic> m_entry;
 };

@@ -507,6 +507,14 @@ bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
 
 // --- lists
 
+bool Tf_moduleinsert::HoldsLines(const TVqADOQuery* lines) const
+{
+    for (const TVqADOQuery* query : LineQueries())
+        if (query == lines)
+            return true;
+    return false;
+}
+
 QList<TVqADOQuery*> Tf_moduleinsert::LineQueries() const
 {
     return {Q_d};
@@ -722,7 +730,8 @@ void Tf_moduleinsert::ebdeleteClick()
 
 void Tf_moduleinsert::tbprintClick()
 {
-    RunReportHook(q_m, Q_d, caption());
+    // the entry window prints the document it shows
+    RunReportHook(q_m, Q_d, caption(), ChosenDocuments(nullptr, q_m));
 }
 
 void Tf_moduleinsert::tbexitClick()

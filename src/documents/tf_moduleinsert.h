@@ -41,6 +41,8 @@ public:
     ~Tf_moduleinsert() override;
 
     void InitEntry(const QString& formName, const QString& caption);
+    // whether the query is one of this window's line lists (the document they belong to is q_m)
+    bool HoldsLines(const TVqADOQuery* lines) const;
 
     void TbinsertClick() override;
     void TbeditClick() override;

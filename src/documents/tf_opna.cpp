@@ -3,6 +3,7 @@
 #include "fixedtexts.h"
 
 #include "conditionpanel.h"
+#include "sqltext.h"
 #include "tf_insert.h"
 #include "tf_opdet.h"
 #include "wordcaptions.h"
@@ -85,6 +86,10 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     q_brow->setLockType(db::LockType::BatchOptimistic);
     Ds_Brow = new TDataSource(this, q_brow);
     Ds_Brow->setObjectName(QStringLiteral("Ds_Brow"));
+    Q_d = new TVqADOQuery(this, connection);
+    Q_d->setObjectName(QStringLiteral("Q_d"));
+    Q_d->setName(QStringLiteral("Q_d"));
+    Q_d->setDataSource(Ds_Brow);
 
     q_limit.setConnection(connection);
     q_limit.setSql(QStringLiteral("select * from zquserline where usercode=:usercode and formname=:formname"));
@@ -215,6 +220,8 @@ void TF_OpNa::InitOpNa(const QString& formName, const QString& caption)
     q_brow->SetUserName(user);
     q_brow->SetSqlId(GetControlSqlId(*definition, QStringLiteral("q_brow")));
     const bool hasDetail = HasControlRow(*definition, QStringLiteral("q_m"));
+    Q_d->close();
+    Q_d->SetCommandText(SqlBeforePrim(GetControlSql(*definition, QStringLiteral("q_d"))));
     if (!q_brow->FielterText().isEmpty()) {
         LbDefCon->setCaption(LbDefCon->caption() + q_brow->FielterText());
     } else {
@@ -359,7 +366,21 @@ TF_opdet* TF_OpNa::DetailClick()
 
 void TF_OpNa::tbprintClick()
 {
-    RunReportHook(nullptr, q_brow, caption());
+    // the chosen documents with their lines, when the form names its lines; else the list
+    if (Q_d->CommandText().trimmed().isEmpty() || !q_brow->isActive()) {
+        RunReportHook(nullptr, q_brow, caption());
+        return;
+    }
+    try {
+        if (!Q_d->isActive())
+            Q_d->open();
+    } catch (const std::exception& error) {
+        Q_d->close();
+        LogAndShowError(error);
+        return;
+    }
+    RunReportHook(q_brow, Q_d, caption(), ChosenDocuments(db, q_brow));
+    Q_d->close();
 }
 
 void TF_OpNa::ColumnSettingsClick()

@@ -72,6 +72,7 @@ public:
     TMenuItem* N6; // 顯示列屬性設定
     TVqADOQuery* q_brow;
     TDataSource* Ds_Brow;
+    TVqADOQuery* Q_d; // the lines of the current document, when the form names them (printing)
     db::Query q_limit;
 
 protected:

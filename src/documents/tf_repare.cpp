@@ -25,6 +25,9 @@ Tf_repare::Tf_repare(QWidget* owner)
     setPosition(poScreenCenter);
     setBorderStyle(bsSingle);
     setBorderIcons(0);
+    // it only informs: the window the clerk works in keeps the activation and the keyboard
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     QWidget* area = client();
     auto* layout = new QVBoxLayout(area);
     Panel1 = new TPanel(area);

@@ -114,6 +114,20 @@ void TF_Report::BrowseClick()
     edReport->setText(QFileInfo(*file).fileName());
 }
 
+QString TF_Report::TypedTemplate(const QString& typed)
+{
+    const QDir folder(core::exeDir() + QStringLiteral("/Reports"));
+    QStringList candidates{typed};
+    if (!typed.endsWith(QStringLiteral(".rtm"), Qt::CaseInsensitive))
+        candidates << typed + QStringLiteral(".rtm");
+    for (const QString& name : candidates) {
+        const QFileInfo file(QFileInfo(name).isAbsolute() ? name : folder.filePath(name));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
 bool TF_Report::OkClick()
 {
     TF_DesReport* holder = TF_DesReport::instance();
@@ -122,6 +136,7 @@ bool TF_Report::OkClick()
     holder->setCaption(m_title);
     holder->designerCaption = m_title;
     holder->SetMaster(m_master);
+    holder->PdpMaster.choose(m_documents);
     // a document without lines prints its header from both pipelines
     holder->SetDetail(m_detail && m_detail->isActive() && m_detail->rowCount() > 0 ? m_detail : m_master);
     const report::PipelineSet& pipelines = holder->Pipelines();
@@ -138,11 +153,24 @@ bool TF_Report::OkClick()
             preview.exec();
         });
         designer.exec();
-        holder->ppReport = designer.reportTemplate();
         holder->ppReportFile = designer.fileName();
+        if (!designer.isModified()) {
+            holder->ppReport = designer.reportTemplate();
+        } else if (!holder->ppReportFile.isEmpty()) {
+            // changes the designer was told to drop: the report is its file again
+            try {
+                holder->ppReport = report::loadTemplate(holder->ppReportFile);
+            } catch (const report::TemplateError&) {
+            }
+        }
         close();
         return true;
     }
+    // a name typed into the field chooses the template of that name in the installation's
+    // folder (or the file of that path), when there is one
+    const QString typed = edReport->text().trimmed();
+    if (!typed.isEmpty() && (m_chosenFile.isEmpty() || typed != QFileInfo(m_chosenFile).fileName()))
+        m_chosenFile = TypedTemplate(typed);
     if (m_chosenFile.isEmpty()) {
         ui::Prompts::showMessage(SystemText(QStringLiteral("F_Report"), QStringLiteral("Please choose a report first."),
                                             QStringLiteral("請先選擇報表......")));
@@ -167,11 +195,13 @@ bool TF_Report::OkClick()
     return true;
 }
 
-void PrintThroughReportManager(db::DataSet* master, db::DataSet* detail, const QString& title)
+void PrintThroughReportManager(db::DataSet* master, db::DataSet* detail, const QString& title,
+                               const std::vector<int>& documents)
 {
     std::unique_ptr<TF_Report> dialog(createForm<TF_Report>());
     dialog->SetReportMaster(master);
     dialog->SetReportDetail(detail);
     dialog->SetReportTitle(title);
+    dialog->SetReportDocuments(documents);
     dialog->showModal();
 }

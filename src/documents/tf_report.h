@@ -2,6 +2,8 @@
 
 #include "tf_showmodalbasic.h"
 
+#include <vector>
+
 class TBitBtn;
 class TEdit;
 class TLabel;
@@ -25,11 +27,15 @@ public:
     void SetReportMaster(db::DataSet* dataSet) { m_master = dataSet; }
     void SetReportDetail(db::DataSet* dataSet) { m_detail = dataSet; }
     void SetReportTitle(const QString& title) { m_title = title; }
+    // The rows of the master printed as documents, each on its own pages; empty: every row.
+    void SetReportDocuments(std::vector<int> rows) { m_documents = std::move(rows); }
+    const std::vector<int>& ReportDocuments() const { return m_documents; }
     db::DataSet* ReportMaster() const { return m_master; }
     db::DataSet* ReportDetail() const { return m_detail; }
     QString ReportTitle() const { return m_title; }
 
-    // The file chosen through the browse button (typing into the field chooses nothing).
+    // The file chosen through the browse button, or typed into the field as the name of a
+    // template of the installation's folder (".rtm" may be left out) or a path.
     QString ChosenFile() const { return m_chosenFile; }
     void BrowseClick();
     // "確定": true when the dialog closed.
@@ -48,13 +54,16 @@ public:
 
 private:
     void ChoiceChanged();
+    static QString TypedTemplate(const QString& typed); // empty when there is no such file
 
     db::DataSet* m_master = nullptr; // not owned
     db::DataSet* m_detail = nullptr; // not owned
     QString m_title;
     QString m_chosenFile;
+    std::vector<int> m_documents;
 };
 
 // Prints through the report manager: shows it modally with the window's data sets and caption,
 // and frees it afterwards.
-void PrintThroughReportManager(db::DataSet* master, db::DataSet* detail, const QString& title);
+void PrintThroughReportManager(db::DataSet* master, db::DataSet* detail, const QString& title,
+                               const std::vector<int>& documents = {});

@@ -137,7 +137,13 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
             const QString constraint = firstMatch(message, "check constraint \"([^\"]+)\"");
             if (!constraint.isEmpty() && message.contains(QLatin1String("for relation")))
                 column = checkedColumn(connection, constraint);
-            kind = QStringLiteral("check");
+            // the installation names its value rules by what they ask of the field
+            if (!column.isEmpty() && constraint.endsWith(QLatin1String("_positive")))
+                kind = QStringLiteral("positive");
+            else if (!column.isEmpty() && constraint.endsWith(QLatin1String("_not_negative")))
+                kind = QStringLiteral("notnegative");
+            else
+                kind = QStringLiteral("check");
         } else {
             return QString();
         }

@@ -192,10 +192,15 @@ void TF_login::loginAtServer(const QString& code, const QString& password)
     }
     const QString base = connection.connectionString();
     const QString role = serverlogin::userRole(m_scope, code);
-    if (locateUser(code) && serverlogin::passwordAccepted(base, role, password)) {
+    // integrated security: the machine's stored login is the user's own (peer on the local
+    // socket, GSSAPI on a network), and the server has already believed it
+    const bool believed = locateUser(code) && connection.userName() == role;
+    if (believed || (locateUser(code) && serverlogin::passwordAccepted(base, role, password))) {
         // from here on the client works as the user's own login
-        connection.setConnectionString(serverlogin::connectionStringFor(base, role, password));
-        connection.open();
+        if (!believed) {
+            connection.setConnectionString(serverlogin::connectionStringFor(base, role, password));
+            connection.open();
+        }
         serverlogin::reportSuccess(connection);
         db::Query& user = m_module->Q_UserLib;
         user.close();

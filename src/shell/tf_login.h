@@ -18,7 +18,9 @@ class TVqColorButton;
 // row closes the dialog. loginResult() tells the caller whether to go on.
 // In a database with a login per user (serverlogin.h) the server checks the password: the list
 // comes from erp_login_users (no hashes), SysConnect becomes the user's own login once the
-// server accepts it, and the server counts refusals, locking the user's login at the fifth.
+// server accepts it, and the server counts refusals, locking the user's login at the fifth. A
+// machine whose stored connection is already a user's own login (integrated security) logs that
+// user in without a password.
 class TF_login : public TForm {
     Q_OBJECT
 public:

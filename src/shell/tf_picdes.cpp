@@ -1,5 +1,6 @@
 #include "tf_picdes.h"
 
+#include "captionlanguage.h"
 #include "translateform.h"
 
 #include "language.h"
@@ -341,10 +342,16 @@ void TF_PicDes::BitBtn3Click()
             const QString caption = button->captionText();
             const auto old = stored.constFind(name.toLower());
             Captions captions = old != stored.cend() ? *old : menuCaptions(connection, name, caption);
-            switch (language) {
-            case Language::Mudle: captions.mudle = caption; break;
-            case Language::Simp: captions.simp = caption; break;
-            case Language::English: captions.english = caption; break;
+            // a caption still as the panel read it (an empty English one reads as the name) keeps
+            // what was stored
+            const bool unchanged = old != stored.cend()
+                                   && caption.trimmed() == CaptionOf(ReadLanguage(), old->mudle, old->simp, old->english, name);
+            if (!unchanged) {
+                switch (language) {
+                case Language::Mudle: captions.mudle = caption; break;
+                case Language::Simp: captions.simp = caption; break;
+                case Language::English: captions.english = caption; break;
+                }
             }
             const QString& mudle = captions.mudle;
             const QString& simp = captions.simp;
@@ -382,6 +389,7 @@ void TF_PicDes::BitBtn3Click()
         }
         throw;
     }
+    ui::Prompts::showMessage(QStringLiteral("系統操作介面已經保存......"));
 }
 
 void TF_PicDes::BitBtn2Click()

@@ -313,7 +313,11 @@ TVqColorButton* Tpic::createPanelButton(const QString& name)
     font.setPointSize(12);
     button->setFont(font);
     button->setColor(ui::clSkyBlue);
-    connect(button, &TVqColorButton::clicked, this, [button] {
+    connect(button, &TVqColorButton::clicked, this, [this, button] {
+        if (isDesigning()) {
+            SelectForDesign(button);
+            return;
+        }
         if (Tmain* main = Tmain::instance())
             main->PanelButtonClick(button);
     });
@@ -363,6 +367,20 @@ void Tpic::setDesigner(TF_PicDes* designer)
     m_designer = designer;
 }
 
+bool Tpic::isDesigning() const
+{
+    return m_designer && m_designer->isVisible();
+}
+
+void Tpic::SelectForDesign(TVqColorButton* button)
+{
+    if (!button || !m_designer)
+        return;
+    m_lastDropped = button;
+    m_designer->Edit1->setText(button->captionText());
+    m_designer->ControlDropped(button);
+}
+
 bool Tpic::Image1DragOver(QObject* source) const
 {
     if (m_designer && source == m_designer->TreeView)
@@ -386,7 +404,9 @@ void Tpic::Image1DragDrop(QObject* source, const QPoint& pos)
             throw std::runtime_error(QStringLiteral("A component named %1 already exists.").arg(name).toStdString());
         TVqColorButton* button = createPanelButton(name);
         button->setCaptionText(m_designer->Edit1->text());
-        button->setEnabled(data.value(QStringLiteral("enabled")).toBool());
+        // like every button while designing it is enabled, so it shows as the others do and can
+        // be picked and moved; closing the designer gives it the user's right to its window
+        button->setEnabled(true);
         button->setGeometry(pos.x(), pos.y(), 120, 50);
         ui::DragManager::setDragMode(button, true);
         dropped = button;

@@ -89,6 +89,13 @@ public:
     QWidget* lastDropped() const { return m_lastDropped; }
     void setLastDropped(QWidget* control) { m_lastDropped = control; }
 
+    // True while the designer is shown: a click on a panel button then picks it for the designer
+    // (SelectForDesign) and opens no window.
+    bool isDesigning() const;
+    // The button becomes the control the designer edits: the caption box and the spin edits
+    // take its caption and bounds.
+    void SelectForDesign(TVqColorButton* button);
+
     // Dropping on the picture: a drag from the designer's tree or from a panel button.
     bool Image1DragOver(QObject* source) const;
     void Image1DragDrop(QObject* source, const QPoint& pos);

@@ -220,9 +220,10 @@ void TF_fielter::Apply()
 {
     if (!m_query)
         return;
-    m_query->SetNewFielterText(mcon->text());
+    // the list's condition line names the filter only once the list has taken it
     m_query->setFilter(memCon->text());
     m_query->setFiltered(true);
+    m_query->SetNewFielterText(mcon->text());
 }
 
 void TF_fielter::OkClick()

@@ -63,18 +63,36 @@ TEST(DatabaseDemo, DocumentsInEveryStateWithLines)
     EXPECT_EQ(pg.value("select count(*) from mondendline"), V("0"));
 }
 
-TEST(DatabaseDemo, StockIsTheOpeningStockOfTheInitialisedWarehouses)
+TEST(DatabaseDemo, StockIsTheOpeningStockAndTheApprovedReceiptsAndEveryWindowReadsIt)
 {
     support::TestDatabase db;
     PgSession pg(db.conninfo());
     EXPECT_EQ(pg.value("select string_agg(loca_code || '=' || initflag, ',' order by loca_code) from loca"),
               V("W01=Y,W02=Y,W03=Y,W04=N"));
     const std::string differences =
-        "select count(*) from (select d.item_code, h.loca_code, sum(d.qty) as qty "
-        "  from inistock h join inistockline d on d.ini_no = h.ini_no where h.initflag = 'Y' "
-        "  group by 1, 2) o full join stock s on s.item_code = o.item_code and s.loca_code = o.loca_code "
+        "select count(*) from (select item_code, loca_code, sum(qty) as qty from ("
+        "  select d.item_code, h.loca_code, d.qty from inistock h join inistockline d on d.ini_no = h.ini_no "
+        "   where h.initflag = 'Y' "
+        "  union all "
+        "  select d.item_code, h.loca_code, d.qty from grn h join grnline d on d.grn_no = h.grn_no "
+        "   where h.status in ('OP', 'FP')) m group by 1, 2) o "
+        "  full join stock s on s.item_code = o.item_code and s.loca_code = o.loca_code "
         "where o.qty is distinct from s.qty";
     EXPECT_EQ(pg.value(differences), V("0"));
+    // the stock inquiry and the movements report agree, item by item
+    EXPECT_EQ(pg.value("select count(*) from (select item_code, sum(qty) as qty from stock group by 1) s "
+                       "where s.qty <> (select m.balance from stock_movements(s.item_code, '2025-01-01', '2099-12-31') "
+                       "                with ordinality m order by m.ordinality desc limit 1)"),
+              V("0"));
+    for (const char* item : {"PT-BR6201", "FG-PU50"}) {
+        SCOPED_TRACE(item);
+        const V total = pg.value("select sum(qty)::integer from stock where item_code = $1", {item});
+        ASSERT_TRUE(total);
+        EXPECT_EQ(pg.value("select balance::integer from stock_movements($1, '2025-01-01', '2099-12-31') "
+                           "with ordinality m order by m.ordinality desc limit 1",
+                           {item}),
+                  total);
+    }
     // the warehouse still open can be initialised from the dialog, the others cannot
     EXPECT_EQ(pg.value("select iniistock($1)", {"W01"}), V("-1"));
     EXPECT_EQ(pg.value("select iniistock($1)", {"W04"}), V("1"));

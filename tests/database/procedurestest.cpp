@@ -88,7 +88,10 @@ TEST(DatabaseProcedures, InitialStockTakesAWarehousesOpeningDocumentsOnce)
     support::TestDatabase db;
     PgSession pg(db.conninfo());
     masterData(pg);
-    pg.command("insert into stock (item_code, loca_code, qty) values ('TA', 'TL1', 2)");
+    // a receipt already in stock before the opening stock is taken in
+    pg.command("insert into grn (grn_no, grn_date, supp_code, loca_code) values ('TG1', '2020-01-02', 'TS', 'TL1')");
+    pg.command("insert into grnline (grn_no, line_no, item_code, qty) values ('TG1', 1, 'TA', 2)");
+    pg.command("update grn set status = 'OP' where grn_no = 'TG1'");
     pg.command("insert into inistock (ini_no, ini_date, loca_code) values "
                "('TI1', '2020-01-02', 'TL1'), ('TI2', '2020-01-03', 'TL1'), ('TI3', '2020-01-03', 'TL2')");
     pg.command("insert into inistockline (ini_no, line_no, item_code, qty) values "

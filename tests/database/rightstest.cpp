@@ -61,8 +61,12 @@ protected:
                       "select 'RT-PO', current_date, min(supp_code), 'W01', 'NA' from supplier");
         owner.command("insert into so (so_no, so_date, cust_code, loca_code, status) "
                       "select 'RT-SO', current_date, min(cust_code), 'W01', 'NA' from customer");
+        owner.command("insert into grn (grn_no, grn_date, supp_code, loca_code, status) "
+                      "select 'RT-GR', current_date, min(supp_code), 'W01', 'NA' from supplier");
+        owner.command("insert into grnline (grn_no, line_no, item_code, qty) select 'RT-GR', 1, min(item_code), 2 from item");
         owner.command("insert into loca (loca_code, loca_name) values ('RTL', 'rights test')");
         owner.command("insert into customer (cust_code, cust_name) values ('RTC', 'rights test')");
+        owner.value("select prmoncalc('2000-01-31')"); // a closing run before every document
         owner.command("insert into sysdbcolvisible (formname, usercode, fieldname, visible) values "
                       "('fPurchaseOrders', 'admin', 'po_no', 'Y'), ('fPurchaseOrders', 'amy', 'po_no', 'Y'), "
                       "('fPurchaseOrders', 'ben', 'po_no', 'Y'), ('fPurchaseOrders', 'nobody', 'po_no', 'Y')");
@@ -145,6 +149,15 @@ TEST_F(RightsTest, EveryForbiddenStatementIsRefusedAndEveryAllowedOneWorks)
         {"delete a supplier", {"delete from supplier where supp_code = 'none'"}, {"admin"}},
         {"edit a warehouse", {"update loca set loca_name = 'x' where loca_code = 'RTL'"}, {"admin"}},
         {"run the month-end closing", {"select prmoncalc(localtimestamp(0) - interval '1 day')"}, {"admin"}},
+        {"run the closing and name oneself its operator",
+         {"select prmoncalc(localtimestamp(0) - interval '1 day')",
+          "update mondendline set operator = '$SELF' where end_code = (select max(end_code) from mondendline)",
+          "select 1 / (select count(*) from mondendline where operator = '$SELF')::int"},
+         {"admin"}},
+        {"name another user a closing's operator",
+         {"update mondendline set operator = 'someone'",
+          "select 1 / (select count(*) from mondendline where operator = 'someone')::int"},
+         {}},
         {"initialise a warehouse's stock", {"select iniistock('RTL')"}, {"admin"}},
         {"record a closing through erp.closing",
          {"set local erp.closing = 'run'", "insert into mondendline (mondate) values ('2099-12-31')"},
@@ -154,6 +167,16 @@ TEST_F(RightsTest, EveryForbiddenStatementIsRefusedAndEveryAllowedOneWorks)
          {}},
         {"take a warehouse's stock in by its flag", {"update loca set initflag = 'Y' where loca_code = 'RTL'"}, {}},
         {"write the stock", {"update stock set qty = qty + 1"}, {}},
+        // approving a receipt moves its goods, though the clerk writes no movement itself
+        {"approve a goods receipt",
+         {"update grn set status = 'OP' where grn_no = 'RT-GR'",
+          "select 1 / (select count(*) from stockmove where doc_no = 'RT-GR')::int"},
+         {"admin", "amy"}},
+        {"write a stock movement",
+         {"insert into stockmove (doc_type, doc_no, move_date, item_code, loca_code, qty) "
+          "select 'GRN', 'RT-X', current_date, min(item_code), 'W01', 5 from item"},
+         {}},
+        {"remove the stock movements", {"delete from stockmove"}, {}},
         {"rewrite the repository's SQL", {"update sql set sql = sql where id = (select min(id) from sql)"}, {"admin"}},
         {"add a form row", {"insert into form (name, type, control) values ('fRightsTest', 'x', 'y')"}, {"admin"}},
         {"change a caption", {"update sysfont set tablename = tablename where false or true"}, {"admin"}},
@@ -238,6 +261,13 @@ TEST_F(RightsTest, ARightChangedByTheAdministratorHoldsAtTheClerksNextStatement)
     EXPECT_EQ(ben.command("delete from customer where cust_code = 'none'"), 0);
     admin.command("delete from zquserline where usercode = 'ben' and formname = 'fCustomers'");
     EXPECT_EQ(ben.failure("update customer set cust_name = cust_name").sqlstate, "42501");
+
+    // an approval right alone lets the status change, and nothing else of the document
+    admin.command("insert into zquserline (usercode, formname, opop) values ('nobody', 'fSalesApproval', 'Y')");
+    PgSession nobody = login("nobody");
+    EXPECT_EQ(nobody.command("update so set status = 'OP' where so_no = 'RT-SO'"), 1);
+    EXPECT_EQ(nobody.failure("update so set remark = 'x' where so_no = 'RT-SO'").sqlstate, "42501");
+    EXPECT_EQ(nobody.failure("update so set status = 'FP' where so_no = 'RT-SO'").sqlstate, "42501");
 
     // a new user gets a login of their own, which logs in once a password is set
     admin.command("insert into zquser (usercode, username) values ('Carl', 'new clerk')");

@@ -469,3 +469,37 @@ TEST(DatabaseRules, LinesEnteredByTwoClerksGetNumbersOfTheirOwn)
         a.command("delete from " + std::string(k.header) + " where " + k.key + " = '" + doc + "'");
     }
 }
+
+namespace {
+
+// Quantities above zero, prices, costs and credit limits not below zero, whoever writes them;
+// zero where it is allowed goes in.
+TEST(DatabaseRules, QuantitiesArePositiveAndPricesAndCreditLimitsNotNegative)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    masterData(pg);
+    pg.command("insert into po (po_no, po_date, supp_code) values ('TP1', '2020-01-10', 'TS')");
+    pg.command("insert into grn (grn_no, grn_date, supp_code, loca_code) values ('TG1', '2020-01-10', 'TS', 'TL1')");
+    pg.command("insert into so (so_no, so_date, cust_code) values ('TS1', '2020-01-10', 'TK')");
+    pg.command("insert into inistock (ini_no, ini_date, loca_code) values ('TI1', '2020-01-10', 'TL1')");
+    expectRefused(pg, {
+        {"insert into poline (po_no, line_no, item_code, qty) values ('TP1', 1, 'TA', -2)", "poline_qty_positive"},
+        {"insert into poline (po_no, line_no, item_code, qty) values ('TP1', 1, 'TA', 0)", "poline_qty_positive"},
+        {"insert into poline (po_no, line_no, item_code, qty, price) values ('TP1', 1, 'TA', 1, -1)", "poline_price_not_negative"},
+        {"insert into grnline (grn_no, line_no, item_code, qty) values ('TG1', 1, 'TA', -1)", "grnline_qty_positive"},
+        {"insert into grnline (grn_no, line_no, item_code, qty, price) values ('TG1', 1, 'TA', 1, -3)", "grnline_price_not_negative"},
+        {"insert into soline (so_no, line_no, item_code, qty) values ('TS1', 1, 'TA', 0)", "soline_qty_positive"},
+        {"insert into soline (so_no, line_no, item_code, qty, price) values ('TS1', 1, 'TA', 1, -0.01)", "soline_price_not_negative"},
+        {"insert into sodeli (so_no, line_no, item_code, qty) values ('TS1', 1, 'TA', -1)", "sodeli_qty_positive"},
+        {"insert into inistockline (ini_no, line_no, item_code, qty) values ('TI1', 1, 'TA', -5)", "inistockline_qty_positive"},
+        {"update item set price = -1 where item_code = 'TA'", "item_price_not_negative"},
+        {"update item set cost = -1 where item_code = 'TA'", "item_cost_not_negative"},
+        {"update customer set credit_limit = -5 where cust_code = 'TK'", "customer_credit_limit_not_negative"},
+    });
+    EXPECT_EQ(pg.command("insert into soline (so_no, line_no, item_code, qty, price) values ('TS1', 1, 'TA', 1, 0)"), 1);
+    EXPECT_EQ(pg.command("update customer set credit_limit = 0 where cust_code = 'TK'"), 1);
+    EXPECT_EQ(pg.command("update item set price = 0, cost = 0 where item_code = 'TA'"), 1);
+}
+
+} // namespace

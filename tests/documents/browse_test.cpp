@@ -24,6 +24,7 @@
 #include "tmain.h"
 
 #include "roundtrips.h"
+#include "uievents.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -509,7 +510,7 @@ TEST_F(BrowseWindow, TheListReadsTheLinesOnlyForTheCommandsThatNeedThem)
     EXPECT_FALSE(list->Q_d->isActive());
     // print hands the report the lines of the row it stands on
     QStringList printed;
-    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&, const std::vector<int>&) {
         EXPECT_EQ(master, list->q_brow);
         ASSERT_NE(detail, nullptr);
         for (detail->first(); !detail->eof(); detail->next())
@@ -590,7 +591,7 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));
     const std::string before = scalar("select count(*) from poline where po_no<>'PO2025009'");
     std::string printed;
-    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&) {
+    SetReportHook([&](TVqADOQuery* master, TVqADOQuery* detail, const QString&, const std::vector<int>&) {
         if (!master || !detail)
             return;
         QStringList orders;
@@ -611,7 +612,7 @@ TEST_F(BrowseWindow, PrintAndDeleteRightAfterAMoveTakeTheLinesOfTheNewRow)
     const std::string previous = list->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed().toStdString();
     list->tbprintClick();
     EXPECT_EQ(printed, previous + ":" + previous);
-    SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&) {});
+    SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&, const std::vector<int>&) {});
 
     // back on that order and deleted at once: its lines go, every other order keeps its own
     press(Qt::Key_Down);
@@ -752,6 +753,33 @@ TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
     EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: 0"));
+}
+
+// Another list opened makes none the current entry window; the entry window the first list
+// opened (closed, or still up) still goes with that list, never left alive behind it.
+TEST_F(BrowseWindow, AnEntryWindowGoesWithItsListAfterAnotherListOpened)
+{
+    for (const bool closedFirst : {true, false}) {
+        SCOPED_TRACE(closedFirst ? "closed first" : "still shown");
+        QPointer<TF_insert> units = openList("fUnits");
+        ASSERT_FALSE(units.isNull());
+        units->TbeditClick();
+        QPointer<Tf_singbasic> window = CurrentEntryWindow();
+        ASSERT_FALSE(window.isNull());
+        if (closedFirst)
+            window->close();
+        QPointer<TF_insert> suppliers = openList("fSuppliers");
+        ASSERT_FALSE(suppliers.isNull());
+        EXPECT_EQ(CurrentEntryWindow(), nullptr);
+        ASSERT_FALSE(window.isNull());
+        units->close();
+        support::flushEvents();
+        EXPECT_TRUE(units.isNull());
+        EXPECT_TRUE(window.isNull());
+        suppliers->close();
+        support::flushEvents();
+        EXPECT_TRUE(suppliers.isNull());
+    }
 }
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
     {
         for (const QPointer<Tf_singbrowser>& window : browsers)
             delete window.data();
-        SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&) {});
+        SetReportHook([](TVqADOQuery*, TVqADOQuery*, const QString&, const std::vector<int>&) {});
         EntryFixture::TearDown();
     }
 
@@ -179,8 +179,14 @@ TEST_F(ReadOnlyBrowser, RefreshDropsTheFilterReadsNewRowsAndKeepsThePlace)
     window->Q_m->setRecNo(3);
     const QString item = window->Q_m->fieldByName(QStringLiteral("item_code"))->asString();
     const QString loca = window->Q_m->fieldByName(QStringLiteral("loca_code"))->asString();
+    const double before = window->Q_m->fieldByName(QStringLiteral("qty"))->asFloat();
     window->Q_m->setFilter(QStringLiteral("qty > 1000000000"));
-    database.exec("update stock set qty=qty+1000");
+    // a receipt of 1000 approved meanwhile
+    database.exec("insert into grn (grn_no, grn_date, supp_code, loca_code) values ('ZRF1', localtimestamp(0), 'S001', '"
+                  + loca.trimmed().toStdString() + "');"
+                  "insert into grnline (grn_no, line_no, item_code, qty) values ('ZRF1', 1, '" + item.trimmed().toStdString()
+                  + "', 1000);"
+                  "update grn set status = 'OP' where grn_no = 'ZRF1'");
     window->TbrefreshClick();
     EXPECT_TRUE(window->Q_m->filter().isEmpty());
     EXPECT_EQ(window->Q_m->recordCount(), all);
@@ -189,6 +195,7 @@ TEST_F(ReadOnlyBrowser, RefreshDropsTheFilterReadsNewRowsAndKeepsThePlace)
     EXPECT_DOUBLE_EQ(window->Q_m->fieldByName(QStringLiteral("qty"))->asFloat(),
               std::stod(scalar("select qty from stock where item_code='" + item.trimmed().toStdString() + "' and loca_code='"
                      + loca.trimmed().toStdString() + "'")));
+    EXPECT_DOUBLE_EQ(window->Q_m->fieldByName(QStringLiteral("qty"))->asFloat(), before + 1000);
 }
 
 TEST_F(ReadOnlyBrowser, ColumnVisibilityOfTheUserAppliesByWindowName)
@@ -209,7 +216,7 @@ TEST_F(ReadOnlyBrowser, PrintHandsTheListAsDetailWithoutMaster)
     TVqADOQuery* detail = nullptr;
     QString title;
     int calls = 0;
-    SetReportHook([&](TVqADOQuery* m, TVqADOQuery* d, const QString& t) {
+    SetReportHook([&](TVqADOQuery* m, TVqADOQuery* d, const QString& t, const std::vector<int>&) {
         master = m;
         detail = d;
         title = t;

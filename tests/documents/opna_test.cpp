@@ -13,6 +13,7 @@
 #include "tpopupmenu.h"
 #include "uievents.h"
 
+#include "tcolumn.h"
 #include "tdatasource.h"
 #include "ttoolbutton.h"
 
@@ -268,6 +269,47 @@ TEST_F(Approval, RightsAndDefinitionRowsGovernTheButtons)
     EXPECT_FALSE(broken->q_brow->isActive());
 }
 
+// amy approves two receipts of the same item from the receipts' list: the goods reach stock, and
+// cancelling one takes its goods out again
+TEST_F(Approval, ReceiptsApprovedFromTheirListMoveTheirGoodsIntoStock)
+{
+    login("amy");
+    database.exec("insert into grn (grn_no, grn_date, supp_code, loca_code) values "
+                  "('GR2025098', localtimestamp(0), 'S001', 'W02'), ('GR2025099', localtimestamp(0), 'S001', 'W02');"
+                  "insert into grnline (grn_no, line_no, item_code, qty, price) values "
+                  "('GR2025098', 1, 'PT-BR6201', 30, 12), ('GR2025099', 1, 'PT-BR6201', 5, 12)");
+    const std::string stock = "select qty::integer from stock where item_code='PT-BR6201' and loca_code='W02'";
+    const int before = std::stoi(scalar(stock));
+    TF_OpNa* window = openApproval("fReceiptApproval");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->q_brow->isActive());
+    EXPECT_FALSE(window->TbOp->isHidden());
+    EXPECT_FALSE(window->TbNa->isHidden());
+    EXPECT_TRUE(window->TbFp->isHidden()); // amy may not audit
+    EXPECT_FALSE(window->tbcancel->isHidden());
+    EXPECT_EQ(window->db->columnByField(QStringLiteral("grn_no"))->title(), QStringLiteral("驗收單號"));
+
+    for (const char* no : {"GR2025098", "GR2025099"}) {
+        const int row = window->q_brow->findRow(QStringLiteral("grn_no"), {QString::fromLatin1(no)});
+        ASSERT_GE(row, 0) << no;
+        window->db->selectRow(row, true);
+    }
+    window->TbOpClick();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(scalar("select string_agg(status, ',' order by grn_no) from grn where grn_no in ('GR2025098', 'GR2025099')"),
+              "OP,OP");
+    EXPECT_EQ(std::stoi(scalar(stock)), before + 35);
+
+    window->db->clearRowSelection();
+    const int row = window->q_brow->findRow(QStringLiteral("grn_no"), {QStringLiteral("GR2025098")});
+    ASSERT_GE(row, 0);
+    window->db->selectRow(row, true);
+    window->TbNaClick();
+    EXPECT_EQ(scalar("select status from grn where grn_no='GR2025098'"), "NA");
+    EXPECT_EQ(std::stoi(scalar(stock)), before + 5);
+    EXPECT_EQ(scalar("select count(*) from stockmove where doc_no='GR2025098'"), "0");
+}
+
 TEST_F(Approval, DetailWindowChangesTheStatusOfItsDocument)
 {
     TF_OpNa* window = openApproval("fPurchaseApproval");
@@ -332,6 +374,40 @@ TEST_F(Approval, StatusActionsStampTheDatesAndLockTheDocument)
     EXPECT_TRUE(entry->LastWriteSucceeded());
     EXPECT_EQ(scalar("select count(*) from poline where po_no='PO2025010' and qty=77"), "1");
     (void)today;
+}
+
+// In a receipt's entry window the clerk stands in its lines: the status actions change the
+// receipt itself, and its goods reach stock; lines waiting to be saved keep them off.
+TEST_F(Approval, StatusActionsOnTheLinesChangeTheDocumentAndMoveItsGoods)
+{
+    login("amy");
+    Tf_moduleinsert* entry = openDocument("fGoodsReceipts", "GR2025005", "");
+    ASSERT_NE(entry, nullptr);
+    const std::string stock = "select qty::integer from stock where item_code='PK-MN01' and loca_code='W02'";
+    const int before = std::stoi(scalar(stock));
+    TOpaction approve;
+    TNaaction cancel;
+    approve.setDataSource(entry->Ds_d);
+    cancel.setDataSource(entry->Ds_d);
+    approve.update();
+    ASSERT_TRUE(approve.isEnabled());
+    approve.execute();
+    EXPECT_EQ(scalar("select status||'/'||(opdate=current_date) from grn where grn_no='GR2025005'"), "OP/true");
+    EXPECT_EQ(entry->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    EXPECT_EQ(std::stoi(scalar(stock)), before + 500);
+    cancel.execute();
+    EXPECT_EQ(scalar("select status from grn where grn_no='GR2025005'"), "NA");
+    EXPECT_EQ(std::stoi(scalar(stock)), before);
+
+    // a line being edited: nothing to approve until it is saved or given up
+    entry->TbeditClick();
+    entry->Q_d->first();
+    set(*entry->Q_d, "qty", QStringLiteral("7"));
+    approve.update();
+    EXPECT_FALSE(approve.isEnabled());
+    entry->tbcancelClick();
+    approve.update();
+    EXPECT_TRUE(approve.isEnabled());
 }
 
 TEST_F(Approval, ApprovingFromTheListUpdatesTheOpenEntryWindow)

@@ -241,7 +241,7 @@ TEST_F(ProcedureWindow, ParameterCaptionEditorProposesEveryParameterAndWritesOnl
 
 namespace {
 
-// One item of its own moved by every kind of document, each kind also as a draft that moves
+// One item of its own moved by the opening stock and the receipts, each kind also as a draft that moves
 // nothing; and a purchase order of two lines, one received in full, one in part.
 class MoreReports : public ProcedureWindow {
 protected:
@@ -304,12 +304,11 @@ TEST_F(MoreReports, StockMovementsOfOneItemRunFromTheBalanceBroughtForward)
         QStringList expected;
     };
     const Case cases[] = {
-        {"the whole year: drafts move nothing", QDate(2025, 1, 1), QDate(2025, 12, 31),
-         {"上期結存 - - - 0", "期初開倉 ZIS1 100 - 100", "進貨驗收 ZGR1 10 - 110", "進貨驗收 ZGR2 3 - 113",
-          "銷售出貨 ZSO1 - 4 109"}},
+        {"the whole year: drafts and orders move nothing", QDate(2025, 1, 1), QDate(2025, 12, 31),
+         {"上期結存 - - - 0", "期初開倉 ZIS1 100 - 100", "進貨驗收 ZGR1 10 - 110", "進貨驗收 ZGR2 3 - 113"}},
         {"from February: the opening stock is brought forward", QDate(2025, 2, 2), QDate(2025, 2, 28),
          {"上期結存 - - - 110", "進貨驗收 ZGR2 3 - 113"}},
-        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"上期結存 - - - 109"}},
+        {"a range without movements keeps the balance", QDate(2026, 1, 1), QDate(2026, 1, 31), {"上期結存 - - - 113"}},
     };
     edit(window, "meitem_code")->setText(QStringLiteral("ZT-1"));
     for (const Case& c : cases) {
@@ -349,6 +348,20 @@ TEST_F(MoreReports, OpenPurchaseOrdersListTheLinesNotYetReceived)
               scalar("select count(*) from poline l where l.qty > (select coalesce(sum(gl.qty), 0) from grnline gl"
                      " join grn g on g.grn_no = gl.grn_no where gl.po_no = l.po_no and gl.po_line = l.line_no"
                      " and g.status in ('OP', 'FP'))"));
+    // receipts against the order that name no line of it: the order's open line of the item
+    // takes them, and the order closes once all is received
+    edit(window, "mesupp_code")->setText(QStringLiteral("S001"));
+    for (const char* part : {"2", "3"}) {
+        const std::string no = std::string("ZGR-") + part;
+        database.exec("insert into grn (grn_no, grn_date, supp_code, loca_code, po_no) values ('" + no
+                      + "', '2025-02-10', 'S001', 'W04', 'ZPO1');"
+                      "insert into grnline (grn_no, line_no, item_code, qty) values ('" + no + "', 1, 'ZT-1', " + part + ");"
+                      "update grn set status = 'OP' where grn_no = '" + no + "'");
+        ASSERT_TRUE(window->ebexecClick()) << prompts.lastText().toStdString();
+        EXPECT_EQ(rows(window, columns), *part == '2' ? QStringList{QStringLiteral("ZPO1 8 5 3 7.5")} : QStringList{})
+            << part;
+    }
+
     prompts.clear();
     edit(window, "mesupp_code")->setText(QStringLiteral("S999"));
     EXPECT_FALSE(window->ebexecClick());

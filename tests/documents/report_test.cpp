@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
@@ -120,17 +121,35 @@ TEST_F(ReportManager, PrintsOnlyAFileChosenThroughTheBrowserAndAsksForOne)
     dialog->SetReportTitle(QStringLiteral("採購訂單"));
     EXPECT_TRUE(dialog->rbPrint->isChecked());
 
-    // a typed name chooses nothing
-    dialog->edReport->setText(writeTemplate());
-    EXPECT_FALSE(dialog->OkClick());
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("請先選擇報表......"));
-    EXPECT_EQ(dialog->focusWidget(), dialog->sbBrowse);
+    // nothing chosen, or a typed name of no template, is refused
+    const QString path = writeTemplate();
+    for (const QString& typed : {QString(), QStringLiteral("nosuch"), QStringLiteral("po.txt")}) {
+        dialog->edReport->setText(typed);
+        EXPECT_FALSE(dialog->OkClick());
+        EXPECT_EQ(prompts.lastText(), QStringLiteral("請先選擇報表......"));
+        EXPECT_EQ(dialog->focusWidget(), dialog->sbBrowse);
+        EXPECT_TRUE(dialog->ChosenFile().isEmpty());
+    }
 
     // design disables the file; print and preview enable it again
     dialog->rbDesign->setChecked(true);
     EXPECT_FALSE(dialog->edReport->isEnabled() || dialog->sbBrowse->isEnabled());
     dialog->rbPreview->setChecked(true);
     EXPECT_TRUE(dialog->edReport->isEnabled() && dialog->sbBrowse->isEnabled());
+
+    // the typed name of a template of the installation (with or without ".rtm"), or its path
+    int printers = 0;
+    report::ReportPreview::setPrinterChooser([&](QPrinter&, QWidget*) { return ++printers, false; });
+    dialog->rbPrint->setChecked(true);
+    for (const QString& typed : {QStringLiteral("po"), QStringLiteral("po.rtm"), path}) {
+        std::unique_ptr<TF_Report> again(createForm<TF_Report>());
+        again->SetReportMaster(&header);
+        again->SetReportDetail(&lines);
+        again->edReport->setText(typed);
+        EXPECT_TRUE(again->OkClick()) << typed.toStdString();
+        EXPECT_EQ(QFileInfo(again->ChosenFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    }
+    EXPECT_EQ(printers, 3);
 }
 
 TEST_F(ReportManager, ADocumentWithoutLinesPrintsItsHeaderFromBothPipelines)

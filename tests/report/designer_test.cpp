@@ -3,6 +3,8 @@
 #include "reportdesigner.h"
 #include "scriptedprompts.h"
 
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 using namespace report;
@@ -74,4 +76,70 @@ TEST(ReportDesigner, BuildsAListReportWithUndoAndSavesWhatItShows)
         texts << item.text;
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Items"), QStringLiteral("A1"), QStringLiteral("Bolt"),
                                   QStringLiteral("A2"), QStringLiteral("Nut")}));
+}
+
+// Closing, New and Open ask about unsaved changes; yes saves, no drops, cancel stays.
+TEST(ReportDesigner, AsksToSaveBeforeClosingNewAndOpenAndSetsDisplayFormats)
+{
+    TablePipeline items(QStringLiteral("PdpDetail"), {QStringLiteral("qty")}, {{1234.5}});
+    PipelineSet set;
+    set.add(&items);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.rtm"));
+    ReportTemplate start;
+    start.title = QStringLiteral("Lines");
+    start.bands = {band(BandKind::Detail, 6, {textAt(ElementKind::Field, 0, 30, {}, QStringLiteral("PdpDetail"), QStringLiteral("qty"))},
+                        QStringLiteral("PdpDetail"))};
+    saveTemplate(start, file);
+
+    support::ScriptedPrompts prompts;
+    ReportDesigner designer(start, set);
+    designer.setFileName(file);
+    designer.show();
+    // the display format through the property editor
+    designer.select(0, 0);
+    auto* format = designer.findChild<QComboBox*>(QStringLiteral("format"));
+    auto* decimals = designer.findChild<QSpinBox*>(QStringLiteral("decimals"));
+    ASSERT_TRUE(format && decimals);
+    EXPECT_TRUE(format->isEnabled());
+    decimals->setValue(3);
+    format->setCurrentIndex(int(DisplayFormat::Kind::Number));
+    emit format->activated(format->currentIndex());
+    const DisplayFormat set3 = designer.reportTemplate().bands[0].elements[0].format;
+    EXPECT_EQ(set3.kind, DisplayFormat::Kind::Number);
+    EXPECT_EQ(set3.decimals, 3);
+    EXPECT_TRUE(designer.isModified());
+
+    // close, cancelled: stays open with its changes
+    prompts.answer(ui::mrCancel, QStringLiteral("Save"));
+    designer.reject();
+    EXPECT_TRUE(designer.isVisible());
+    EXPECT_TRUE(designer.isModified());
+    // New, answered no: the changes are dropped, the file keeps what it had
+    prompts.answer(ui::mrNo);
+    ASSERT_TRUE(designer.newTemplate());
+    EXPECT_TRUE(designer.reportTemplate().bands.empty());
+    EXPECT_TRUE(designer.fileName().isEmpty());
+    EXPECT_EQ(designer.windowTitle(), QStringLiteral("Lines"));
+    EXPECT_EQ(loadTemplate(file).bands[0].elements[0].format.kind, DisplayFormat::Kind::None);
+    // Open reads the file; a change then closed with yes is saved into it
+    prompts.openFileAnswer(file);
+    ASSERT_TRUE(designer.openTemplate());
+    EXPECT_EQ(designer.fileName(), file);
+    ASSERT_EQ(designer.reportTemplate().bands.size(), 1u);
+    EXPECT_FALSE(designer.canUndo());
+    designer.select(0, 0);
+    Element e = designer.reportTemplate().bands[0].elements[0];
+    e.format = {DisplayFormat::Kind::Percent, 1};
+    designer.setElement(0, 0, e);
+    prompts.answer(ui::mrYes);
+    designer.accept();
+    EXPECT_FALSE(designer.isVisible());
+    EXPECT_EQ(loadTemplate(file).bands[0].elements[0].format, e.format);
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+    EXPECT_EQ(prompts.shown().size(), 3);
+    // nothing changed: closes without a question
+    designer.show();
+    designer.accept();
+    EXPECT_EQ(prompts.shown().size(), 3);
 }

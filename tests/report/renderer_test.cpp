@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "datasource.h"
+#include "formatsettings.h"
 #include "query.h"
 #include "testdatabase.h"
 
@@ -188,17 +189,101 @@ TEST(ReportRenderer, MasterRowsPrintTheirOwnLinesFromLinkedDataSets)
               textAt(ElementKind::Field, 70, 30, {}, QStringLiteral("PdpDetail"), QStringLiteral("qty"))},
              QStringLiteral("PdpDetail")),
         band(BandKind::Summary, 7, {textAt(ElementKind::Expression, 0, 80, QStringLiteral("sum(PdpDetail.qty) + ' / ' + count()"))}),
+        band(BandKind::PageFooter, 7, {textAt(ElementKind::Expression, 0, 80, QStringLiteral("'p' + page + '/' + pages"))}),
     };
-    master.setCurrentRow(1);
+    const QString firm_ = QStringLiteral("Velmora");
+    const QStringList acme{firm_, QStringLiteral("Acme"), QStringLiteral("bolt"), QStringLiteral("2.5"), QStringLiteral("nut"),
+                           QStringLiteral("4")};
+    const QStringList brill{QStringLiteral("Brill"), QStringLiteral("washer"), QStringLiteral("10")};
+    const struct {
+        const char* what;
+        bool pageSet;
+        std::vector<int> chosen;
+        std::vector<QStringList> pages;
+    } cases[] = {
+        // each header a document of its own: its own pages, numbers and totals
+        {"page sets", true, {},
+         {acme + QStringList{QStringLiteral("6.5 / 1"), QStringLiteral("p1/1")},
+          QStringList{firm_} + brill + QStringList{QStringLiteral("10 / 1"), QStringLiteral("p1/1")},
+          {firm_, QStringLiteral("Cole"), QStringLiteral("0 / 1"), QStringLiteral("p1/1")}}},
+        // the documents a window chose, in its order
+        {"chosen", true, {2, 1},
+         {{firm_, QStringLiteral("Cole"), QStringLiteral("0 / 1"), QStringLiteral("p1/1")},
+          QStringList{firm_} + brill + QStringList{QStringLiteral("10 / 1"), QStringLiteral("p1/1")}}},
+        {"one chosen", true, {1}, {QStringList{firm_} + brill + QStringList{QStringLiteral("10 / 1"), QStringLiteral("p1/1")}}},
+        // without page sets the headers follow each other
+        {"one run", false, {},
+         {acme + brill + QStringList{QStringLiteral("Cole"), QStringLiteral("16.5 / 3"), QStringLiteral("p1/1")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl.bands[1].pageSet = c.pageSet;
+        pm.choose(c.chosen);
+        master.setCurrentRow(1);
+        ReportRenderer renderer(tpl, set);
+        const std::vector<Page> pages = renderer.pages();
+        // the window's rows stand where they stood: the second header with its own lines
+        EXPECT_EQ(master.currentRow(), 1);
+        EXPECT_EQ(lines.rowCount(), 1);
+        ASSERT_EQ(pages.size(), c.pages.size());
+        EXPECT_EQ(renderer.pageCount(), int(c.pages.size()));
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(texts(pages[i]), c.pages[i]) << i;
+    }
+}
+
+TEST(ReportRenderer, DisplayFormatsAndTheRegionalDateAndTime)
+{
+    db::FormatSettings& regional = db::FormatSettings::current();
+    const db::FormatSettings saved = regional;
+    regional.shortDateFormat = QStringLiteral("dd.mm.yyyy");
+    regional.timeFormat = QStringLiteral("hh:nn");
+    using K = DisplayFormat::Kind;
+    const struct {
+        DisplayFormat format;
+        QVariant value;
+        const char* expected;
+    } cases[] = {
+        {{K::None}, 2130.5, "as shown"},
+        {{K::Number, 2}, 2130.0, "2,130.00"},
+        {{K::Number, 4}, 0.2, "0.2000"},
+        {{K::Number, 3}, QStringLiteral("1234567.5"), "1,234,567.500"}, // numeric column as text
+        {{K::Number, 0, false}, 1234567.0, "1234567"},
+        {{K::Number, 2}, -1234.567, "-1,234.57"},
+        {{K::Number, 2}, -0.001, "0.00"},
+        {{K::Currency, 2, true, QStringLiteral("NT$")}, 99999.999, "NT$100,000.00"},
+        {{K::Percent, 1}, 0.125, "12.5%"},
+        {{K::Number, 2}, QStringLiteral("n/a"), "as shown"},
+        {{K::Date}, QDate(2027, 1, 4), "04.01.2027"},
+        {{K::Date, 2, true, {}, QStringLiteral("yyyy/mm/dd")}, QDateTime(QDate(2027, 1, 4), QTime(10, 29)), "2027/01/04"},
+        {{K::Time}, QDateTime(QDate(2027, 1, 4), QTime(22, 29)), "22:29"},
+        {{K::Date}, QVariant(), "as shown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.format.apply(c.value, QStringLiteral("as shown")), QString::fromUtf8(c.expected)) << c.expected;
+
+    // the elements print with their formats, today and now in the regional formats
+    TablePipeline p(QStringLiteral("P"), {QStringLiteral("price"), QStringLiteral("qty")}, {{2130.0, 1.5}});
+    PipelineSet set;
+    set.add(&p);
+    Element price = textAt(ElementKind::Field, 0, 30, {}, QStringLiteral("P"), QStringLiteral("price"));
+    price.format = {K::Number, 4};
+    Element amount = textAt(ElementKind::Expression, 40, 30, QStringLiteral("P.price * P.qty"));
+    amount.format = {K::Number, 2};
+    ReportTemplate tpl;
+    tpl.bands = {band(BandKind::Detail, 6, {price, amount}, QStringLiteral("P")),
+                 band(BandKind::Summary, 6,
+                      {textAt(ElementKind::Expression, 0, 30, QStringLiteral("date")),
+                       textAt(ElementKind::Expression, 40, 30, QStringLiteral("time"))})};
+    const QTime before = QTime::currentTime();
     ReportRenderer renderer(tpl, set);
-    const std::vector<Page> pages = renderer.pages();
-    // the window's rows stand where they stood: the second header with its own lines
-    EXPECT_EQ(master.currentRow(), 1);
-    EXPECT_EQ(lines.rowCount(), 1);
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(texts(pages[0]), (QStringList{QStringLiteral("Velmora"), QStringLiteral("Acme"), QStringLiteral("bolt"),
-                                             QStringLiteral("2.5"),
-                                             QStringLiteral("nut"), QStringLiteral("4"), QStringLiteral("Brill"),
-                                             QStringLiteral("washer"), QStringLiteral("10"), QStringLiteral("Cole"),
-                                             QStringLiteral("16.5 / 3")}));
+    const QStringList printed = texts(renderer.pages().at(0));
+    const QTime after = QTime::currentTime();
+    regional = saved;
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_EQ(printed[0], QStringLiteral("2,130.0000"));
+    EXPECT_EQ(printed[1], QStringLiteral("3,195.00"));
+    EXPECT_EQ(printed[2], QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_TRUE(printed[3] == before.toString(QStringLiteral("HH:mm")) || printed[3] == after.toString(QStringLiteral("HH:mm")))
+        << printed[3].toStdString();
 }

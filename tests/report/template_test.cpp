@@ -26,7 +26,12 @@ TEST(ReportTemplate, SavedAndLoadedBackUnchanged)
     field.color = QColor(QStringLiteral("#800000"));
     field.frame = true;
     Element sum = textAt(ElementKind::Expression, 120, 30, QStringLiteral("sum(PdpDetail.qty * PdpDetail.price)"));
-    tpl.bands = {band(BandKind::Title, 20, {logo, field}), band(BandKind::Master, 8, {}, QStringLiteral("PdpMaster")),
+    sum.format = {DisplayFormat::Kind::Currency, 2, true, QStringLiteral("NT$")};
+    Element day = textAt(ElementKind::Field, 0, 30, {}, QStringLiteral("PdpMaster"), QStringLiteral("po_date"));
+    day.format = {DisplayFormat::Kind::Date, 0, false, {}, QStringLiteral("yyyy/mm/dd")};
+    Band master = band(BandKind::Master, 8, {day}, QStringLiteral("PdpMaster"));
+    master.pageSet = false;
+    tpl.bands = {band(BandKind::Title, 20, {logo, field}), master,
                  band(BandKind::GroupFooter, 6, {sum}, {}, QStringLiteral("supp_code"))};
 
     QTemporaryDir dir;
@@ -40,6 +45,15 @@ TEST(ReportTemplate, SavedAndLoadedBackUnchanged)
     EXPECT_TRUE(f.bold && f.frame);
     EXPECT_EQ(f.color, QColor(QStringLiteral("#800000")));
     EXPECT_EQ(back.bands[2].groupField, QStringLiteral("supp_code"));
+    EXPECT_EQ(back.bands[2].elements[0].format, sum.format);
+    EXPECT_EQ(back.bands[1].elements[0].format, day.format);
+    EXPECT_FALSE(back.bands[1].pageSet);
+
+    // a file written before display formats and page sets: no formats, each header a document
+    const ReportTemplate old = fromJson(R"({"format":"erp-report","version":1,"bands":[{"kind":"master",
+        "pipeline":"PdpMaster","elements":[{"kind":"field","pipeline":"PdpMaster","field":"po_no"}]}]})");
+    EXPECT_TRUE(old.bands[0].pageSet);
+    EXPECT_EQ(old.bands[0].elements[0].format.kind, DisplayFormat::Kind::None);
     EXPECT_EQ(back.title, QStringLiteral("採購訂單"));
     EXPECT_EQ(back.pipelineNames(), QStringList({QStringLiteral("PdpMaster")}));
 }
@@ -61,6 +75,8 @@ TEST(ReportTemplate, AFileThatIsNotATemplateOfOursIsRefusedWhole)
          R"({"format":"erp-report","version":1,"bands":[{"kind":"title","elements":[{"kind":"field","pipeline":"P"}]}]})"},
         {"a height that is text",
          R"({"format":"erp-report","version":1,"bands":[{"kind":"title","height":"tall"}]})"},
+        {"an unknown display format",
+         R"({"format":"erp-report","version":1,"bands":[{"kind":"title","elements":[{"kind":"text","format":{"kind":"roman"}}]}]})"},
         {"margins larger than the page",
          R"({"format":"erp-report","version":1,"page":{"width":100,"height":100,"margins":[60,0,60,0]},"bands":[]})"},
     };

@@ -20,11 +20,13 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -173,7 +175,7 @@ TEST_F(ShellControlPanel, TheDesignersTreeHoldsTheGroupsItemsAndLoadsChildrenOnE
         texts << tree->node(1)->item(i)->text();
     // captions lose their first word: "09 草稿 訂單" shows "草稿 訂單"
     EXPECT_EQ(texts, (QStringList{QStringLiteral("採購訂單"), QStringLiteral("進貨驗收單"), QStringLiteral("-"),
-                                  QStringLiteral("採購訂單審核"), QStringLiteral("採購訂單查詢"), QStringLiteral("未結採購訂單"),
+                                  QStringLiteral("採購訂單審核"), QStringLiteral("進貨驗收審核"), QStringLiteral("採購訂單查詢"), QStringLiteral("未結採購訂單"),
                                   QStringLiteral("草稿 訂單"),
                                   QStringLiteral("進貨驗收(庫存)"), QStringLiteral("進貨驗收更正")}));
     for (int i = 0; i < tree->node(1)->count(); ++i)
@@ -215,8 +217,21 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->geometry(), QRect(pic->Image1->mapTo(pic->client(), QPoint(40, 300)), QSize(120, 50)));
     EXPECT_EQ(made->captionText(), QStringLiteral("審核"));
-    EXPECT_FALSE(made->isEnabled()); // from a child node
+    // it looks as the panel's buttons do: enabled while designing (also from a child node), their
+    // colour and font, and a long caption shown within its ellipse
+    TVqColorButton* po = pic->findPanelButton(QStringLiteral("PurchaseOrders"));
+    EXPECT_TRUE(made->isEnabled());
+    EXPECT_EQ(made->color(), po->color());
+    EXPECT_EQ(made->font(), po->font());
     EXPECT_EQ(made->font().pointSize(), 12);
+    made->setCaptionText(QStringLiteral("採購訂單審核作業"));
+    const TVqColorButton::Shown shown = made->shown();
+    const QFontMetrics metrics(shown.font);
+    int widest = 0;
+    for (const QString& line : shown.lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    EXPECT_TRUE(TVqColorButton::fitsEllipse(QSize(widest, int(shown.lines.size()) * metrics.height()), made->size()));
+    made->setCaptionText(QStringLiteral("審核"));
     EXPECT_EQ(pic->lastDropped(), made);
     EXPECT_EQ(designer->SpinEditwid->value(), 120);
     EXPECT_EQ(designer->SpinEdithei->value(), 50);
@@ -273,6 +288,40 @@ TEST_F(ShellControlPanel, DropsMakeAndMoveButtonsAndTheDesignerEditsThem)
     }
 }
 
+TEST_F(ShellControlPanel, WhileDesigningAClickPicksAButtonAndOpensNothing)
+{
+    pic->BuildPanel(9);
+    TF_PicDes* designer = openDesigner(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const int forms = TApplication::formCount();
+    TVqColorButton* grn = pic->findPanelButton(QStringLiteral("GoodsReceipts"));
+    grn->resize(140, 70);
+    QTest::mouseClick(grn, Qt::LeftButton, {}, grn->rect().center());
+    support::flushEvents();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(TApplication::formCount(), forms);
+    EXPECT_EQ(pic->formWindowState(), TForm::wsMaximized);
+    EXPECT_TRUE(designer->isVisible());
+    // the designer edits it now
+    EXPECT_EQ(pic->lastDropped(), grn);
+    EXPECT_EQ(designer->Edit1->text(), QStringLiteral("進貨驗收單"));
+    EXPECT_EQ(designer->SpinEditlef->value(), 150);
+    EXPECT_EQ(designer->SpinEditwid->value(), 140);
+    designer->SpinEdithei->setValue(90);
+    designer->BitBtn1->click();
+    EXPECT_EQ(grn->geometry(), QRect(150, 20, 140, 90));
+
+    // the keyboard's click picks too; once the designer is closed a click opens the window again
+    grn->setFocus();
+    QTest::keyClick(grn, Qt::Key_Space);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    designer->BitBtn2->click();
+    TVqColorButton* missing = pic->createPanelButton(QStringLiteral("nowhere"));
+    missing->setGeometry(600, 300, 140, 70);
+    QTest::mouseClick(missing, Qt::LeftButton, {}, missing->rect().center());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("not form type")});
+}
+
 TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackTheSame)
 {
     db.exec("update Sysmenu set engcap = 'Approve orders' where name = 'PurchaseApproval';"
@@ -289,6 +338,8 @@ TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackThe
     pic->Image1DragDrop(pic->findPanelButton(QStringLiteral("GoodsReceipts")), QPoint(150, 120));
 
     designer->BitBtn3->click();
+    // the save is confirmed in the clerk's language
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("系統操作介面已經保存......"));
     EXPECT_EQ(stored(9),
               "GoodsReceipts:150,120,120,50:True:收貨:进货验收单:false "
               "PurchaseApproval:60,300,120,50:True:採購/審核:采购订单审核:false "
@@ -303,15 +354,31 @@ TEST_F(ShellControlPanel, SavingReplacesTheUsersLayoutOfTheGroupAndBuildsBackThe
                         " from SysConBtn b where usercode = 'amy' and curindex = 9 and b.engmcaption <> ''"),
               "PurchaseApproval=Approve orders");
 
-    // editing in English changes the English caption only
+    // editing in English changes the English caption only; a button whose English caption is
+    // still the name it reads as keeps an empty one
     WriteLanguage(QStringLiteral("lgenglish"));
+    pic->BuildPanel(9);
+    ASSERT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(), QStringLiteral("PurchaseOrders"));
     designer->Edit1->setText(QStringLiteral("Receive"));
     pic->Image1DragDrop(pic->findPanelButton(QStringLiteral("GoodsReceipts")), QPoint(150, 120));
     designer->BitBtn3->click();
-    EXPECT_EQ(db.scalar("select trim(menucaption) || '/' || trim(simpmcaption) || '/' || trim(engmcaption) from SysConBtn"
-                        " where usercode = 'amy' and curindex = 9 and menuname = 'GoodsReceipts'"),
-              "收貨/进货验收单/Receive");
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("The control panel is saved......"));
+    const auto captions = [this](const char* name) {
+        return db.scalar("select trim(menucaption) || '/' || trim(simpmcaption) || '/' || isnull(trim(engmcaption), '-')"
+                         " from SysConBtn where usercode = 'amy' and curindex = 9 and menuname = '" + std::string(name) + "'");
+    };
+    EXPECT_EQ(captions("GoodsReceipts"), "收貨/进货验收单/Receive");
+    EXPECT_EQ(captions("PurchaseOrders"), "採購\n訂單/采购\n订单/-");
+    // and in simplified Chinese the simplified one only
+    WriteLanguage(QStringLiteral("lgsimp"));
+    pic->BuildPanel(9);
+    designer->Edit1->setText(QStringLiteral("收货"));
+    pic->Image1DragDrop(pic->findPanelButton(QStringLiteral("GoodsReceipts")), QPoint(150, 120));
+    designer->BitBtn3->click();
+    EXPECT_EQ(captions("GoodsReceipts"), "收貨/收货/Receive");
+    EXPECT_EQ(captions("PurchaseOrders"), "採購\n訂單/采购\n订单/-");
     WriteLanguage(QString());
+    pic->BuildPanel(9);
 
     // the stored layout builds the same panel again
     QMap<QString, QRect> before;
@@ -347,6 +414,7 @@ TEST_F(ShellControlPanel, AFailedSaveLeavesTheStoredLayoutAndThePanelAsTheyWere)
     pic->findPanelButton(QStringLiteral("PurchaseOrders"))->move(400, 400);
 
     EXPECT_THROW(designer->BitBtn3Click(), std::exception);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << "no confirmation of a failed save";
     EXPECT_EQ(stored(9), layout);
     EXPECT_FALSE(module->SysConnect.inTransaction());
     EXPECT_EQ(pic->panelButtons().size(), 6);

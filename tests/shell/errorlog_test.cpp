@@ -192,6 +192,15 @@ TEST_F(ShellErrorLog, AServerRefusalIsShownInTheClerksLanguage)
         // (a new order is entered open: the wrong status is tried on one entered)
         {"check", "update po set status = 'ZZ' where po_no = 'PO2025007'", "check constraint",
          "「狀態」的值不符合規定,不能保存......", "「状态」的值不符合规定,不能保存......", "The value of Status is not allowed: not saved......"},
+        // the value rules say what they ask of the field
+        {"quantity above zero", "update poline set qty = -2 where po_no = 'PO2025010' and line_no = 1", "check constraint",
+         "「數量」必須大於零,不能保存......", "「数量」必须大于零,不能保存......", "Quantity must be more than 0: not saved......"},
+        {"price not below zero", "update poline set price = -1 where po_no = 'PO2025010' and line_no = 1",
+         "check constraint", "「單價」不能小於零,不能保存......", "「单价」不能小于零,不能保存......",
+         "Unit Price cannot be below 0: not saved......"},
+        {"credit limit not below zero", "update customer set credit_limit = -5 where cust_code = 'C001'",
+         "check constraint", "「信用額度」不能小於零,不能保存......", "「信用额度」不能小于零,不能保存......",
+         "Credit Limit cannot be below 0: not saved......"},
         {"installation's rule", "select iniistock('W99')", "W99", "倉區:W99:不存在,初始化失敗......",
          "仓区:W99:不存在,初始化失败......", "Warehouse W99 does not exist: not initialised......"},
     };

@@ -15,6 +15,8 @@
 #include "tf_sysmask.h"
 #include "tvqcolorbutton.h"
 
+#include "connectsettings.h"
+
 #include "connection.h"
 #include "connectionstring.h"
 #include "tcheckbox.h"
@@ -23,6 +25,9 @@
 #include "tmaskedit.h"
 
 #include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
 
 #include <cstdlib>
 
@@ -110,6 +115,60 @@ TEST_F(ServerLogin, TheServerChecksThePasswordAndTheClientWorksAsTheUsersOwnLogi
     EXPECT_EQ(module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed(), QStringLiteral("林美華"));
     // the refusal before is forgotten
     EXPECT_EQ(db.scalar("select count(*) from sysloginfail"), "0");
+}
+
+// integrated security: the machine connects as the user's own login (peer on the local socket,
+// GSSAPI on a network); that user is believed without a password, and nobody else is
+TEST_F(ServerLogin, TheUserTheServerAlreadyBelievesLogsInWithoutAPassword)
+{
+    delete login;
+    module->SysConnect.setConnectionString(serverlogin::connectionStringFor(preLogin(), scope + QStringLiteral("_amy"),
+                                                                           QStringLiteral("clerk")));
+    module->SysConnect.open();
+    login = createForm<TF_login>(module.get());
+    type(QStringLiteral("admin"), QString());
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
+    EXPECT_EQ(prompts.texts(), QStringList{kWrong});
+    type(QStringLiteral("amy"), QString());
+    login->Button1Click();
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+    EXPECT_EQ(module->SysConnect.userName(), scope + QStringLiteral("_amy"));
+    EXPECT_EQ(module->Q_UserLib.fieldByName(QStringLiteral("username"))->asString().trimmed(), QStringLiteral("林美華"));
+}
+
+// What a clerk's machine keeps after logging in and changing the password: the stored
+// connection is still the pre-login role's, and no file holds the user's password.
+TEST_F(ServerLogin, TheMachineKeepsNoCredentialBeyondThePreLoginRole)
+{
+    WriteServerName(preLogin());
+    type(QStringLiteral("amy"), QStringLiteral("clerk"));
+    support::ModalScript script;
+    script.then(shelltest::step([](TForm* form) {
+        auto* dialog = static_cast<TF_MoMask*>(form);
+        dialog->MeNewmask->setText(QStringLiteral("Brand-New-9"));
+        dialog->MeNewSenMas->setText(QStringLiteral("Brand-New-9"));
+        dialog->BtOk->click();
+    }));
+    login->BtMoMaskClick();
+    type(QStringLiteral("amy"), QStringLiteral("Brand-New-9"));
+    login->Button1Click();
+    ASSERT_EQ(login->loginResult(), QStringLiteral("true"));
+
+    EXPECT_EQ(ReadServerName(), preLogin());
+    db::Connection stored(ReadServerName());
+    stored.open();
+    EXPECT_EQ(stored.userName(), scope + QStringLiteral(":login"));
+    for (const QString& folder : {dirs.config(), dirs.exe()}) {
+        QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            const QByteArray content = file.readAll();
+            EXPECT_FALSE(content.contains("clerk")) << file.fileName().toStdString();
+            EXPECT_FALSE(content.contains("Brand-New-9")) << file.fileName().toStdString();
+        }
+    }
 }
 
 TEST_F(ServerLogin, AUserWithoutAPasswordOnTheServerCannotLogIn)

@@ -3,6 +3,8 @@
 #include "tf_fielter.h"
 #include "tvqadoquery.h"
 
+#include "error.h"
+
 #include "tbitbtn.h"
 #include "tbutton.h"
 #include "tcombobox.h"
@@ -204,4 +206,13 @@ TEST_F(ToolkitFilterBuilder, AConditionTheListOrTheServerRefusesIsNotStored)
         EXPECT_EQ(db.scalar("select count(*) from SysDefSql"), "0");
         EXPECT_FALSE(query->isFiltered()) << "nothing applied";
     }
+
+    // the preview of a condition the list refuses leaves the list and its condition line as they were
+    query->SetNewFielterText(QStringLiteral("全部"));
+    while (!dialog->memCon->lines().isEmpty())
+        dialog->btDelete->click();
+    add(2, "=", QStringLiteral("abc"));
+    EXPECT_THROW(dialog->PreviewClick(), db::FilterError);
+    EXPECT_FALSE(query->isFiltered());
+    EXPECT_EQ(query->NewFielterText(), QStringLiteral("全部"));
 }

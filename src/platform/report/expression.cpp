@@ -4,6 +4,8 @@
 #include "reporttemplate.h"
 
 #include <QDate>
+#include "formatsettings.h"
+
 #include <QLocale>
 #include <QTime>
 
@@ -294,7 +296,11 @@ QVariant Expression::evaluate(const Values& values) const
 
 QString Expression::text(const Values& values) const
 {
-    const QVariant v = evaluate(values);
+    return toText(evaluate(values));
+}
+
+QString Expression::toText(const QVariant& v)
+{
     if (!v.isValid() || v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double) {
@@ -323,9 +329,9 @@ QVariant Expression::eval(int index, const Values& values) const
     case Node::Pages:
         return double(values.pages);
     case Node::Date:
-        return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        return db::FormatSettings::current().formatDate(QDate::currentDate());
     case Node::Time:
-        return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+        return db::FormatSettings::current().formatTime(QTime::currentTime());
     case Node::Aggregate:
         if (values.aggregates && n.aggregate < int(values.aggregates->size()))
             return (*values.aggregates)[size_t(n.aggregate)];

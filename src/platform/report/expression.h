@@ -13,7 +13,7 @@ class Pipeline;
 
 // The expressions of expression elements:
 //   numbers (1.5), texts ('abc' or "abc"), fields (Pipeline.field), + - * / and parentheses
-//   (+ joins texts when either side is a text), page, pages, date, time, and the aggregates
+//   (+ joins texts when either side is a text), page, pages, date, time (today and now in the client's regional formats), and the aggregates
 //   sum(x), avg(x), min(x), max(x), count() and count(Pipeline) over the rows printed in the
 //   element's scope (its group, its page or the whole report).
 // Names compare without regard to case. A malformed text raises TemplateError naming the place.
@@ -44,6 +44,7 @@ public:
     };
     QVariant evaluate(const Values& values) const;
     QString text(const Values& values) const; // numbers without trailing zeros
+    static QString toText(const QVariant& value); // a value as text() shows it
 
     bool usesPages() const { return m_usesPages; }
 

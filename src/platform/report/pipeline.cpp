@@ -1,5 +1,7 @@
 #include "pipeline.h"
 
+#include "query.h"
+
 #include "dataset.h"
 #include "field.h"
 
@@ -53,8 +55,11 @@ int DataSetPipeline::rowCount()
 
 void DataSetPipeline::moveTo(int row)
 {
-    if (m_dataSet && m_dataSet->isActive() && row >= 0 && row < m_dataSet->rowCount() && m_dataSet->currentRow() != row)
+    if (m_dataSet && m_dataSet->isActive() && row >= 0 && row < m_dataSet->rowCount() && m_dataSet->currentRow() != row) {
         m_dataSet->setCurrentRow(row);
+        // the lines of a window follow their header after a short delay; a report reads them now
+        db::Query::followAllMastersNow();
+    }
 }
 
 int DataSetPipeline::currentRow() const

@@ -30,6 +30,17 @@ public:
     virtual int currentRow() const = 0;
     virtual QVariant value(int field) const = 0;   // of the current row; invalid when there is none
     virtual QString text(int field) const = 0;     // as the row shows it
+
+    // What holds the rows: two pipelines over the same rows answer the same (a document without
+    // lines prints its header as its one line).
+    virtual const void* rowsHolder() const { return this; }
+
+    // The rows a master band prints, in this order (the documents a window chose); empty: all.
+    void choose(std::vector<int> rows) { m_chosen = std::move(rows); }
+    const std::vector<int>& chosenRows() const { return m_chosen; }
+
+private:
+    std::vector<int> m_chosen;
 };
 
 // Rows held in memory: sample data for the designer, and fixed sets.
@@ -66,6 +77,7 @@ public:
     QVariant value(int field) const override;
     QString text(int field) const override;
     db::DataSet* dataSet() const { return m_dataSet; }
+    const void* rowsHolder() const override { return m_dataSet ? static_cast<const void*>(m_dataSet) : this; }
     void setDataSet(db::DataSet* dataSet) { m_dataSet = dataSet; }
 
 private:

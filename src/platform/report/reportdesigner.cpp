@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -322,6 +323,8 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     action(texts.undo, "undo", [this] { undo(); })->setShortcut(QKeySequence::Undo);
     action(texts.redo, "redo", [this] { redo(); })->setShortcut(QKeySequence::Redo);
     bar->addSeparator();
+    action(texts.newReport, "new", [this] { newTemplate(); })->setShortcut(QKeySequence::New);
+    action(texts.open, "open", [this] { openTemplate(); })->setShortcut(QKeySequence::Open);
     action(texts.save, "save", [this] { save(); })->setShortcut(QKeySequence::Save);
     action(texts.saveAs, "saveAs", [this] { saveAs(); });
     action(texts.preview, "preview", [this] { emit previewRequested(m_template); });
@@ -374,6 +377,27 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     form->addRow(texts.propBandHeight, m_bandHeight = spin(1000));
     form->addRow(texts.propBandPipeline, m_bandPipeline = edit());
     form->addRow(texts.propGroupField, m_groupField = edit());
+    m_pageSet = new QCheckBox(m_properties);
+    m_pageSet->setObjectName(QStringLiteral("pageSet"));
+    connect(m_pageSet, &QCheckBox::toggled, this, [this] { applyProperties(); });
+    form->addRow(texts.propPageSet, m_pageSet);
+    m_format = new QComboBox(m_properties);
+    m_format->setObjectName(QStringLiteral("format"));
+    for (int k = 0; k < texts.formatNames.size(); ++k)
+        m_format->addItem(texts.formatNames[k], k);
+    connect(m_format, &QComboBox::activated, this, [this] { applyProperties(); });
+    form->addRow(texts.propFormat, m_format);
+    m_decimals = new QSpinBox(m_properties);
+    m_decimals->setObjectName(QStringLiteral("decimals"));
+    m_decimals->setRange(0, 10);
+    connect(m_decimals, &QSpinBox::editingFinished, this, [this] { applyProperties(); });
+    form->addRow(texts.propDecimals, m_decimals);
+    m_thousands = new QCheckBox(m_properties);
+    m_thousands->setObjectName(QStringLiteral("thousands"));
+    connect(m_thousands, &QCheckBox::toggled, this, [this] { applyProperties(); });
+    form->addRow(texts.propThousands, m_thousands);
+    form->addRow(texts.propFormatText, m_formatText = edit());
+    m_formatText->setObjectName(QStringLiteral("formatText"));
     split->setStretchFactor(1, 1);
     fillTree();
     refresh();
@@ -603,6 +627,71 @@ void ReportDesigner::redo()
     changed();
 }
 
+void ReportDesigner::setBandPageSet(int band, bool pageSet)
+{
+    if (band < 0 || band >= int(m_template.bands.size()))
+        return;
+    change();
+    m_template.bands[size_t(band)].pageSet = pageSet;
+    changed();
+}
+
+bool ReportDesigner::maySwitch()
+{
+    if (!m_modified)
+        return true;
+    switch (ui::Prompts::confirm(m_texts.askSave, ui::Prompts::Buttons::YesNoCancel, windowTitle())) {
+    case ui::mrYes:
+        return save();
+    case ui::mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReportDesigner::newTemplate()
+{
+    if (!maySwitch())
+        return false;
+    ReportTemplate fresh;
+    fresh.title = m_template.title;
+    m_template = std::move(fresh);
+    m_fileName.clear();
+    m_undo.clear();
+    m_redo.clear();
+    m_selection.clear();
+    m_modified = false;
+    refresh();
+    return true;
+}
+
+bool ReportDesigner::openTemplate()
+{
+    if (!maySwitch())
+        return false;
+    const std::optional<QString> file = ui::Prompts::current().openFile(m_texts.open, m_fileName, m_texts.fileFilter);
+    if (!file)
+        return false;
+    ReportTemplate loaded = loadTemplate(*file); // a file that cannot be read changes nothing
+    m_template = std::move(loaded);
+    setWindowTitle(m_template.title);
+    m_fileName = *file;
+    m_undo.clear();
+    m_redo.clear();
+    m_selection.clear();
+    m_modified = false;
+    refresh();
+    return true;
+}
+
+void ReportDesigner::done(int result)
+{
+    if (!maySwitch())
+        return;
+    QDialog::done(result);
+}
+
 bool ReportDesigner::save()
 {
     if (m_fileName.isEmpty())
@@ -635,8 +724,18 @@ void ReportDesigner::fillProperties()
     const Band* b = one ? &m_template.bands[size_t(s.band)] : nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_pipeline, m_field, m_x, m_y, m_w, m_h, m_fontSize, m_bold, m_align})
         w->setEnabled(e != nullptr);
+    const bool formats = e && (e->kind == ElementKind::Field || e->kind == ElementKind::Expression);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_format, m_decimals, m_thousands, m_formatText})
+        w->setEnabled(formats);
     for (QWidget* w : std::initializer_list<QWidget*>{m_bandHeight, m_bandPipeline, m_groupField})
         w->setEnabled(b != nullptr && !e);
+    m_pageSet->setEnabled(b != nullptr && !e && b->kind == BandKind::Master);
+    m_pageSet->setChecked(b && b->pageSet);
+    const DisplayFormat format = e ? e->format : DisplayFormat{};
+    m_format->setCurrentIndex(int(format.kind));
+    m_decimals->setValue(format.decimals);
+    m_thousands->setChecked(format.thousands);
+    m_formatText->setText(format.kind == DisplayFormat::Kind::Currency ? format.symbol : format.pattern);
     m_text->setText(e ? e->text : QString());
     m_pipeline->setText(e ? e->pipeline : QString());
     m_field->setText(e ? e->field : QString());
@@ -662,6 +761,8 @@ void ReportDesigner::applyProperties()
         const Band& b = m_template.bands[size_t(s.band)];
         if (b.height != m_bandHeight->value() || b.pipeline != m_bandPipeline->text() || b.groupField != m_groupField->text())
             setBand(s.band, m_bandHeight->value(), m_bandPipeline->text(), m_groupField->text());
+        if (b.kind == BandKind::Master && b.pageSet != m_pageSet->isChecked())
+            setBandPageSet(s.band, m_pageSet->isChecked());
         return;
     }
     Element e = m_template.bands[size_t(s.band)].elements[size_t(s.element)];
@@ -673,9 +774,18 @@ void ReportDesigner::applyProperties()
     e.fontSize = m_fontSize->value();
     e.bold = m_bold->isChecked();
     e.alignment = Qt::Alignment(m_align->currentData().toInt());
+    if (e.kind == ElementKind::Field || e.kind == ElementKind::Expression) {
+        e.format.kind = DisplayFormat::Kind(m_format->currentData().toInt());
+        e.format.decimals = m_decimals->value();
+        e.format.thousands = m_thousands->isChecked();
+        e.format.symbol = e.format.kind == DisplayFormat::Kind::Currency ? m_formatText->text() : QString();
+        e.format.pattern = e.format.kind == DisplayFormat::Kind::Date || e.format.kind == DisplayFormat::Kind::Time
+                               ? m_formatText->text()
+                               : QString();
+    }
     const bool same = e.text == before.text && e.pipeline == before.pipeline && e.field == before.field &&
                       e.rect == before.rect && e.fontSize == before.fontSize && e.bold == before.bold &&
-                      e.alignment == before.alignment;
+                      e.alignment == before.alignment && e.format == before.format;
     if (!same)
         setElement(s.band, s.element, e);
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QCheckBox;
 class QTreeWidget;
 class QScrollArea;
+class QSpinBox;
 
 namespace report {
 
@@ -26,7 +27,9 @@ struct DesignerTexts {
             remove = QStringLiteral("Delete"), alignLeft = QStringLiteral("Align left"),
             alignTop = QStringLiteral("Align top"), sameWidth = QStringLiteral("Same width"),
             undo = QStringLiteral("Undo"), redo = QStringLiteral("Redo"), save = QStringLiteral("Save"),
-            saveAs = QStringLiteral("Save as"), preview = QStringLiteral("Preview"), close = QStringLiteral("Close");
+            saveAs = QStringLiteral("Save as"), preview = QStringLiteral("Preview"), close = QStringLiteral("Close"),
+            newReport = QStringLiteral("New"), open = QStringLiteral("Open");
+    QString askSave = QStringLiteral("Save changes to the report?");
     QString fileFilter = QStringLiteral("Report (*.rtm)");
     // the band kinds in BandKind order, and the property editor's labels
     QStringList bandNames = {QStringLiteral("Title"),        QStringLiteral("Page header"), QStringLiteral("Group header"),
@@ -37,14 +40,23 @@ struct DesignerTexts {
             propWidth = QStringLiteral("Width (mm)"), propHeight = QStringLiteral("Height (mm)"),
             propFontSize = QStringLiteral("Font size"), propBold = QStringLiteral("Bold"), propAlign = QStringLiteral("Alignment"),
             propBandHeight = QStringLiteral("Band height (mm)"), propBandPipeline = QStringLiteral("Band pipeline"),
-            propGroupField = QStringLiteral("Group field");
+            propGroupField = QStringLiteral("Group field"), propPageSet = QStringLiteral("Each row on its own pages"),
+            propFormat = QStringLiteral("Display format"), propDecimals = QStringLiteral("Decimals"),
+            propThousands = QStringLiteral("Thousands separator"),
+            propFormatText = QStringLiteral("Currency or date/time pattern");
+    // the display formats in DisplayFormat::Kind order
+    QStringList formatNames = {QStringLiteral("As shown"), QStringLiteral("Number"), QStringLiteral("Currency"),
+                               QStringLiteral("Percent"), QStringLiteral("Date"), QStringLiteral("Time")};
     QString bandName(BandKind kind) const { return bandNames.value(int(kind)); }
 };
 
 // The end-user designer of a template: the bands down the page, the pipelines' fields in a tree
 // to drag onto a band, elements to move and resize on a 1 mm grid (Shift or Ctrl adds to the
 // selection, the arrows move by a millimetre), alignment of the selection to its first element,
-// a property editor, undo and redo of every change, save and save as. The caption is the title.
+// a property editor (with the display format of texts and the page sets of a master band), undo
+// and redo of every change, new, open, save and save as. Closing with unsaved changes asks
+// whether to save them (yes saves, no drops them, cancel keeps the designer open). The caption
+// is the title.
 class ReportDesigner : public QDialog {
     Q_OBJECT
 public:
@@ -73,6 +85,7 @@ public:
     void resizeSelection(QSizeF by);
     void setElement(int band, int element, const Element& value);
     void setBand(int band, double height, const QString& pipeline, const QString& groupField);
+    void setBandPageSet(int band, bool pageSet);
     void removeSelection();
     void alignSelection(Qt::Alignment edge); // AlignLeft, AlignTop
     void sameWidth();
@@ -86,6 +99,15 @@ public:
     // that cannot be written raises TemplateError and leaves the template modified.
     bool save();
     bool saveAs();
+    // A new empty template (the title kept) or one read from a file chosen through the prompts;
+    // both ask about unsaved changes first and answer false when the user cancels. A file that
+    // cannot be read raises TemplateError and leaves the designer as it was.
+    bool newTemplate();
+    bool openTemplate();
+    // Asks about unsaved changes: true when the designer may drop its template.
+    bool maySwitch();
+
+    void done(int result) override; // asks about unsaved changes first
 
     static constexpr double kGrid = 1.0; // millimetres
 
@@ -128,6 +150,11 @@ private:
     QDoubleSpinBox* m_bandHeight = nullptr;
     QLineEdit* m_bandPipeline = nullptr;
     QLineEdit* m_groupField = nullptr;
+    QCheckBox* m_pageSet = nullptr;
+    QComboBox* m_format = nullptr;
+    QSpinBox* m_decimals = nullptr;
+    QCheckBox* m_thousands = nullptr;
+    QLineEdit* m_formatText = nullptr;
 };
 
 } // namespace report

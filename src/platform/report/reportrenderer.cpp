@@ -219,6 +219,8 @@ namespace {
 
 class Layout {
 public:
+    // pages: the page count the page-count expressions print; the sink takes each page with its
+    // number within the page set
     Layout(const ReportTemplate& tpl, std::vector<CompiledBand>& bands, int pages,
            std::function<void(Page&&, int)> sink)
         : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink))
@@ -299,7 +301,9 @@ private:
                 item.text = e.text;
                 break;
             case ElementKind::Field:
-                item.text = ce.source->text(ce.column);
+                item.text = e.format.kind == DisplayFormat::Kind::None
+                                ? ce.source->text(ce.column)
+                                : e.format.apply(ce.source->value(ce.column), ce.source->text(ce.column));
                 break;
             case ElementKind::Expression: {
                 std::vector<double> values;
@@ -307,7 +311,8 @@ private:
                 const auto& uses = ce.expression->aggregates();
                 for (size_t i = 0; i < uses.size(); ++i)
                     values.push_back(ce.accumulators[i].value(uses[i].kind));
-                item.text = ce.expression->text(Expression::Values{m_page, m_pages, &values});
+                const QVariant value = ce.expression->evaluate(Expression::Values{m_page, m_pages, &values});
+                item.text = e.format.apply(value, Expression::toText(value));
                 break;
             }
             case ElementKind::Image:
@@ -379,28 +384,55 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
 {
     compile();
     Compiled& c = *m_compiled;
-    const PositionGuard positions(m_pipelines, c.master ? c.master->source : c.detail ? c.detail->source : nullptr);
-    // the page count, when an expression prints it, comes from a first pass that keeps nothing
-    int pages = 0;
-    if (c.usesPages) {
-        c.usesPages = false;
-        try {
-            pages = layout([](Page&&, int) {});
-        } catch (...) {
-            c.usesPages = true;
-            throw;
-        }
-        c.usesPages = true;
-    }
-    for (CompiledBand& cb : c.bands)
-        for (CompiledElement& ce : cb.elements)
-            std::fill(ce.accumulators.begin(), ce.accumulators.end(), Accumulator{});
+    CompiledBand* driving = c.master ? c.master : c.detail;
+    const PositionGuard positions(m_pipelines, driving ? driving->source : nullptr);
 
     // single-row pipelines (the firm, the user) stand on their first row
-    CompiledBand* driving = c.master ? c.master : c.detail;
     for (Pipeline* p : m_pipelines.all())
         if ((!driving || p != driving->source) && (!c.detail || p != c.detail->source) && p->rowCount() > 0)
             p->moveTo(0);
+
+    // the rows the driving band prints: a master band prints the documents chosen, when any
+    std::vector<int> rows;
+    if (driving) {
+        const int count = driving->source->rowCount();
+        if (c.master && !driving->source->chosenRows().empty()) {
+            for (int r : driving->source->chosenRows())
+                if (r >= 0 && r < count)
+                    rows.push_back(r);
+        } else {
+            rows.resize(size_t(count));
+            for (int r = 0; r < count; ++r)
+                rows[size_t(r)] = r;
+        }
+    }
+    // a master band with page sets prints every document on its own pages
+    std::vector<std::vector<int>> sets;
+    if (c.master && c.master->band->pageSet && rows.size() > 1) {
+        for (int r : rows)
+            sets.push_back({r});
+    } else {
+        sets.push_back(std::move(rows));
+    }
+
+    int printed = 0;
+    for (const std::vector<int>& set : sets) {
+        // the page count, when an expression prints it, comes from a first pass that keeps nothing
+        int pages = 0;
+        if (c.usesPages)
+            pages = layoutRows(set, 0, [](Page&&, int) {});
+        printed += layoutRows(set, pages, [&](Page&& page, int number) { sink(std::move(page), printed + number); });
+    }
+    return printed;
+}
+
+int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink)
+{
+    Compiled& c = *m_compiled;
+    for (CompiledBand& cb : c.bands)
+        for (CompiledElement& ce : cb.elements)
+            std::fill(ce.accumulators.begin(), ce.accumulators.end(), Accumulator{});
+    CompiledBand* driving = c.master ? c.master : c.detail;
 
     int pageNumber = 0;
     auto counting = [&](Page&& page, int number) {
@@ -414,25 +446,25 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
 
     if (driving) {
         Pipeline* source = driving->source;
-        const int rows = source->rowCount();
         const size_t groups = c.groupHeaders.size();
         std::vector<QVariant> keys(groups);
         auto groupBand = [&](size_t g) { return c.groupHeaders[g] ? c.groupHeaders[g] : c.groupFooters[g]; };
-        for (int r = 0; r < rows; ++r) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int r = rows[i];
             source->moveTo(r);
             // the outermost group whose key changed breaks it and every group inside it
             size_t broken = groups;
             for (size_t g = 0; g < groups; ++g) {
                 const QVariant key = groupKey(groupBand(g));
-                if (r == 0 || key != keys[g]) {
+                if (i == 0 || key != keys[g]) {
                     broken = g;
                     break;
                 }
             }
             if (broken < groups) {
-                if (r > 0) {
+                if (i > 0) {
                     // footers print with the rows of the group that ends: step back to its last row
-                    source->moveTo(r - 1);
+                    source->moveTo(rows[i - 1]);
                     for (size_t g = groups; g-- > broken;)
                         if (c.groupFooters[g])
                             out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);
@@ -452,16 +484,22 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
             out.place(*driving, c.pageHeader, c.pageFooter);
             if (c.master && c.detail) {
                 Pipeline* lines = c.detail->source;
-                const int count = lines->rowCount();
-                for (int l = 0; l < count; ++l) {
-                    lines->moveTo(l);
+                if (lines->rowsHolder() == source->rowsHolder()) {
+                    // the lines are the header's own row
                     out.accumulate(lines, source);
                     out.place(*c.detail, c.pageHeader, c.pageFooter);
+                } else {
+                    const int count = lines->rowCount();
+                    for (int l = 0; l < count; ++l) {
+                        lines->moveTo(l);
+                        out.accumulate(lines, source);
+                        out.place(*c.detail, c.pageHeader, c.pageFooter);
+                    }
                 }
             }
         }
-        if (rows > 0) {
-            source->moveTo(rows - 1);
+        if (!rows.empty()) {
+            source->moveTo(rows.back());
             for (size_t g = groups; g-- > 0;)
                 if (c.groupFooters[g])
                     out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);

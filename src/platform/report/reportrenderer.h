@@ -50,7 +50,9 @@ public:
     ReportRenderer(const ReportRenderer&) = delete;
     ReportRenderer& operator=(const ReportRenderer&) = delete;
 
-    // Lays out every page and hands each to the sink; answers the number of pages.
+    // Lays out every page and hands each to the sink; answers the number of pages. A master band
+    // prints the rows its pipeline chose (all when none), each on a page set of its own when the
+    // band asks for page sets; page and pages count within the page set.
     int layout(const std::function<void(Page&&, int pageNumber)>& sink);
     int pageCount();
     std::vector<Page> pages();
@@ -67,6 +69,7 @@ public:
 private:
     struct Compiled;
     void compile();
+    int layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink);
     void paintAll(QPagedPaintDevice& device, QPainter& painter);
 
     const ReportTemplate& m_template;

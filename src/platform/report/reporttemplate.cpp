@@ -1,6 +1,10 @@
 #include "reporttemplate.h"
 
+#include "formatsettings.h"
+
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +34,16 @@ struct ElementName {
 constexpr ElementName kElementNames[] = {
     {ElementKind::Text, "text"},   {ElementKind::Field, "field"}, {ElementKind::Expression, "expression"},
     {ElementKind::Image, "image"}, {ElementKind::Line, "line"},   {ElementKind::Box, "box"},
+};
+
+struct FormatName {
+    DisplayFormat::Kind kind;
+    const char* name;
+};
+constexpr FormatName kFormatNames[] = {
+    {DisplayFormat::Kind::None, "none"},       {DisplayFormat::Kind::Number, "number"},
+    {DisplayFormat::Kind::Currency, "currency"}, {DisplayFormat::Kind::Percent, "percent"},
+    {DisplayFormat::Kind::Date, "date"},       {DisplayFormat::Kind::Time, "time"},
 };
 
 [[noreturn]] void fail(const QString& what)
@@ -119,6 +133,26 @@ Element elementFrom(const QJsonObject& o, const QString& where)
         if (!e.color.isValid())
             fail(QStringLiteral("%1: \"%2\" is not a colour").arg(where, color));
     }
+    const QJsonValue format = o.value(QLatin1String("format"));
+    if (format.isObject()) {
+        const QJsonObject f = format.toObject();
+        const QString kind = text(f, "kind", where);
+        bool known = false;
+        for (const FormatName& n : kFormatNames) {
+            if (kind == QLatin1String(n.name)) {
+                e.format.kind = n.kind;
+                known = true;
+            }
+        }
+        if (!known)
+            fail(QStringLiteral("%1: unknown display format \"%2\"").arg(where, kind));
+        e.format.decimals = int(number(f, "decimals", 2, 0, 10, where));
+        e.format.thousands = !f.contains(QStringLiteral("thousands")) || flag(f, "thousands", where);
+        e.format.symbol = text(f, "symbol", where);
+        e.format.pattern = text(f, "pattern", where);
+    } else if (!format.isUndefined() && !format.isNull()) {
+        fail(QStringLiteral("%1: \"format\" is not an object").arg(where));
+    }
     if ((e.kind == ElementKind::Field) && (e.pipeline.isEmpty() || e.field.isEmpty()))
         fail(QStringLiteral("%1: a field element names a pipeline and a field").arg(where));
     return e;
@@ -162,10 +196,84 @@ QJsonObject elementJson(const Element& e)
     o.insert(QStringLiteral("lineWidth"), e.lineWidth);
     if (e.color != QColor(Qt::black))
         o.insert(QStringLiteral("color"), e.color.name());
+    if (e.format.kind != DisplayFormat::Kind::None) {
+        QJsonObject f;
+        for (const FormatName& n : kFormatNames)
+            if (n.kind == e.format.kind)
+                f.insert(QStringLiteral("kind"), QLatin1String(n.name));
+        f.insert(QStringLiteral("decimals"), e.format.decimals);
+        f.insert(QStringLiteral("thousands"), e.format.thousands);
+        if (!e.format.symbol.isEmpty())
+            f.insert(QStringLiteral("symbol"), e.format.symbol);
+        if (!e.format.pattern.isEmpty())
+            f.insert(QStringLiteral("pattern"), e.format.pattern);
+        o.insert(QStringLiteral("format"), f);
+    }
     return o;
 }
 
 } // namespace
+
+QString DisplayFormat::apply(const QVariant& value, const QString& asShown) const
+{
+    if (kind == Kind::None || !value.isValid() || value.isNull())
+        return asShown;
+    const db::FormatSettings& regional = db::FormatSettings::current();
+    switch (kind) {
+    case Kind::Number:
+    case Kind::Currency:
+    case Kind::Percent: {
+        bool ok = false;
+        double d = value.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || value.typeId() == QMetaType::QString) {
+            // a text that holds a number (a numeric column read as text) still formats
+            d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+            if (!ok || !std::isfinite(d))
+                return asShown;
+        }
+        if (kind == Kind::Percent)
+            d *= 100;
+        QString digits = QLocale::c().toString(std::fabs(d), 'f', decimals);
+        if (d < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            digits.prepend(QLatin1Char('-'));
+        const QChar decimal = regional.decimalSeparator;
+        const QChar group = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        qsizetype point = digits.indexOf(QLatin1Char('.'));
+        if (point >= 0)
+            digits[point] = decimal;
+        else
+            point = digits.size();
+        if (thousands) {
+            const qsizetype first = digits.startsWith(QLatin1Char('-')) ? 1 : 0;
+            for (qsizetype at = point - 3; at > first; at -= 3)
+                digits.insert(at, group);
+        }
+        if (kind == Kind::Currency)
+            return symbol + digits;
+        if (kind == Kind::Percent)
+            return digits + QLatin1Char('%');
+        return digits;
+    }
+    case Kind::Date:
+    case Kind::Time: {
+        QDateTime at;
+        if (value.typeId() == QMetaType::QDate)
+            at = QDateTime(value.toDate(), QTime(0, 0));
+        else if (value.typeId() == QMetaType::QTime)
+            at = QDateTime(QDate(2000, 1, 1), value.toTime());
+        else if (value.typeId() == QMetaType::QDateTime)
+            at = value.toDateTime();
+        else
+            return asShown;
+        if (!pattern.isEmpty())
+            return regional.format(pattern, at);
+        return kind == Kind::Date ? regional.formatDate(at.date()) : regional.formatTime(at.time());
+    }
+    case Kind::None:
+        break;
+    }
+    return asShown;
+}
 
 QString bandKindName(BandKind kind)
 {
@@ -244,6 +352,8 @@ QByteArray toJson(const ReportTemplate& tpl)
             o.insert(QStringLiteral("pipeline"), b.pipeline);
         if (!b.groupField.isEmpty())
             o.insert(QStringLiteral("groupField"), b.groupField);
+        if (b.kind == BandKind::Master && !b.pageSet)
+            o.insert(QStringLiteral("pageSet"), false);
         QJsonArray elements;
         for (const Element& e : b.elements)
             elements.append(elementJson(e));
@@ -312,6 +422,8 @@ ReportTemplate fromJson(const QByteArray& data)
         b.height = number(o, "height", b.height, 0, tpl.pageHeight - tpl.marginTop - tpl.marginBottom, where);
         b.pipeline = text(o, "pipeline", where);
         b.groupField = text(o, "groupField", where);
+        if (o.contains(QStringLiteral("pageSet")))
+            b.pageSet = flag(o, "pageSet", where);
         if ((b.kind == BandKind::Master || b.kind == BandKind::Detail) && b.pipeline.isEmpty())
             fail(QStringLiteral("%1: a data band names its pipeline").arg(where));
         if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.groupField.isEmpty())

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <stdexcept>
 #include <vector>
@@ -18,6 +19,24 @@ public:
 };
 
 enum class ElementKind { Text, Field, Expression, Image, Line, Box };
+
+// How a Field or Expression element shows its value. None prints the value as the row shows it.
+// Number, Currency and Percent print a number with the given decimals (and thousands separators
+// when asked; Currency puts the symbol first, Percent prints value × 100 followed by "%"); Date
+// and Time print in the pattern (Delphi notation, see db::FormatSettings), or in the client's
+// regional short date / time format when the pattern is empty. A value that is not a number or
+// not a date prints as it is.
+struct DisplayFormat {
+    enum class Kind { None, Number, Currency, Percent, Date, Time };
+    Kind kind = Kind::None;
+    int decimals = 2;
+    bool thousands = true;
+    QString symbol;  // Currency
+    QString pattern; // Date, Time
+    bool operator==(const DisplayFormat&) const = default;
+
+    QString apply(const QVariant& value, const QString& asShown) const;
+};
 
 // One printed element of a band. Geometry is in millimetres from the band's top-left corner.
 struct Element {
@@ -36,6 +55,7 @@ struct Element {
     bool frame = false;     // a box around Text, Field and Expression
     double lineWidth = 0.2; // millimetres, for Line, Box and frames
     QColor color = Qt::black;
+    DisplayFormat format; // Field and Expression
 };
 
 enum class BandKind { Title, PageHeader, GroupHeader, Master, Detail, GroupFooter, Summary, PageFooter };
@@ -46,6 +66,9 @@ struct Band {
     QString pipeline;  // Master and Detail: the pipeline whose rows the band prints
     QString groupField; // GroupHeader/GroupFooter: the field of the driving pipeline that groups
     std::vector<Element> elements;
+    // Master: every row is a document of its own, printed on its own pages (page numbers, page
+    // count, title and summary per document); off, the rows follow each other.
+    bool pageSet = true;
 };
 
 // A banded report template: page settings and bands. The page header and footer print on every
@@ -79,7 +102,11 @@ struct ReportTemplate {
 //                                  "text": "...", "pipeline": "...", "field": "...", "file": "...",
 //                                  "font": { "family": "...", "size": pt, "bold": b, "italic": b },
 //                                  "align": "left|center|right", "valign": "top|center|bottom",
-//                                  "frame": b, "lineWidth": mm, "color": "#rrggbb" } ] } ] }
+//                                  "frame": b, "lineWidth": mm, "color": "#rrggbb",
+//                                  "format": { "kind": "number|currency|percent|date|time",
+//                                              "decimals": n, "thousands": b, "symbol": "...",
+//                                              "pattern": "..." } } ],
+//                  "pageSet": b (master bands; true when left out) } ] }
 // Unknown keys are ignored, so a later minor version still opens; a higher "version" is refused.
 constexpr int kTemplateVersion = 1;
 constexpr const char* kTemplateFormat = "erp-report";

@@ -546,8 +546,9 @@ void TForm::showEvent(QShowEvent* event)
     doShow();
     if (m_onShow)
         m_onShow(this);
-    // a window opened takes the keyboard, a top-level one as the active window
-    if (m_formStyle == fsMDIForm || !isVisible())
+    // a window opened takes the keyboard, a top-level one as the active window; one that only
+    // informs (shown without activating) leaves both where they are
+    if (m_formStyle == fsMDIForm || !isVisible() || testAttribute(Qt::WA_ShowWithoutActivating))
         return;
     if (!m_subWindow)
         activateWindow();

@@ -1,0 +1,210 @@
+// The stock ledger: the documents that move goods write their movements when approved (or taken
+// in) and take them out when cancelled; the balances, the movements report and the closing's
+// snapshot are the ledger's numbers, whoever approves and however many clerks at once.
+
+#include "pgsession.h"
+#include "testdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+using V = PgSession::Value;
+
+void masterData(const PgSession& pg)
+{
+    pg.command("insert into unit (unit_code, unit_name) values ('TU', 'test unit')");
+    pg.command("insert into item (item_code, item_name, unit_code) values "
+               "('TA', 'part a', 'TU'), ('TB', 'part b', 'TU'), ('TC', 'part c', 'TU')");
+    pg.command("insert into supplier (supp_code, supp_name) values ('TS', 'test supplier')");
+    pg.command("insert into loca (loca_code, loca_name) values ('TL1', 'test store 1'), ('TL2', 'test store 2')");
+}
+
+// a receipt entered open, as every document is
+void receipt(const PgSession& pg, const std::string& no, const std::string& date, const std::string& loca,
+             const std::string& lines)
+{
+    pg.command("insert into grn (grn_no, grn_date, supp_code, loca_code) values ($1, $2, 'TS', $3)", {no, date, loca});
+    pg.command("insert into grnline (grn_no, line_no, item_code, qty, price) values " + lines);
+}
+
+// the item and warehouse pairs whose balance is not the sum of the opening stock and every
+// movement: opening stock counted from the documents taken in, receipts from those approved
+const char* kLedgerDifferences =
+    "select count(*) from "
+    "  (select item_code, loca_code, sum(qty) as qty from ("
+    "    select d.item_code, h.loca_code, d.qty from inistock h join inistockline d on d.ini_no = h.ini_no "
+    "     where h.initflag = 'Y' "
+    "    union all "
+    "    select d.item_code, h.loca_code, d.qty from grn h join grnline d on d.grn_no = h.grn_no "
+    "     where h.status in ('OP', 'FP')) m group by 1, 2) e "
+    "  full join stock s on s.item_code = e.item_code and s.loca_code = e.loca_code "
+    "  full join (select item_code, loca_code, sum(qty) as qty from stockmove group by 1, 2) l "
+    "    on l.item_code = coalesce(s.item_code, e.item_code) and l.loca_code = coalesce(s.loca_code, e.loca_code) "
+    " where coalesce(s.qty, 0) <> coalesce(e.qty, 0) or coalesce(s.qty, 0) <> coalesce(l.qty, 0)";
+
+std::string balances(const PgSession& pg)
+{
+    return pg.value("select string_agg(item_code || ':' || loca_code || '=' || qty::integer, ',' "
+                    "order by item_code, loca_code) from stock where item_code like 'T_'")
+        .value_or("");
+}
+
+TEST(DatabaseLedger, EveryApprovalAndCancellationKeepsTheBalanceTheSumOfTheMovements)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    ASSERT_EQ(pg.value(kLedgerDifferences), V("0")) << "the demo installation";
+    masterData(pg);
+
+    pg.command("insert into inistock (ini_no, ini_date, loca_code) values ('TI1', '2020-01-02', 'TL1')");
+    pg.command("insert into inistockline (ini_no, line_no, item_code, qty) values ('TI1', 1, 'TA', 10), ('TI1', 2, 'TB', 4)");
+    receipt(pg, "TG1", "2020-01-10", "TL1", "('TG1', 1, 'TA', 5, 2), ('TG1', 2, 'TA', 1, 2), ('TG1', 3, 'TC', 7, 1)");
+    receipt(pg, "TG2", "2020-02-10", "TL2", "('TG2', 1, 'TA', 3, 2)");
+
+    struct Step {
+        const char* name;
+        const char* sql;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"drafts move nothing", "select 1", ""},
+        {"opening stock moves when taken in", "select iniistock('TL1')", "TA:TL1=10,TB:TL1=4"},
+        {"an approved receipt moves its lines", "update grn set status = 'OP', opdate = current_date where grn_no = 'TG1'",
+         "TA:TL1=16,TB:TL1=4,TC:TL1=7"},
+        {"auditing moves nothing more", "update grn set status = 'FP', fpdate = current_date where grn_no = 'TG1'",
+         "TA:TL1=16,TB:TL1=4,TC:TL1=7"},
+        {"another warehouse", "update grn set status = 'OP' where grn_no = 'TG2'", "TA:TL1=16,TA:TL2=3,TB:TL1=4,TC:TL1=7"},
+        {"cancelling an audited receipt takes its goods out", "update grn set status = 'NA' where grn_no = 'TG1'",
+         "TA:TL1=10,TA:TL2=3,TB:TL1=4,TC:TL1=0"},
+        {"approving it again", "update grn set status = 'op' where grn_no = 'TG1'", "TA:TL1=16,TA:TL2=3,TB:TL1=4,TC:TL1=7"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        pg.rows(s.sql);
+        EXPECT_EQ(balances(pg), s.expected);
+        EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+    }
+    EXPECT_EQ(pg.value("select count(*) from stockmove where doc_no = 'TG1'"), V("3"));
+
+    // the movements report reads the same ledger: its last balance is the balance
+    EXPECT_EQ(pg.value("select string_agg(doc_type || ' ' || coalesce(doc_no, '-') || ' ' || balance::integer, ',' order by n) "
+                       "from stock_movements('TA', '2020-01-01', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
+                       "loca_code, partner, qty_in, qty_out, balance, n)"),
+              V("上期結存 - 0,期初開倉 TI1 10,進貨驗收 TG1 11,進貨驗收 TG1 16,進貨驗收 TG2 19"));
+
+    // the closing keeps the balance of its closing day, not later receipts
+    const V run = pg.value("select prmoncalc('2020/01/31')");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(pg.value("select string_agg(item_code || ':' || loca_code || '=' || qty::integer, ',' "
+                       "order by item_code, loca_code) from monstock where end_code = $1 and item_code like 'T_'",
+                       {*run}),
+              V("TA:TL1=16,TA:TL2=0,TB:TL1=4,TC:TL1=7"));
+    EXPECT_EQ(pg.value("select count(*) from monstock m full join stock_balance_at('2020-02-01') b "
+                       "using (item_code, loca_code) where m.end_code = $1 and m.qty is distinct from b.qty",
+                       {*run}),
+              V("0"));
+    EXPECT_EQ(pg.value("select count(*) from monstock where end_code = $1", {*run}),
+              pg.value("select count(*) from stock"));
+    // a receipt of the closed period keeps its movements; one after it still moves
+    EXPECT_EQ(pg.failure("update grn set status = 'NA' where grn_no = 'TG1'").sqlstate, "23514");
+    pg.command("update grn set status = 'NA' where grn_no = 'TG2'");
+    EXPECT_EQ(balances(pg), "TA:TL1=16,TA:TL2=0,TB:TL1=4,TC:TL1=7");
+    EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+}
+
+TEST(DatabaseLedger, BalancesAndMovementsAreWrittenByTheLedgerOnly)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    masterData(pg);
+    receipt(pg, "TG1", "2020-01-10", "TL1", "('TG1', 1, 'TA', 5, 2)");
+    pg.command("update grn set status = 'OP' where grn_no = 'TG1'");
+
+    struct Refusal {
+        const char* sql;
+        const char* constraint;
+    };
+    const Refusal refusals[] = {
+        {"update stock set qty = 99 where item_code = 'TA'", "stock_by_ledger"},
+        {"insert into stock (item_code, loca_code, qty) values ('TB', 'TL1', 2)", "stock_by_ledger"},
+        {"delete from stock where item_code = 'TA'", "stock_by_ledger"},
+        {"update stockmove set qty = 50 where doc_no = 'TG1'", "stockmove_kept"},
+        {"update stockmove set loca_code = 'TL2' where doc_no = 'TG1'", "stockmove_kept"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.sql);
+        const PgSession::Error e = pg.failure(r.sql);
+        EXPECT_EQ(e.sqlstate, "23514") << e.what();
+        EXPECT_EQ(e.constraint, r.constraint) << e.what();
+    }
+    EXPECT_EQ(balances(pg), "TA:TL1=5");
+    // an item renamed once its receipt is cancelled takes its (empty) balance along
+    pg.command("update grn set status = 'NA' where grn_no = 'TG1'");
+    pg.command("update item set item_code = 'TZ' where item_code = 'TA'");
+    EXPECT_EQ(balances(pg), "TZ:TL1=0");
+    EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+}
+
+// Two clerks approve receipts of the same items at the same moment: the second waits for the
+// first one's balance rows and adds to what the first wrote.
+TEST(DatabaseLedger, TwoClerksApprovingAtOnceLoseNoMovement)
+{
+    support::TestDatabase db;
+    PgSession setup(db.conninfo());
+    masterData(setup);
+    constexpr int kPerClerk = 15;
+    for (int clerk = 0; clerk < 2; ++clerk) {
+        for (int i = 0; i < kPerClerk; ++i) {
+            const std::string no = "TG" + std::to_string(clerk) + "-" + std::to_string(i);
+            // the clerks' lines name the items in opposite orders
+            receipt(setup, no, "2020-03-01", "TL1",
+                    clerk == 0 ? "('" + no + "', 1, 'TA', 1, 1), ('" + no + "', 2, 'TB', 2, 1)"
+                               : "('" + no + "', 1, 'TB', 3, 1), ('" + no + "', 2, 'TA', 4, 1)");
+        }
+    }
+
+    // one clerk holds the balance rows in an open transaction, the other waits for them
+    PgSession first(db.conninfo());
+    PgSession second(db.conninfo());
+    first.command("begin");
+    first.command("update grn set status = 'OP' where grn_no = 'TG0-0'");
+    auto waiting = std::async(std::launch::async, [&second] {
+        return second.failure("update grn set status = 'OP' where grn_no = 'TG1-0'");
+    });
+    bool waited = false;
+    for (int i = 0; i < 2000 && !waited; ++i) {
+        waited = setup.value("select wait_event_type from pg_stat_activity where pid = $1",
+                             {std::to_string(second.backendPid())}) == V("Lock");
+        if (!waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(waited) << "the second approval did not wait for the first";
+    first.command("commit");
+    EXPECT_EQ(waiting.get().sqlstate, "") << "the second approval failed";
+    EXPECT_EQ(balances(setup), "TA:TL1=5,TB:TL1=5");
+
+    // then both approve the rest as fast as they can, each receipt in its own transaction
+    auto approveAll = [](const PgSession& pg, int clerk) {
+        std::string failures;
+        for (int i = 1; i < kPerClerk; ++i) {
+            const PgSession::Error e = pg.failure("update grn set status = 'OP' where grn_no = $1",
+                                                  {"TG" + std::to_string(clerk) + "-" + std::to_string(i)});
+            if (!e.sqlstate.empty())
+                failures += e.sqlstate + " " + e.what() + "\n";
+        }
+        return failures;
+    };
+    auto a = std::async(std::launch::async, approveAll, std::cref(first), 0);
+    auto b = std::async(std::launch::async, approveAll, std::cref(second), 1);
+    EXPECT_EQ(a.get(), "");
+    EXPECT_EQ(b.get(), "");
+    EXPECT_EQ(balances(setup), "TA:TL1=" + std::to_string(kPerClerk * 5) + ",TB:TL1=" + std::to_string(kPerClerk * 5));
+    EXPECT_EQ(setup.value(kLedgerDifferences), V("0"));
+}
+
+} // namespace
