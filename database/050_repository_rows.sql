@@ -75,9 +75,9 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('finsert', '', '', '窗體參數錯誤,沒有定義列表語句(q_brow),請檢查......',
                         '窗体参数错误,没有定义列表语句(q_brow),请检查......'),
     -- the regional dialog's description of the three languages
-    ('f_Arear', 'lang0', 'lang0', '系統語系:簡體中文(lgSimp)', '系统语系:简体中文(lgSimp)'),
-    ('f_Arear', 'lang1', 'lang1', '系統語系:繁體中文(lgmudle)', '系统语系:繁体中文(lgmudle)'),
-    ('f_Arear', 'lang2', 'lang2', '系統語系:英文(lgEnglish)', '系统语系:英文(lgEnglish)'),
+    ('f_Arear', 'lang0', 'lang0', '系統語系:簡體中文', '系统语系:简体中文'),
+    ('f_Arear', 'lang1', 'lang1', '系統語系:繁體中文', '系统语系:繁体中文'),
+    ('f_Arear', 'lang2', 'lang2', '系統語系:英文', '系统语系:英文'),
     -- the tabs of the multi-detail window: the record panel and five line lists
     ('fmanyinsert', 'tabsheet1', 'tabsheet1', '表頭資料', '表头资料'),
     ('fmanyinsert', 'tabsheet2', 'tabsheet2', '單據明細', '单据明细'),

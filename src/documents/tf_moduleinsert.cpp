@@ -42,6 +42,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QFocusEvent>
 #include <QTimer>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -209,8 +210,8 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
     PopupMenu1->items()->add(N6);
     TPopupMenu::assign(Dbgd, PopupMenu1);
     connect(Dbgd->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] { LineColumnEntered(); });
-    Dbgd->installEventFilter(this);
-    // Enter in a cell's editor: the editor commits the text, then the lookup runs on it
+    // the lines' own events and Enter in a cell's editor (the editor commits the text, then the
+    // lookup runs on it): one filter on the application sees each event once
     qApp->installEventFilter(this);
 
     disconnect(tbexit, &QAbstractButton::clicked, nullptr, nullptr);
@@ -495,7 +496,10 @@ bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
             });
         }
     }
-    if (watched == Dbgd && event->type() == QEvent::FocusIn && !Dbgd->readOnly()) {
+    // the header is checked when the clerk moves to the lines; the lines taking the focus back
+    // with their window (a message about the header closing) check nothing again
+    if (watched == Dbgd && event->type() == QEvent::FocusIn && !Dbgd->readOnly()
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         try {
             EnterLines();
         } catch (const std::exception& error) {
@@ -598,15 +602,20 @@ bool Tf_moduleinsert::SaveDocument()
         // an edit that changed nothing writes nothing: no header update, no false conflict
         if (q_m->state() == db::DataSetState::Edit && !q_m->isModified())
             q_m->cancel();
-        if (editing(*q_m)) {
-            if (q_m->state() == db::DataSetState::Edit)
-                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser"))) {
-                    // a stamp: two clerks changing different columns do not conflict over it
-                    modifier->setCompared(false);
-                    modifier->setAsString(CurrentUserCode());
-                }
+        if (editing(*q_m))
             q_m->post();
-        }
+        // a change of the header, posted now or already when the clerk went on to the lines,
+        // names its clerk as the last modifier
+        if (q_m->isActive() && !q_m->isEmpty() && q_m->updateStatus() == db::UpdateStatus::Modified)
+            if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser"))) {
+                // a stamp: two clerks changing different columns do not conflict over it
+                modifier->setCompared(false);
+                if (modifier->asString().trimmed() != CurrentUserCode()) {
+                    q_m->edit();
+                    modifier->setAsString(CurrentUserCode());
+                    q_m->post();
+                }
+            }
         if (own)
             connection->beginTrans();
         for (TVqADOQuery* lines : LineQueries())

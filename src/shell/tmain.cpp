@@ -389,10 +389,11 @@ void Tmain::ApplyLanguage(bool rebuild)
                 sub->showNormal();
             }
     TranslateForm(this, QStringLiteral("fMain"), module->SysConnect);
+    // the program's title (message boxes, the windows' frames) is the main window's own, taken
+    // before a maximised window adds its name to it
+    TApplication::setTitle(caption());
     for (QMdiSubWindow* sub : maximised)
         sub->showMaximized();
-    // the program's title (message boxes, the windows' frames) is the main window's
-    TApplication::setTitle(caption());
     // the status bar: the user's name and the record count stay, their words change
     QString name;
     if (module->Q_UserLib.isActive() && !module->Q_UserLib.isEmpty())

@@ -7,6 +7,7 @@
 #include "parameters.h"
 #include "query.h"
 #include "readpipeline.h"
+#include "tform.h"
 
 #include <QHash>
 #include <QWidget>
@@ -65,8 +66,18 @@ void TranslateForm(QWidget* form, const QString& formname, db::Connection& conne
     const int captionCol = query.fieldByName(QStringLiteral("FieldCaption"))->index();
     // the components by name without regard to case, the first of a name as ui::findComponent
     // finds it: one walk of the window for all the rows
+    // a window held inside this one (an MDI child of the frame, a dialog it owns) is a form of
+    // its own, translated by its own rows: its components are not this form's
+    const auto ownComponent = [form](const QObject* o) {
+        for (; o && o != form; o = o->parent())
+            if (qobject_cast<const TForm*>(o))
+                return false;
+        return true;
+    };
     QHash<QString, QObject*> components;
     for (QObject* o : form->findChildren<QObject*>()) {
+        if (!ownComponent(o))
+            continue;
         const QString key = o->objectName().toLower();
         if (!key.isEmpty() && !components.contains(key))
             components.insert(key, o);

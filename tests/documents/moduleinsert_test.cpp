@@ -409,6 +409,37 @@ TEST_F(MasterDetail, TwoClerksLoseNoUpdateAndSeeOnlyRealConflicts)
     }
 }
 
+TEST_F(MasterDetail, ASavedChangeNamesItsClerkAsTheLastModifier)
+{
+    // the stamp that tells the next clerk, in a conflict, who changed the document
+    database.exec("insert into po (po_no, supp_code, status) values ('PO-MOD', 'S001', 'NA');"
+                  "insert into poline (po_no, line_no, item_code, qty) values ('PO-MOD', 1, 'PT-CK13', 1)");
+    login("admin");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO-MOD", "edit");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // typed into the panel as a clerk types, saved with F5
+    TDBEdit* remark = nullptr;
+    for (TDBEdit* edit : RecordPanelWidget(window->dbgm)->findChildren<TDBEdit*>())
+        if (edit->dataField().compare(QStringLiteral("remark"), Qt::CaseInsensitive) == 0)
+            remark = edit;
+    ASSERT_NE(remark, nullptr);
+    remark->setFocus();
+    QTest::keyClicks(remark, QStringLiteral("changed"));
+    // on to a line before saving, which posts the header's change (it waits in the batch)
+    remark->updateRecord();
+    window->q_m->post();
+    set(*window->Q_d, "qty", QStringLiteral("7"));
+    window->Q_d->post();
+    window->ebpostClick();
+    ASSERT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(scalar("select trim(remark) || '/' || coalesce(trim(modiuser), '-') from po where po_no='PO-MOD'"), "changed/admin");
+    EXPECT_EQ(scalar("select qty::int from poline where po_no='PO-MOD'"), "7");
+}
+
 TEST_F(MasterDetail, ThirdQueryFollowsTheCurrentLine)
 {
     TF_threequ* window = openDocument<TF_threequ>("fReceiptStock", nullptr, "");
@@ -497,6 +528,33 @@ TEST_F(MasterDetail, TabRunsThroughTheEditableHeaderFieldsAndThenToTheLines)
         window->tbcancelClick();
         window->close();
     }
+}
+
+TEST_F(MasterDetail, AHeaderRefusedOnTheWayToTheLinesIsToldOnceAndKeepsTheKeyboard)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    window->q_m->field(0)->setAsString(QStringLiteral("TAB-2"));
+    window->show();
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    prompts.clear();
+    // the clerk tabs into the lines with the supplier empty: told once, back in the header
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(window->Dbgd, &tabbedIn);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    QWidget* supplier = RecordPanelControl(window->dbgm, QStringLiteral("supp_code"));
+    ASSERT_NE(supplier, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), supplier);
+    // the message closing gives the window back its focus: that is no second move to the lines
+    QFocusEvent windowBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window->Dbgd, &windowBack);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    window->tbcancelClick();
+    window->close();
 }
 
 TEST_F(MasterDetail, ANewOrderSavedWithRefreshAfterSavingShowsInTheListWithItsLines)

@@ -4,6 +4,7 @@
 #include "tvqcolorbutton.h"
 #include "tvqcontrol.h"
 #include "tf_arear.h"
+#include "tapplication.h"
 #include "tf_basic.h"
 
 #include "tbutton.h"
@@ -263,6 +264,9 @@ TEST_F(ShellMenus, ANewLanguageAppliesToTheMainWindowAtOnce)
                                                "and menuname = 'PurchaseOrders'")));
     EXPECT_EQ(pic->caption(), QStringLiteral("Control Panel-----Purchasing"));
     EXPECT_TRUE(main->caption().startsWith(QStringLiteral("Velmora Purchasing, Sales and Inventory"))) << main->caption().toStdString();
+    // the program's own title (message boxes, other windows' frames), not the frame's with its
+    // maximised window's name
+    EXPECT_EQ(TApplication::title(), QStringLiteral("Velmora Purchasing, Sales and Inventory"));
     EXPECT_TRUE(main->panelText(Tmain::TimeLabelPanel).startsWith(QStringLiteral("Time")));
     EXPECT_TRUE(main->panelText(Tmain::RecordCountPanel).startsWith(QStringLiteral("Records")));
     EXPECT_EQ(pic->first->caption(), QStringLiteral("First"));
@@ -279,6 +283,7 @@ TEST_F(ShellMenus, ANewLanguageAppliesToTheMainWindowAtOnce)
     EXPECT_EQ(main->mm->items()->item(0)->caption(), QStringLiteral("采购基础资料"));
     EXPECT_EQ(pic->findPanelButton(QStringLiteral("PurchaseOrders"))->captionText(), QStringLiteral("采购订单"));
     EXPECT_EQ(pic->first->caption(), QStringLiteral("第一行"));
+    EXPECT_EQ(TApplication::title(), QStringLiteral("Velmora进销存管理系统"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("语系已经切换,已打开的数据窗体在重新打开后使用新的语系......")});
     delete list;
     WriteLanguage(QStringLiteral("lgmudle"));

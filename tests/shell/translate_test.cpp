@@ -159,6 +159,23 @@ TEST_F(ShellTranslate, CaptionsFollowTheLanguageAndAMissingTranslationKeepsTheDe
     EXPECT_EQ(english.form.caption(), QStringLiteral("Translating"));
 }
 
+TEST_F(ShellTranslate, AWindowHeldInsideTheFormKeepsItsOwnCaptions)
+{
+    WriteLanguage(QStringLiteral("lgsimp"));
+    Window frame;
+    // a window of another form inside this one, as an MDI child sits in the frame, with
+    // components named as the frame's
+    auto* child = new TForm(frame.form.client());
+    child->setObjectName(QStringLiteral("fother"));
+    add<TLabel>(child->client(), "Ghost1", QStringLiteral("child label"));
+    add<TPanel>(child->client(), "Panel2", QString());
+    db.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values ('ftrans', 't', 'panel2', '時間', '时间')");
+    TranslateForm(&frame.form, QStringLiteral("ftrans"), module->SysConnect);
+    EXPECT_EQ(frame.caption("Label1"), QStringLiteral("标签"));
+    EXPECT_EQ(ui::caption(ui::findComponent(child, QStringLiteral("Ghost1"))), QStringLiteral("child label"));
+    EXPECT_EQ(ui::caption(ui::findComponent(child, QStringLiteral("Panel2"))), QString());
+}
+
 TEST_F(ShellTranslate, ChiCompCollectsCaptionsOnceInOneTransaction)
 {
     db.exec("insert into SysFont (formname, tablename, fieldname, fieldcaption) values ('fchi', 'Label1', 'Label1', 'old')");

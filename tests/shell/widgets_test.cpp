@@ -208,7 +208,7 @@ TEST(ShellRegionalDialog, OkWritesBothKeysAndSwitchesFormatsAndLanguageAtOnce)
     EXPECT_EQ(dialog->edtSimExp->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 
     dialog->cmbLang->setItemIndex(2);
-    EXPECT_EQ(dialog->lablangDesc->caption(), QStringLiteral("系統語系:英文(lgEnglish)"));
+    EXPECT_EQ(dialog->lablangDesc->caption(), QStringLiteral("系統語系:英文"));
     dialog->cmbSimDate->setText(QStringLiteral("yyyy-mm-dd"));
     dialog->cmbTime->setText(QStringLiteral("tt h:mm:ss"));
     dialog->btnTestClick();
