@@ -494,6 +494,7 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
                     out.accumulate(lines, source);
                     out.place(*c.detail, c.pageHeader, c.pageFooter);
                 } else {
+                    lines->follow();
                     const int count = lines->rowCount();
                     for (int l = 0; l < count; ++l) {
                         lines->moveTo(l);
