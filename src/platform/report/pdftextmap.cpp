@@ -1,10 +1,12 @@
 #include "pdftextmap.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QMutex>
 #include <QRawFont>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -145,18 +147,23 @@ QHash<char32_t, char32_t> radicalEquivalents(const QStringList& families)
     return out;
 }
 
-QByteArray repairTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>& equivalents)
+bool writeRepairedTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>& equivalents, QIODevice& out)
 {
+    auto asIs = [&] { return out.write(pdf) == pdf.size(); };
     if (equivalents.isEmpty())
-        return pdf;
+        return asIs();
     // the objects the fonts name as their text maps
-    static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
-    const QString latin = QString::fromLatin1(pdf);
     std::vector<int> maps;
-    for (QRegularExpressionMatchIterator it = toUnicode.globalMatch(latin); it.hasNext();)
-        maps.push_back(it.next().captured(1).toInt());
+    static const QByteArray key = "/ToUnicode ";
+    for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + key.size())) {
+        qsizetype end = at + key.size();
+        while (end < pdf.size() && pdf[end] >= '0' && pdf[end] <= '9')
+            ++end;
+        if (end > at + key.size())
+            maps.push_back(pdf.mid(at + key.size(), end - at - key.size()).toInt());
+    }
     if (maps.empty())
-        return pdf;
+        return asIs();
 
     struct Edit {
         qsizetype at;   // where the replaced bytes start
@@ -164,20 +171,20 @@ QByteArray repairTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>
         QByteArray with;
     };
     std::vector<Edit> edits;
+    static const QRegularExpression dict(QStringLiteral("^<< /Length (\\d+) >>\nstream\n"));
     for (int object : maps) {
         const QByteArray head = "\n" + QByteArray::number(object) + " 0 obj\n";
         const qsizetype start = pdf.indexOf(head);
         if (start < 0)
-            return pdf;
-        static const QRegularExpression dict(QStringLiteral("^<< /Length (\\d+) >>\nstream\n"));
+            return asIs();
         const qsizetype dictAt = start + head.size();
-        const QRegularExpressionMatch m = dict.match(latin.mid(dictAt, 64));
+        const QRegularExpressionMatch m = dict.match(QString::fromLatin1(pdf.mid(dictAt, 64)));
         if (!m.hasMatch())
-            return pdf;
+            return asIs();
         const qsizetype dataAt = dictAt + m.capturedLength();
         const qsizetype length = m.captured(1).toLongLong();
         if (dataAt + length > pdf.size())
-            return pdf;
+            return asIs();
         QByteArray map = pdf.mid(dataAt, length);
         if (!repairMap(map, equivalents))
             continue;
@@ -185,7 +192,7 @@ QByteArray repairTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>
         edits.push_back({dictAt, dataAt + length - dictAt, replaced});
     }
     if (edits.empty())
-        return pdf;
+        return asIs();
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
     auto shifted = [&edits](qsizetype offset) {
         qsizetype by = 0;
@@ -198,39 +205,48 @@ QByteArray repairTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>
     // the cross-reference table and startxref, found before the edits move them
     const qsizetype startxref = pdf.lastIndexOf("startxref\n");
     if (startxref < 0)
-        return pdf;
+        return asIs();
     const qsizetype xrefAt = pdf.mid(startxref + 10, 24).split('\n').value(0).trimmed().toLongLong();
-    if (xrefAt <= 0 || xrefAt >= startxref || !pdf.mid(xrefAt).startsWith("xref\n"))
-        return pdf;
+    const qsizetype trailer = xrefAt > 0 ? pdf.indexOf("trailer", xrefAt) : -1;
+    if (xrefAt <= 0 || xrefAt >= startxref || !pdf.mid(xrefAt, 5).startsWith("xref\n") || trailer < 0 ||
+        edits.back().at > xrefAt)
+        return asIs();
 
-    QByteArray out;
-    out.reserve(pdf.size() + 4096);
+    // the bytes up to the table, the edits in their places; pieces of the source are written as
+    // they are, so a large file is not copied whole
+    auto put = [&out](const char* data, qsizetype size) { return out.write(data, size) == size; };
     qsizetype at = 0;
     for (const Edit& e : edits) {
-        out += pdf.mid(at, e.at - at);
-        out += e.with;
+        if (!put(pdf.constData() + at, e.at - at) || !put(e.with.constData(), e.with.size()))
+            return false;
         at = e.at + e.size;
     }
-    // up to the table unchanged, then the table with the moved offsets
-    out += pdf.mid(at, xrefAt - at);
-    const qsizetype trailer = pdf.indexOf("trailer", xrefAt);
-    if (trailer < 0)
-        return pdf;
+    if (!put(pdf.constData() + at, xrefAt - at))
+        return false;
+    // the table with the moved offsets
+    QByteArray table;
     const QList<QByteArray> lines = pdf.mid(xrefAt, trailer - xrefAt).split('\n');
     static const QRegularExpression entry(QStringLiteral("^(\\d{10}) (\\d{5}) n ?$"));
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QString::fromLatin1(lines[i]);
-        const QRegularExpressionMatch m = entry.match(line);
+        const QRegularExpressionMatch m = entry.match(QString::fromLatin1(lines[i]));
         if (m.hasMatch())
-            out += QStringLiteral("%1 %2 n ").arg(shifted(m.captured(1).toLongLong()), 10, 10, QLatin1Char('0')).arg(m.captured(2)).toLatin1();
+            table += QStringLiteral("%1 %2 n ").arg(shifted(m.captured(1).toLongLong()), 10, 10, QLatin1Char('0')).arg(m.captured(2)).toLatin1();
         else
-            out += lines[i];
+            table += lines[i];
         if (i + 1 < lines.size())
-            out += '\n';
+            table += '\n';
     }
-    out += pdf.mid(trailer, startxref - trailer);
-    out += "startxref\n" + QByteArray::number(shifted(xrefAt)) + " \n%%EOF\n";
-    return out;
+    table += pdf.mid(trailer, startxref - trailer);
+    table += "startxref\n" + QByteArray::number(shifted(xrefAt)) + " \n%%EOF\n";
+    return put(table.constData(), table.size());
+}
+
+QByteArray repairTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>& equivalents)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeRepairedTextMaps(pdf, equivalents, buffer);
+    return buffer.data();
 }
 
 } // namespace report

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStringList>
 
+class QIODevice;
+
 namespace report {
 
 // The CJK faces draw a radical (U+2E80–U+2FDF: ⽇, ⾺, ⻅) with the glyph of the ideograph it
@@ -18,5 +20,7 @@ QHash<char32_t, char32_t> radicalEquivalents(const QStringList& families);
 // the cross-reference table and startxref follow. A file not written as expected comes back
 // unchanged.
 QByteArray repairTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>& equivalents);
+// The same written to a device piece by piece; false when the device refused a write.
+bool writeRepairedTextMaps(const QByteArray& pdf, const QHash<char32_t, char32_t>& equivalents, QIODevice& out);
 
 } // namespace report

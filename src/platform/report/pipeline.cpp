@@ -57,9 +57,13 @@ void DataSetPipeline::moveTo(int row)
 {
     if (m_dataSet && m_dataSet->isActive() && row >= 0 && row < m_dataSet->rowCount() && m_dataSet->currentRow() != row) {
         m_dataSet->setCurrentRow(row);
-        // the lines of a window follow their header after a short delay; a report reads them now
-        db::Query::followAllMastersNow();
     }
+}
+
+void DataSetPipeline::follow()
+{
+    // the lines of a window follow their header after a short delay; a report reads them now
+    db::Query::followAllMastersNow();
 }
 
 int DataSetPipeline::currentRow() const

@@ -31,6 +31,10 @@ public:
     virtual QVariant value(int field) const = 0;   // of the current row; invalid when there is none
     virtual QString text(int field) const = 0;     // as the row shows it
 
+    // A pipeline that follows another one takes the rows of that one's current row now (before
+    // the engine reads it); the others need nothing.
+    virtual void follow() {}
+
     // What holds the rows: two pipelines over the same rows answer the same (a document without
     // lines prints its header as its one line).
     virtual const void* rowsHolder() const { return this; }
@@ -76,6 +80,7 @@ public:
     int currentRow() const override;
     QVariant value(int field) const override;
     QString text(int field) const override;
+    void follow() override;
     db::DataSet* dataSet() const { return m_dataSet; }
     const void* rowsHolder() const override { return m_dataSet ? static_cast<const void*>(m_dataSet) : this; }
     void setDataSet(db::DataSet* dataSet) { m_dataSet = dataSet; }

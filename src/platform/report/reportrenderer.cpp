@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -493,6 +494,7 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
                     out.accumulate(lines, source);
                     out.place(*c.detail, c.pageHeader, c.pageFooter);
                 } else {
+                    lines->follow();
                     const int count = lines->rowCount();
                     for (int l = 0; l < count; ++l) {
                         lines->moveTo(l);
@@ -633,10 +635,13 @@ void ReportRenderer::writePdf(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    // the pages go to a scratch file beside the target, which is then copied with its text maps
+    // repaired; neither the pages nor the file are held in memory
+    QTemporaryFile scratch(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.pdf"));
+    if (!scratch.open())
+        throw RenderError(QStringLiteral("%1: %2").arg(path, scratch.errorString()).toStdString());
     {
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&scratch);
         writer.setResolution(300);
         writer.setPageSize(QPageSize(pageSize(), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -656,8 +661,15 @@ void ReportRenderer::writePdf(const QString& path)
             throw RenderError(QStringLiteral("%1: the PDF could not be finished").arg(path).toStdString());
     }
     // the text maps name the characters printed, so the PDF copies and searches as it reads
-    const QByteArray pdf = repairTextMaps(buffer.data(), radicalEquivalents(faces()));
-    if (file.write(pdf) != pdf.size()) {
+    scratch.flush();
+    const qint64 size = scratch.size();
+    const uchar* mapped = size > 0 ? scratch.map(0, size) : nullptr;
+    if (!mapped) {
+        file.cancelWriting();
+        throw RenderError(QStringLiteral("%1: %2").arg(path, scratch.errorString()).toStdString());
+    }
+    const QByteArray pdf = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+    if (!writeRepairedTextMaps(pdf, radicalEquivalents(faces()), file)) {
         file.cancelWriting();
         throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
     }
