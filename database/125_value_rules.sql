@@ -5,6 +5,10 @@
 -- to tell the clerk which rule the field broke (fdberror rows "positive" and
 -- "notnegative", %1 the field's caption).
 
+-- loaded in one transaction after the demo rows: their deferred key checks run first, as a
+-- table with pending checks cannot be altered
+set constraints all immediate;
+
 alter table poline add constraint poline_qty_positive check (qty > 0),
                    add constraint poline_price_not_negative check (price >= 0);
 alter table grnline add constraint grnline_qty_positive check (qty > 0),
