@@ -35,9 +35,11 @@ begin
     return query
         with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq) as (
             select m.move_date::date,
-                   (case m.doc_type when 'INI' then '期初開倉' when 'GRN' then '進貨驗收' else m.doc_type end)::varchar,
+                   (case m.doc_type when 'INI' then '期初開倉' when 'GRN' then '進貨驗收' when 'DN' then '銷售出貨'
+                         else m.doc_type end)::varchar,
                    m.doc_no::varchar, m.loca_code::varchar,
-                   (case m.doc_type when 'INI' then i.remark when 'GRN' then s.supp_name end)::varchar,
+                   (case m.doc_type when 'INI' then i.remark when 'GRN' then s.supp_name
+                         when 'DN' then c.cust_name end)::varchar,
                    (case when m.qty >= 0 then m.qty end)::numeric(14,3),
                    (case when m.qty < 0 then -m.qty end)::numeric(14,3),
                    case m.doc_type when 'INI' then 1 when 'GRN' then 2 else 3 end
@@ -45,6 +47,8 @@ begin
               left join inistock i on m.doc_type = 'INI' and i.ini_no = m.doc_no
               left join grn g on m.doc_type = 'GRN' and g.grn_no = m.doc_no
               left join supplier s on s.supp_code = g.supp_code
+              left join dn d on m.doc_type = 'DN' and d.dn_no = m.doc_no
+              left join customer c on c.cust_code = d.cust_code
              where m.item_code = code),
         opening (qty) as (
             select coalesce(sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)), 0)::numeric(14,3)

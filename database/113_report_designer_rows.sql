@@ -1,5 +1,6 @@
 -- The report designer's commands and properties for new, open, the question on closing with
--- unsaved changes, the page sets of a master band and the display formats of texts.
+-- unsaved changes, the page sets of a master band and the display formats of texts; the report
+-- manager's word for a template made for another window's data.
 insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
     ('F_RepDesigner', '', 'New', '新建', '新建'),
     ('F_RepDesigner', '', 'Open', '打開', '打开'),
@@ -14,4 +15,5 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('F_RepDesigner', '', 'Currency', '貨幣', '货币'),
     ('F_RepDesigner', '', 'Percent', '百分比', '百分比'),
     ('F_RepDesigner', '', 'Date', '日期', '日期'),
-    ('F_RepDesigner', '', 'Time', '時間', '时间');
+    ('F_RepDesigner', '', 'Time', '時間', '时间'),
+    ('F_Report', '', 'Report does not fit: %1', '此報表不適用於本視窗：%1', '此报表不适用于本窗口：%1');

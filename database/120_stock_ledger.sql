@@ -3,6 +3,7 @@
 --   INI  opening stock, when its warehouse takes it in (iniistock sets the
 --        document's initflag to "Y"; taken in, it can no longer change)
 --   GRN  goods receipt, when it is approved or audited (status OP or FP)
+--   DN   delivery note (130_delivery_notes.sql), out, when approved or audited
 -- A document whose approval is cancelled (back to NA) takes its movements out
 -- again. Sales orders move nothing: an order is a promise, not a delivery.
 --
@@ -14,13 +15,18 @@
 -- and the item's stock read stock, 庫存異動表 reads stockmove, the closing
 -- keeps the balance of its closing day (stock_balance_at).
 --
+-- Stock does not go below zero: a statement whose movements take a balance
+-- below zero is refused (a delivery beyond the balance, or cancelling a receipt
+-- whose goods have left already).
+--
 -- Refusals: SQLSTATE 23514 (check_violation), constraint
+--   stock_not_negative a balance taken below zero
 --   stock_by_ledger    a balance written other than by the ledger
 --   stockmove_kept     a movement changed other than by its document
 
 create table stockmove (
     move_id    bigint generated always as identity primary key,
-    doc_type   char10 not null,      -- INI, GRN
+    doc_type   char10 not null,      -- INI, GRN, DN
     doc_no     char20 not null,
     line_no    integer,
     move_date  timestamp(0) not null,   -- the document's date
@@ -38,6 +44,8 @@ create index stockmove_item on stockmove (item_code, move_date);
 -- opposite orders)
 create function stockmove_balance() returns trigger
     language plpgsql as $$
+declare
+    short record;
 begin
     perform set_config('erp.ledger', 'on', true);
     if tg_op = 'INSERT' then
@@ -46,14 +54,31 @@ begin
               from moved m group by m.item_code, m.loca_code order by m.item_code, m.loca_code
         on conflict on constraint stock_pkey
             do update set qty = s.qty + excluded.qty, lastdate = excluded.lastdate;
+        -- a balance the statement lowered stays at zero or above
+        select b.item_code, b.loca_code into short
+          from stock b
+          join (select m.item_code, m.loca_code from moved m group by 1, 2 having sum(m.qty) < 0) t
+            on t.item_code = b.item_code and t.loca_code = b.loca_code
+         where b.qty < 0
+         limit 1;
     else
         insert into stock as s (item_code, loca_code, qty, lastdate)
             select m.item_code, m.loca_code, -sum(m.qty), localtimestamp(0)
               from unmoved m group by m.item_code, m.loca_code order by m.item_code, m.loca_code
         on conflict on constraint stock_pkey
             do update set qty = s.qty + excluded.qty, lastdate = excluded.lastdate;
+        select b.item_code, b.loca_code into short
+          from stock b
+          join (select m.item_code, m.loca_code from unmoved m group by 1, 2 having sum(m.qty) > 0) t
+            on t.item_code = b.item_code and t.loca_code = b.loca_code
+         where b.qty < 0
+         limit 1;
     end if;
     perform set_config('erp.ledger', '', true);
+    if short.item_code is not null then
+        raise exception '物料%在倉區%的庫存不足,不能出庫......', short.item_code, short.loca_code
+            using errcode = 'check_violation', constraint = 'stock_not_negative', table = 'stock';
+    end if;
     return null;
 end $$;
 create trigger stockmove_in after insert on stockmove
@@ -110,6 +135,13 @@ begin
             select 'GRN', h.grn_no, l.line_no, h.grn_date, l.item_code, h.loca_code, l.qty, l.price
               from grn h join grnline l on l.grn_no = h.grn_no
              where h.grn_no = doc
+             order by l.item_code, l.line_no;
+    elsif kind = 'DN' then
+        -- delivery notes (130_delivery_notes.sql): out of the note's warehouse
+        insert into stockmove (doc_type, doc_no, line_no, move_date, item_code, loca_code, qty, price)
+            select 'DN', h.dn_no, l.line_no, h.dn_date, l.item_code, h.loca_code, -l.qty, l.price
+              from dn h join dnline l on l.dn_no = h.dn_no
+             where h.dn_no = doc
              order by l.item_code, l.line_no;
     elsif kind = 'INI' then
         insert into stockmove (doc_type, doc_no, line_no, move_date, item_code, loca_code, qty, price)

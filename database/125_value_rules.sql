@@ -5,8 +5,8 @@
 -- to tell the clerk which rule the field broke (fdberror rows "positive" and
 -- "notnegative", %1 the field's caption).
 
--- loaded in one transaction after the demo rows: their deferred key checks run first, as a
--- table with pending checks cannot be altered
+-- loaded in one transaction with the rows before it, whose deferred key checks
+-- are still pending: they are checked now, so that the tables can be altered
 set constraints all immediate;
 
 alter table poline add constraint poline_qty_positive check (qty > 0),

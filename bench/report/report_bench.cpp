@@ -22,6 +22,7 @@ namespace {
 using namespace report;
 
 constexpr int kRows = 10000;
+const QString kFace = QStringLiteral("Noto Sans CJK TC");
 
 Element cell(ElementKind kind, double x, double width, const QString& text, const QString& field = {})
 {
@@ -43,6 +44,9 @@ ReportTemplate listTemplate()
                  cell(ElementKind::Field, 104, 30, {}, QStringLiteral("qty")), cell(ElementKind::Field, 136, 30, {}, QStringLiteral("price")),
                  cell(ElementKind::Expression, 168, 35, QStringLiteral("P.qty * P.price"))}};
     Band footer{BandKind::PageFooter, 8, {}, {}, {cell(ElementKind::Expression, 0, 100, QStringLiteral("page + ' / ' + pages"))}};
+    // prices with 4 decimals, amounts with 2, as the shipped templates print them
+    detail.elements[3].format = {DisplayFormat::Kind::Number, 4};
+    detail.elements[4].format = {DisplayFormat::Kind::Number, 2};
     tpl.bands = {header, detail, footer};
     return tpl;
 }
@@ -65,6 +69,8 @@ struct Shared {
     std::vector<Page> pages; // what the engine lays out, for the baseline to draw
     Shared()
     {
+        // the clerk's language's face, as the report manager sets it
+        ReportRenderer::setLanguageFace(kFace);
         set.add(pipeline.get());
         ReportRenderer renderer(tpl, set);
         pages = renderer.pages();
@@ -92,8 +98,9 @@ void BM_QPdfWriterSameTexts(benchmark::State& state)
         writer.setPageSize(QPageSize(QSizeF(shared->tpl.pageWidth, shared->tpl.pageHeight), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        QFont font;
+        QFont font(kFace);
         font.setPointSizeF(10);
+        font.setStyleStrategy(QFont::PreferNoShaping);
         painter.setFont(font);
         const double d = writer.logicalDpiX() / 25.4;
         bool first = true;
@@ -139,7 +146,7 @@ int main(int argc, char** argv)
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ratio = reporter.ratio("BM_EngineListToPdf", "BM_QPdfWriterSameTexts");
-    std::printf("\n%d-row list report to PDF / QPdfWriter drawing the same texts: %.2f (target <= 3)\n", kRows, ratio);
+    std::printf("\n%d-row list report to PDF / QPdfWriter drawing the same texts: %.2f (target <= 1.2)\n", kRows, ratio);
     memoryAboveTheData();
     benchmark::Shutdown();
     shared = nullptr;

@@ -77,3 +77,13 @@ report::DesignerTexts DesignerTexts()
     t.fileFilter = QStringLiteral("FarstReport(*.rtm)|*.rtm");
     return t;
 }
+
+QString ReportFace()
+{
+    const QString code = ReadLanguage().toLower();
+    if (code == QLatin1String("lgsimp"))
+        return QStringLiteral("Noto Sans CJK SC");
+    if (code == QLatin1String("lgenglish"))
+        return {};
+    return QStringLiteral("Noto Sans CJK TC");
+}

@@ -12,3 +12,7 @@ QString SystemText(const QString& form, const QString& key, const QString& fallb
 // The captions of the report preview and designer in the user's language.
 report::PreviewTexts PreviewTexts(const QString& caption);
 report::DesignerTexts DesignerTexts();
+
+// The face reports draw their texts in for the user's language: the traditional or simplified
+// Chinese face; empty (the application's font) in English.
+QString ReportFace();

@@ -741,7 +741,18 @@ void TF_insert::resizeEvent(QResizeEvent* event)
     Tf_basic::resizeEvent(event);
     // a resize inside the frame (the user's); the platform settling a top-level window's
     // geometry later, while a dialog is up, closes nothing
-    if (isVisible() && !event->spontaneous() && event->oldSize().isValid() && event->oldSize() != event->size()
-        && !QApplication::activeModalWidget())
-        CloseStayOnTopForms();
+    if (!isVisible() || event->spontaneous() || !event->oldSize().isValid() || event->oldSize() == event->size()
+        || QApplication::activeModalWidget() || m_closeOnTopPending)
+        return;
+    // once the resize is done: a close may ask about pending edits, and a dialog's event loop run
+    // from here would let the frame lay out its windows again under the layout still running
+    m_closeOnTopPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_closeOnTopPending = false;
+            if (isVisible() && !QApplication::activeModalWidget())
+                CloseStayOnTopForms();
+        },
+        Qt::QueuedConnection);
 }

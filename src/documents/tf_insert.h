@@ -174,6 +174,7 @@ private:
     ConditionPanel m_condition;
     bool m_filterLinePending = false;
     bool m_translated = false;
+    bool m_closeOnTopPending = false;
     // the entry window this list opened last, freed with the list: the process-wide current
     // entry window forgets it when another list opens, but it still reads this list's rows
     QPointer<Tf_singbasic> m_entry;

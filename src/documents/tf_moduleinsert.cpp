@@ -602,15 +602,20 @@ bool Tf_moduleinsert::SaveDocument()
         // an edit that changed nothing writes nothing: no header update, no false conflict
         if (q_m->state() == db::DataSetState::Edit && !q_m->isModified())
             q_m->cancel();
-        if (editing(*q_m)) {
-            if (q_m->state() == db::DataSetState::Edit)
-                if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser"))) {
-                    // a stamp: two clerks changing different columns do not conflict over it
-                    modifier->setCompared(false);
-                    modifier->setAsString(CurrentUserCode());
-                }
+        if (editing(*q_m))
             q_m->post();
-        }
+        // a change of the header, posted now or already when the clerk went on to the lines,
+        // names its clerk as the last modifier
+        if (q_m->isActive() && !q_m->isEmpty() && q_m->updateStatus() == db::UpdateStatus::Modified)
+            if (db::Field* modifier = q_m->findField(QStringLiteral("modiuser"))) {
+                // a stamp: two clerks changing different columns do not conflict over it
+                modifier->setCompared(false);
+                if (modifier->asString().trimmed() != CurrentUserCode()) {
+                    q_m->edit();
+                    modifier->setAsString(CurrentUserCode());
+                    q_m->post();
+                }
+            }
         if (own)
             connection->beginTrans();
         for (TVqADOQuery* lines : LineQueries())

@@ -140,6 +140,7 @@ bool TF_Report::OkClick()
     // a document without lines prints its header from both pipelines
     holder->SetDetail(m_detail && m_detail->isActive() && m_detail->rowCount() > 0 ? m_detail : m_master);
     const report::PipelineSet& pipelines = holder->Pipelines();
+    report::ReportRenderer::setLanguageFace(ReportFace());
 
     if (rbDesign->isChecked()) {
         report::ReportDesigner designer(holder->ppReport, pipelines, DesignerTexts(), this);
@@ -181,6 +182,16 @@ bool TF_Report::OkClick()
     holder->ppReport = report::loadTemplate(m_chosenFile);
     holder->ppReportFile = m_chosenFile;
     report::ReportRenderer renderer(holder->ppReport, pipelines, QFileInfo(m_chosenFile).absolutePath());
+    try {
+        renderer.check();
+    } catch (const report::TemplateError& error) {
+        // a template made for another window's data: the clerk chooses another one
+        ui::Prompts::showMessage(SystemText(QStringLiteral("F_Report"), QStringLiteral("Report does not fit: %1"),
+                                            QStringLiteral("此報表不適用於本視窗：%1"))
+                                     .arg(QString::fromUtf8(error.what())));
+        sbBrowse->setFocus();
+        return false;
+    }
     if (rbPreview->isChecked()) {
         report::ReportPreview preview(renderer, PreviewTexts(m_title), this);
         preview.setWindowState(Qt::WindowMaximized);

@@ -1,5 +1,7 @@
 #include "tf_fielter.h"
 
+#include "inputrefusal.h"
+
 #include "tvqadoquery.h"
 #include "tvqdbgrid.h"
 #include "programdatamodule.h"
@@ -198,8 +200,21 @@ void TF_fielter::AddClick()
     const int index = Cbfield->itemIndex();
     if (index < 0 || index >= m_fieldNames.size())
         return;
-    AddLine(Cbfield->text() + QLatin1Char(' ') + Cbcon->text() + QLatin1Char(' ') + Cbdata->text(),
-            ConditionLine(m_fieldNames.at(index), Cbcon->text(), Cbdata->text()));
+    const QString line = ConditionLine(m_fieldNames.at(index), Cbcon->text(), Cbdata->text());
+    // a value the field cannot take (a text for a number, a wrong date) is refused here, as the
+    // field's own editor refuses it, rather than by the list later
+    if (m_query && m_query->isActive()) {
+        try {
+            m_query->checkFilter(line);
+        } catch (const db::FilterError&) {
+            if (const db::Field* field = m_query->findField(m_fieldNames.at(index))) {
+                ui::InputRefusal::show(Cbdata, *field, Cbdata->text());
+                return;
+            }
+            throw;
+        }
+    }
+    AddLine(Cbfield->text() + QLatin1Char(' ') + Cbcon->text() + QLatin1Char(' ') + Cbdata->text(), line);
     mcon->setFocus();
 }
 

@@ -33,7 +33,8 @@ void receipt(const PgSession& pg, const std::string& no, const std::string& date
 }
 
 // the item and warehouse pairs whose balance is not the sum of the opening stock and every
-// movement: opening stock counted from the documents taken in, receipts from those approved
+// movement: opening stock counted from the documents taken in, receipts and deliveries from
+// those approved
 const char* kLedgerDifferences =
     "select count(*) from "
     "  (select item_code, loca_code, sum(qty) as qty from ("
@@ -41,6 +42,9 @@ const char* kLedgerDifferences =
     "     where h.initflag = 'Y' "
     "    union all "
     "    select d.item_code, h.loca_code, d.qty from grn h join grnline d on d.grn_no = h.grn_no "
+    "     where h.status in ('OP', 'FP') "
+    "    union all "
+    "    select d.item_code, h.loca_code, -d.qty from dn h join dnline d on d.dn_no = h.dn_no "
     "     where h.status in ('OP', 'FP')) m group by 1, 2) e "
     "  full join stock s on s.item_code = e.item_code and s.loca_code = e.loca_code "
     "  full join (select item_code, loca_code, sum(qty) as qty from stockmove group by 1, 2) l "
@@ -115,6 +119,54 @@ TEST(DatabaseLedger, EveryApprovalAndCancellationKeepsTheBalanceTheSumOfTheMovem
     pg.command("update grn set status = 'NA' where grn_no = 'TG2'");
     EXPECT_EQ(balances(pg), "TA:TL1=16,TA:TL2=0,TB:TL1=4,TC:TL1=7");
     EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+}
+
+// Deliveries take goods out; no statement takes a balance below zero, whether a delivery beyond
+// the stock or the cancelling of a receipt whose goods have left.
+TEST(DatabaseLedger, DeliveriesTakeGoodsOutAndStockNeverGoesBelowZero)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    masterData(pg);
+    pg.command("insert into customer (cust_code, cust_name) values ('TK', 'test customer')");
+    receipt(pg, "TG1", "2020-01-10", "TL1", "('TG1', 1, 'TA', 10, 2), ('TG1', 2, 'TB', 4, 2)");
+    pg.command("update grn set status = 'OP' where grn_no = 'TG1'");
+    auto delivery = [&pg](const std::string& no, const std::string& lines) {
+        pg.command("insert into dn (dn_no, dn_date, cust_code, loca_code) values ($1, '2020-01-20', 'TK', 'TL1')", {no});
+        pg.command("insert into dnline (dn_no, line_no, item_code, qty, price) values " + lines);
+    };
+    delivery("TD1", "('TD1', 1, 'TA', 6, 5), ('TD1', 2, 'TB', 4, 5)");
+    delivery("TD2", "('TD2', 1, 'TB', 1, 5), ('TD2', 2, 'TA', 1, 5)");
+    EXPECT_EQ(balances(pg), "TA:TL1=10,TB:TL1=4") << "a draft delivery moves nothing";
+
+    pg.command("update dn set status = 'OP' where dn_no = 'TD1'");
+    EXPECT_EQ(balances(pg), "TA:TL1=4,TB:TL1=0");
+    EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+    // TB is gone: the whole of the second delivery is refused, its TA line too
+    const PgSession::Error beyond = pg.failure("update dn set status = 'OP' where dn_no = 'TD2'");
+    EXPECT_EQ(beyond.sqlstate, "23514") << beyond.what();
+    EXPECT_EQ(beyond.constraint, "stock_not_negative");
+    EXPECT_NE(std::string(beyond.what()).find("TB"), std::string::npos) << beyond.what();
+    EXPECT_EQ(pg.value("select status from dn where dn_no = 'TD2'"), V("NA"));
+    // the receipt's goods have partly left: it cannot be cancelled
+    EXPECT_EQ(pg.failure("update grn set status = 'NA' where grn_no = 'TG1'").constraint, "stock_not_negative");
+    EXPECT_EQ(balances(pg), "TA:TL1=4,TB:TL1=0");
+
+    // the delivery cancelled puts its goods back; then the receipt may go, and so may the other
+    pg.command("update dn set status = 'NA' where dn_no = 'TD1'");
+    EXPECT_EQ(balances(pg), "TA:TL1=10,TB:TL1=4");
+    pg.command("update dn set status = 'FP' where dn_no = 'TD2'");
+    EXPECT_EQ(balances(pg), "TA:TL1=9,TB:TL1=3");
+    EXPECT_EQ(pg.value("select string_agg(doc_type || ' ' || doc_no || ' ' || coalesce(qty_in, 0)::integer || ' ' "
+                       "|| coalesce(qty_out, 0)::integer || ' ' || partner, ',' order by n) "
+                       "from stock_movements('TA', '2020-01-15', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
+                       "loca_code, partner, qty_in, qty_out, balance, n) where doc_no is not null"),
+              V("銷售出貨 TD2 0 1 test customer"));
+    EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+    // the document rules hold for delivery notes too: approved, their lines are frozen
+    EXPECT_EQ(pg.failure("update dnline set qty = 2 where dn_no = 'TD2'").constraint, "erp_doc_approved");
+    EXPECT_EQ(pg.failure("insert into dnline (dn_no, line_no, item_code, qty) values ('TD1', 3, 'TA', 0)").constraint,
+              "dnline_qty_positive");
 }
 
 TEST(DatabaseLedger, BalancesAndMovementsAreWrittenByTheLedgerOnly)

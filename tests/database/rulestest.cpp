@@ -321,6 +321,8 @@ const std::vector<DocumentKind>& documentKinds()
          "insert into inistockline (ini_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
         {"mo", "mo_no", "moline", "insert into mo (mo_no, mo_date, item_code) values ($1, $2, 'TC')",
          "insert into moline (mo_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"dn", "dn_no", "dnline", "insert into dn (dn_no, dn_date, cust_code, loca_code) values ($1, $2, 'TK', 'TL1')",
+         "insert into dnline (dn_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
         {"bom", "cprn_code", "bomline", "insert into bom (cprn_code, bom_date) values ($1, $2)",
          "insert into bomline (cprn_code, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
     };
@@ -356,6 +358,10 @@ TEST(DatabaseRules, AnApprovedDocumentIsFrozenAndItsStatusChangesAlone)
                              "join pg_trigger t on t.tgrelid = f.confrelid and t.tgfoid = 'erp_clean_status'::regproc "
                              "where f.contype = 'f' and f.confdeltype = 'c'"),
               kindTables(true));
+    // stock for the delivery notes to take out
+    pg.command("insert into grn (grn_no, grn_date, supp_code, loca_code) values ('TGS', '2020-01-02', 'TS', 'TL1')");
+    pg.command("insert into grnline (grn_no, line_no, item_code, qty) values ('TGS', 1, 'TA', 100)");
+    pg.command("update grn set status = 'OP' where grn_no = 'TGS'");
 
     int n = 0;
     for (const DocumentKind& k : documentKinds()) {

@@ -755,6 +755,40 @@ TEST_F(BrowseWindow, ClosingClosesTheEntryWindowAndClearsTheCount)
     EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: 0"));
 }
 
+// Resizing the list closes the entry windows, asking first about what was typed; the question
+// comes once the resize is done, never from inside it: a dialog's event loop run from a resize
+// lets the frame lay out its windows again under the layout still running, and answering 否
+// then ended the client.
+TEST_F(BrowseWindow, ResizingTheListClosesTheEntryWindowOnceTheResizeIsDone)
+{
+    const std::unique_ptr<Tmain> main = shownMain();
+    TF_insert* list = openList("fUnits");
+    ASSERT_NE(list, nullptr);
+    support::flushEvents();
+    list->TbeditClick();
+    QPointer<Tf_singbasic> window = CurrentEntryWindow();
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(window->isVisible());
+    db::Field* name = window->q_m->field(1);
+    const QString stored = name->asString();
+    name->setAsString(QStringLiteral("resized"));
+    prompts.answer(ui::mrNo, QStringLiteral("數據已經修改,是否保存?"));
+
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    const QSize before = list->size();
+    area->resize(area->width() - 120, area->height() - 80);
+    ASSERT_NE(list->size(), before);
+    EXPECT_EQ(prompts.pendingAnswers(), 1);
+    EXPECT_TRUE(window->isVisible());
+
+    support::flushEvents();
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(list->q_brow->field(1)->asString(), stored);
+}
+
 // Another list opened makes none the current entry window; the entry window the first list
 // opened (closed, or still up) still goes with that list, never left alive behind it.
 TEST_F(BrowseWindow, AnEntryWindowGoesWithItsListAfterAnotherListOpened)

@@ -409,6 +409,37 @@ TEST_F(MasterDetail, TwoClerksLoseNoUpdateAndSeeOnlyRealConflicts)
     }
 }
 
+TEST_F(MasterDetail, ASavedChangeNamesItsClerkAsTheLastModifier)
+{
+    // the stamp that tells the next clerk, in a conflict, who changed the document
+    database.exec("insert into po (po_no, supp_code, status) values ('PO-MOD', 'S001', 'NA');"
+                  "insert into poline (po_no, line_no, item_code, qty) values ('PO-MOD', 1, 'PT-CK13', 1)");
+    login("admin");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO-MOD", "edit");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // typed into the panel as a clerk types, saved with F5
+    TDBEdit* remark = nullptr;
+    for (TDBEdit* edit : RecordPanelWidget(window->dbgm)->findChildren<TDBEdit*>())
+        if (edit->dataField().compare(QStringLiteral("remark"), Qt::CaseInsensitive) == 0)
+            remark = edit;
+    ASSERT_NE(remark, nullptr);
+    remark->setFocus();
+    QTest::keyClicks(remark, QStringLiteral("changed"));
+    // on to a line before saving, which posts the header's change (it waits in the batch)
+    remark->updateRecord();
+    window->q_m->post();
+    set(*window->Q_d, "qty", QStringLiteral("7"));
+    window->Q_d->post();
+    window->ebpostClick();
+    ASSERT_TRUE(window->LastWriteSucceeded());
+    EXPECT_EQ(scalar("select trim(remark) || '/' || coalesce(trim(modiuser), '-') from po where po_no='PO-MOD'"), "changed/admin");
+    EXPECT_EQ(scalar("select qty::int from poline where po_no='PO-MOD'"), "7");
+}
+
 TEST_F(MasterDetail, ThirdQueryFollowsTheCurrentLine)
 {
     TF_threequ* window = openDocument<TF_threequ>("fReceiptStock", nullptr, "");

@@ -23,11 +23,14 @@
 #include "datasource.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -246,28 +249,80 @@ TEST(PrepareWindow, OneWindowShownAndHiddenWithItsAnimation)
     EXPECT_EQ(Tf_repare::instance(), nullptr);
 }
 
+// The window a clerk works in keeps the keyboard while the please-wait window comes and goes: the
+// please-wait window asks the window manager for no focus (under a window manager it took the
+// activation and kept it once hidden, and every key was lost); the offscreen platform activates
+// every window shown, so the request itself is what is checked there.
+TEST(PrepareWindow, TheWindowInFrontKeepsTheKeyboard)
+{
+    std::unique_ptr<TForm> form(createForm<TForm>());
+    auto* edit = new TEdit(form->client());
+    form->show();
+    form->activateWindow();
+    edit->setFocus();
+    support::flushEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
+    Tf_repare::ShowPrepareWindow();
+    support::flushEvents();
+    Tf_repare* wait = Tf_repare::instance();
+    ASSERT_TRUE(wait && wait->isVisible());
+    EXPECT_TRUE(wait->testAttribute(Qt::WA_ShowWithoutActivating));
+    ASSERT_NE(wait->windowHandle(), nullptr);
+    EXPECT_TRUE(wait->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    Tf_repare::HidePrepareWindow();
+    support::flushEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    Tf_repare::FreePrepareWindow();
+}
+
+// Every template of the installation prints its window's demo data: every field it names is
+// found (a missing one refuses the whole report) and the PDF shows the rows, in each language's face.
 TEST_F(ReportManager, TheInstallationsTemplatesPrintTheirWindowsData)
 {
     const struct {
         const char* file;
-        const char* master; // empty: none
-        const char* detail; // may follow the master's current row
-        const char* expected; // a value the pages show
+        const char* prepare; // run first on the window's connection; may be empty
+        const char* master;  // empty: none
+        const char* detail;  // may follow the master's current row
+        const char* expected; // a value the PDF shows
     } cases[] = {
-        {"purchaseorder.rtm", "select * from po where po_no = (select min(po_no) from po)",
+        {"purchaseorder.rtm", "", "select * from po where po_no = (select min(po_no) from po)",
          "select * from poline where po_no = :po_no order by line_no", "select min(po_no) from po"},
-        {"salesorder.rtm", "select * from so where so_no = (select min(so_no) from so)",
+        {"salesorder.rtm", "", "select * from so where so_no = (select min(so_no) from so)",
          "select * from soline where so_no = :so_no order by line_no", "select min(so_no) from so"},
-        {"itemlist.rtm", "select item_code,item_name,specs,unit_code,item_type,price,cost,safe_qty,imageno from item order by item_code",
+        {"goodsreceipt.rtm", "", "select * from grn where grn_no = (select min(grn_no) from grn)",
+         "select * from grnline where grn_no = :grn_no order by line_no", "select min(grn_no) from grn"},
+        {"productionorder.rtm", "", "select * from mo where mo_no = (select min(mo_no) from mo)",
+         "select * from moline where mo_no = :mo_no order by line_no",
+         "select min(trim(item_code)) from moline where mo_no = (select min(mo_no) from mo)"},
+        {"itemlist.rtm", "", "select item_code,item_name,specs,unit_code,item_type,price,cost,safe_qty,imageno from item order by item_code",
          "", "select max(item_code) from item"},
-        {"stocklist.rtm", "",
+        {"stocklist.rtm", "", "",
          "select s.item_code,i.item_name,i.specs,i.unit_code,s.loca_code,l.loca_name,s.qty,i.safe_qty from stock s "
          "join item i on i.item_code=s.item_code join loca l on l.loca_code=s.loca_code order by s.item_code,s.loca_code",
          "select min(item_code) from stock"},
+        {"bomreport.rtm", "select PrGetChItem((select min(cprn_code) from bom))", "",
+         "select lvl,parent_code,item_code,item_name,specs,unit_code,qty,total_qty from bomexplode where spid=pg_backend_pid() order by seq",
+         "select min(trim(item_code)) from bomline where cprn_code = (select min(cprn_code) from bom)"},
+        {"salesbycustomer.rtm", "", "", "select * from sales_by_customer('', '2000-01-01', '2100-01-01')",
+         "select max(so_no) from soline"},
+        {"stockmovements.rtm", "", "", "select * from stock_movements((select min(item_code) from stock), '2000-01-01', '2100-01-01')",
+         "select max(doc_no) from stock_movements((select min(item_code) from stock), '2000-01-01', '2100-01-01')"},
+        {"openpurchaseorders.rtm", "", "", "select * from open_purchase_orders('')",
+         "select min(po_no) from open_purchase_orders('')"},
     };
     const QString folder = qEnvironmentVariable("ERP_SOURCE_DIR") + QStringLiteral("/src/documents/reports/");
+    QStringList tested;
+    const QString firm = QString::fromStdString(db.scalar("select trim(fac_name) from sysfactory"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        tested << QString::fromLatin1(c.file);
+        if (*c.prepare) {
+            db::Query prepare(&module->SysConnect);
+            prepare.setSql(QString::fromUtf8(c.prepare));
+            prepare.open();
+        }
         db::Query master(&module->SysConnect);
         db::DataSource masterSource(&master);
         db::Query detail(&module->SysConnect);
@@ -279,18 +334,29 @@ TEST_F(ReportManager, TheInstallationsTemplatesPrintTheirWindowsData)
         if (*c.detail) {
             detail.setSql(QString::fromUtf8(c.detail));
             detail.open();
+            EXPECT_GT(detail.rowCount(), 0);
         }
         holder->SetMaster(*c.master ? &master : nullptr);
         holder->SetDetail(*c.detail ? &detail : &master);
         const report::ReportTemplate tpl = report::loadTemplate(folder + QLatin1String(c.file));
-        report::ReportRenderer renderer(tpl, holder->Pipelines());
-        QStringList texts;
-        for (const report::Page& page : renderer.pages())
-            for (const report::PageItem& item : page.items)
-                texts << item.text;
-        EXPECT_TRUE(texts.contains(QString::fromStdString(db.scalar(c.expected)))) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(texts.contains(QString::fromStdString(db.scalar("select fac_name from sysfactory"))));
+        const QString expected = QString::fromStdString(db.scalar(c.expected)).trimmed();
+        ASSERT_FALSE(expected.isEmpty());
+        for (const char* face : {"Noto Sans CJK TC", "Noto Sans CJK SC"}) {
+            report::ReportRenderer::setLanguageFace(QString::fromLatin1(face));
+            report::ReportRenderer renderer(tpl, holder->Pipelines());
+            const QString pdf = dirs.exe() + QStringLiteral("/template.pdf");
+            renderer.writePdf(pdf);
+            const QString text = pdfText(pdf);
+            EXPECT_TRUE(text.contains(expected)) << face << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(firm)) << face;
+            EXPECT_TRUE(text.contains(tpl.bands.front().kind == report::BandKind::PageHeader ? tpl.title : QString()));
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("第 ?1 ?/ ?\\d+ ?頁")))) << face << "\n" << text.toStdString();
+        }
+        report::ReportRenderer::setLanguageFace({});
     }
+    // a template shipped without a case here would go untried
+    tested.sort();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.rtm")}, QDir::Files, QDir::Name), tested);
 }
 
 TEST_F(ReportManager, TheDataWindowsPrintThroughTheManager)
@@ -315,4 +381,51 @@ TEST_F(ReportManager, TheDataWindowsPrintThroughTheManager)
     EXPECT_EQ(master, &list);
     EXPECT_EQ(detail, nullptr);
     EXPECT_EQ(title, QStringLiteral("物料資料"));
+}
+
+// A template of another window's data is refused with a word to the clerk, before anything
+// prints; the dialog stays open for another choice.
+TEST_F(ReportManager, ATemplateOfAnotherWindowIsRefusedInTheClerksWords)
+{
+    header.setConnection(&module->SysConnect);
+    lines.setConnection(&module->SysConnect);
+    openDocument(QString::fromStdString(db.scalar("select min(po_no) from po")));
+    const QString shipped = qEnvironmentVariable("ERP_SOURCE_DIR") + QStringLiteral("/src/documents/reports/salesorder.rtm");
+    int printers = 0;
+    report::ReportPreview::setPrinterChooser([&](QPrinter&, QWidget*) { return ++printers, false; });
+    std::unique_ptr<TF_Report> dialog(createForm<TF_Report>());
+    dialog->SetReportMaster(&header);
+    dialog->SetReportDetail(&lines);
+    dialog->edReport->setText(shipped);
+    EXPECT_FALSE(dialog->OkClick());
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("此報表不適用於本視窗："))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("so_no")));
+    EXPECT_EQ(printers, 0);
+}
+
+// Changes the designer was told to drop are not what the report manager prints next: the report
+// is its file again.
+TEST_F(ReportManager, ChangesDroppedInTheDesignerLeaveTheReportAsItsFile)
+{
+    header.setConnection(&module->SysConnect);
+    lines.setConnection(&module->SysConnect);
+    openDocument(QString::fromStdString(db.scalar("select min(po_no) from po")));
+    const QString path = writeTemplate();
+    holder->ppReport = report::loadTemplate(path);
+    holder->ppReportFile = path;
+    std::unique_ptr<TF_Report> dialog(createForm<TF_Report>());
+    dialog->SetReportMaster(&header);
+    dialog->SetReportDetail(&lines);
+    dialog->rbDesign->setChecked(true);
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<report::ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        designer->addBand(report::BandKind::Summary);
+        prompts.answer(ui::mrNo, QStringLiteral("保存"));
+        designer->reject();
+    });
+    ASSERT_TRUE(dialog->OkClick());
+    EXPECT_EQ(holder->ppReport.bands.size(), 3u);
+    EXPECT_EQ(report::loadTemplate(path).bands.size(), 3u);
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
 }

@@ -287,3 +287,39 @@ TEST(ReportRenderer, DisplayFormatsAndTheRegionalDateAndTime)
     EXPECT_TRUE(printed[3] == before.toString(QStringLiteral("HH:mm")) || printed[3] == after.toString(QStringLiteral("HH:mm")))
         << printed[3].toStdString();
 }
+
+// The text of a PDF copies as it was printed, also where a CJK face draws an ideograph with a
+// radical's glyph, in the language's face and in any other.
+TEST(ReportRenderer, ChineseTextOfThePdfReadsAsPrinted)
+{
+    const QString traditional = QString::fromUtf8("日期 馬達 第 1 / 2 頁 採購訂單 PO2025001 S001 1,234.50");
+    const QString simplified = QString::fromUtf8("见长 马达 页 采购订单");
+    const QString radicals = QString::fromUtf8("日月木水火"); // consecutive radicals' glyphs
+    ReportTemplate tpl;
+    Element jp = textAt(ElementKind::Text, 0, 150, simplified);
+    jp.fontFamily = QStringLiteral("Noto Sans CJK JP");
+    Element sc = textAt(ElementKind::Text, 0, 150, radicals);
+    sc.fontFamily = QStringLiteral("Noto Sans CJK SC");
+    tpl.bands = {band(BandKind::Title, 8, {textAt(ElementKind::Text, 0, 150, traditional)}), band(BandKind::Summary, 8, {jp}),
+                 band(BandKind::PageFooter, 8, {sc})};
+    PipelineSet set;
+    QTemporaryDir dir;
+    ReportRenderer::setLanguageFace(QStringLiteral("Noto Sans CJK TC"));
+    ReportRenderer renderer(tpl, set);
+    const QString path = dir.filePath(QStringLiteral("zh.pdf"));
+    renderer.writePdf(path);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    renderer.print(printer);
+    ReportRenderer::setLanguageFace({});
+    for (const QString& file : {path, printed}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = pdfText(file);
+        EXPECT_TRUE(text.contains(traditional)) << text.toStdString();
+        EXPECT_TRUE(text.contains(simplified)) << text.toStdString();
+        EXPECT_TRUE(text.contains(radicals)) << text.toStdString();
+        EXPECT_EQ(pdfPages(file), 1); // a PDF still whole after its maps changed
+    }
+}

@@ -140,6 +140,11 @@ TEST_F(ToolkitExcel, ACancelledExportLeavesTheOldFileAsItWas)
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("previous"));
     EXPECT_EQ(QDir(dirs.exe()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
+
+    // an export that runs to its end replaces the old file, leaving nothing else beside it
+    ASSERT_TRUE(ExcelExport().write(*query, path));
+    EXPECT_EQ(readWorkbook(path).size(), 5);
+    EXPECT_EQ(QDir(dirs.exe()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
 }
 
 TEST_F(ToolkitExcel, TheDialogProposesTheWindowsCaptionAndAddsTheExtension)

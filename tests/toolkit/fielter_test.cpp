@@ -4,6 +4,7 @@
 #include "tvqadoquery.h"
 
 #include "error.h"
+#include "inputrefusal.h"
 
 #include "tbitbtn.h"
 #include "tbutton.h"
@@ -184,34 +185,39 @@ TEST_F(ToolkitFilterBuilder, TheCaptionsFollowTheLanguage)
 TEST_F(ToolkitFilterBuilder, AConditionTheListOrTheServerRefusesIsNotStored)
 {
     query->SetCurUser(QStringLiteral("wang"));
-    const struct {
-        int field;
-        const char* op;
-        const char* value;
-    } refused[] = {
-        {2, ">", "abc"},   // a number column: the list's filter and the server refuse the text
-        {2, "like", "1%"}, // the server has no like on numbers
-    };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.value);
-        prompts.clear();
-        while (!dialog->memCon->lines().isEmpty())
-            dialog->btDelete->click();
-        add(c.field, c.op, QString::fromUtf8(c.value));
-        conn.beginTrans();
-        dialog->btDefault->click();
-        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("條件有誤,沒有保存為默認值"))) << prompts.lastText().toStdString();
-        EXPECT_NO_THROW(conn.execute(QStringLiteral("select 1"))) << "the transaction stays usable";
-        conn.commitTrans();
-        EXPECT_EQ(db.scalar("select count(*) from SysDefSql"), "0");
-        EXPECT_FALSE(query->isFiltered()) << "nothing applied";
-    }
+    // a value the number column cannot take is refused as its editor refuses it, in the clerk's
+    // language, and no line is added
+    add(2, ">", QStringLiteral("abc"));
+    EXPECT_EQ(prompts.lastText(), ui::InputRefusal::text(*query->fieldByName(QStringLiteral("qty")), QStringLiteral("abc")));
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("數量"))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(dialog->mcon->lines().isEmpty() && dialog->memCon->lines().isEmpty());
+    setLanguage(QStringLiteral("lgenglish"));
+    add(2, "=", QStringLiteral("1x"));
+    EXPECT_TRUE(prompts.lastText().endsWith(QStringLiteral("'1x' is not a whole number"))) << prompts.lastText().toStdString();
+    setLanguage(QString());
+    EXPECT_TRUE(dialog->memCon->lines().isEmpty());
 
-    // the preview of a condition the list refuses leaves the list and its condition line as they were
+    // a condition the list takes and the server does not (no like on numbers) is not stored
+    prompts.clear();
+    add(2, "like", QStringLiteral("1%"));
+    ASSERT_EQ(dialog->memCon->lines().size(), 1);
+    conn.beginTrans();
+    dialog->btDefault->click();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("條件有誤,沒有保存為默認值"))) << prompts.lastText().toStdString();
+    EXPECT_NO_THROW(conn.execute(QStringLiteral("select 1"))) << "the transaction stays usable";
+    conn.commitTrans();
+    EXPECT_EQ(db.scalar("select count(*) from SysDefSql"), "0");
+    EXPECT_FALSE(query->isFiltered()) << "nothing applied";
+
+    // a condition the list refuses (typed into the condition memo) is not stored, and its
+    // preview leaves the list and its condition line as they were
     query->SetNewFielterText(QStringLiteral("全部"));
-    while (!dialog->memCon->lines().isEmpty())
-        dialog->btDelete->click();
-    add(2, "=", QStringLiteral("abc"));
+    dialog->mcon->setLines({QStringLiteral("數量 > abc")});
+    dialog->memCon->setLines({QStringLiteral("qty > 'abc'")});
+    prompts.clear();
+    dialog->btDefault->click();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("條件有誤,沒有保存為默認值"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(db.scalar("select count(*) from SysDefSql"), "0");
     EXPECT_THROW(dialog->PreviewClick(), db::FilterError);
     EXPECT_FALSE(query->isFiltered());
     EXPECT_EQ(query->NewFielterText(), QStringLiteral("全部"));

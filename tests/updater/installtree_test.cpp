@@ -39,6 +39,11 @@ TEST(UpdaterInstallTree, EachProgramLiesWithItsFoldersUnderOnePrefix)
         EXPECT_TRUE(QFileInfo(bin + QLatin1Char('/') + QString::fromLatin1(folder)).isDir()) << folder;
     EXPECT_TRUE(QFileInfo::exists(bin + QStringLiteral("/pic/1.bmp")));
     EXPECT_TRUE(QFileInfo::exists(bin + QStringLiteral("/pic/flash.bmp")));
+    // every report template of the installation
+    const QStringList templates = QDir(QStringLiteral(ERP_SOURCE_TREE "/src/documents/reports"))
+                                      .entryList({QStringLiteral("*.rtm")}, QDir::Files, QDir::Name);
+    EXPECT_FALSE(templates.isEmpty());
+    EXPECT_EQ(QDir(bin + QStringLiteral("/Reports")).entryList({QStringLiteral("*.rtm")}, QDir::Files, QDir::Name), templates);
 
     // the updater beside the client replaces the folder "bin" of lib/velmora-erp
     EXPECT_EQ(updater::updateTarget(bin), prefix.filePath(QStringLiteral("lib/velmora-erp")));

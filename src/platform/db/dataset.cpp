@@ -1380,6 +1380,12 @@ void DataSet::setFilter(const QString& expression)
     }
 }
 
+void DataSet::checkFilter(const QString& expression) const
+{
+    if (isActive() && !expression.trimmed().isEmpty())
+        FilterExpression::parse(expression, d->fields);
+}
+
 bool DataSet::isFiltered() const
 {
     return d->filtered;

@@ -184,6 +184,9 @@ public:
     // longer fits the fields after a reopen.
     QString filter() const;
     void setFilter(const QString& expression);
+    // Reads a filter text against the fields as setFilter would, applying nothing: raises the
+    // FilterError setFilter would raise (an open data set is needed to know the fields).
+    void checkFilter(const QString& expression) const;
     bool isFiltered() const;
     void setFiltered(bool filtered);
     // "f1 ASC, f2 DESC": stable, nulls first ascending, strings without regard to case. An empty

@@ -1,6 +1,10 @@
 #include "reportrenderer.h"
 
+#include "pdftextmap.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -525,6 +529,7 @@ std::vector<Page> ReportRenderer::pages()
 
 void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsPerMm) const
 {
+    const QString face = languageFace();
     auto px = [dotsPerMm](const QRectF& r) {
         return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
     };
@@ -537,8 +542,11 @@ void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsP
         case ElementKind::Text:
         case ElementKind::Field:
         case ElementKind::Expression: {
-            QFont font = e.fontFamily.isEmpty() ? QFont() : QFont(e.fontFamily);
+            QFont font = !e.fontFamily.isEmpty() ? QFont(e.fontFamily) : face.isEmpty() ? QFont() : QFont(face);
             font.setPointSizeF(e.fontSize);
+            // shaping gives the CJK faces' digits glyphs the PDF's text map cannot name back
+            // (PO2025001 would copy as "PO"); Chinese and Latin need no shaping
+            font.setStyleStrategy(QFont::PreferNoShaping);
             font.setBold(e.bold);
             font.setItalic(e.italic);
             painter.setFont(font);
@@ -588,6 +596,36 @@ void ReportRenderer::paintAll(QPagedPaintDevice& device, QPainter& painter)
     });
 }
 
+namespace {
+
+QString& languageFaceSetting()
+{
+    static QString face;
+    return face;
+}
+
+} // namespace
+
+void ReportRenderer::setLanguageFace(const QString& family)
+{
+    languageFaceSetting() = family;
+}
+
+QString ReportRenderer::languageFace()
+{
+    return languageFaceSetting();
+}
+
+QStringList ReportRenderer::faces() const
+{
+    QStringList out{languageFace().isEmpty() ? QFont().family() : languageFace()};
+    for (const Band& band : m_template.bands)
+        for (const Element& e : band.elements)
+            if (!e.fontFamily.isEmpty() && !out.contains(e.fontFamily))
+                out << e.fontFamily;
+    return out;
+}
+
 void ReportRenderer::writePdf(const QString& path)
 {
     // evaluate everything before a byte is written: a broken template leaves no file behind
@@ -595,8 +633,10 @@ void ReportRenderer::writePdf(const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setPageSize(QPageSize(pageSize(), QPageSize::Millimeter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -612,7 +652,14 @@ void ReportRenderer::writePdf(const QString& path)
             file.cancelWriting();
             throw;
         }
-        painter.end();
+        if (!painter.end())
+            throw RenderError(QStringLiteral("%1: the PDF could not be finished").arg(path).toStdString());
+    }
+    // the text maps name the characters printed, so the PDF copies and searches as it reads
+    const QByteArray pdf = repairTextMaps(buffer.data(), radicalEquivalents(faces()));
+    if (file.write(pdf) != pdf.size()) {
+        file.cancelWriting();
+        throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
     }
     if (!file.commit())
         throw RenderError(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
@@ -639,6 +686,17 @@ void ReportRenderer::print(QPrinter& printer)
         throw;
     }
     painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QFile written(printer.outputFileName());
+        if (written.open(QIODevice::ReadOnly)) {
+            const QByteArray pdf = written.readAll();
+            written.close();
+            const QByteArray repaired = repairTextMaps(pdf, radicalEquivalents(faces()));
+            QSaveFile again(printer.outputFileName());
+            if (repaired != pdf && again.open(QIODevice::WriteOnly) && again.write(repaired) == repaired.size())
+                again.commit();
+        }
+    }
 }
 
 } // namespace report

@@ -55,6 +55,9 @@ public:
     // band asks for page sets; page and pages count within the page set.
     int layout(const std::function<void(Page&&, int pageNumber)>& sink);
     int pageCount();
+    // Binds every field, pipeline and expression the template names without laying anything
+    // out; raises TemplateError for the first one the pipelines do not have.
+    void check() { compile(); }
     std::vector<Page> pages();
 
     QSizeF pageSize() const; // millimetres
@@ -63,14 +66,21 @@ public:
 
     // Writes the whole report as a PDF file; the file appears only when every page was written.
     void writePdf(const QString& path);
-    // Prints every page; the printer is set up (page size, full page) by the renderer.
+    // Prints every page; the printer is set up (page size, full page) by the renderer. A printer
+    // writing a PDF file gets the same text maps as writePdf.
     void print(QPrinter& printer);
+
+    // The face of the texts that name none: the one of the clerk's language (traditional or
+    // simplified Chinese draw differently); empty: the application's font. Process-wide.
+    static void setLanguageFace(const QString& family);
+    static QString languageFace();
 
 private:
     struct Compiled;
     void compile();
     int layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink);
     void paintAll(QPagedPaintDevice& device, QPainter& painter);
+    QStringList faces() const; // the families the template's texts are drawn in
 
     const ReportTemplate& m_template;
     const PipelineSet& m_pipelines;

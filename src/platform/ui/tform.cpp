@@ -127,6 +127,9 @@ void TForm::applyWindowFlags()
     }
     // a window with an owner is a dialog to the window manager, stacked in front of its owner
     const bool tool = m_borderStyle == bsToolWindow || m_borderStyle == bsSizeToolWin;
+    // a window shown without activation never takes the keyboard from the others either
+    if (testAttribute(Qt::WA_ShowWithoutActivating))
+        f |= Qt::WindowDoesNotAcceptFocus;
     const Qt::WindowFlags wanted = f | (tool ? Qt::Tool : m_owned ? Qt::Dialog : Qt::Window);
     if (windowFlags() == wanted)
         return;
