@@ -231,6 +231,22 @@ TEST_F(UiGrid, EditingInTheGridPostsWhenTheRowChanges)
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), QStringLiteral("lots"));
     QTest::keyClick(line, Qt::Key_Escape);
+    support::flushEvents();
+
+    // the same text written twice on one key (the editor's commit and the window's own) is told
+    // once; written again after the clerk has read the refusal, it is told again
+    const qsizetype before = prompts.shown().size();
+    grid->commitCell(qty2, QStringLiteral("lots"));
+    grid->commitCell(qty2, QStringLiteral("lots"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.shown().size(), before + 1);
+    support::flushEvents();
+    grid->commitCell(qty2, QStringLiteral("lots"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.shown().size(), before + 2);
+    support::flushEvents();
+    if (QLineEdit* open = grid->findChild<QLineEdit*>())
+        QTest::keyClick(open, Qt::Key_Escape);
 }
 
 TEST_F(UiGrid, InsertAndConfirmedDeleteFromTheKeyboard)

@@ -599,6 +599,10 @@ void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
     try {
         writeCell(index.row(), index.column(), text);
     } catch (const db::Error& error) {
+        // the same text refused again before the clerk has read the first refusal (the editor's
+        // commit and the window's own on one key) is told once
+        if (m_refusalQueued && m_pendingIndex.isValid() && m_pendingIndex == index && m_pendingText == text)
+            return;
         // offer the refused text again in the editor once the message is read
         m_pendingIndex = index;
         m_pendingText = text;
@@ -611,6 +615,7 @@ void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
         QMetaObject::invokeMethod(
             this,
             [this, told] {
+                m_refusalQueued = false;
                 if (!told.isEmpty())
                     ui::Prompts::warning(told);
                 if (!m_pendingIndex.isValid())
@@ -620,6 +625,7 @@ void TDBGrid::commitCell(const QModelIndex& index, const QString& text)
                 edit(m_pendingIndex);
             },
             Qt::QueuedConnection);
+        m_refusalQueued = true;
         if (told.isEmpty())
             TApplication::handleException(error);
     }

@@ -210,6 +210,8 @@ private:
     QPersistentModelIndex m_editorIndex;
     QPersistentModelIndex m_pendingIndex;
     QString m_pendingText;
+    // a refusal of the pending text is queued: the same text written again is not told twice
+    bool m_refusalQueued = false;
     mutable QHash<QString, int> m_textWidths;
     mutable QFont m_measuredFont;
     mutable QHash<QString, int> m_cellWidths; // of the cells' texts, in m_cellFont
