@@ -293,6 +293,8 @@ TEST_F(ReportManager, TheInstallationsTemplatesPrintTheirWindowsData)
          "select * from soline where so_no = :so_no order by line_no", "select min(so_no) from so"},
         {"goodsreceipt.rtm", "", "select * from grn where grn_no = (select min(grn_no) from grn)",
          "select * from grnline where grn_no = :grn_no order by line_no", "select min(grn_no) from grn"},
+        {"deliverynote.rtm", "", "select * from dn where dn_no = (select min(dn_no) from dn)",
+         "select * from dnline where dn_no = :dn_no order by line_no", "select min(dn_no) from dn"},
         {"productionorder.rtm", "", "select * from mo where mo_no = (select min(mo_no) from mo)",
          "select * from moline where mo_no = :mo_no order by line_no",
          "select min(trim(item_code)) from moline where mo_no = (select min(mo_no) from mo)"},
