@@ -123,7 +123,7 @@ update SysFont f set EngCap = e.eng
     ('item_type', '物料類型', 'Item Type'),
     ('picture', '圖片', 'Picture'),
     ('safe_qty', '安全庫存', 'Safety Stock'),
-    ('specs', '規格', 'Specification'),
+    ('specs', '規格', 'Size and Grade'),
     ('unit_code', '單位', 'Unit'),
     ('ini_date', '開倉日期', 'Opening Date'),
     ('ini_no', '開倉單號', 'Opening No.'),

@@ -3,9 +3,6 @@
 #include "batchwriter.h"
 #include "error.h"
 
-#include <chrono>
-#include <future>
-#include <thread>
 
 #include <libpq-fe.h>
 
@@ -625,21 +622,7 @@ TEST_F(DbBatch, ALossAtTheCommitOfItsOwnTransactionLeavesTheConnectionUsable)
     q->edit();
     q->fieldByName(QStringLiteral("qty"))->setValue(11);
     q->post();
-    const std::string conninfo = database.conninfo();
-    auto killer = std::async(std::launch::async, [conninfo] {
-        PGconn* watcher = PQconnectdb(conninfo.c_str());
-        bool done = false;
-        for (int i = 0; i < 2000 && !done; ++i) {
-            PGresult* r = PQexec(watcher, "select pg_terminate_backend(pid) from pg_stat_activity "
-                                          "where datname = current_database() and wait_event = 'PgSleep'");
-            done = PQntuples(r) > 0;
-            PQclear(r);
-            if (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        PQfinish(watcher);
-        return done;
-    });
+    auto killer = database.terminateSleepingSession();
     try {
         q->updateBatch();
         ADD_FAILURE() << "the batch was taken";

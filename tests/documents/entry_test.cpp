@@ -27,9 +27,6 @@
 
 #include <libpq-fe.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
 
 namespace {
 
@@ -525,21 +522,7 @@ TEST_F(EntryWindow, AConnectionLostAtTheCommitIsToldOnceAndTheRetrySaves)
     TF_singinsert* window = open("fSuppliers", "supp_code", "S001", "edit");
     ASSERT_NE(window, nullptr);
     field("remark")->setAsString(QStringLiteral("lost at commit"));
-    const std::string conninfo = database.conninfo();
-    auto killer = std::async(std::launch::async, [conninfo] {
-        PGconn* watcher = PQconnectdb(conninfo.c_str());
-        bool done = false;
-        for (int i = 0; i < 2000 && !done; ++i) {
-            PGresult* r = PQexec(watcher, "select pg_terminate_backend(pid) from pg_stat_activity "
-                                          "where datname = current_database() and wait_event = 'PgSleep'");
-            done = PQntuples(r) > 0;
-            PQclear(r);
-            if (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        PQfinish(watcher);
-        return done;
-    });
+    auto killer = database.terminateSleepingSession();
     prompts.clear();
     window->ebpostClick();
     ASSERT_TRUE(killer.get());

@@ -197,4 +197,22 @@ std::string TestDatabase::scalar(const std::string& sql) const
     return PQgetvalue(result.get(), 0, 0);
 }
 
+std::future<bool> TestDatabase::terminateSleepingSession() const
+{
+    return std::async(std::launch::async, [conninfo = conninfo()] {
+        PGconn* watcher = PQconnectdb(conninfo.c_str());
+        bool done = false;
+        for (int i = 0; i < 2000 && !done; ++i) {
+            PGresult* r = PQexec(watcher, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                          "where datname = current_database() and wait_event = 'PgSleep'");
+            done = PQntuples(r) > 0;
+            PQclear(r);
+            if (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PQfinish(watcher);
+        return done;
+    });
+}
+
 } // namespace support

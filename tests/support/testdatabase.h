@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 
 namespace support {
@@ -27,6 +28,10 @@ public:
     void exec(const std::string& sql) const;
     // First column of the first row, empty for NULL or no row.
     std::string scalar(const std::string& sql) const;
+    // From a connection of its own, ends the session of this database that waits in pg_sleep
+    // (a connection lost in the middle of a statement), looking for it for up to 20 s; the
+    // future tells whether one was ended.
+    std::future<bool> terminateSleepingSession() const;
 
 private:
     std::string m_name;
