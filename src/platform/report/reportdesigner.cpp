@@ -592,7 +592,7 @@ int ReportDesigner::addElement(int band, ElementKind kind, QPointF at, const QSt
     e.kind = kind;
     e.rect = QRectF(snap(at.x()), snap(at.y()), kind == ElementKind::Line ? 40 : 30,
                     kind == ElementKind::Line ? 0 : std::min(5.0, std::max(1.0, b.height - snap(at.y()))));
-    if (kind == ElementKind::Field || (kind == ElementKind::Image && !pipeline.isEmpty())) {
+    if (kind == ElementKind::Field || ((kind == ElementKind::Image || kind == ElementKind::Barcode) && !pipeline.isEmpty())) {
         e.pipeline = pipeline;
         e.field = textOrField;
     } else {
