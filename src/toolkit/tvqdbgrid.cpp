@@ -139,6 +139,16 @@ void TVqdbgrid::MarkLookupColumns()
     }
 }
 
+bool TVqdbgrid::startsNewRecord(int columnIndex) const
+{
+    if (!TDBGrid::startsNewRecord(columnIndex))
+        return false;
+    const auto* query = dynamic_cast<const TVqADOQuery*>(dataSet());
+    const TColumn* c = column(columnIndex);
+    return !query || !c || !c->field() || query->MaxField().isEmpty()
+        || c->field()->fieldName().compare(query->MaxField(), Qt::CaseInsensitive) != 0;
+}
+
 void TVqdbgrid::linkActive(bool active)
 {
     TDBGrid::linkActive(active);

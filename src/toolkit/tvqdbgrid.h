@@ -68,6 +68,8 @@ public:
 
 protected:
     void linkActive(bool active) override;
+    // the query's running line number (MaxField) is numbered, not typed
+    bool startsNewRecord(int column) const override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
     void focusOutEvent(QFocusEvent* event) override;
 

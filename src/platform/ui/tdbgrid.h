@@ -153,6 +153,8 @@ public:
 
     // used by the model and the delegate
     bool canEditColumn(int column) const;
+    // A new record is typed into from the first shown column that takes typing (a column the
+    // system fills itself, such as a running line number, takes none: startsNewRecord).
     bool writeCell(int row, int column, const QString& text);
     void commitCell(const QModelIndex& index, const QString& text);
     std::optional<QString> pendingEditorText(const QModelIndex& index) const;
@@ -162,6 +164,9 @@ public:
 protected:
     // the data set opened (true) or closed; the default columns are already rebuilt
     virtual void linkActive(bool active);
+    // Whether a new record's typing may start in this column: by default every column the user
+    // can edit.
+    virtual bool startsNewRecord(int column) const;
     virtual void doKeyDown(int& key, Qt::KeyboardModifiers modifiers);
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -184,6 +189,8 @@ private:
     bool columnsFitFields() const;
     void watchColumn(TColumn* column);
     void syncCurrentFromDataSet();
+    // a record just inserted: its cursor to the first column typed into
+    void enterNewRecord();
     void restoreSelection();
     void applyOptions();
     bool canModifyData() const;
@@ -206,6 +213,7 @@ private:
     ui::ShownRecords m_shown; // the rows read again at the last open
     bool m_syncing = false;
     bool m_restoring = false;
+    bool m_inserting = false; // the data set was in insert state at its last state change
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editorIndex;
     QPersistentModelIndex m_pendingIndex;
