@@ -33,12 +33,14 @@ create table SysUserGroup (
     primary key (usercode, groupname)
 );
 
--- failed logins per user; locked after the fifth in a row, until an administrator unlocks
+-- failed logins per user: from the fifth in a row the login is closed for a time that doubles
+-- with each further one (waituntil); the tenth locks it until an administrator unlocks
 create table SysLoginFail (
-    usercode  char10 primary key references zquser (usercode) on update cascade on delete cascade,
-    failures  integer not null default 0,
-    lastfail  timestamp(0),
-    locked    boolean not null default false
+    usercode   char10 primary key references zquser (usercode) on update cascade on delete cascade,
+    failures   integer not null default 0,
+    lastfail   timestamp(0),
+    waituntil  timestamp(0),
+    locked     boolean not null default false
 );
 
 -- when each user's login password was last set (the server keeps only its verifier)
@@ -416,9 +418,16 @@ begin
     execute format('alter role %I login password %L', erp_group_role('login'), verifier);
 end $$;
 
--- Login throttling. The login dialog reports a refused password through the pre-login role;
--- the fifth in a row locks the user's login (nologin) until an administrator unlocks it.
--- Returns the failures counted so far; a locked user answers 5 or more.
+-- Login throttling. The login dialog reports a refused password through the pre-login role.
+-- From the fifth refusal in a row the server closes the user's login (nologin) for
+-- erp_login_delay(failures): 30 seconds, doubling with each further refusal; the tenth locks it
+-- until an administrator unlocks it. Returns the failures counted so far.
+create function erp_login_delay(failures integer) returns interval
+    language sql immutable as $$
+    select case when failures < 5 then interval '0'
+                else least(interval '30 seconds' * power(2, least(failures - 5, 20)), interval '1 hour') end
+$$;
+
 create function erp_login_failed(code text) returns integer
     language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -433,7 +442,9 @@ begin
     on conflict (usercode) do update set failures = f.failures + 1, lastfail = excluded.lastfail
     returning failures into n;
     if n >= 5 then
-        update SysLoginFail set locked = true where lower(trim(usercode)::text) = lower(trim(code));
+        update SysLoginFail set locked = n >= 10,
+                                waituntil = case when n >= 10 then null else localtimestamp(0) + erp_login_delay(n) end
+         where lower(trim(usercode)::text) = lower(trim(code));
         if exists (select 1 from pg_roles where rolname = r) then
             execute format('alter role %I nologin', r);
         end if;
@@ -441,11 +452,34 @@ begin
     return n;
 end $$;
 
--- whether a user's login is locked (the login dialog tells it apart from a wrong password)
+-- whether a user's login is locked until an administrator unlocks it (the login dialog tells it
+-- apart from a wrong password)
 create function erp_login_locked(code text) returns boolean
     language sql stable security definer set search_path = public, pg_temp as $$
     select coalesce((select locked from SysLoginFail where lower(trim(usercode)::text) = lower(trim(code))), false)
 $$;
+
+-- The seconds a user's login stays closed after refused passwords; 0 when it is open. A login
+-- whose time is over is opened again here (the login dialog asks before each attempt).
+create function erp_login_wait(code text) returns integer
+    language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    f record;
+    r text := erp_user_role(code);
+begin
+    select * into f from SysLoginFail where lower(trim(usercode)::text) = lower(trim(code)) for update;
+    if not found or f.locked or f.waituntil is null then
+        return 0;
+    end if;
+    if f.waituntil > localtimestamp(0) then
+        return greatest(1, ceil(extract(epoch from f.waituntil - localtimestamp(0)))::integer);
+    end if;
+    update SysLoginFail set waituntil = null where usercode = f.usercode;
+    if exists (select 1 from pg_roles where rolname = r) then
+        execute format('alter role %I login', r);
+    end if;
+    return 0;
+end $$;
 
 -- a successful login starts the count again
 create function erp_login_succeeded() returns void
@@ -625,3 +659,34 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fdberror', 'rule', 'No right to this password',
      '你沒有修改此用戶密碼的權限......', '你没有修改此用户密码的权限......',
      'You have no right to change this user''s password......');
+
+-- a right the clerk's login does not hold, naming the window that keeps the table or runs the
+-- function (%1); another user's own settings
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fdberror', 'deniedselect', 'No right to read %1',
+     '你沒有查看「%1」資料的權限,請聯系系統管理員......', '你没有查看「%1」资料的权限,请联系系统管理员......',
+     'You have no right to read %1; please ask the administrator......'),
+    ('fdberror', 'deniedinsert', 'No right to add to %1',
+     '你沒有在「%1」中新增資料的權限,請聯系系統管理員......', '你没有在「%1」中新增资料的权限,请联系系统管理员......',
+     'You have no right to add to %1; please ask the administrator......'),
+    ('fdberror', 'deniedupdate', 'No right to change %1',
+     '你沒有修改「%1」資料的權限,請聯系系統管理員......', '你没有修改「%1」资料的权限,请联系系统管理员......',
+     'You have no right to change %1; please ask the administrator......'),
+    ('fdberror', 'denieddelete', 'No right to delete from %1',
+     '你沒有刪除「%1」資料的權限,請聯系系統管理員......', '你没有删除「%1」资料的权限,请联系系统管理员......',
+     'You have no right to delete from %1; please ask the administrator......'),
+    ('fdberror', 'deniedrun', 'No right to run %1',
+     '你沒有執行「%1」的權限,請聯系系統管理員......', '你没有执行「%1」的权限,请联系系统管理员......',
+     'You have no right to run %1; please ask the administrator......'),
+    ('fdberror', 'ownrows', 'Only your own settings',
+     '這是其他用戶的個人設定,只能由其本人修改......', '这是其他用户的个人设定,只能由其本人修改......',
+     'These are another user''s own settings: only they can change them......'),
+    ('fdberror', 'denied0', 'No right to do this',
+     '你沒有執行此操作的權限,請聯系系統管理員......', '你没有执行此操作的权限,请联系系统管理员......',
+     'You have no right to do this; please ask the administrator......');
+
+-- a login closed for a while after refused passwords (%1: the seconds left)
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fmessage', 'message', 'LoginClosed',
+     '登錄失敗次數太多,此用戶暫時不能登錄,請%1秒後再試......', '登录失败次数太多,此用户暂时不能登录,请%1秒后再试......',
+     'Too many wrong passwords: this user cannot log in for %1 seconds......');

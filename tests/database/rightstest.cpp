@@ -280,18 +280,44 @@ TEST_F(RightsTest, ARightChangedByTheAdministratorHoldsAtTheClerksNextStatement)
     EXPECT_EQ(owner.value("select count(*) from pg_roles where rolname = $1", {role("carl")}), V("0"));
 }
 
-// Five refused logins in a row lock the user's login until an administrator unlocks it.
-TEST_F(RightsTest, TheFifthFailedLoginLocksTheUserUntilAnAdministratorUnlocks)
+// From the fifth refused login in a row the server closes the user's login for a time that
+// doubles with each further refusal (the right password no longer logs in, also with plain
+// libpq); the tenth locks it until an administrator unlocks it.
+TEST_F(RightsTest, RefusedLoginsCloseTheLoginForAGrowingTimeAndTheTenthLocksIt)
 {
     PgSession prelogin(conninfo(scope + ":login", "prelogin"));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(prelogin.value("select erp_login_failed('amy')"), V(std::to_string(i)));
-    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("f"));
+    EXPECT_EQ(prelogin.value("select erp_login_wait('amy')"), V("0"));
     { PgSession amy = login("amy"); amy.value("select erp_login_succeeded()"); }
-    for (int i = 1; i <= 5; ++i)
-        prelogin.value("select erp_login_failed('amy')");
-    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("t"));
+
+    const auto waitAfter = [&](int refusals) {
+        for (int i = 0; i < refusals; ++i)
+            prelogin.value("select erp_login_failed('amy')");
+        return std::stoi(prelogin.value("select erp_login_wait('amy')").value_or("-1"));
+    };
+    const int first = waitAfter(5);
+    EXPECT_GE(first, 29);
+    EXPECT_LE(first, 30);
     EXPECT_THROW(login("amy"), std::runtime_error); // the right password no longer logs in
+    EXPECT_NO_THROW(login("ben"));                  // nobody else's login is closed
+    // the time over, the login opens again at the next ask
+    owner.command("update sysloginfail set waituntil = localtimestamp(0) - interval '1 second'");
+    EXPECT_EQ(prelogin.value("select erp_login_wait('amy')"), V("0"));
+    EXPECT_NO_THROW(login("amy"));
+    // each further refusal doubles the time
+    const int second = waitAfter(1);
+    EXPECT_GE(second, 59);
+    EXPECT_LE(second, 60);
+    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("f"));
+
+    // the tenth locks, whatever the time
+    owner.command("update sysloginfail set waituntil = null, failures = 9");
+    waitAfter(1);
+    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("t"));
+    owner.command("update sysloginfail set waituntil = localtimestamp(0) - interval '1 second'");
+    EXPECT_EQ(prelogin.value("select erp_login_wait('amy')"), V("0"));
+    EXPECT_THROW(login("amy"), std::runtime_error);
     // a locked user cannot unlock themselves, nor can the pre-login role
     EXPECT_EQ(prelogin.failure("select erp_unlock_user('amy')").sqlstate, "42501");
     login("admin").value("select erp_unlock_user('amy')");
