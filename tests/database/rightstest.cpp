@@ -278,6 +278,25 @@ TEST_F(RightsTest, ARightChangedByTheAdministratorHoldsAtTheClerksNextStatement)
     // and a removed user's login goes with them
     admin.command("delete from zquser where usercode = 'Carl'");
     EXPECT_EQ(owner.value("select count(*) from pg_roles where rolname = $1", {role("carl")}), V("0"));
+
+    // a form that writes one more table gives the users of the form its rights, and takes them
+    admin.command("insert into form (name, type, control, conid) values ('fSalesOrders', 'moduleinsert', 'qdtwotablename', 'loca')");
+    EXPECT_EQ(ben.command("update loca set loca_name = loca_name where loca_code = 'RTL'"), 1);
+    admin.command("delete from form where name = 'fSalesOrders' and control = 'qdtwotablename'");
+    EXPECT_EQ(ben.failure("update loca set loca_name = loca_name").sqlstate, "42501");
+
+    // what followed the changes one by one is what synchronising every login gives
+    const auto grants = [&] {
+        return owner.rows("select c.relname::text, r.rolname::text, coalesce(a.attname::text, ''), x.privilege_type "
+                          "from pg_class c left join pg_attribute a on a.attrelid = c.oid and a.attacl is not null "
+                          "cross join lateral aclexplode(coalesce(a.attacl, c.relacl)) x join pg_roles r on r.oid = x.grantee "
+                          "where c.relnamespace = 'public'::regnamespace and r.rolname like $1 order by 1, 2, 3, 4",
+                          {scope + "\\_%"});
+    };
+    const auto followed = grants();
+    EXPECT_GT(followed.size(), 20u);
+    owner.value("select erp_rights_sync()");
+    EXPECT_EQ(grants(), followed);
 }
 
 // From the fifth refused login in a row the server closes the user's login for a time that
