@@ -160,7 +160,7 @@ TEST_F(ConsoleMenus, AMenuNameThatIsNoIdentifierIsRefusedWithTheServersMessage)
     manager->N3Click();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].kind, ui::Prompts::Kind::Error);
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("check constraint"))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("的值不符合規定,不能保存"))) << prompts.lastText().toStdString();
     EXPECT_EQ(scalar("select count(*) from Sysmenu where prname='mlone'"), "0");
     EXPECT_EQ(scalar("select isnull(haschild,'-') from Sysmenu where name='mlone'"), "-") << "the parent is untouched";
 }
@@ -260,8 +260,8 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         const char* menu;
         const char* message;
     } cases[] = {
-        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "check constraint"},
-        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "foreign key"},
+        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "的值不符合規定,不能保存"},
+        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "的值在基本資料中不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,7 +273,7 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         editor->q_items->fieldByName(QStringLiteral("menuname"))->setAsString(QString::fromLatin1(c.menu));
         prompts.clear();
         EXPECT_FALSE(editor->tbSaveClick());
-        EXPECT_TRUE(prompts.lastText().contains(QString::fromLatin1(c.message))) << prompts.lastText().toStdString();
+        EXPECT_TRUE(prompts.lastText().contains(QString::fromUtf8(c.message))) << prompts.lastText().toStdString();
         EXPECT_EQ(scalar(std::string("select count(*) from SysMenuGroup where mode='") + c.mode + "'"), "0");
         EXPECT_EQ(scalar(std::string("select count(*) from Sysmodname where mode='") + c.mode + "'"), "0");
         EXPECT_TRUE(editor->q_group->hasPendingChanges());
