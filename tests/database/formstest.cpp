@@ -218,7 +218,7 @@ TEST(DatabaseMenus, ItemsOpenDefinedWindowsAndRightsFollowTheMenus)
     support::TestDatabase db;
     PgSession pg(db.conninfo());
     const std::string dispatched = "'singinsert','singedit','image','formsp','opna','singbrowser','moduleinsert',"
-                                   "'moduleedit','f_threequ','manyinsert','bomrpt','help','about','mondend','initstock'";
+                                   "'moduleedit','f_threequ','manyinsert','bomrpt','help','about','mondend','initstock','history'";
     struct Check {
         const char* what;
         const char* sql; // counts the offending rows
