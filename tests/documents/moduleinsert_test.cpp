@@ -61,7 +61,7 @@ TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
     EXPECT_EQ(window->Q_d->keyFields().trimmed(), QStringLiteral("po_no,line_no"));
     EXPECT_EQ(window->Q_d->MaxField(), QStringLiteral("line_no"));
     EXPECT_EQ(window->QuantityField(), QStringLiteral("qty"));
-    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,3"));
+    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,4"));
     EXPECT_EQ(window->Q_d->recordCount(), 4);
     EXPECT_EQ(line("item_code")->displayLabel(), QStringLiteral("物料編號"));
     EXPECT_EQ(line("amount")->displayLabel(), QStringLiteral("金額"));

@@ -623,7 +623,10 @@ bool TDBGrid::writeCell(int row, int columnIndex, const QString& text)
             return false;
         ds->edit();
     }
+    const QString before = f->text();
     f->setText(text);
+    if (m_onCellTyped && f->text() != before)
+        m_onCellTyped(this, *f);
     return true;
 }
 

@@ -140,6 +140,10 @@ public:
     void setOnDrawColumnCell(DrawCellHandler h) { m_onDrawColumnCell = std::move(h); }
     void setOnKeyDown(ui::KeyHandler h) { m_onKeyDown = std::move(h); }
     void setOnDblClick(NotifyHandler h) { m_onDblClick = std::move(h); }
+    // A cell's field changed by what the user typed into the cell (its editor committed, on
+    // leaving the cell or on a save), the data set on that row.
+    using CellTypedHandler = std::function<void(TDBGrid* grid, db::Field& field)>;
+    void setOnCellTyped(CellTypedHandler h) { m_onCellTyped = std::move(h); }
 
     // The steps behind the events, for derived grids.
     virtual void titleClick(TColumn* column);
@@ -230,4 +234,5 @@ private:
     DrawCellHandler m_onDrawColumnCell;
     ui::KeyHandler m_onKeyDown;
     NotifyHandler m_onDblClick;
+    CellTypedHandler m_onCellTyped;
 };
