@@ -210,7 +210,7 @@ bool FolderCopy::run()
         QLatin1Char('.') + liveInfo.fileName() + QStringLiteral(".update-XXXXXX")));
     stagingDir.setAutoRemove(false);
     if (!stagingDir.isValid())
-        return fail(QStringLiteral("無法建立資料夾 \"%1\": %2").arg(stagingDir.path(), stagingDir.errorString()));
+        return fail(QStringLiteral("無法在資料夾 \"%1\" 裏建立資料夾: %2").arg(liveInfo.absolutePath(), stagingDir.errorString()));
     const QString staging = stagingDir.path();
 
     // folders get their final permissions only at the end, so read-only ones can be filled first

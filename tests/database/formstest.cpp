@@ -107,7 +107,7 @@ bool has(const std::vector<std::string>& v, const std::string& x)
 }
 
 const std::set<std::string> kLookupRoles = {"dbgm", "dbgd", "dbgdone", "dbgdtwo", "dbgdthree", "dbgdfour",
-                                            "bomsql", "q_sppar"};
+                                            "bomsql", "q_sppar", "q_dfill"};
 const std::set<std::string> kScriptRoles = {"q_mafterinsert", "q_mnewrecord", "q_mafterinsert1", "q_mafterinsert2"};
 
 TEST(DatabaseForms, StatementsRunAndNameTheirKeysAndLookupColumns)

@@ -4,6 +4,8 @@
 //                                          administrator check compares it)
 //   erpsetup passwords [--admin] [--missing] DATABASE [USER...]
 //                                          stores password hashes in a database (--help)
+//   erpsetup checkpassword                 checks passwords read one per line on stdin by the
+//                                          same rules, storing nothing
 //   erpsetup regset ROOT KEY NAME VALUE    writes a registry string value
 //   erpsetup regget ROOT KEY NAME          prints a registry string value
 #include "coreerror.h"
@@ -24,6 +26,7 @@ namespace {
 
 const char* const kUsage = "usage: erpsetup hash [--upper]\n"
                            "       erpsetup passwords [--admin] [--missing] DATABASE [USER...]   (--help)\n"
+                           "       erpsetup checkpassword\n"
                            "       erpsetup regset ROOT KEY NAME VALUE\n"
                            "       erpsetup regget ROOT KEY NAME\n";
 
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
         }
         if (verb == "passwords")
             return setPasswords(rest);
+        if (verb == "checkpassword" && rest.empty())
+            return checkPasswords();
         if ((verb == "regset" && argc == 6) || (verb == "regget" && argc == 5)) {
             const auto root = core::registryRootFromName(QString::fromLocal8Bit(argv[2]));
             if (!root) {

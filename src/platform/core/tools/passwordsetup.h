@@ -6,3 +6,7 @@
 // "erpsetup passwords ARGS...": reads passwords and stores their hashes in the system's
 // database (usage with --help). Returns the exit status.
 int setPasswords(const std::vector<std::string>& args);
+
+// "erpsetup checkpassword": reads passwords one per line and checks them by the rules of
+// setPasswords, storing nothing. Returns 0 when every one would be taken, else 1.
+int checkPasswords();
