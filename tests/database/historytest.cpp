@@ -177,6 +177,25 @@ TEST_F(HistoryTest, ATruncateIsWrittenRowByRowAndSecretsAreMasked)
               "0");
 }
 
+// Every table the history follows names itself in the three languages in the history's windows.
+TEST_F(HistoryTest, EveryTableWithAHistoryHasItsCaptionInTheThreeLanguages)
+{
+    EXPECT_EQ(owner.value("select coalesce(string_agg(c.relname::text, ',' order by c.relname), '') from pg_class c "
+                          "join pg_trigger g on g.tgrelid = c.oid and g.tgname = 'erp_history_i' "
+                          "where not exists (select 1 from sysfont s where s.formname = 'fhistoryrows' "
+                          "and s.tablename = 'table' and s.fieldname = c.relname::text and trim(s.fieldcaption) <> '' "
+                          "and trim(s.simpcap) <> '' and trim(s.engcap) <> '')"),
+              "");
+    // and the history follows every table of the firm's data
+    EXPECT_EQ(owner.value("select count(*) from pg_class c where c.relnamespace = 'public'::regnamespace "
+                          "and c.relkind = 'r' and c.relname::text in ('po', 'poline', 'item', 'supplier', 'customer', "
+                          "'stock', 'stockmove', 'bom', 'bomline', 'mondendline', 'monstock', 'zquser', 'zquserline', "
+                          "'sysusergroup') and exists (select 1 from pg_trigger g where g.tgrelid = c.oid "
+                          "and g.tgname in ('erp_history_i', 'erp_history_u', 'erp_history_d', 'erp_history_t') "
+                          "having count(*) = 4)"),
+              "14");
+}
+
 // After the conversion to a login per user: the entry names the session's user, each user reads
 // the history of the windows they may open, and no role can change an entry. The administrator's
 // purge deletes the old entries and is itself written down.
