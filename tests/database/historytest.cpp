@@ -238,6 +238,12 @@ TEST_F(HistoryRolesTest, EntriesNameTheSessionsUserAndEachUserReadsWhatTheirWind
     ben.command("insert into so (so_no, so_date, cust_code, loca_code) select 'HB', '2026-03-01', min(cust_code), 'W01' "
                 "from customer");
     admin.command("update po set status = 'OP' where po_no = 'HA'");
+    // a clerk's delete deletes (and is written down)
+    amy.command("insert into po (po_no, po_date, supp_code, loca_code) values ('HD', '2026-03-01', 'S001', 'W01')");
+    EXPECT_EQ(amy.command("delete from po where po_no = 'HD'"), 1);
+    EXPECT_EQ(owner.value("select string_agg(usercode || ':' || action, ',' order by id) from syshistory "
+                          "where rowkey = '{\"po_no\": \"HD\"}'"),
+              "amy:I,amy:D");
     EXPECT_EQ(owner.value("select string_agg(usercode || ':' || tablename || ':' || action, ',' order by id) from syshistory "
                           "where rowkey in ('{\"po_no\": \"HA\"}', '{\"so_no\": \"HB\"}')"),
               "amy:po:I,ben:so:I,admin:po:S");
