@@ -162,6 +162,8 @@ public:
 protected:
     // the data set opened (true) or closed; the default columns are already rebuilt
     virtual void linkActive(bool active);
+    // a live data set's isBehind() changed (or it opened or closed); a derived grid shows it
+    virtual void behindChanged(bool behind);
     virtual void doKeyDown(int& key, Qt::KeyboardModifiers modifiers);
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -179,6 +181,7 @@ private:
     void onRecordChanged(const db::Field* field);
     void onStateChanged();
     void onUpdateData();
+    void onRowsRefreshed(const db::RowsRefreshed& change);
     void rebuildDefaultColumns();
     // the default columns stand for the open data set's fields, names and types in order
     bool columnsFitFields() const;
