@@ -171,6 +171,8 @@ protected:
     // Whether a new record's typing may start in this column: by default every column the user
     // can edit.
     virtual bool startsNewRecord(int column) const;
+    // a live data set's isBehind() changed (or it opened or closed); a derived grid shows it
+    virtual void behindChanged(bool behind);
     virtual void doKeyDown(int& key, Qt::KeyboardModifiers modifiers);
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -188,6 +190,7 @@ private:
     void onRecordChanged(const db::Field* field);
     void onStateChanged();
     void onUpdateData();
+    void onRowsRefreshed(const db::RowsRefreshed& change);
     void rebuildDefaultColumns();
     // the default columns stand for the open data set's fields, names and types in order
     bool columnsFitFields() const;
