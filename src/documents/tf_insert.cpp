@@ -1,5 +1,7 @@
 #include "tf_insert.h"
 
+#include "livelist.h"
+
 #include "documentwrite.h"
 #include "fixedtexts.h"
 
@@ -370,6 +372,8 @@ void TF_insert::OpenBrowse()
         q_brow->SetSqlId(QString());
         ui::Prompts::showMessage(GetFieldCaption(QStringLiteral("finsert"), QString()));
     }
+    // the setting is read before the definition of the entry windows replaces the form's
+    ApplyLiveList(*q_brow, *Db, definition, false, [this] { TbrefreshClick(); });
     q_brow->SetBeWhere(SqlBeforePrim(listSql));
     if (!listSql.isEmpty())
         q_brow->SetkeyFields(SqlAfterPrim(listSql));

@@ -1,5 +1,7 @@
 #include "tf_opna.h"
 
+#include "livelist.h"
+
 #include "fixedtexts.h"
 
 #include "conditionpanel.h"
@@ -214,6 +216,7 @@ void TF_OpNa::InitOpNa(const QString& formName, const QString& caption)
         return;
     }
     m_formName = formName;
+    ApplyLiveList(*q_brow, *db, definition, true, [this] { RefreshClick(); });
     m_condition.ReadTexts();
     setObjectName(formName);
     setCaption(caption);

@@ -211,7 +211,8 @@ bool FolderCopy::run()
         QLatin1Char('.') + liveInfo.fileName() + QStringLiteral(".update-XXXXXX")));
     stagingDir.setAutoRemove(false);
     if (!stagingDir.isValid())
-        return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": %2")).arg(stagingDir.path(), stagingDir.errorString()));
+        // a staging folder that could not be made has no path: name the folder it was to go in
+        return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": %2")).arg(liveInfo.absolutePath(), stagingDir.errorString()));
     const QString staging = stagingDir.path();
 
     // folders get their final permissions only at the end, so read-only ones can be filled first

@@ -61,7 +61,7 @@ TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
     EXPECT_EQ(window->Q_d->keyFields().trimmed(), QStringLiteral("po_no,line_no"));
     EXPECT_EQ(window->Q_d->MaxField(), QStringLiteral("line_no"));
     EXPECT_EQ(window->QuantityField(), QStringLiteral("qty"));
-    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,3"));
+    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,4"));
     EXPECT_EQ(window->Q_d->recordCount(), 4);
     EXPECT_EQ(line("item_code")->displayLabel(), QStringLiteral("物料編號"));
     EXPECT_EQ(line("amount")->displayLabel(), QStringLiteral("金額"));
@@ -329,10 +329,14 @@ TEST_F(MasterDetail, LostConnectionRollsBackAndTheRetrySaves)
 {
     Tf_moduleinsert* window = newOrder(QStringLiteral("PO-L"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
     ASSERT_NE(window, nullptr);
-    database.exec("select pg_terminate_backend(pid) from pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()"
-                  " and backend_type='client backend' and usename=current_user");
+    // the connection breaks while the header is written, after the lines
+    database.exec("create function t_slow() returns trigger language plpgsql as $$ begin perform pg_sleep(30); return new; end $$;"
+                  "create trigger t_slow before insert on po for each row execute function t_slow()");
+    auto killer = database.terminateSleepingSession();
     prompts.clear();
     window->ebpostClick();
+    ASSERT_TRUE(killer.get());
+    database.exec("drop trigger t_slow on po");
     const QString shown = prompts.lastText();
     EXPECT_EQ(shown, QStringLiteral("與服務器的連接已經中斷,數據沒有保存,請再保存一次......"));
     EXPECT_FALSE(window->LastWriteSucceeded());

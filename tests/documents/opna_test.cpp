@@ -253,7 +253,7 @@ TEST_F(Approval, PopupItemsShowTheKeysTheyAnswer)
     for (TMenuItem* item : list->PopupMenu1->items()->items())
         if (!item->objectName().isEmpty())
             keys << item->objectName() + QLatin1Char('=') + item->shortcut().toString(QKeySequence::PortableText);
-    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("N1=F2 N2=F3 N3=F5 N4= N5=Ctrl+P N6=Ctrl+S"));
+    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("N1=F2 N2=F3 N3=F5 N4= N5=Ctrl+P N6=Ctrl+S miHistory=Ctrl+H"));
 }
 
 TEST_F(Approval, RightsAndDefinitionRowsGovernTheButtons)

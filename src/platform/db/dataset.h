@@ -94,6 +94,9 @@ public:
     // re-run the statement and go back to the current record when it is still there
     void requery();
     DataSetState state() const;
+    // A live list (Query::setLive) that could not apply a change of the server, or lost the
+    // notifications: what it shows may be out of date until it is opened again.
+    bool isBehind() const;
     LockType lockType() const;
     void setLockType(LockType type);
     CursorType cursorType() const;

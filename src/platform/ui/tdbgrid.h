@@ -140,6 +140,10 @@ public:
     void setOnDrawColumnCell(DrawCellHandler h) { m_onDrawColumnCell = std::move(h); }
     void setOnKeyDown(ui::KeyHandler h) { m_onKeyDown = std::move(h); }
     void setOnDblClick(NotifyHandler h) { m_onDblClick = std::move(h); }
+    // A cell's field changed by what the user typed into the cell (its editor committed, on
+    // leaving the cell or on a save), the data set on that row.
+    using CellTypedHandler = std::function<void(TDBGrid* grid, db::Field& field)>;
+    void setOnCellTyped(CellTypedHandler h) { m_onCellTyped = std::move(h); }
 
     // The steps behind the events, for derived grids.
     virtual void titleClick(TColumn* column);
@@ -167,6 +171,8 @@ protected:
     // Whether a new record's typing may start in this column: by default every column the user
     // can edit.
     virtual bool startsNewRecord(int column) const;
+    // a live data set's isBehind() changed (or it opened or closed); a derived grid shows it
+    virtual void behindChanged(bool behind);
     virtual void doKeyDown(int& key, Qt::KeyboardModifiers modifiers);
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -184,6 +190,7 @@ private:
     void onRecordChanged(const db::Field* field);
     void onStateChanged();
     void onUpdateData();
+    void onRowsRefreshed(const db::RowsRefreshed& change);
     void rebuildDefaultColumns();
     // the default columns stand for the open data set's fields, names and types in order
     bool columnsFitFields() const;
@@ -230,4 +237,5 @@ private:
     DrawCellHandler m_onDrawColumnCell;
     ui::KeyHandler m_onKeyDown;
     NotifyHandler m_onDblClick;
+    CellTypedHandler m_onCellTyped;
 };
