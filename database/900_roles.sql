@@ -185,6 +185,10 @@ begin
         raise exception '月結記錄只能由月結產生,不能修改或刪除......'
             using errcode = 'insufficient_privilege', table = tg_table_name;
     end if;
+    -- a delete sets no mark (erp_doc_guard refuses the delete of a closed document)
+    if tg_op = 'DELETE' then
+        return old;
+    end if;
     n := to_jsonb(new);
     o := case when tg_op = 'UPDATE' then to_jsonb(old) else '{}'::jsonb end;
     if (n ->> 'monend_code') is distinct from (o ->> 'monend_code')

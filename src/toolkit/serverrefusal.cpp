@@ -260,6 +260,8 @@ QString ServerRefusalText(db::Connection& connection, const db::Error& error, co
                 kind = QStringLiteral("positive");
             else if (!column.isEmpty() && constraint.endsWith(QLatin1String("_not_negative")))
                 kind = QStringLiteral("notnegative");
+            else if (!column.isEmpty() && constraint.endsWith(QLatin1String("_not_zero")))
+                kind = QStringLiteral("notzero");
             else
                 kind = QStringLiteral("check");
         } else {

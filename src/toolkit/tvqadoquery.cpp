@@ -746,6 +746,10 @@ void TVqADOQuery::ReadLanguageValue()
 template <class Reads>
 int TVqADOQuery::addFontRead(Reads& reads) const
 {
+    // Rows of no table are the forms' fixed texts: a query named after neither a form nor a table
+    // has no captions, and must not take every form's texts for its fields.
+    if (m_fontName.isEmpty() && m_tableName.trimmed().isEmpty())
+        return -1;
     const QString statement = FontStatement(m_language, !m_fontName.isEmpty());
     if (statement.isEmpty())
         return -1;

@@ -13,6 +13,7 @@
 #include "field.h"
 #include "tbitbtn.h"
 #include "tcolumn.h"
+#include "tdatasetaction.h"
 #include "tdbedit.h"
 #include "registry.h"
 #include "tcombobox.h"
@@ -20,6 +21,8 @@
 #include "ttreeview.h"
 
 #include <QImage>
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,59 @@ TEST_F(ConsoleMenuGroups, ANewGroupTakesThreePickedMenusAndIsSavedWithThem)
     QStringList sorted = offered;
     sorted.sort();
     EXPECT_EQ(items("tools"), (sorted.join(QStringLiteral(":true,")) + QStringLiteral(":true")).toStdString());
+}
+
+TEST_F(ConsoleMenuGroups, TheItemRowOfANewGroupIsThereToFillOnceTheGroupIsPosted)
+{
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "an item typed into it" : "left empty");
+        const QString mode = typed ? QStringLiteral("typed") : QStringLiteral("bare");
+        Tf_menuGroup* editor = openEditor();
+        editor->tbInsertClick();
+        editor->q_group->fieldByName(QStringLiteral("mode"))->setAsString(mode);
+        editor->q_group->fieldByName(QStringLiteral("groupname"))->setAsString(QStringLiteral("新組"));
+        editor->ItemsEnter();
+        ASSERT_EQ(editor->q_group->state(), db::DataSetState::Browse);
+        ASSERT_EQ(editor->q_items->state(), db::DataSetState::Insert) << "the new item row is still open";
+        if (typed) {
+            editor->q_items->fieldByName(QStringLiteral("menuname"))->setAsString(QStringLiteral("Suppliers"));
+            editor->q_items->fieldByName(QStringLiteral("menutag"))
+                ->setAsString(QString::fromStdString(scalar("select tag from Sysmenu where name='Suppliers'")));
+            editor->q_items->fieldByName(QStringLiteral("line"))->setAsInteger(1);
+        }
+        prompts.clear();
+        ASSERT_TRUE(editor->tbSaveClick()) << prompts.lastText().toStdString();
+        EXPECT_EQ(scalar("select count(*) from SysMenuGroup where mode='" + mode.toStdString() + "'"), "1");
+        EXPECT_EQ(items(typed ? "typed" : "bare"), typed ? "Suppliers:true" : "")
+            << "an untouched row goes quietly";
+        editor->close();
+        support::flushEvents();
+    }
+}
+
+TEST_F(ConsoleMenuGroups, TheFilterActionOpensTheFilterBuilderOnTheFocusedGridsQuery)
+{
+    main->DataSetFielter->update();
+    EXPECT_FALSE(main->DataSetFielter->isEnabled()) << "no list to filter";
+
+    Tf_menuGroup* editor = openEditor();
+    QApplication::setActiveWindow(main);
+    editor->dbgGroup->setFocus();
+    support::flushEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor->dbgGroup);
+    main->DataSetFielter->update();
+    EXPECT_TRUE(main->DataSetFielter->isEnabled());
+
+    support::ModalScript script;
+    script.then([](TForm& form) { form.setModalResult(ui::mrCancel); });
+    main->DataSetFielter->execute();
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("數據過濾器")});
+
+    editor->q_group->close();
+    main->DataSetFielter->update();
+    EXPECT_FALSE(main->DataSetFielter->isEnabled()) << "a closed list";
+    editor->close();
+    support::flushEvents();
 }
 
 TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
