@@ -295,7 +295,7 @@ create view erp_history_captions as
                    trim(s.fieldcaption)::text as fieldcaption, trim(s.simpcap)::text as simpcap,
                    trim(s.engcap)::text as engcap, 0 as rank
               from SysFont s
-             where s.formname = 'fhistoryrows' and s.tablename not in ('table', 'action', '')
+             where s.formname = 'fhistoryrows' and s.tablename not in ('table', 'action', '*')
             union all
             select lower(trim(f.conid))::text, lower(trim(s.fieldname))::text, trim(s.fieldcaption)::text,
                    trim(s.simpcap)::text, trim(s.engcap)::text,
@@ -314,7 +314,7 @@ create view erp_history_captions as
               from SysFont s
               join pg_class t on t.relnamespace = 'public'::regnamespace and t.relkind = 'r'
               join pg_attribute a on a.attrelid = t.oid and a.attname = lower(trim(s.fieldname)) and not a.attisdropped
-             where s.formname = 'fhistoryrows' and s.tablename = '') c
+             where s.formname = 'fhistoryrows' and s.tablename = '*') c
      order by c.tablename, c.fieldname, c.rank;
 
 -- a caption in a language (lgmudle, lgsimp, lgenglish); the name itself when there is none

@@ -604,7 +604,7 @@ void Tf_moduleinsert::LinesReadOnly(bool readOnly)
 bool Tf_moduleinsert::LinesChanged() const
 {
     for (TVqADOQuery* lines : LineQueries())
-        if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
+        if (lines->hasUnsavedChanges())
             return true;
     return false;
 }
@@ -652,6 +652,7 @@ void Tf_moduleinsert::tbcancelClick()
     q_m->cancelBatch();
     EndEditState();
     LinesReadOnly(true);
+    ReloadAfterRefusal();
     FollowHeader();
 }
 
@@ -703,11 +704,11 @@ bool Tf_moduleinsert::SaveDocument()
             } catch (const std::exception&) {
             }
         }
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return false;
     }
     m_lastWriteOk = true;
+    NoteWriteSucceeded();
     return true;
 }
 
@@ -788,8 +789,7 @@ void Tf_moduleinsert::ebdeleteClick()
         DeleteDocument(*q_m, lists);
     } catch (const std::exception& error) {
         // the document stays whole, and the clerk is told
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return;
     }
     m_lastWriteOk = true;
@@ -810,8 +810,7 @@ void Tf_moduleinsert::tbprintClick()
 
 void Tf_moduleinsert::tbexitClick()
 {
-    const bool headerChanged = q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
-    if (!headerChanged && !LinesChanged()) {
+    if (!HasPendingChanges()) {
         close();
         return;
     }
@@ -826,7 +825,7 @@ void Tf_moduleinsert::tbexitClick()
 
 bool Tf_moduleinsert::closeQuery()
 {
-    if (LinesChanged() && !(q_m->isModified() || q_m->hasPendingChanges())) {
+    if (LinesChanged() && !HeaderChanged()) {
         if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)
             == ui::mrYes) {
             ebpostClick();

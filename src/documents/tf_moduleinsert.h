@@ -87,6 +87,8 @@ public:
     const QString& QuantityField() const { return m_qtyField; }
     // true when the last save or delete wrote everything
     bool LastWriteSucceeded() const { return m_lastWriteOk; }
+    // how often the header was read (opened) since the window was made
+    int HeaderOpenCount() const { return m_headerOpens; }
 
     static void Register();
 

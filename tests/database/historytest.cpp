@@ -177,6 +177,25 @@ TEST_F(HistoryTest, ATruncateIsWrittenRowByRowAndSecretsAreMasked)
               "0");
 }
 
+// Every table the history follows names itself in the three languages in the history's windows.
+TEST_F(HistoryTest, EveryTableWithAHistoryHasItsCaptionInTheThreeLanguages)
+{
+    EXPECT_EQ(owner.value("select coalesce(string_agg(c.relname::text, ',' order by c.relname), '') from pg_class c "
+                          "join pg_trigger g on g.tgrelid = c.oid and g.tgname = 'erp_history_i' "
+                          "where not exists (select 1 from sysfont s where s.formname = 'fhistoryrows' "
+                          "and s.tablename = 'table' and s.fieldname = c.relname::text and trim(s.fieldcaption) <> '' "
+                          "and trim(s.simpcap) <> '' and trim(s.engcap) <> '')"),
+              "");
+    // and the history follows every table of the firm's data
+    EXPECT_EQ(owner.value("select count(*) from pg_class c where c.relnamespace = 'public'::regnamespace "
+                          "and c.relkind = 'r' and c.relname::text in ('po', 'poline', 'item', 'supplier', 'customer', "
+                          "'stock', 'stockmove', 'bom', 'bomline', 'mondendline', 'monstock', 'zquser', 'zquserline', "
+                          "'sysusergroup') and exists (select 1 from pg_trigger g where g.tgrelid = c.oid "
+                          "and g.tgname in ('erp_history_i', 'erp_history_u', 'erp_history_d', 'erp_history_t') "
+                          "having count(*) = 4)"),
+              "14");
+}
+
 // After the conversion to a login per user: the entry names the session's user, each user reads
 // the history of the windows they may open, and no role can change an entry. The administrator's
 // purge deletes the old entries and is itself written down.
@@ -219,6 +238,12 @@ TEST_F(HistoryRolesTest, EntriesNameTheSessionsUserAndEachUserReadsWhatTheirWind
     ben.command("insert into so (so_no, so_date, cust_code, loca_code) select 'HB', '2026-03-01', min(cust_code), 'W01' "
                 "from customer");
     admin.command("update po set status = 'OP' where po_no = 'HA'");
+    // a clerk's delete deletes (and is written down)
+    amy.command("insert into po (po_no, po_date, supp_code, loca_code) values ('HD', '2026-03-01', 'S001', 'W01')");
+    EXPECT_EQ(amy.command("delete from po where po_no = 'HD'"), 1);
+    EXPECT_EQ(owner.value("select string_agg(usercode || ':' || action, ',' order by id) from syshistory "
+                          "where rowkey = '{\"po_no\": \"HD\"}'"),
+              "amy:I,amy:D");
     EXPECT_EQ(owner.value("select string_agg(usercode || ':' || tablename || ':' || action, ',' order by id) from syshistory "
                           "where rowkey in ('{\"po_no\": \"HA\"}', '{\"so_no\": \"HB\"}')"),
               "amy:po:I,ben:so:I,admin:po:S");
