@@ -463,7 +463,7 @@ QVariant Expression::eval(int index, const Values& values) const
     case Node::Page:
         return double(values.page);
     case Node::Pages:
-        return double(values.pages);
+        return values.pages < 0 ? QVariant() : QVariant(double(values.pages)); // not known yet
     case Node::Date:
         return db::FormatSettings::current().formatDate(QDate::currentDate());
     case Node::Time:

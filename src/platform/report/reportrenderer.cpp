@@ -552,44 +552,74 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
 
     // single-row pipelines (the firm, the user) stand on their first row
     for (Pipeline* p : m_pipelines.all())
-        if ((!driving || p != driving->source) && (!c.detail || p != c.detail->source) && p->rowCount() > 0)
+        if ((!driving || p != driving->source) && (!c.detail || p != c.detail->source) && p->hasRow(0))
             p->moveTo(0);
 
-    // the rows the driving band prints: a master band prints the documents chosen, when any
-    std::vector<int> rows;
+    // the rows the driving band prints: a master band prints the documents chosen, when any;
+    // all rows are read as the layout reaches them, so rows still arriving do not hold it up
+    std::vector<std::vector<int>> sets;
+    bool allRows = false;
     if (driving) {
-        const int count = driving->source->rowCount();
+        std::vector<int> rows;
         if (c.master && !driving->source->chosenRows().empty()) {
             for (int r : driving->source->chosenRows())
-                if (r >= 0 && r < count)
+                if (driving->source->hasRow(r))
                     rows.push_back(r);
+        } else if (c.master && c.master->band->pageSet) {
+            for (int r = 0; driving->source->hasRow(r); ++r)
+                rows.push_back(r);
         } else {
-            rows.resize(size_t(count));
-            for (int r = 0; r < count; ++r)
-                rows[size_t(r)] = r;
+            allRows = true;
         }
-    }
-    // a master band with page sets prints every document on its own pages
-    std::vector<std::vector<int>> sets;
-    if (c.master && c.master->band->pageSet && rows.size() > 1) {
-        for (int r : rows)
-            sets.push_back({r});
+        // a master band with page sets prints every document on its own pages
+        if (c.master && c.master->band->pageSet && rows.size() > 1) {
+            for (int r : rows)
+                sets.push_back({r});
+        } else {
+            sets.push_back(std::move(rows));
+        }
     } else {
-        sets.push_back(std::move(rows));
+        sets.emplace_back();
     }
 
     int printed = 0;
     for (const std::vector<int>& set : sets) {
-        // the page count, when an expression prints it, comes from a first pass that keeps nothing
-        int pages = 0;
-        if (c.usesPages)
-            pages = layoutRows(set, 0, [](Page&&, int) {});
-        printed += layoutRows(set, pages, [&](Page&& page, int number) { sink(std::move(page), printed + number); });
+        const std::vector<int>* rows = allRows ? nullptr : &set;
+        // the page count, when an expression prints it, comes from a first pass that keeps nothing;
+        // the first page alone is laid out without it (pages prints empty there)
+        int pages = m_firstPageOnly ? -1 : 0;
+        if (c.usesPages && !m_firstPageOnly)
+            pages = layoutRows(rows, 0, [](Page&&, int) {});
+        printed += layoutRows(rows, pages, [&](Page&& page, int number) { sink(std::move(page), printed + number); });
     }
     return printed;
 }
 
-int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink)
+namespace {
+
+struct FirstPageLaidOut {};
+
+} // namespace
+
+Page ReportRenderer::firstPage()
+{
+    Page first;
+    m_firstPageOnly = true;
+    try {
+        layout([&first](Page&& page, int) {
+            first = std::move(page);
+            throw FirstPageLaidOut{};
+        });
+    } catch (const FirstPageLaidOut&) {
+    } catch (...) {
+        m_firstPageOnly = false;
+        throw;
+    }
+    m_firstPageOnly = false;
+    return first;
+}
+
+int ReportRenderer::layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink)
 {
     Compiled& c = *m_compiled;
     CompiledBand* driving = c.master ? c.master : c.detail;
@@ -611,8 +641,13 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
         const size_t groups = c.groupHeaders.size();
         std::vector<QVariant> keys(groups);
         auto groupBand = [&](size_t g) { return c.groupHeaders[g] ? c.groupHeaders[g] : c.groupFooters[g]; };
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int r = rows[i];
+        // rows: the rows chosen; null: every row of the driving pipeline, as far as it has them
+        auto has = [&](size_t i) { return rows ? i < rows->size() : source->hasRow(int(i)); };
+        auto rowAt = [&](size_t i) { return rows ? (*rows)[i] : int(i); };
+        int last = -1;
+        for (size_t i = 0; has(i); ++i) {
+            const int r = rowAt(i);
+            last = r;
             source->moveTo(r);
             // the outermost group whose key changed breaks it and every group inside it
             size_t broken = groups;
@@ -626,7 +661,7 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
             if (broken < groups) {
                 if (i > 0) {
                     // footers print with the rows of the group that ends: step back to its last row
-                    source->moveTo(rows[i - 1]);
+                    source->moveTo(rowAt(i - 1));
                     for (size_t g = groups; g-- > broken;)
                         if (c.groupFooters[g])
                             out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);
@@ -662,8 +697,8 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
                 }
             }
         }
-        if (!rows.empty()) {
-            source->moveTo(rows.back());
+        if (last >= 0) {
+            source->moveTo(last);
             for (size_t g = groups; g-- > 0;)
                 if (c.groupFooters[g])
                     out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);
