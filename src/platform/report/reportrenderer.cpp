@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <zint.h>
 
@@ -97,6 +98,7 @@ struct CompiledBand {
     CompiledExpression visible;
     std::vector<CompiledElement> elements;
     bool stretches = false; // an element wraps: the band's height depends on its texts
+    bool runs = false;      // an expression reads the page or a running total: laid out anew on its page
 };
 
 } // namespace
@@ -165,6 +167,7 @@ void ReportRenderer::compile()
             compiled->usesPages = compiled->usesPages || into.expression->usesPages();
         };
         expression(band.visibleWhen, cb.visible);
+        cb.runs = cb.visible && cb.visible.expression->runs();
         for (const Element& e : band.elements) {
             CompiledElement ce;
             ce.element = &e;
@@ -187,6 +190,8 @@ void ReportRenderer::compile()
             }
             expression(e.visibleWhen, ce.visible);
             expression(e.highlightWhen, ce.highlight);
+            for (const CompiledExpression* x : {&ce.value, &ce.visible, &ce.highlight})
+                cb.runs = cb.runs || (*x && x->expression->runs());
             ce.measures = e.wrap && (e.kind == ElementKind::Text || e.kind == ElementKind::Field ||
                                      e.kind == ElementKind::Expression);
             cb.stretches = cb.stretches || ce.measures;
@@ -290,15 +295,26 @@ QString ReportRenderer::wrapText(const QString& text, const QFont& font, double 
 {
     const QPaintDevice& device = measuringDevice();
     const double dotsPerMm = device.logicalDpiX() / 25.4;
-    const QFontMetricsF metrics(font, &device);
+    // the metrics of the last font measured (a report measures a few fonts many times)
+    static QFont lastFont;
+    static std::optional<QFontMetricsF> lastMetrics;
+    if (!lastMetrics || !(font == lastFont)) {
+        lastFont = font;
+        lastMetrics.emplace(font, &device);
+    }
+    const QFontMetricsF& metrics = *lastMetrics;
+    // a little room, so a line measured to fit fits on every device
+    const double width = std::max(1.0, widthMm * dotsPerMm * 0.97);
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
+        heightMm = metrics.lineSpacing() / dotsPerMm; // one line, as it is
+        return text;
+    }
     QString source = text;
     source.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(source, font, &device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    // a little room, so a line measured to fit fits on every device
-    const double width = std::max(1.0, widthMm * dotsPerMm * 0.97);
     QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -321,9 +337,11 @@ class Layout {
 public:
     // pages: the page count the page-count expressions print; the sink takes each page with its
     // number within the page set
+    // counting: only the pages are counted, so a band whose height is its own is not laid out
     Layout(const ReportTemplate& tpl, std::vector<CompiledBand>& bands, int pages,
-           std::function<void(Page&&, int)> sink)
-        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_face(ReportRenderer::languageFace())
+           std::function<void(Page&&, int)> sink, bool counting = false)
+        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_face(ReportRenderer::languageFace()),
+          m_counting(counting)
     {
     }
 
@@ -366,14 +384,22 @@ public:
     {
         if (cb.visible && !Expression::isTrue(cb.visible.evaluate(m_page, m_pages)))
             return;
-        const double height = cb.stretches ? build(cb).height : cb.band->height;
+        // a stretching band is measured by laying it out; that layout is kept unless it reads the
+        // page or a running total, which the page break and the row's own sums may change
+        std::optional<BuiltBand> built;
+        if (cb.stretches)
+            built = build(cb);
+        const double height = built ? built->height : cb.band->height;
         if (m_y + height > m_limit + 1e-9 && m_rowsOnPage > 0) {
             finishPage(footer);
             startPage(header, footer);
         }
         if (printed)
             printed();
-        put(cb);
+        if (!built || cb.runs)
+            put(cb);
+        else
+            put(std::move(*built));
         ++m_rowsOnPage;
     }
 
@@ -416,7 +442,15 @@ public:
 private:
     void put(CompiledBand& cb)
     {
-        BuiltBand built = build(cb);
+        if (m_counting && !cb.stretches) {
+            m_y += cb.band->height;
+            return;
+        }
+        put(build(cb));
+    }
+
+    void put(BuiltBand&& built)
+    {
         const QPointF at(m_tpl.marginLeft, m_y);
         for (PageItem& item : built.items) {
             item.rect.translate(at);
@@ -500,6 +534,7 @@ private:
     int m_pages;
     std::function<void(Page&&, int)> m_sink;
     QString m_face;
+    bool m_counting = false;
     Page m_current;
     int m_page = 0;
     double m_y = 0;
@@ -589,7 +624,7 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
         // the first page alone is laid out without it (pages prints empty there)
         int pages = m_firstPageOnly ? -1 : 0;
         if (c.usesPages && !m_firstPageOnly)
-            pages = layoutRows(rows, 0, [](Page&&, int) {});
+            pages = layoutRows(rows, 0, [](Page&&, int) {}, true);
         printed += layoutRows(rows, pages, [&](Page&& page, int number) { sink(std::move(page), printed + number); });
     }
     return printed;
@@ -619,17 +654,18 @@ Page ReportRenderer::firstPage()
     return first;
 }
 
-int ReportRenderer::layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink)
+int ReportRenderer::layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink,
+                               bool counting)
 {
     Compiled& c = *m_compiled;
     CompiledBand* driving = c.master ? c.master : c.detail;
 
     int pageNumber = 0;
-    auto counting = [&](Page&& page, int number) {
+    auto numbered = [&](Page&& page, int number) {
         pageNumber = number;
         sink(std::move(page), number);
     };
-    Layout out(m_template, c.bands, pages, counting);
+    Layout out(m_template, c.bands, pages, numbered, counting);
     for (CompiledBand& cb : c.bands)
         out.reset(cb);
     out.startPage(c.pageHeader, c.pageFooter);

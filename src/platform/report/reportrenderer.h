@@ -92,7 +92,8 @@ public:
 private:
     struct Compiled;
     void compile();
-    int layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink);
+    int layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink,
+                   bool counting = false);
     void paintAll(QPagedPaintDevice& device, QPainter& painter);
     QStringList faces() const; // the families the template's texts are drawn in
 
