@@ -388,13 +388,17 @@ create function erp_record_history(tab text, rowkey jsonb, lang text) returns ta
     with recursive keys (k) as (
         select erp_history_key(tab, erp_record_history.rowkey)
         union
-        select h.oldkey from SysHistory h join keys on h.tablename = lower(tab) and h.rowkey = keys.k
-         where h.oldkey is not null
+        select h.oldkey from SysHistory h join keys on h.rowkey = keys.k
+         where h.tablename = lower(tab)::citext and h.oldkey is not null
+    ),
+    entries (id) as (
+        select h.id from SysHistory h where h.tablename = lower(tab)::citext and h.rowkey in (select k from keys)
+        union
+        select h.id from SysHistory h where h.parenttable = lower(tab)::citext and h.parentkey in (select k from keys)
     )
     select r.id, r.stamp, r.usercode, r.username, r.action, r.actionname, r.tablename, r.recordname,
            r.fieldname, r.fieldcaption, r.oldvalue, r.newvalue, r.parenttable is not distinct from lower(tab)
       from erp_history_rows(lang) r
-     where (r.tablename = lower(tab) and r.rowkey in (select k from keys))
-        or (r.parenttable = lower(tab) and r.parentkey in (select k from keys))
+     where r.id in (select e.id from entries e)
      order by 13, r.tablename, r.id, r.fieldname
 $$;
