@@ -313,7 +313,7 @@ void Tf_historyadmin::fillChoices()
     };
     fill(cbUser, QStringLiteral("select usercode, usercode from zquser order by 1"));
     fill(cbTable, QStringLiteral("select s.fieldname, erp_history_word(s.fieldcaption, s.simpcap, s.engcap, s.fieldname, :lang) "
-                                 "from sysfont s where s.formname = 'fhistoryrows' and s.tablename = 'table' order by 1"));
+                                 "from sysfont s where s.formname = 'fhistoryrows' and s.tablename = 'table' order by 2"));
     fill(cbAction, QStringLiteral("select s.fieldname, erp_history_word(s.fieldcaption, s.simpcap, s.engcap, s.fieldname, :lang) "
                                   "from sysfont s where s.formname = 'fhistoryrows' and s.tablename = 'action' "
                                   "order by position(s.fieldname::text in 'IUSD')"));
