@@ -15,8 +15,8 @@
 
 insert into sql (id, sql) values
     (14401, 'select c.pc_no,c.pc_date,c.mo_no,c.item_code,i.item_name,c.qty,c.loca_code,c.status,c.opdate,c.fpdate,c.operator from pc c left join item i on i.item_code=c.item_code order by c.pc_no prim pc_no'),
-    (14402, 'select c.pc_no,c.pc_date,c.mo_no,c.item_code,i.item_name::varchar(40) as item_name,c.qty,c.loca_code,c.remark,c.status,c.opdate,c.fpdate,c.operator,c.modiuser,c.monend_code from pc c left join item i on i.item_code=c.item_code where c.pc_no=:pc_no prim pc_no'),
-    (14403, 'select l.pc_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.loca_code,l.remark from pcline l left join item i on i.item_code=l.item_code where l.pc_no=:pc_no order by l.line_no prim pc_no,line_no'),
+    (14402, 'select c.pc_no,c.pc_date,c.mo_no,c.item_code,i.item_name::varchar(40) as item_name,c.qty,c.loca_code,c.remark,c.status,c.opdate,c.fpdate,c.operator,c.modiuser,c.monend_code from pc c left join (select item_code as name_key,item_name from item) i on i.name_key=c.item_code where c.pc_no=:pc_no prim pc_no'),
+    (14403, 'select l.pc_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.loca_code,l.remark from pcline l left join (select item_code as name_key,item_name from item) i on i.name_key=l.item_code where l.pc_no=:pc_no order by l.line_no prim pc_no,line_no'),
     (14404, 'select loca_code=w01'),
     (14405, 'select mo_no,item_code,item_name,open_qty,loca_code,enddate from mo_open where open_qty>0 into mo_no=mo_no,item_code=item_code,item_name=item_name,qty=open_qty,loca_code=loca_code'),
     (14406, 'select item_code,item_name,specs from item where item_type=''m'' into item_code=item_code,item_name=item_name'),
@@ -29,7 +29,7 @@ insert into sql (id, sql) values
     (14413, 'select * from pc where pc_no=:pc_no prim pc_no'),
     (14421, 'select a.adj_no,a.adj_date,a.loca_code,w.loca_name,a.remark,a.status,a.opdate,a.fpdate,a.operator from adj a left join loca w on w.loca_code=a.loca_code order by a.adj_no prim adj_no'),
     (14422, 'select * from adj where adj_no=:adj_no prim adj_no'),
-    (14423, 'select l.adj_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.price,l.remark from adjline l left join item i on i.item_code=l.item_code where l.adj_no=:adj_no order by l.line_no prim adj_no,line_no'),
+    (14423, 'select l.adj_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.price,l.remark from adjline l left join (select item_code as name_key,item_name from item) i on i.name_key=l.item_code where l.adj_no=:adj_no order by l.line_no prim adj_no,line_no'),
     (14424, 'select loca_code=w02'),
     (14425, 'select loca_code,loca_name from loca into loca_code=loca_code'),
     (14426, 'select item_code,item_name,specs,unit_code,cost from item into item_code=item_code,item_name=item_name,price=cost'),

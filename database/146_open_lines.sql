@@ -73,9 +73,9 @@ create view so_open as
 
 -- the receipts' windows: the order's supplier beside its code, the lines' items by name, the
 -- lines from the order
-update sql set sql = 'select g.grn_no,g.grn_date,g.supp_code,s.supp_name::varchar(40) as supp_name,g.loca_code,g.po_no,g.invoice_no,g.remark,g.status,g.opdate,g.fpdate,g.operator,g.modiuser,g.monend_code from grn g left join supplier s on s.supp_code=g.supp_code where g.grn_no=:grn_no prim grn_no'
+update sql set sql = 'select g.grn_no,g.grn_date,g.supp_code,s.supp_name::varchar(40) as supp_name,g.loca_code,g.po_no,g.invoice_no,g.remark,g.status,g.opdate,g.fpdate,g.operator,g.modiuser,g.monend_code from grn g left join (select supp_code as name_key,supp_name from supplier) s on s.name_key=g.supp_code where g.grn_no=:grn_no prim grn_no'
  where id = 23;
-update sql set sql = 'select l.grn_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.price,l.po_no,l.po_line,l.remark from grnline l left join item i on i.item_code=l.item_code where l.grn_no=:grn_no order by l.line_no prim grn_no,line_no'
+update sql set sql = 'select l.grn_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.price,l.po_no,l.po_line,l.remark from grnline l left join (select item_code as name_key,item_name from item) i on i.name_key=l.item_code where l.grn_no=:grn_no order by l.line_no prim grn_no,line_no'
  where id = 24;
 update sql set sql = 'select po_no,supp_code,supp_name,loca_code,deli_date from po_open into po_no=po_no,supp_code=supp_code,supp_name=supp_name,loca_code=loca_code'
  where id = 26;
@@ -84,9 +84,9 @@ update sql set sql = 'select supp_code,supp_name,pay_terms from supplier into su
 update sql set sql = 'select item_code,item_name,specs,cost from item into item_code=item_code,item_name=item_name,price=cost'
  where id = 29;
 -- the delivery notes' windows, the same way
-update sql set sql = 'select d.dn_no,d.dn_date,d.cust_code,c.cust_name::varchar(40) as cust_name,d.so_no,d.loca_code,d.remark,d.status,d.opdate,d.fpdate,d.operator,d.modiuser,d.monend_code from dn d left join customer c on c.cust_code=d.cust_code where d.dn_no=:dn_no prim dn_no'
+update sql set sql = 'select d.dn_no,d.dn_date,d.cust_code,c.cust_name::varchar(40) as cust_name,d.so_no,d.loca_code,d.remark,d.status,d.opdate,d.fpdate,d.operator,d.modiuser,d.monend_code from dn d left join (select cust_code as name_key,cust_name from customer) c on c.name_key=d.cust_code where d.dn_no=:dn_no prim dn_no'
  where id = 13202;
-update sql set sql = 'select l.dn_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.price,l.so_no,l.so_line,l.remark from dnline l left join item i on i.item_code=l.item_code where l.dn_no=:dn_no order by l.line_no prim dn_no,line_no'
+update sql set sql = 'select l.dn_no,l.line_no,l.item_code,i.item_name::varchar(40) as item_name,l.qty,l.price,l.so_no,l.so_line,l.remark from dnline l left join (select item_code as name_key,item_name from item) i on i.name_key=l.item_code where l.dn_no=:dn_no order by l.line_no prim dn_no,line_no'
  where id = 13203;
 update sql set sql = 'select so_no,cust_code,cust_name,loca_code,deli_date from so_open into so_no=so_no,cust_code=cust_code,cust_name=cust_name,loca_code=loca_code'
  where id = 13205;

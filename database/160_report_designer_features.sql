@@ -1,6 +1,7 @@
 -- The report designer's barcodes, QR codes, parameters, the look of an element (font, colours,
 -- frame, wrapping, picture file), its conditions, a group's page break and the page set-up.
--- The English text is the row's name.
+-- The English text is the row's name; no name is a column's name, since a query's captions read
+-- the rows without a table whatever their form.
 insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
     ('F_RepDesigner', '', 'Barcode', '條碼', '条码'),
     ('F_RepDesigner', '', 'QR code', 'QR 碼', 'QR 码'),
@@ -31,10 +32,8 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) valu
     ('F_RepDesigner', '', 'Top margin (mm)', '上邊界(毫米)', '上边距(毫米)'),
     ('F_RepDesigner', '', 'Right margin (mm)', '右邊界(毫米)', '右边距(毫米)'),
     ('F_RepDesigner', '', 'Bottom margin (mm)', '下邊界(毫米)', '下边距(毫米)'),
-    ('F_RepDesigner', '', 'Name', '名稱', '名称'),
-    ('F_RepDesigner', '', 'Question', '提示', '提示'),
-    ('F_RepDesigner', '', 'Kind', '種類', '种类'),
-    ('F_RepDesigner', '', 'Default', '預設值', '默认值'),
-    ('F_RepDesigner', '', 'Add', '新增', '新增'),
-    ('F_RepDesigner', '', 'OK', '確定', '确定'),
-    ('F_RepDesigner', '', 'Cancel', '取消', '取消');
+    ('F_RepDesigner', '', 'Parameter name', '參數名稱', '参数名称'),
+    ('F_RepDesigner', '', 'Question asked', '詢問文字', '询问文字'),
+    ('F_RepDesigner', '', 'Parameter kind', '參數種類', '参数种类'),
+    ('F_RepDesigner', '', 'Default value', '預設值', '默认值'),
+    ('F_RepDesigner', '', 'Add a parameter', '新增參數', '新增参数');

@@ -75,7 +75,7 @@ report::DesignerTexts DesignerTexts()
                                 &t.customSize, &t.propOrientation, &t.portrait, &t.landscape, &t.propPageWidth,
                                 &t.propPageHeight, &t.propMarginLeft, &t.propMarginTop, &t.propMarginRight,
                                 &t.propMarginBottom, &t.paramName, &t.paramCaption, &t.paramKind, &t.paramDefault,
-                                &t.addParameter, &t.ok, &t.cancel};
+                                &t.addParameter};
     for (QString& name : t.bandNames)
         texts.push_back(&name);
     for (QString& name : t.formatNames)

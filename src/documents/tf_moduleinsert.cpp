@@ -197,6 +197,11 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         }
     });
     Dbgd->setOnDblClick([this](TDBGrid*) { ExpandBillOfMaterials(); });
+    // a code typed into a line and the cell left: its lookup runs as Enter runs it
+    Dbgd->setOnCellTyped([this](TDBGrid*, db::Field& field) {
+        if (field.dataSet() == Q_d)
+            LookupColumn(field, true);
+    });
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     if (Tpic* pic = Tpic::instance()) {
@@ -424,6 +429,7 @@ void Tf_moduleinsert::FollowHeader()
         return;
     m_following = true;
     m_filledFor.clear();
+    m_lastLookup.clear();
     // the grid applies the lines' read-only columns at every open
     OpenWithHeader(*Q_d, true);
     m_following = false;
@@ -596,7 +602,7 @@ void Tf_moduleinsert::LinesReadOnly(bool readOnly)
 bool Tf_moduleinsert::LinesChanged() const
 {
     for (TVqADOQuery* lines : LineQueries())
-        if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
+        if (lines->hasUnsavedChanges())
             return true;
     return false;
 }
@@ -644,6 +650,7 @@ void Tf_moduleinsert::tbcancelClick()
     q_m->cancelBatch();
     EndEditState();
     LinesReadOnly(true);
+    ReloadAfterRefusal();
     FollowHeader();
 }
 
@@ -695,11 +702,11 @@ bool Tf_moduleinsert::SaveDocument()
             } catch (const std::exception&) {
             }
         }
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return false;
     }
     m_lastWriteOk = true;
+    NoteWriteSucceeded();
     return true;
 }
 
@@ -779,8 +786,7 @@ void Tf_moduleinsert::ebdeleteClick()
         DeleteDocument(*q_m, lists);
     } catch (const std::exception& error) {
         // the document stays whole, and the clerk is told
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return;
     }
     m_lastWriteOk = true;
@@ -801,8 +807,7 @@ void Tf_moduleinsert::tbprintClick()
 
 void Tf_moduleinsert::tbexitClick()
 {
-    const bool headerChanged = q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
-    if (!headerChanged && !LinesChanged()) {
+    if (!HasPendingChanges()) {
         close();
         return;
     }
@@ -817,7 +822,7 @@ void Tf_moduleinsert::tbexitClick()
 
 bool Tf_moduleinsert::closeQuery()
 {
-    if (LinesChanged() && !(q_m->isModified() || q_m->hasPendingChanges())) {
+    if (LinesChanged() && !HeaderChanged()) {
         if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)
             == ui::mrYes) {
             ebpostClick();
@@ -866,10 +871,31 @@ void Tf_moduleinsert::LookupCurrentColumn()
 {
     if (Dbgd->readOnly() || !Q_d->isActive())
         return;
-    db::Field* cell = Dbgd->selectedField();
-    if (!cell)
+    if (db::Field* cell = Dbgd->selectedField())
+        LookupColumn(*cell, false);
+}
+
+void Tf_moduleinsert::LookupColumn(db::Field& cell, bool typed)
+{
+    if (Dbgd->readOnly() || !Q_d->isActive())
         return;
-    const QString column = cell->fieldName();
+    const QString column = cell.fieldName();
+    // the code just looked up on this line (the editor's commit and its Enter on one key) is
+    // not looked up again
+    const QString done = QString::number(Q_d->recNo()) + QLatin1Char('\n') + column + QLatin1Char('\n') + cell.asString().trimmed();
+    if (done == m_lastLookup)
+        return;
+    if (typed) {
+        // only a column with a lookup row looks up what is typed into it
+        bool found = false;
+        for (const QString& entry : m_lineLookups)
+            if (entry.section(QLatin1Char('='), 0, 0).trimmed().compare(column, Qt::CaseInsensitive) == 0)
+                found = true;
+        if (!found)
+            return;
+    }
+    if (typed && cell.asString().trimmed().isEmpty())
+        return;
     QString text;
     {
         std::unique_ptr<db::Query> rows = NewFormControlQuery(m_formName);
@@ -921,7 +947,8 @@ void Tf_moduleinsert::LookupCurrentColumn()
     lookup.setSql(QStringLiteral("select * from (") + statement + QStringLiteral(") erp_lookup where (erp_lookup.\"")
                   + QString(key).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\" = :erp_lookup_key)"));
     bindLine(lookup);
-    lookup.paramByName(QStringLiteral("erp_lookup_key")).setValue(cell->asString().trimmed());
+    lookup.paramByName(QStringLiteral("erp_lookup_key")).setValue(cell.asString().trimmed());
+    m_lastLookup = done;
     try {
         lookup.open();
     } catch (const std::exception&) {

@@ -62,6 +62,9 @@ public:
     void ShowSavedVersion() override;
     // The Enter key in a line column: the lookup of that column (nothing without one).
     void LookupCurrentColumn();
+    // The lookup of a line column on the current line. typed: the clerk typed a code into the
+    // cell and left it (nothing for an empty cell or a column without a lookup row).
+    void LookupColumn(db::Field& cell, bool typed);
     // The double click: the current line replaced by the lines of its bill of materials.
     void ExpandBillOfMaterials();
     // Entering the line grid: the header's required fields checked, then the header posted and
@@ -84,6 +87,8 @@ public:
     const QString& QuantityField() const { return m_qtyField; }
     // true when the last save or delete wrote everything
     bool LastWriteSucceeded() const { return m_lastWriteOk; }
+    // how often the header was read (opened) since the window was made
+    int HeaderOpenCount() const { return m_headerOpens; }
 
     static void Register();
 
@@ -142,6 +147,8 @@ private:
     Mapping m_fillMapping;
     // the header's values the lines were last filled for (or found filled)
     QVariantList m_filledFor;
+    // the line, column and code last looked up
+    QString m_lastLookup;
     std::unique_ptr<db::Query> m_bom;
     QStringList m_lineLookups;
     bool m_lastWriteOk = false;

@@ -135,8 +135,7 @@ bool TF_Report::AskParameters(const report::ReportTemplate& tpl, QWidget* parent
     if (tpl.parameters.empty())
         return true;
     const report::DesignerTexts texts = DesignerTexts();
-    report::ParameterDialog dialog(tpl.parameters, tpl.title.isEmpty() ? texts.parameters : tpl.title, texts.ok,
-                                   texts.cancel, parent);
+    report::ParameterDialog dialog(tpl.parameters, tpl.title.isEmpty() ? texts.parameters : tpl.title, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     params = report::parameterPipeline(tpl.parameters, dialog.values());

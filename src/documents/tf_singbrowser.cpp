@@ -1,5 +1,7 @@
 #include "tf_singbrowser.h"
 
+#include "livelist.h"
+
 #include "fixedtexts.h"
 
 #include "conditionpanel.h"
@@ -163,6 +165,7 @@ void Tf_singbrowser::Init(const QString& formName, const QString& caption)
     }
     Q_m->SetLinkSql(detailSql);
     Q_m->SetBeWhere(listSql);
+    ApplyLiveList(*Q_m, *Dbgm, definition, false, [this] { TbrefreshClick(); });
 
     const QList<QPair<QString, bool>> columns = ReadColumnVisibility();
     Q_m->close();

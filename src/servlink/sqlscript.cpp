@@ -115,6 +115,13 @@ bool SqlScript::next(Statement& statement)
     int commentDepth = 0;
     bool keepComment = false;
     int parens = 0;
+    // a SQL-standard body (CREATE [OR REPLACE] FUNCTION|PROCEDURE ... BEGIN ATOMIC ... END)
+    // holds statements of its own: its ";" end nothing, as psql reads it
+    // the first letters of the first four words where they are create, or, replace, function or
+    // procedure, else blank
+    QByteArray leading(4, ' ');
+    int words = 0;
+    int beginDepth = 0;
     QByteArray text;
     int startLine = 0;
 
@@ -199,7 +206,29 @@ bool SqlScript::next(Statement& statement)
                         ++parens;
                     } else if (c == ')' && parens > 0) {
                         --parens;
-                    } else if (c == ';' && parens == 0) {
+                    } else if (isTagStart(c) && (text.isEmpty() || !isIdentifierChar(text.back()))) {
+                        int j = i + 1;
+                        while (j < n && isIdentifierChar(p[j]))
+                            ++j;
+                        const QByteArray word = m_line.mid(i, j - i).toLower();
+                        if (words < 4 && (word == "create" || word == "or" || word == "replace" || word == "function"
+                                          || word == "procedure"))
+                            leading[words] = word.at(0);
+                        ++words;
+                        const bool routine = leading.startsWith("cf") || leading.startsWith("cp")
+                            || leading.startsWith("corf") || leading.startsWith("corp");
+                        if (routine && parens == 0) {
+                            if (word == "begin")
+                                ++beginDepth;
+                            else if (word == "case" && beginDepth > 0)
+                                ++beginDepth;
+                            else if (word == "end" && beginDepth > 0)
+                                --beginDepth;
+                        }
+                        text += m_line.mid(i, j - i);
+                        i = j;
+                        break;
+                    } else if (c == ';' && parens == 0 && beginDepth == 0) {
                         text += c;
                         m_offset = i + 1;
                         take(true);

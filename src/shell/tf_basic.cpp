@@ -246,7 +246,7 @@ bool Tf_basic::EditsPending()
             continue;
         for (const TDataSource* source : form->findChildren<TDataSource*>()) {
             const db::DataSet* set = source->dataSet();
-            if (set && set->isActive() && (set->isModified() || set->hasPendingChanges()))
+            if (set && set->hasUnsavedChanges())
                 return true;
         }
     }

@@ -1,5 +1,7 @@
 #include "tvqadoquery.h"
 
+#include "serverrefusal.h"
+
 #include "batchwriter.h"
 #include "captionlanguage.h"
 
@@ -699,7 +701,7 @@ void TVqADOQuery::reportRefusedPart(UserPart part, const db::Error& error)
                          QStringLiteral("請在用戶自定義字段中修改或刪除......"))
         : ProgramMessage(form, QStringLiteral("Mend it in the data filter"),
                          QStringLiteral("請在數據過濾器中重新設為默認值或導入系統值......"));
-    ui::Prompts::warning(what + QLatin1Char(' ') + refused + QLatin1Char('\n') + error.message() + QLatin1Char('\n') + mend);
+    ui::Prompts::warning(what + QLatin1Char(' ') + refused + QLatin1Char('\n') + ShownErrorText(error) + QLatin1Char('\n') + mend);
 }
 
 void TVqADOQuery::doAfterOpen()

@@ -20,8 +20,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -137,6 +141,85 @@ void TVqdbgrid::MarkLookupColumns()
         if (TColumn* column = columnByField(line.left(eq)))
             column->setButtonStyle(TColumn::cbsEllipsis);
     }
+}
+
+bool TVqdbgrid::startsNewRecord(int columnIndex) const
+{
+    if (!TDBGrid::startsNewRecord(columnIndex))
+        return false;
+    const auto* query = dynamic_cast<const TVqADOQuery*>(dataSet());
+    const TColumn* c = column(columnIndex);
+    return !query || !c || !c->field() || query->MaxField().isEmpty()
+        || c->field()->fieldName().compare(query->MaxField(), Qt::CaseInsensitive) != 0;
+}
+
+bool TVqdbgrid::IsShowingBehind() const
+{
+    return m_behindMark && !m_behindMark->isHidden();
+}
+
+void TVqdbgrid::behindChanged(bool behind)
+{
+    TDBGrid::behindChanged(behind);
+    if (!behind) {
+        if (m_behindMark)
+            m_behindMark->hide();
+        return;
+    }
+    if (!m_behindMark) {
+        auto* mark = new QFrame(this);
+        mark->setObjectName(QStringLiteral("LiveBehindMark"));
+        mark->setFrameShape(QFrame::Box);
+        mark->setAutoFillBackground(true);
+        QPalette palette = mark->palette();
+        palette.setColor(QPalette::Window, QColor(255, 236, 153));
+        palette.setColor(QPalette::WindowText, QColor(128, 64, 0));
+        mark->setPalette(palette);
+        auto* layout = new QHBoxLayout(mark);
+        layout->setContentsMargins(6, 2, 2, 2);
+        auto* text = new QLabel(FixedText(QStringLiteral("fdbgrid"), QStringLiteral("List behind"),
+                                          QStringLiteral("清單已有變更未能顯示")),
+                                mark);
+        text->setObjectName(QStringLiteral("LiveBehindText"));
+        auto* button = new QToolButton(mark);
+        button->setObjectName(QStringLiteral("LiveRefresh"));
+        button->setText(FixedText(QStringLiteral("fdbgrid"), QStringLiteral("Refresh"), QStringLiteral("刷新")));
+        button->setAutoRaise(false);
+        connect(button, &QToolButton::clicked, this, [this] { LiveRefreshClick(); });
+        layout->addWidget(text);
+        layout->addWidget(button);
+        m_behindMark = mark;
+    }
+    m_behindMark->show();
+    m_behindMark->raise();
+    PlaceBehindMark();
+}
+
+void TVqdbgrid::PlaceBehindMark()
+{
+    if (!m_behindMark)
+        return;
+    m_behindMark->adjustSize();
+    const QRect rows = viewport()->geometry();
+    const QSize size = m_behindMark->sizeHint();
+    m_behindMark->setGeometry(qMax(rows.left(), rows.right() - size.width() - 4), rows.top() + 4, size.width(),
+                              size.height());
+}
+
+void TVqdbgrid::resizeEvent(QResizeEvent* event)
+{
+    TDBGrid::resizeEvent(event);
+    PlaceBehindMark();
+}
+
+void TVqdbgrid::LiveRefreshClick()
+{
+    if (m_onLiveRefresh) {
+        m_onLiveRefresh();
+        return;
+    }
+    if (db::DataSet* set = dataSet())
+        set->requery();
 }
 
 void TVqdbgrid::linkActive(bool active)

@@ -24,7 +24,10 @@ class TVqADOQuery;
 //    reopening; or, with DeleteJoinsPending (the lines of a document being edited), as one
 //    more pending change of the data set, saved or dropped with the others, the rows after it
 //    renumbered in the client. Ctrl+Delete does nothing;
-//  - read-only columns from the query's SysFont read-only list, painted ReadOnlyColor.
+//  - read-only columns from the query's SysFont read-only list, painted ReadOnlyColor;
+//  - a live list that is behind the server (db::DataSet::isBehind) carries a mark over its
+//    rows' top right corner saying so, with a 刷新 button that runs the window's refresh
+//    (SetOnLiveRefresh), or requeries the list when the window gives none.
 // A window may replace the title-click handler and the popup menu with its own.
 class TVqdbgrid : public TDBGrid {
     Q_OBJECT
@@ -59,6 +62,11 @@ public:
 
     TPopupMenu* SysPopup() const { return m_sys; }
 
+    // what the behind mark's 刷新 runs (the window's own refresh)
+    void SetOnLiveRefresh(std::function<void()> refresh) { m_onLiveRefresh = std::move(refresh); }
+    bool IsShowingBehind() const;
+    QWidget* BehindMark() const { return m_behindMark; }
+
     // The filter builder lives with the query tools; it registers how the popup item opens it.
     using FilterBuilderOpener = std::function<void(TVqADOQuery& query, QWidget* owner)>;
     static void SetFilterBuilderOpener(FilterBuilderOpener opener);
@@ -68,6 +76,10 @@ public:
 
 protected:
     void linkActive(bool active) override;
+    // the query's running line number (MaxField) is numbered, not typed
+    bool startsNewRecord(int column) const override;
+    void behindChanged(bool behind) override;
+    void resizeEvent(QResizeEvent* event) override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -78,6 +90,8 @@ private:
     void UpdatePopup();
     void MarkLookupColumns();
     void ShowSorting(bool on);
+    void PlaceBehindMark();
+    void LiveRefreshClick();
 
     ui::TColor m_readOnlyColor = ui::clMoneyGreen;
     bool m_custDeleteRecord = false;
@@ -87,4 +101,6 @@ private:
     TPopupMenu* m_sys;
     TMenuItem* m_locateItem;
     TMenuItem* m_filterItem;
+    QWidget* m_behindMark = nullptr; // made when first shown
+    std::function<void()> m_onLiveRefresh;
 };

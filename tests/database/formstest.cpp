@@ -171,6 +171,8 @@ TEST(DatabaseForms, StatementsRunAndNameTheirKeysAndLookupColumns)
         else if (control == "qmisnull" || control == "qdisnull")
             for (const std::string& pos : split(conid, ','))
                 EXPECT_LT(std::stoul(pos), columnsOf(control == "qmisnull" ? "q_m" : "q_d").size());
+        else if (control == "livelist")
+            EXPECT_TRUE(conid == "Y" || conid == "N");
         else if (control == "q_sp")
             EXPECT_EQ(pg.value("select count(*) > 0 from pg_proc where lower(proname) = lower($1)", {conid}), V("t"));
         else

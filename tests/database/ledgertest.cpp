@@ -107,7 +107,7 @@ TEST(DatabaseLedger, EveryApprovalAndCancellationKeepsTheBalanceTheSumOfTheMovem
     EXPECT_EQ(pg.value("select string_agg(doc_type || ' ' || coalesce(doc_no, '-') || ' ' || balance::integer, ',' order by n) "
                        "from stock_movements('TA', '2020-01-01', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
                        "loca_code, partner, qty_in, qty_out, balance, n)"),
-              V("上期結存 - 0,期初開倉 TI1 10,進貨驗收 TG1 11,進貨驗收 TG1 16,進貨驗收 TG2 19"));
+              V("上期結存 - 0,期初開倉 TI1 10,進貨驗收 TG1 15,進貨驗收 TG1 16,進貨驗收 TG2 19"));
 
     // the closing keeps the balance of its closing day, not later receipts
     const V run = pg.value("select prmoncalc('2020/01/31')");
@@ -188,6 +188,18 @@ TEST(DatabaseLedger, CompletionsAndCorrectionsMoveTheirGoodsWhileApproved)
                        "from stock_movements('TA', '2020-01-14', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
                        "loca_code, partner, qty_in, qty_out, balance, n) where doc_no is not null"),
               V("生產領料 TC1 0 6,庫存調整 TJ1 0 1"));
+
+    // the report runs the balance in the order the goods moved: the pumps made in the morning are
+    // there for the delivery of the afternoon, whatever the documents' numbers
+    pg.command("insert into customer (cust_code, cust_name) values ('TK', 'test customer')");
+    pg.command("insert into dn (dn_no, dn_date, cust_code, loca_code) values ('TA-D', '2020-01-15 15:00', 'TK', 'TL2')");
+    pg.command("insert into dnline (dn_no, line_no, item_code, qty) values ('TA-D', 1, 'TP', 3)");
+    pg.command("update dn set status = 'OP' where dn_no = 'TA-D'");
+    EXPECT_EQ(pg.value("select string_agg(doc_no || ' ' || balance::integer, ',' order by n) "
+                       "from stock_movements('TP', '2020-01-01', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
+                       "loca_code, partner, qty_in, qty_out, balance, n) where doc_no is not null"),
+              V("TC1 3,TA-D 0"));
+    pg.command("update dn set status = 'NA' where dn_no = 'TA-D'");
 
     // beyond the balance: a second completion of four needs 8 of TA, 3 are left; a correction
     // taking more than there is

@@ -64,6 +64,9 @@ TEST_F(StockDocuments, ADeliveryNoteTakesTheOpenLinesOfItsOrder)
               "SO2025005/1,SO2025005/2");
     approve(window);
     EXPECT_EQ(scalar("select status from dn where dn_no = 'DN-T1'"), "OP");
+    // the list read again finds the new note: the window stays on it
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("dn_no"))->asString().trimmed(), QStringLiteral("DN-T1"));
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
     EXPECT_EQ(scalar("select string_agg(trim(item_code) || '=' || qty::float8, ',' order by item_code) from stock "
                      "where loca_code = 'W01' and item_code in ('FG-DR200', 'FG-PU50')"),
               "FG-DR200=5,FG-PU50=2");

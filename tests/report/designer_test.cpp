@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -210,7 +211,11 @@ TEST(ReportDesigner, SetsThePageTheLookConditionsBarcodesAndParametersThroughIts
     colour->click();
     background->click();
     highlightWhen->setText(QStringLiteral("PdpMaster.po_no = 'PO2025001'"));
-    emit highlightWhen->editingFinished();
+    // Enter commits the editor and presses no button of the dialog (no font chooser is asked for)
+    highlightWhen->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(highlightWhen, &enter);
+    EXPECT_TRUE(designer.isVisible());
     const Element& address = designer.reportTemplate().bands[size_t(title)].elements[0];
     EXPECT_TRUE(address.wrap && address.frame && address.italic);
     EXPECT_EQ(address.fontFamily, QStringLiteral("Noto Serif CJK TC"));

@@ -233,7 +233,7 @@ TEST(ReportFeatures, ParametersAskedBeforePrintingReachFieldsAndConditions)
     for (int i = 0; i < 6; ++i)
         p.addRow({QStringLiteral("C%1").arg(i), i * 10});
 
-    ParameterDialog dialog(tpl.parameters, QStringLiteral("Items"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    ParameterDialog dialog(tpl.parameters, QStringLiteral("Items"));
     // the dialog starts with the defaults, and answers what was typed
     EXPECT_EQ(dialog.values(), QVariantList({10.0, QStringLiteral("Amy"), QDate(2027, 1, 4)}));
     dialog.setValue(0, 30);

@@ -231,9 +231,12 @@ TEST_F(ServlinkAttach, NoPsqlCommandInAFileRunsAndNothingOutsideTheNewDatabaseIs
         "e\\\\f\n"
         "\\! g\n"
         "\\.\n"
-        "insert into t values (f());\n");
+        "insert into t values (f());\n"
+        "create function g() returns int language sql\n"
+        "begin atomic\n  select 1;\n  select case when true then 2 end;\nend;\n");
     m_link.attach(target.name(), quoted);
     EXPECT_EQ(target.scalar("select string_agg(a, '|' order by a) from t"), " \\! touch |! g|\\!;|a\\b|c'\\! d|e\\f");
+    EXPECT_EQ(target.scalar("select g()"), "2") << "a SQL-standard body is one statement";
 }
 
 struct RefusedCase {

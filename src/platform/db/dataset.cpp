@@ -8,6 +8,7 @@
 #include "datasource.h"
 #include "error.h"
 #include "filterexpression.h"
+#include "liverows.h"
 #include "rowsorter.h"
 #include "tableinfo.h"
 #include "valuecodec.h"
@@ -277,6 +278,17 @@ void DataSet::Private::appendFetched(int from, int to)
     notifyRowsAppended(firstRow, to - from);
     if (q->onFetchProgress)
         q->onFetchProgress(*q);
+}
+
+void DataSet::Private::notifyRowsRefreshed(const RowsRefreshed& change)
+{
+    if (!holdWhileDisabled())
+        eachSource([&change](DataSource* s) { s->notifyRowsRefreshed(change); });
+}
+
+void DataSet::Private::notifyBehind()
+{
+    eachSource([](DataSource* s) { s->notifyBehind(); });
 }
 
 void DataSet::Private::notifyUpdateData()
@@ -622,6 +634,8 @@ void DataSet::openWithResult(PGresult* r)
     }
     d->rebuildView(false);
     d->notifyActive();
+    if (d->live)
+        d->live->opened();
     if (filterFailure)
         std::rethrow_exception(filterFailure);
 }
@@ -632,6 +646,8 @@ void DataSet::close()
         return;
     d->notifyLeaving();
     doBeforeClose();
+    if (d->live)
+        d->live->closed();
     d->clear();
     d->state = DataSetState::Inactive;
     doAfterClose();
@@ -674,6 +690,11 @@ void DataSet::requery()
     enableControls();
     if (filterFailure)
         std::rethrow_exception(filterFailure);
+}
+
+bool DataSet::isBehind() const
+{
+    return d->behind;
 }
 
 DataSetState DataSet::state() const
@@ -1202,6 +1223,8 @@ void DataSet::insertRecord(bool atEnd)
     beginInsert([this] { doOnNewRecord(); }, *d, atEnd);
     doAfterInsert();
     doAfterScroll();
+    // what the handlers wrote is the new record's start; a change from here on is the user's
+    d->newRecordUntouched = d->state == DataSetState::Insert;
 }
 
 void DataSet::post()
@@ -1342,6 +1365,21 @@ void DataSet::deleteRecord()
 bool DataSet::isModified() const
 {
     return d->modified;
+}
+
+bool DataSet::isUntouchedNewRecord() const
+{
+    return d->state == DataSetState::Insert && d->newRecordUntouched;
+}
+
+bool DataSet::hasUnsavedChanges() const
+{
+    if (!isActive())
+        return false;
+    // the record being inserted is one of the pending ones
+    if (isUntouchedNewRecord())
+        return pendingCount() > 1;
+    return d->modified || hasPendingChanges();
 }
 
 void DataSet::updateRecord()

@@ -15,6 +15,8 @@ namespace db {
 
 class AsyncFetch;
 class FilterExpression;
+class LiveRows;
+struct RowsRefreshed;
 
 // A pending or applied change of one record. Applied changes stay as an overlay (status
 // Unmodified) so the record shows what the server now holds.
@@ -84,6 +86,7 @@ struct DataSet::Private {
     std::vector<QVariant> buffer;
     std::vector<bool> bufferChanged;
     bool modified = false;
+    bool newRecordUntouched = false; // the record being inserted holds its handlers' values only
     int editSlot = -1;
     bool dataUpdated = false; // the controls have just written their pending text
 
@@ -101,6 +104,11 @@ struct DataSet::Private {
 
     // expires with the data set: what outlives it (a connection's open transaction) checks it
     std::shared_ptr<void> life = std::make_shared<char>(0);
+
+    // a live list's follower of the server (owned by its query), and whether what it shows may
+    // no longer be what the server holds
+    LiveRows* live = nullptr;
+    bool behind = false;
 
     int disableCount = 0;
     bool changedWhileDisabled = false;
@@ -157,6 +165,8 @@ struct DataSet::Private {
     void notifyUpdateData();
     void notifyLeaving();
     void notifyRowsAppended(int first, int count);
+    void notifyRowsRefreshed(const RowsRefreshed& change);
+    void notifyBehind();
     // true (and remembered for enableControls) while the controls are disabled
     bool holdWhileDisabled();
     template <typename Call>

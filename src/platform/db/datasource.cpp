@@ -152,6 +152,24 @@ void DataSource::notifyLeaving()
     });
 }
 
+void DataSource::notifyRowsRefreshed(const RowsRefreshed& change)
+{
+    each([&change](const Listener& l) {
+        if (l.rowsRefreshed)
+            l.rowsRefreshed(change);
+        else if (l.dataSetChanged)
+            l.dataSetChanged();
+    });
+}
+
+void DataSource::notifyBehind()
+{
+    each([](const Listener& l) {
+        if (l.behindChanged)
+            l.behindChanged();
+    });
+}
+
 void DataSource::dataSetDestroyed()
 {
     m_dataSet = nullptr;

@@ -4,10 +4,19 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace db {
 
 class Field;
+
+// Rows a live list changed from the server (LiveRows), told in one call: nothing else changed.
+struct RowsRefreshed {
+    std::vector<int> removed; // rows as they were before, ascending, that went
+    int appended = 0;         // rows added at the end, after the removal
+    std::vector<int> changed; // rows as they are now whose values changed
+    bool currentChanged = false; // the current record's values are among them
+};
 
 // Links one DataSet to any number of observers (data-aware controls, detail data sets). Each
 // observer registers a Listener of plain callbacks; callbacks left empty are not called.
@@ -27,6 +36,10 @@ class Field;
 //                   delete, a close); an observer that must not lose what it shows of the
 //                   record may throw to keep the data set where it is. Not sent while the
 //                   controls are disabled: what moves then is code walking the rows.
+//   rowsRefreshed   a live list applied the server's changes: some rows went, came at the
+//                   end or changed values (RowsRefreshed), the current record unmoved; a
+//                   listener without this callback is sent dataSetChanged instead
+//   behindChanged   the data set's isBehind() changed
 //   destroyed       the data source goes away; forget it
 //
 // While the data set's controls are disabled (disableControls) nothing is sent; the matching
@@ -42,6 +55,8 @@ public:
         std::function<void(int first, int count)> rowsAppended;
         std::function<void()> updateData;
         std::function<void()> leaving;
+        std::function<void(const RowsRefreshed& change)> rowsRefreshed;
+        std::function<void()> behindChanged;
         std::function<void()> destroyed;
     };
 
@@ -76,6 +91,8 @@ private:
     void notifyRowsAppended(int first, int count);
     void notifyUpdateData();
     void notifyLeaving();
+    void notifyRowsRefreshed(const RowsRefreshed& change);
+    void notifyBehind();
     void dataSetDestroyed();
 
     template <typename Call>

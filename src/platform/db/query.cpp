@@ -5,6 +5,8 @@
 #include "datasource.h"
 #include "error.h"
 #include "field.h"
+#include "datasetprivate.h"
+#include "liverows.h"
 #include "parsedstatement.h"
 #include "readpipeline.h"
 
@@ -31,6 +33,7 @@ struct Query::Private {
     int followDelay = 0;
     std::unique_ptr<QTimer> followTimer; // made at the first delayed move
     std::function<void(bool)> follow;
+    std::unique_ptr<LiveRows> live;
 };
 
 namespace {
@@ -58,6 +61,7 @@ Query::Query(Connection* connection) : DataSet(connection), q(std::make_unique<P
 
 Query::~Query()
 {
+    setLive(false);
     setDataSource(nullptr);
     stopWaiting(this, q->followTimer.get());
 }
@@ -322,6 +326,36 @@ PGconn* Query::sendForFetch()
 QString Query::statementText() const
 {
     return q->sql;
+}
+
+void Query::setLive(bool on)
+{
+    if (on == bool(q->live))
+        return;
+    DataSet::Private& data = DataSetAccess::of(static_cast<DataSet&>(*this));
+    if (on) {
+        q->live = std::make_unique<LiveRows>(*this);
+        data.live = q->live.get();
+        if (isActive())
+            q->live->opened();
+    } else {
+        data.live = nullptr;
+        q->live.reset();
+        if (data.behind) {
+            data.behind = false;
+            data.notifyBehind();
+        }
+    }
+}
+
+bool Query::isLive() const
+{
+    return bool(q->live);
+}
+
+LiveRows* Query::live() const
+{
+    return q->live.get();
 }
 
 int Query::execSql()

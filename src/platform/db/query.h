@@ -8,6 +8,7 @@
 namespace db {
 
 class DataSource;
+class LiveRows;
 
 // A DataSet whose rows come from an SQL statement (ADO's Query/DataSet with a command text).
 //
@@ -61,6 +62,14 @@ public:
     // insert, a delete, its close): the reopen that follows would drop what this query holds,
     // so a handler may save or drop it first, or throw to keep the master where it is.
     Event beforeMasterLeave;
+
+    // A live list follows the server's changes to the tables it shows while it is open (see
+    // LiveRows): rows inserted, changed and deleted by anyone show within moments, the cursor
+    // and every pending edit kept. Off by default; takes effect at once (at the next open for the
+    // tables to listen to).
+    void setLive(bool on);
+    bool isLive() const;
+    LiveRows* live() const; // nullptr while not live
 
     // Runs the statement as a command (ADO ExecSQL) and returns the rows affected.
     int execSql();

@@ -51,14 +51,16 @@ public:
         return true;
     }
     // copies the row of a single-row result after the stored ones; false when out of memory
-    bool appendRow(const PGresult* single)
+    bool appendRow(const PGresult* single) { return appendRow(single, 0); }
+    // copies one row of a result of the same columns after the stored ones
+    bool appendRow(const PGresult* single, int resultRow)
     {
         const int columns = m_columns;
         if (columns == 0)
             return appendEmptyRows(1);
         size_t data = 0;
         for (int c = 0; c < columns; ++c)
-            data += size_t(PQgetlength(single, 0, c)) + 1;
+            data += size_t(PQgetlength(single, resultRow, c)) + 1;
         const size_t header = sizeof(std::uint32_t) * size_t(columns);
         const size_t size = (header + data + 3) & ~size_t(3); // the next row's offsets stay aligned
         if (data > kNullBit)
@@ -75,11 +77,11 @@ public:
         char* values = row + header;
         std::uint32_t at = 0;
         for (int c = 0; c < columns; ++c) {
-            const int length = PQgetlength(single, 0, c);
-            std::memcpy(values + at, PQgetvalue(single, 0, c), size_t(length));
+            const int length = PQgetlength(single, resultRow, c);
+            std::memcpy(values + at, PQgetvalue(single, resultRow, c), size_t(length));
             at += std::uint32_t(length);
             values[at++] = '\0';
-            ends[c] = at | (PQgetisnull(single, 0, c) ? kNullBit : 0);
+            ends[c] = at | (PQgetisnull(single, resultRow, c) ? kNullBit : 0);
         }
         return true;
     }

@@ -59,8 +59,7 @@ std::unique_ptr<TablePipeline> parameterPipeline(const std::vector<Parameter>& p
     return pipeline;
 }
 
-ParameterDialog::ParameterDialog(const std::vector<Parameter>& parameters, const QString& caption, const QString& ok,
-                                 const QString& cancel, QWidget* parent)
+ParameterDialog::ParameterDialog(const std::vector<Parameter>& parameters, const QString& caption, QWidget* parent)
     : QDialog(parent), m_parameters(parameters)
 {
     setObjectName(QStringLiteral("ReportParameters"));
@@ -95,8 +94,6 @@ ParameterDialog::ParameterDialog(const std::vector<Parameter>& parameters, const
         m_editors.push_back(editor);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText(cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);

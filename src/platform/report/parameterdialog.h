@@ -21,8 +21,7 @@ QVariantList defaultValues(const std::vector<Parameter>& parameters);
 class ParameterDialog : public QDialog {
     Q_OBJECT
 public:
-    ParameterDialog(const std::vector<Parameter>& parameters, const QString& caption, const QString& ok,
-                    const QString& cancel, QWidget* parent = nullptr);
+    ParameterDialog(const std::vector<Parameter>& parameters, const QString& caption, QWidget* parent = nullptr);
     QVariantList values() const;
     void setValue(int parameter, const QVariant& value);
 

@@ -361,7 +361,9 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     m_scroll = new QScrollArea(split);
     m_surface = new DesignSurface(*this);
     m_scroll->setWidget(m_surface);
-    m_scroll->setWidgetResizable(false);
+    // the surface fills its view (scrolling when the page is larger), so a click below the bands
+    // chooses the page
+    m_scroll->setWidgetResizable(true);
 
     auto* propertyScroll = new QScrollArea(split);
     propertyScroll->setWidgetResizable(true);
@@ -437,6 +439,8 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     auto button = [this](const char* name, auto clicked) {
         auto* b = new QPushButton(m_properties);
         b->setObjectName(QLatin1String(name));
+        // Enter in an editor commits it; it must not press a button of the dialog
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, clicked);
         return b;
     };
@@ -1079,8 +1083,6 @@ void ReportDesigner::editParameters()
         addRow(p);
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(m_texts.ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText(m_texts.cancel);
     QPushButton* add = buttons->addButton(m_texts.addParameter, QDialogButtonBox::ActionRole);
     add->setObjectName(QStringLiteral("addParameter"));
     connect(add, &QPushButton::clicked, &dialog, [&] { addRow(Parameter{QStringLiteral("p%1").arg(table->rowCount() + 1)}); });

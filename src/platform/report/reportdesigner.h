@@ -63,9 +63,10 @@ struct DesignerTexts {
             propMarginTop = QStringLiteral("Top margin (mm)"), propMarginRight = QStringLiteral("Right margin (mm)"),
             propMarginBottom = QStringLiteral("Bottom margin (mm)");
     // the parameter editor and the question before printing
-    QString paramName = QStringLiteral("Name"), paramCaption = QStringLiteral("Question"),
-            paramKind = QStringLiteral("Kind"), paramDefault = QStringLiteral("Default"),
-            addParameter = QStringLiteral("Add"), ok = QStringLiteral("OK"), cancel = QStringLiteral("Cancel");
+    // (names that are no column's name: captions of a query read the rows without a table)
+    QString paramName = QStringLiteral("Parameter name"), paramCaption = QStringLiteral("Question asked"),
+            paramKind = QStringLiteral("Parameter kind"), paramDefault = QStringLiteral("Default value"),
+            addParameter = QStringLiteral("Add a parameter");
     // the parameter kinds in Parameter::Kind order
     QStringList parameterKinds = {QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Date")};
     // the display formats in DisplayFormat::Kind order

@@ -1,6 +1,7 @@
 #include "datasetmodel.h"
 
 #include "dataset.h"
+#include "datasource.h"
 #include "field.h"
 #include "formatsettings.h"
 #include "tcolumn.h"
@@ -126,6 +127,38 @@ void DataSetModel::rowsAppended(int first, int count)
     beginInsertRows(QModelIndex(), first, first + count - 1);
     m_rows += count;
     endInsertRows();
+}
+
+void DataSetModel::rowsRefreshed(const db::RowsRefreshed& change)
+{
+    const int now = m_dataSet && m_dataSet->isActive() ? m_dataSet->fetchedRowCount() : 0;
+    if (!m_dataSet || m_rows - int(change.removed.size()) + change.appended != now) {
+        rowsChanged();
+        return;
+    }
+    // the rows that went, last first, a run of neighbours at a time
+    for (int i = int(change.removed.size()) - 1; i >= 0;) {
+        const int last = change.removed[size_t(i)];
+        int first = last;
+        while (i > 0 && change.removed[size_t(i - 1)] == first - 1) {
+            --i;
+            --first;
+        }
+        --i;
+        beginRemoveRows(QModelIndex(), first, last);
+        m_rows -= last - first + 1;
+        endRemoveRows();
+    }
+    if (change.appended > 0) {
+        beginInsertRows(QModelIndex(), m_rows, m_rows + change.appended - 1);
+        m_rows += change.appended;
+        endInsertRows();
+    }
+    if (m_fieldIndex.isEmpty())
+        return;
+    for (int row : change.changed)
+        if (row >= 0 && row < m_rows)
+            emit dataChanged(index(row, 0), index(row, int(m_fieldIndex.size()) - 1));
 }
 
 void DataSetModel::refreshRow(int row)

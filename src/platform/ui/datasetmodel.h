@@ -6,6 +6,7 @@
 class TDBGrid;
 namespace db {
 class DataSet;
+struct RowsRefreshed;
 }
 
 namespace ui {
@@ -35,6 +36,9 @@ public:
     void rowsChanged();
     // rows fetched after the open were added at the end
     void rowsAppended(int first, int count);
+    // a live list's rows went, came at the end or changed (the views keep their current row and
+    // selection where the rows they marked went on)
+    void rowsRefreshed(const db::RowsRefreshed& change);
     void refreshRow(int row);
     // the row being edited or inserted, -1 when none
     void setEditRow(int row);

@@ -163,6 +163,14 @@ void TDBGrid::attach()
         m_shown.forget();
         onUpdateData();
     };
+    l.rowsRefreshed = [this](const db::RowsRefreshed& change) {
+        m_shown.forget();
+        onRowsRefreshed(change);
+    };
+    l.behindChanged = [this] {
+        db::DataSet* ds = dataSet();
+        behindChanged(ds && ds->isActive() && ds->isBehind());
+    };
     l.destroyed = [this] {
         m_listener = 0;
         m_source = nullptr;
@@ -197,6 +205,9 @@ void TDBGrid::setReadOnly(bool on)
     if (on && m_editor)
         closeEditor(m_editor, QAbstractItemDelegate::NoHint);
     applyOptions();
+    // a record inserted while the grid was read-only is typed into from now on
+    if (!on && dataSet() && dataSet()->state() == db::DataSetState::Insert)
+        enterNewRecord();
 }
 
 void TDBGrid::applyOptions()
@@ -390,6 +401,47 @@ int TDBGrid::textWidth(const QString& text) const
     return *it;
 }
 
+void TDBGrid::behindChanged(bool)
+{
+}
+
+void TDBGrid::onRowsRefreshed(const db::RowsRefreshed& change)
+{
+    // The view moves its current index and selection with the rows; the rows the selection
+    // names are read once the model says what the data set holds, not at each removal.
+    m_restoring = true;
+    m_syncing = true;
+    m_model->rowsRefreshed(change);
+    m_syncing = false;
+    m_restoring = false;
+    db::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    if (hasOption(dgMultiSelect)) {
+        m_selected.clear();
+        QList<int> rows;
+        for (const QItemSelectionRange& range : selectionModel()->selection())
+            for (int r = range.top(); r <= range.bottom(); ++r)
+                rows << r;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (int r : rows)
+            if (r < ds->fetchedRowCount())
+                m_selected << ds->bookmarkAt(r);
+    }
+    // the clerk's row: where the data set has it, without scrolling the rows they look at
+    const int row = ds->currentRow();
+    if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0
+        && (!currentIndex().isValid() || currentIndex().row() != row)) {
+        const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(m_model->index(row, col), QItemSelectionModel::NoUpdate);
+        m_syncing = false;
+    }
+    if (change.currentChanged)
+        m_model->refreshRow(row);
+}
+
 void TDBGrid::onActiveChanged()
 {
     rebuildDefaultColumns();
@@ -398,6 +450,7 @@ void TDBGrid::onActiveChanged()
     m_model->reload();
     db::DataSet* ds = dataSet();
     linkActive(ds && ds->isActive());
+    behindChanged(ds && ds->isActive() && ds->isBehind());
 }
 
 void TDBGrid::onDataSetChanged()
@@ -437,6 +490,36 @@ void TDBGrid::onStateChanged()
     else if (ds)
         m_model->refreshRow(ds->currentRow());
     syncCurrentFromDataSet();
+    const bool inserting = ds && ds->state() == db::DataSetState::Insert;
+    if (inserting && !m_inserting)
+        enterNewRecord();
+    m_inserting = inserting;
+}
+
+bool TDBGrid::startsNewRecord(int columnIndex) const
+{
+    return canEditColumn(columnIndex);
+}
+
+void TDBGrid::enterNewRecord()
+{
+    db::DataSet* ds = dataSet();
+    const int row = ds ? ds->currentRow() : -1;
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int current = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (current >= 0 && !isColumnHidden(current) && startsNewRecord(current))
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c) || !startsNewRecord(c))
+            continue;
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(m_model->index(row, c), hasOption(dgMultiSelect) ? QItemSelectionModel::NoUpdate
+                                                                                           : QItemSelectionModel::ClearAndSelect);
+        m_syncing = false;
+        scrollTo(m_model->index(row, c));
+        return;
+    }
 }
 
 void TDBGrid::onUpdateData()
@@ -590,7 +673,10 @@ bool TDBGrid::writeCell(int row, int columnIndex, const QString& text)
             return false;
         ds->edit();
     }
+    const QString before = f->text();
     f->setText(text);
+    if (m_onCellTyped && f->text() != before)
+        m_onCellTyped(this, *f);
     return true;
 }
 
@@ -779,6 +865,8 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
             if (column >= 0 && ds->currentRow() >= 0 && ds->currentRow() < m_model->rowCount()
                 && currentIndex() != m_model->index(ds->currentRow(), column))
                 setCurrentIndex(m_model->index(ds->currentRow(), column));
+            // unless that column is one the user does not type into
+            enterNewRecord();
             key = 0;
         }
         break;

@@ -370,3 +370,49 @@ int checkPasswords()
     }
     return 0;
 }
+
+int setRolePassword(const std::vector<std::string>& args)
+{
+    if (args.size() != 2) {
+        std::fputs("usage: erpsetup rolepassword DATABASE ROLE\n", stderr);
+        return 2;
+    }
+    try {
+        const std::string& role = args[1];
+        std::string password;
+        if (isatty(STDIN_FILENO)) {
+            std::signal(SIGINT, interrupted);
+            std::signal(SIGTERM, interrupted);
+            password = askPassword("the login " + role, false);
+        } else {
+            const std::optional<std::string> line = readLine();
+            if (!line)
+                throw Failure("the input ended before the password of the login " + role);
+            if (const std::string wrong = refusal(*line); !wrong.empty())
+                throw Failure("the password of the login " + role + ": " + wrong);
+            password = *line;
+        }
+        const char* keywords[] = {"dbname", "fallback_application_name", nullptr};
+        const char* values[] = {args[0].c_str(), "erpsetup", nullptr};
+        Conn conn(PQconnectdbParams(keywords, values, 1), &PQfinish);
+        if (PQstatus(conn.get()) != CONNECTION_OK)
+            throw Failure(PQerrorMessage(conn.get()));
+        const std::string verifier = scramVerifier(conn.get(), scramText(password, false), role);
+        char* name = PQescapeIdentifier(conn.get(), role.c_str(), role.size());
+        char* literal = PQescapeLiteral(conn.get(), verifier.c_str(), verifier.size());
+        const std::string sql = name && literal ? "alter role " + std::string(name) + " password " + literal : std::string();
+        PQfreemem(name);
+        PQfreemem(literal);
+        if (sql.empty())
+            throw Failure(PQerrorMessage(conn.get()));
+        run(conn.get(), sql.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        restoreEcho();
+        std::string message = e.what();
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        std::fprintf(stderr, "erpsetup rolepassword: %s; nothing was stored\n", message.c_str());
+        return 1;
+    }
+}
