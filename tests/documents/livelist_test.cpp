@@ -242,7 +242,6 @@ TEST_F(LiveList, ABurstOfTenThousandChangesIsAppliedInStepsThatKeepTheWindowResp
     EXPECT_GE(steps, (10000 + db::LiveRows::batchSize() - 1) / db::LiveRows::batchSize());
     EXPECT_LE(stats.largestStep, db::LiveRows::batchSize());
     EXPECT_GE(ticks, steps);
-    // the whole burst took long enough to show that it was not one step
     std::printf("[ live ] %d steps, longest step %.1f ms, longest gap of the event loop %lld ms\n", steps,
                 stats.longestStepNs / 1e6, static_cast<long long>(longestGap));
     EXPECT_LT(longestGap, 5000); // generous (a loaded machine): the bound of a step is its batch, checked above
