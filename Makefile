@@ -71,8 +71,15 @@ fuzz-run: fuzz
 	    | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|property broken|Test unit written" || exit 1; \
 	done
 
+# the package, then its desktop entries and the package itself checked where the tools are
+# installed (apt-get install desktop-file-utils lintian): an error of either fails the target
 package: build
 	@cmake --build $(BUILD) --target package
+	@if command -v desktop-file-validate >/dev/null; then desktop-file-validate packaging/*.desktop; \
+	else echo "package: desktop-file-validate is not installed; the desktop entries are not checked"; fi
+	@deb=$$(ls -t $(BUILD)/velmora-erp_*.deb | head -n 1); \
+	if command -v lintian >/dev/null; then echo "lintian $$deb"; lintian --fail-on error "$$deb"; \
+	else echo "package: lintian is not installed; $$deb is not checked"; fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

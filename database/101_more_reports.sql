@@ -3,7 +3,8 @@
 -- received, per supplier (Purchasing).
 --
 -- The movements are the stock ledger's (120_stock_ledger.sql): opening stock
--- once a warehouse has taken it in, goods receipts while approved or audited;
+-- once a warehouse has taken it in, goods receipts, deliveries, production
+-- completions and stock corrections while approved or audited;
 -- open documents (NA) are drafts and move nothing. The same rule counts what
 -- has been received against a purchase order.
 
@@ -33,22 +34,27 @@ begin
     end if;
 
     return query
-        with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq) as (
+        with moves (move_date, doc_type, doc_no, loca_code, partner, qty_in, qty_out, seq, moved, move_id) as (
             select m.move_date::date,
                    (case m.doc_type when 'INI' then '期初開倉' when 'GRN' then '進貨驗收' when 'DN' then '銷售出貨'
+                         when 'PC' then case when m.qty >= 0 then '生產入庫' else '生產領料' end
+                         when 'ADJ' then '庫存調整'
                          else m.doc_type end)::varchar,
                    m.doc_no::varchar, m.loca_code::varchar,
                    (case m.doc_type when 'INI' then i.remark when 'GRN' then s.supp_name
-                         when 'DN' then c.cust_name end)::varchar,
+                         when 'DN' then c.cust_name when 'PC' then p.mo_no when 'ADJ' then a.remark end)::varchar,
                    (case when m.qty >= 0 then m.qty end)::numeric(14,3),
                    (case when m.qty < 0 then -m.qty end)::numeric(14,3),
-                   case m.doc_type when 'INI' then 1 when 'GRN' then 2 else 3 end
+                   case m.doc_type when 'INI' then 1 when 'GRN' then 2 else 3 end,
+                   m.move_date, m.move_id
               from stockmove m
               left join inistock i on m.doc_type = 'INI' and i.ini_no = m.doc_no
               left join grn g on m.doc_type = 'GRN' and g.grn_no = m.doc_no
               left join supplier s on s.supp_code = g.supp_code
               left join dn d on m.doc_type = 'DN' and d.dn_no = m.doc_no
               left join customer c on c.cust_code = d.cust_code
+              left join pc p on m.doc_type = 'PC' and p.pc_no = m.doc_no
+              left join adj a on m.doc_type = 'ADJ' and a.adj_no = m.doc_no
              where m.item_code = code),
         opening (qty) as (
             select coalesce(sum(coalesce(m.qty_in, 0) - coalesce(m.qty_out, 0)), 0)::numeric(14,3)
@@ -64,7 +70,7 @@ begin
                        row_number() over w
                   from moves m cross join opening o
                  where m.move_date >= stock_movements.date_from and m.move_date <= stock_movements.date_to
-                window w as (order by m.move_date, m.seq, m.doc_no, m.qty_in, m.qty_out
+                window w as (order by m.moved, m.seq, m.doc_no, m.move_id
                              rows between unbounded preceding and current row)) r
          order by r.n;
 end;

@@ -9,7 +9,8 @@
 -- The month-end mark and the taken-in flag stay the closing's and the
 -- taking-in's (erp_doc_guard): setting them is no change of the document here.
 -- Refusals: SQLSTATE 23514 (check_violation), constraint
---   erp_doc_approved   a change of an approved or audited document or its lines
+--   erp_doc_approved   a change or a delete of an approved or audited document or
+--                      its lines (a delete has a wording of its own)
 --   erp_doc_new_status a document entered other than open
 --   erp_doc_status     a status change together with other changes
 --
@@ -39,7 +40,7 @@ begin
     end if;
     if tg_op = 'DELETE' then
         if old.status::text in ('OP', 'FP') then
-            raise exception '數據已經批準(審核),不能進行修改操作......'
+            raise exception '單據已經批準(審核),不能刪除......'
                 using errcode = 'check_violation', constraint = 'erp_doc_approved', table = tg_table_name;
         end if;
         return old;
@@ -89,7 +90,7 @@ begin
                        tg_argv[0], tg_argv[1])
             into st using k;
         if st in ('OP', 'FP') and tg_op = 'DELETE' then
-            raise exception '數據已經批準(審核),不能進行修改操作......'
+            raise exception '單據已經批準(審核),不能刪除......'
                 using errcode = 'check_violation', constraint = 'erp_doc_approved', table = tg_table_name;
         end if;
         if st in ('OP', 'FP') then
@@ -158,11 +159,15 @@ begin
     end loop;
 end $$;
 
-insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
-    ('fdberror', 'rule', 'Approved document is frozen', '單據已經批準(審核),不能進行修改操作......', '单据已经批准(审核),不能进行修改操作......'),
-    ('fdberror', 'rule', 'Approved: cannot delete', '數據已經批準(審核),不能進行修改操作......', '数据已经批准(审核),不能进行修改操作......'),
-    ('fdberror', 'rule', 'New documents are entered NA', '新單據只能以未批準狀態(NA)建立......', '新单据只能以未批准状态(NA)建立......'),
-    ('fdberror', 'rule', 'Change the status alone', '單據狀態只能由批準、取消或審核單獨變更,請先保存或放棄修改......', '单据状态只能由批准、取消或审核单独变更,请先保存或放弃修改......');
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fdberror', 'rule', 'Approved document is frozen', '單據已經批準(審核),不能進行修改操作......', '单据已经批准(审核),不能进行修改操作......',
+     'The document is approved (audited) and cannot change......'),
+    ('fdberror', 'rule', 'Approved: cannot delete', '單據已經批準(審核),不能刪除......', '单据已经批准(审核),不能删除......',
+     'The document is approved (audited) and cannot be deleted......'),
+    ('fdberror', 'rule', 'New documents are entered NA', '新單據只能以未批準狀態(NA)建立......', '新单据只能以未批准状态(NA)建立......',
+     'A new document is entered as not approved (NA)......'),
+    ('fdberror', 'rule', 'Change the status alone', '單據狀態只能由批準、取消或審核單獨變更,請先保存或放棄修改......', '单据状态只能由批准、取消或审核单独变更,请先保存或放弃修改......',
+     'The status changes alone (approve, cancel, audit): save or cancel the changes first......');
 
 insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap) values
     ('fdberror', 'rule', 'Table %1 has no closing guard', '單據表%1沒有月結檢查,不能月結......', '单据表%1没有月结检查,不能月结......');

@@ -4,6 +4,10 @@
 --        document's initflag to "Y"; taken in, it can no longer change)
 --   GRN  goods receipt, when it is approved or audited (status OP or FP)
 --   DN   delivery note (130_delivery_notes.sql), out, when approved or audited
+--   PC   production completion (140_production_completion.sql), when approved or
+--        audited: the product in, its components out
+--   ADJ  stock correction (142_stock_corrections.sql), in or out by the sign of
+--        each line, when approved or audited
 -- A document whose approval is cancelled (back to NA) takes its movements out
 -- again. Sales orders move nothing: an order is a promise, not a delivery.
 --
@@ -26,7 +30,7 @@
 
 create table stockmove (
     move_id    bigint generated always as identity primary key,
-    doc_type   char10 not null,      -- INI, GRN, DN
+    doc_type   char10 not null,      -- INI, GRN, DN, PC, ADJ
     doc_no     char20 not null,
     line_no    integer,
     move_date  timestamp(0) not null,   -- the document's date
@@ -142,6 +146,24 @@ begin
             select 'DN', h.dn_no, l.line_no, h.dn_date, l.item_code, h.loca_code, -l.qty, l.price
               from dn h join dnline l on l.dn_no = h.dn_no
              where h.dn_no = doc
+             order by l.item_code, l.line_no;
+    elsif kind = 'PC' then
+        -- production completion (140_production_completion.sql): the product into the
+        -- document's warehouse (line 0), each component out of the warehouse of its line
+        insert into stockmove (doc_type, doc_no, line_no, move_date, item_code, loca_code, qty, price)
+            select 'PC', m.pc_no, m.line_no, m.pc_date, m.item_code, m.loca_code, m.qty, null
+              from (select h.pc_no, 0 as line_no, h.pc_date, h.item_code, h.loca_code, h.qty
+                      from pc h where h.pc_no = doc
+                    union all
+                    select h.pc_no, l.line_no, h.pc_date, l.item_code, l.loca_code, -l.qty
+                      from pc h join pcline l on l.pc_no = h.pc_no where h.pc_no = doc) m
+             order by m.item_code, m.line_no;
+    elsif kind = 'ADJ' then
+        -- stock corrections (142_stock_corrections.sql): each line's signed quantity
+        insert into stockmove (doc_type, doc_no, line_no, move_date, item_code, loca_code, qty, price)
+            select 'ADJ', h.adj_no, l.line_no, h.adj_date, l.item_code, h.loca_code, l.qty, l.price
+              from adj h join adjline l on l.adj_no = h.adj_no
+             where h.adj_no = doc
              order by l.item_code, l.line_no;
     elsif kind = 'INI' then
         insert into stockmove (doc_type, doc_no, line_no, move_date, item_code, loca_code, qty, price)

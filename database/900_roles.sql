@@ -33,12 +33,14 @@ create table SysUserGroup (
     primary key (usercode, groupname)
 );
 
--- failed logins per user; locked after the fifth in a row, until an administrator unlocks
+-- failed logins per user: from the fifth in a row the login is closed for a time that doubles
+-- with each further one (waituntil); the tenth locks it until an administrator unlocks
 create table SysLoginFail (
-    usercode  char10 primary key references zquser (usercode) on update cascade on delete cascade,
-    failures  integer not null default 0,
-    lastfail  timestamp(0),
-    locked    boolean not null default false
+    usercode   char10 primary key references zquser (usercode) on update cascade on delete cascade,
+    failures   integer not null default 0,
+    lastfail   timestamp(0),
+    waituntil  timestamp(0),
+    locked     boolean not null default false
 );
 
 -- when each user's login password was last set (the server keeps only its verifier)
@@ -183,6 +185,10 @@ begin
         raise exception '月結記錄只能由月結產生,不能修改或刪除......'
             using errcode = 'insufficient_privilege', table = tg_table_name;
     end if;
+    -- a delete sets no mark (erp_doc_guard refuses the delete of a closed document)
+    if tg_op = 'DELETE' then
+        return old;
+    end if;
     n := to_jsonb(new);
     o := case when tg_op = 'UPDATE' then to_jsonb(old) else '{}'::jsonb end;
     if (n ->> 'monend_code') is distinct from (o ->> 'monend_code')
@@ -247,104 +253,157 @@ begin
 end $$;
 select erp_rights_attach();
 
--- Grants of one user's login from the repository; the login is created when missing
--- (without a password it cannot log in), and its groups follow SysUserGroup.
-create function erp_rights_sync_user(code text) returns void
+-- The logins of some users from the repository, set-based: each login is created when missing
+-- (without a password it cannot log in), its groups follow SysUserGroup, and the grants that
+-- the rights give are compared with those the login holds, so that only the differences are
+-- granted or revoked (revokes first: revoking a table's update also takes its columns').
+create function erp_rights_sync_users(codes text[]) returns void
     language plpgsql security definer set search_path = public, pg_temp as $$
 declare
-    r text := erp_user_role(code);
+    usr record;
     t record;
-    cols text;
 begin
-    if r is null then
+    if not exists (select 1 from SysRole) or coalesce(cardinality(codes), 0) = 0 then
         return;
     end if;
-    if not exists (select 1 from pg_roles where rolname = r) then
-        execute format('create role %I login', r);
-    end if;
-    for t in select g, g = 'clerks'
-                        or exists (select 1 from SysUserGroup s where lower(trim(s.usercode)::text) = lower(trim(code))
-                                                                  and s.groupname = g) as member,
-                    exists (select 1 from pg_auth_members m
-                             where m.roleid = (select oid from pg_roles where rolname = erp_group_role(g))
-                               and m.member = (select oid from pg_roles where rolname = r)) as now
-               from unnest(array['clerks', 'implementers', 'administrators']) g loop
-        if t.member and not t.now then
-            execute format('grant %I to %I', erp_group_role(t.g), r);
-        elsif t.now and not t.member then
-            execute format('revoke %I from %I', erp_group_role(t.g), r);
+    for usr in select trim(z.usercode)::text as code, erp_user_role(z.usercode) as r from zquser z
+              where lower(trim(z.usercode)::text) in (select lower(trim(c)) from unnest(codes) c) loop
+        if not exists (select 1 from pg_roles where rolname = usr.r) then
+            execute format('create role %I login', usr.r);
         end if;
-    end loop;
-
-    for t in select c.relname::text as tab from pg_class c
-              where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p')
-                and c.relname not in (select erp_protected_tables())
-    loop
-        execute format('revoke insert, update, delete on %I from %I', t.tab, r);
+        for t in select g, g = 'clerks'
+                            or exists (select 1 from SysUserGroup s where lower(trim(s.usercode)::text) = lower(usr.code)
+                                                                      and s.groupname = g) as member,
+                        exists (select 1 from pg_auth_members m
+                                 where m.roleid = (select oid from pg_roles where rolname = erp_group_role(g))
+                                   and m.member = (select oid from pg_roles where rolname = usr.r)) as now
+                   from unnest(array['clerks', 'implementers', 'administrators']) g loop
+            if t.member and not t.now then
+                execute format('grant %I to %I', erp_group_role(t.g), usr.r);
+            elsif t.now and not t.member then
+                execute format('revoke %I from %I', erp_group_role(t.g), usr.r);
+            end if;
+        end loop;
     end loop;
 
     for t in
-        with rights as (
-            select ft.tablename, ft.detail,
+        with users as (
+            select lower(trim(z.usercode)::text) as code, r.rolname::text as role, r.oid as roleoid
+              from zquser z join pg_roles r on r.rolname = erp_user_role(z.usercode)
+             where lower(trim(z.usercode)::text) in (select lower(trim(c)) from unnest(codes) c)),
+        writable as (
+            select c.oid, c.relname::text as tablename from pg_class c
+             where c.relnamespace = 'public'::regnamespace and c.relkind in ('r', 'p')
+               and c.relname not in (select erp_protected_tables())),
+        lines as (
+            select u.role, ft.tablename, ft.detail,
                    coalesce(lower(rtrim(l.insertop)) = 'y', false) as ins,
                    coalesce(lower(rtrim(l.editop)) = 'y', false) or coalesce(lower(rtrim(l.updateop)) = 'y', false) as upd,
                    coalesce(lower(rtrim(l.deleteop)) = 'y', false) as del,
                    coalesce(lower(rtrim(l.opop)) = 'y', false) or coalesce(lower(rtrim(l.naop)) = 'y', false)
                        or coalesce(lower(rtrim(l.fpop)) = 'y', false) as stat
-              from zquserline l join erp_form_tables ft on lower(ft.formname) = lower(l.formname::text)
-             where lower(trim(l.usercode)::text) = lower(trim(code)))
-        select tablename,
-               bool_or(ins or (detail and upd)) as ins,
-               bool_or(upd) as upd,
-               bool_or(del or (detail and (ins or upd))) as del,
-               bool_or(stat) as stat
-          from rights group by tablename
+              from users u
+              join zquserline l on lower(trim(l.usercode)::text) = u.code
+              join erp_form_tables ft on lower(ft.formname) = lower(l.formname::text)),
+        rights as (
+            select role, tablename,
+                   bool_or(ins or (detail and upd)) as ins,
+                   bool_or(upd) as upd,
+                   bool_or(del or (detail and (ins or upd))) as del,
+                   bool_or(stat) as stat
+              from lines group by role, tablename),
+        wanted as (
+            select role, tablename, 'INSERT'::text as priv, ''::text as col from rights where ins
+            union all select role, tablename, 'UPDATE', '' from rights where upd
+            union all select role, tablename, 'DELETE', '' from rights where del
+            union all
+            select r.role, r.tablename, 'UPDATE', a.attname::text
+              from rights r join writable w on w.tablename = r.tablename
+              join pg_attribute a on a.attrelid = w.oid and not a.attisdropped
+                                 and a.attname in ('status', 'opdate', 'fpdate', 'modiuser')
+             where r.stat and not r.upd),
+        held as (
+            select u.role, w.tablename, x.privilege_type::text as priv, ''::text as col
+              from users u cross join writable w
+              join pg_class c on c.oid = w.oid
+              cross join lateral aclexplode(c.relacl) x
+             where x.grantee = u.roleoid and x.privilege_type in ('INSERT', 'UPDATE', 'DELETE')
+            union all
+            select u.role, w.tablename, x.privilege_type::text, a.attname::text
+              from users u cross join writable w
+              join pg_attribute a on a.attrelid = w.oid and a.attacl is not null and not a.attisdropped
+              cross join lateral aclexplode(a.attacl) x
+             where x.grantee = u.roleoid and x.privilege_type = 'UPDATE')
+        select 'revoke' as verb, g.* from (select * from held except select * from wanted) g
+        union all
+        select 'grant', g.* from (select * from wanted except select * from held) g
+        order by 1 desc
     loop
-        if t.ins then execute format('grant insert on %I to %I', t.tablename, r); end if;
-        if t.upd then execute format('grant update on %I to %I', t.tablename, r); end if;
-        if t.del then execute format('grant delete on %I to %I', t.tablename, r); end if;
-        if t.stat and not t.upd then
-            select string_agg(quote_ident(a.attname), ', ') into cols
-              from pg_attribute a
-             where a.attrelid = t.tablename::regclass and not a.attisdropped
-               and a.attname in ('status', 'opdate', 'fpdate', 'modiuser');
-            if cols is not null then
-                execute format('grant update (%s) on %I to %I', cols, t.tablename, r);
-            end if;
-        end if;
+        execute format('%s %s %s on %I %s %I', t.verb, t.priv,
+                       case when t.col = '' then '' else format('(%I)', t.col) end, t.tablename,
+                       case t.verb when 'grant' then 'to' else 'from' end, t.role);
     end loop;
 end $$;
+
+create function erp_rights_sync_user(code text) returns void
+    language sql security definer set search_path = public, pg_temp as $$
+    select erp_rights_sync_users(array[code])
+$$;
 
 create function erp_rights_sync() returns void
-    language plpgsql security definer set search_path = public, pg_temp as $$
-declare
-    u record;
-begin
-    if not exists (select 1 from SysRole) then
-        return;
-    end if;
-    for u in select trim(usercode)::text as code from zquser loop
-        perform erp_rights_sync_user(u.code);
-    end loop;
-end $$;
+    language sql security definer set search_path = public, pg_temp as $$
+    select erp_rights_sync_users(array(select trim(usercode)::text from zquser))
+$$;
 
+-- The grants follow every change of the users, their rights and groups, the forms and their
+-- statements: the logins of the users whose rights the changed rows touch are synchronised.
 create function erp_rights_follow() returns trigger
     language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    changed jsonb[] := '{}';
+    codes text[];
 begin
-    perform erp_rights_sync();
+    if not exists (select 1 from SysRole) then
+        return null;
+    end if;
+    if tg_op = 'TRUNCATE' then
+        perform erp_rights_sync();
+        return null;
+    end if;
+    if tg_op in ('INSERT', 'UPDATE') then
+        changed := changed || array(select to_jsonb(n) from newrows n);
+    end if;
+    if tg_op in ('UPDATE', 'DELETE') then
+        changed := changed || array(select to_jsonb(o) from oldrows o);
+    end if;
+    if tg_table_name in ('zquser', 'zquserline', 'sysusergroup') then
+        codes := array(select distinct trim(r ->> 'usercode') from unnest(changed) r);
+    elsif tg_table_name = 'form' then
+        codes := array(select distinct trim(l.usercode)::text from zquserline l
+                        where lower(trim(l.formname)::text) in (select lower(trim(r ->> 'name')) from unnest(changed) r));
+    elsif tg_table_name = 'sql' then
+        codes := array(select distinct trim(l.usercode)::text from zquserline l join form f on lower(trim(f.name)::text) = lower(trim(l.formname)::text)
+                        where f.sqlid in (select (r ->> 'id')::integer from unnest(changed) r));
+    end if;
+    perform erp_rights_sync_users(codes);
     return null;
 end $$;
 
-create trigger erp_rights_follow after insert or update or delete or truncate on zquser
-    for each statement execute function erp_rights_follow();
-create trigger erp_rights_follow after insert or update or delete or truncate on zquserline
-    for each statement execute function erp_rights_follow();
-create trigger erp_rights_follow after insert or update or delete or truncate on SysUserGroup
-    for each statement execute function erp_rights_follow();
-create trigger erp_rights_follow after insert or update or delete or truncate on form
-    for each statement execute function erp_rights_follow();
-create trigger erp_rights_follow after insert or update or delete or truncate on sql
-    for each statement execute function erp_rights_follow();
+do $$
+declare
+    t text;
+begin
+    foreach t in array array['zquser', 'zquserline', 'sysusergroup', 'form', 'sql'] loop
+        execute format('create trigger erp_rights_follow_insert after insert on %I referencing new table as newrows '
+                       'for each statement execute function erp_rights_follow()', t);
+        execute format('create trigger erp_rights_follow_update after update on %I referencing old table as oldrows '
+                       'new table as newrows for each statement execute function erp_rights_follow()', t);
+        execute format('create trigger erp_rights_follow_delete after delete on %I referencing old table as oldrows '
+                       'for each statement execute function erp_rights_follow()', t);
+        execute format('create trigger erp_rights_follow_truncate after truncate on %I '
+                       'for each statement execute function erp_rights_follow()', t);
+    end loop;
+end $$;
 
 -- a removed user's login goes with them
 create function erp_user_removed() returns trigger
@@ -416,9 +475,16 @@ begin
     execute format('alter role %I login password %L', erp_group_role('login'), verifier);
 end $$;
 
--- Login throttling. The login dialog reports a refused password through the pre-login role;
--- the fifth in a row locks the user's login (nologin) until an administrator unlocks it.
--- Returns the failures counted so far; a locked user answers 5 or more.
+-- Login throttling. The login dialog reports a refused password through the pre-login role.
+-- From the fifth refusal in a row the server closes the user's login (nologin) for
+-- erp_login_delay(failures): 30 seconds, doubling with each further refusal; the tenth locks it
+-- until an administrator unlocks it. Returns the failures counted so far.
+create function erp_login_delay(failures integer) returns interval
+    language sql immutable as $$
+    select case when failures < 5 then interval '0'
+                else least(interval '30 seconds' * power(2, least(failures - 5, 20)), interval '1 hour') end
+$$;
+
 create function erp_login_failed(code text) returns integer
     language plpgsql security definer set search_path = public, pg_temp as $$
 declare
@@ -433,7 +499,9 @@ begin
     on conflict (usercode) do update set failures = f.failures + 1, lastfail = excluded.lastfail
     returning failures into n;
     if n >= 5 then
-        update SysLoginFail set locked = true where lower(trim(usercode)::text) = lower(trim(code));
+        update SysLoginFail set locked = n >= 10,
+                                waituntil = case when n >= 10 then null else localtimestamp(0) + erp_login_delay(n) end
+         where lower(trim(usercode)::text) = lower(trim(code));
         if exists (select 1 from pg_roles where rolname = r) then
             execute format('alter role %I nologin', r);
         end if;
@@ -441,11 +509,34 @@ begin
     return n;
 end $$;
 
--- whether a user's login is locked (the login dialog tells it apart from a wrong password)
+-- whether a user's login is locked until an administrator unlocks it (the login dialog tells it
+-- apart from a wrong password)
 create function erp_login_locked(code text) returns boolean
     language sql stable security definer set search_path = public, pg_temp as $$
     select coalesce((select locked from SysLoginFail where lower(trim(usercode)::text) = lower(trim(code))), false)
 $$;
+
+-- The seconds a user's login stays closed after refused passwords; 0 when it is open. A login
+-- whose time is over is opened again here (the login dialog asks before each attempt).
+create function erp_login_wait(code text) returns integer
+    language plpgsql security definer set search_path = public, pg_temp as $$
+declare
+    f record;
+    r text := erp_user_role(code);
+begin
+    select * into f from SysLoginFail where lower(trim(usercode)::text) = lower(trim(code)) for update;
+    if not found or f.locked or f.waituntil is null then
+        return 0;
+    end if;
+    if f.waituntil > localtimestamp(0) then
+        return greatest(1, ceil(extract(epoch from f.waituntil - localtimestamp(0)))::integer);
+    end if;
+    update SysLoginFail set waituntil = null where usercode = f.usercode;
+    if exists (select 1 from pg_roles where rolname = r) then
+        execute format('alter role %I login', r);
+    end if;
+    return 0;
+end $$;
 
 -- a successful login starts the count again
 create function erp_login_succeeded() returns void
@@ -465,8 +556,8 @@ begin
     end if;
 end $$;
 
-revoke execute on function erp_rights_sync_user(text), erp_rights_sync(), erp_rights_follow(),
-    erp_user_removed() from public;
+revoke execute on function erp_rights_sync_users(text[]), erp_rights_sync_user(text), erp_rights_sync(),
+    erp_rights_follow(), erp_user_removed() from public;
 
 -- Converts the database to a login per user: run once by the database's owner, who needs
 -- CREATEROLE. Creates the groups and the users' logins (without passwords: set them with
@@ -625,3 +716,34 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fdberror', 'rule', 'No right to this password',
      '你沒有修改此用戶密碼的權限......', '你没有修改此用户密码的权限......',
      'You have no right to change this user''s password......');
+
+-- a right the clerk's login does not hold, naming the window that keeps the table or runs the
+-- function (%1); another user's own settings
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fdberror', 'deniedselect', 'No right to read %1',
+     '你沒有查看「%1」資料的權限,請聯系系統管理員......', '你没有查看「%1」资料的权限,请联系系统管理员......',
+     'You have no right to read %1; please ask the administrator......'),
+    ('fdberror', 'deniedinsert', 'No right to add to %1',
+     '你沒有在「%1」中新增資料的權限,請聯系系統管理員......', '你没有在「%1」中新增资料的权限,请联系系统管理员......',
+     'You have no right to add to %1; please ask the administrator......'),
+    ('fdberror', 'deniedupdate', 'No right to change %1',
+     '你沒有修改「%1」資料的權限,請聯系系統管理員......', '你没有修改「%1」资料的权限,请联系系统管理员......',
+     'You have no right to change %1; please ask the administrator......'),
+    ('fdberror', 'denieddelete', 'No right to delete from %1',
+     '你沒有刪除「%1」資料的權限,請聯系系統管理員......', '你没有删除「%1」资料的权限,请联系系统管理员......',
+     'You have no right to delete from %1; please ask the administrator......'),
+    ('fdberror', 'deniedrun', 'No right to run %1',
+     '你沒有執行「%1」的權限,請聯系系統管理員......', '你没有执行「%1」的权限,请联系系统管理员......',
+     'You have no right to run %1; please ask the administrator......'),
+    ('fdberror', 'ownrows', 'Only your own settings',
+     '這是其他用戶的個人設定,只能由其本人修改......', '这是其他用户的个人设定,只能由其本人修改......',
+     'These are another user''s own settings: only they can change them......'),
+    ('fdberror', 'denied0', 'No right to do this',
+     '你沒有執行此操作的權限,請聯系系統管理員......', '你没有执行此操作的权限,请联系系统管理员......',
+     'You have no right to do this; please ask the administrator......');
+
+-- a login closed for a while after refused passwords (%1: the seconds left)
+insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngCap) values
+    ('fmessage', 'message', 'LoginClosed',
+     '登錄失敗次數太多,此用戶暫時不能登錄,請%1秒後再試......', '登录失败次数太多,此用户暂时不能登录,请%1秒后再试......',
+     'Too many wrong passwords: this user cannot log in for %1 seconds......');

@@ -210,6 +210,51 @@ double pairedChunkedRatio(const Link& link, int pairs)
     return ratios[ratios.size() / 2];
 }
 
+// The first row in libpq and the first painted rows of the grid, in interleaved pairs on the
+// same link: the median of each pair's difference, so that the figure is one run's and never
+// two separate runs subtracted. Answers {first row, painted after it}.
+std::pair<double, double> pairedFirstPaint(const Link& link, int pairs)
+{
+    db::Query q(link.connection);
+    q.setSql(QString::fromLatin1(kSelect));
+    q.setAsyncFetch(true);
+    TDataSource source(nullptr, &q);
+    TDBGrid grid;
+    grid.resize(1000, 700);
+    grid.setDataSource(&source);
+    grid.show();
+    QCoreApplication::processEvents();
+    std::vector<double> firstRows, after;
+    for (int i = 0; i < pairs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        PQsendQuery(link.raw, kSelect);
+        PQsetSingleRowMode(link.raw);
+        PGresult* r = PQgetResult(link.raw);
+        const double firstRow = seconds(t);
+        PQclear(r);
+        PGcancel* cancel = PQgetCancel(link.raw);
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+        while (PGresult* rest = PQgetResult(link.raw))
+            PQclear(rest);
+        t.restart();
+        q.open();
+        grid.viewport()->repaint();
+        const double painted = seconds(t);
+        q.close();
+        link.connection->execute(QStringLiteral("select 1"));
+        firstRows.push_back(firstRow);
+        after.push_back(painted - firstRow);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2] * 1e3;
+    };
+    return {median(firstRows), median(after)};
+}
+
 std::string name(const char* what, const Link& link)
 {
     return std::string(what) + "/" + link.name;
@@ -322,13 +367,11 @@ int main(int argc, char** argv)
     for (const Link& link : g_links) {
         const double whole = collector.time(name("WholeOpen", link));
         const double chunked = collector.time(name("ChunkedOpen", link));
-        const double firstRow = collector.time(name("FirstRowArrives", link));
-        const double firstRows = collector.time(name("FirstRows", link));
         const double firstPaint = collector.time(name("FirstPaint", link));
-        std::printf("  %s: the first row arrives after %.1f ms; first rows there %.1f ms later, painted %.1f ms "
-                    "later (target <= 100 ms, %s)\n",
-                    link.name.c_str(), firstRow, firstRows - firstRow, firstPaint - firstRow,
-                    verdict(firstPaint - firstRow <= 100.0));
+        const auto [firstRow, paintedAfter] = pairedFirstPaint(link, 15);
+        std::printf("  %s: the first row arrives after %.1f ms in libpq; the grid's first rows are painted %.1f ms "
+                    "after it (medians of 15 interleaved pairs; target <= 5 ms, %s)\n",
+                    link.name.c_str(), firstRow, paintedAfter, verdict(paintedAfter <= 5.0));
         std::printf("  %s: first paint / whole open (%.0f ms): %.3f (target <= 0.2, %s)\n", link.name.c_str(), whole,
                     firstPaint / whole, verdict(firstPaint / whole <= 0.2));
         const double paired = pairedChunkedRatio(link, link.name == "local" ? 9 : 7);

@@ -53,12 +53,15 @@ struct Setup {
 Setup* setup = nullptr;
 const QString kStatement = QStringLiteral("select code,name,qty,price,made,memo from bench_list");
 
+// Both opens read the whole result: the list's open returns after its first rows and fetches
+// the rest while the event loop runs, so fetchAll() waits for the last row in both.
 void BM_PlainDataSetOpen(benchmark::State& state)
 {
     db::Query query(&setup->connection);
     query.setSql(kStatement);
     for (auto _ : state) {
         query.open();
+        query.fetchAll();
         benchmark::DoNotOptimize(query.recordCount());
         query.close();
     }
@@ -77,10 +80,14 @@ void BM_VqQueryOpenWithCaptions(benchmark::State& state)
     query.SetSqlId(QStringLiteral("1"));
     for (auto _ : state) {
         query.open();
+        query.fetchAll();
         benchmark::DoNotOptimize(query.recordCount());
         query.close();
     }
     query.open();
+    query.fetchAll();
+    if (query.recordCount() != kRows)
+        state.SkipWithError("the list did not read every row");
     if (query.fieldByName(QStringLiteral("code"))->displayLabel() != QStringLiteral("編號"))
         state.SkipWithError("captions were not applied");
 }
@@ -115,22 +122,39 @@ void BM_VqOpenOneRow(benchmark::State& state)
 }
 BENCHMARK(BM_VqOpenOneRow)->Unit(benchmark::kMicrosecond);
 
+// The grid's own order done by hand: the column's lower-case UTF-8 keys read beforehand, each
+// with its first eight bytes as a number, and std::stable_sort over them (the number first, the
+// bytes after it on a tie), as the server's citext orders them.
 void BM_StableSortOfTheColumn(benchmark::State& state)
 {
     db::Query query(&setup->connection);
     query.setSql(kStatement);
     query.open();
-    std::vector<QString> column;
+    query.fetchAll();
+    std::vector<QByteArray> column;
     column.reserve(size_t(query.rowCount()));
     for (int row = 0; row < query.rowCount(); ++row)
-        column.push_back(query.value(row, 1).toString());
-    std::vector<int> order(column.size());
+        column.push_back(query.value(row, 1).toString().toLower().toUtf8());
+    struct Key {
+        quint64 prefix;
+        int row;
+    };
+    std::vector<Key> keys(column.size());
+    for (size_t i = 0; i < column.size(); ++i) {
+        quint64 prefix = 0;
+        for (int b = 0; b < 8; ++b)
+            prefix = prefix << 8 | (b < column[i].size() ? quint8(column[i][b]) : 0);
+        keys[i] = {prefix, int(i)};
+    }
+    std::vector<Key> order;
     bool descending = false;
     for (auto _ : state) {
-        std::iota(order.begin(), order.end(), 0);
+        order = keys;
         descending = !descending;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = QString::compare(column[size_t(a)], column[size_t(b)], Qt::CaseInsensitive);
+        std::stable_sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
+            int c = a.prefix == b.prefix ? 0 : (a.prefix < b.prefix ? -1 : 1);
+            if (c == 0)
+                c = column[size_t(a.row)].compare(column[size_t(b.row)]);
             return descending ? c > 0 : c < 0;
         });
         benchmark::DoNotOptimize(order.data());
@@ -176,11 +200,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double open = reporter.ratio("BM_VqQueryOpenWithCaptions", "BM_PlainDataSetOpen");
     const double sort = reporter.ratio("BM_GridTitleClickSort", "BM_StableSortOfTheColumn");
-    std::printf("\nTVqADOQuery open / plain data set open (%d rows, medians of 5 runs): %.3f (target <= 1.1)\n", kRows, open);
+    std::printf("\nTVqADOQuery open / plain data set open to the last row (%d rows, medians of 5 runs): %.3f (target <= 1.1)%s\n", kRows, open,
+                open <= 1.1 ? "" : "  MISSES");
     std::printf("fixed cost of the open steps: %.0f us (one-row open %.0f us against %.0f us)\n",
                 reporter.time("BM_VqOpenOneRow") - reporter.time("BM_PlainOpenOneRow"), reporter.time("BM_VqOpenOneRow"),
                 reporter.time("BM_PlainOpenOneRow"));
-    std::printf("grid title-click sort / std::stable_sort of the column: %.3f (target <= 2)\n", sort);
+    std::printf("grid title-click sort / std::stable_sort of the same keys by hand: %.3f (target <= 2)%s\n", sort,
+                sort <= 2 ? "" : "  MISSES");
     benchmark::Shutdown();
     setup = nullptr;
     return 0;

@@ -3,10 +3,12 @@
 #include "tdm_managedatamodule.h"
 #include "tf_main.h"
 
+#include "serverrefusal.h"
 #include "tf_fielter.h"
 #include "tvqdbgrid.h"
 
 #include "lettericon.h"
+#include "prompts.h"
 #include "tapplication.h"
 
 #include <QApplication>
@@ -20,10 +22,13 @@ int RunConsole()
     QApplication::setWindowIcon(ui::letterIcon(QStringLiteral("M"), QColor(200, 110, 30), QColor(140, 70, 10)));
     // the grids' popup opens the filter builder; its queries carry no user or statement id
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
+    // what no window handles is shown as the implementer reads it: a refusal in their language
+    TApplication::setExceptionHandler([](const std::exception& error) { ui::Prompts::error(ShownErrorText(error)); });
     QPointer<Tf_main> main = createForm<Tf_main>();
     TApplication::setMainForm(main);
     Tdm_ManageDataModule dataModule;
-    if (dataModule.DataModuleCreate() == Tdm_ManageDataModule::Start::Failed) {
+    if (const Tdm_ManageDataModule::Start start = dataModule.DataModuleCreate();
+        start == Tdm_ManageDataModule::Start::Failed || start == Tdm_ManageDataModule::Start::Refused) {
         delete main.data();
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "menurowpanel.h"
 
+#include "serverrefusal.h"
+
 #include "tdm_managedatamodule.h"
 
 #include "tvqadoquery.h"
@@ -145,7 +147,7 @@ void MenuRowEditor::okClick()
         if (isEditing())
             q_menu->post();
     } catch (const db::Error& error) {
-        ui::Prompts::error(error.message());
+        ui::Prompts::error(ShownErrorText(error));
         return;
     }
     setModalResult(ui::mrOk);

@@ -1,5 +1,7 @@
 #include "tf_form.h"
 
+#include "serverrefusal.h"
+
 #include "consolewindow.h"
 #include "tf_sqlbrow.h"
 
@@ -15,12 +17,10 @@
 
 namespace {
 
-// the server's own message of a database error
+// a database error as the implementer reads it
 QString messageOf(const std::exception& error)
 {
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&error))
-        return dbError->message();
-    return QString::fromUtf8(error.what());
+    return ShownErrorText(error);
 }
 
 bool editing(const db::DataSet& set)

@@ -7,7 +7,9 @@
 #include "tf_menugroup.h"
 #include "tf_sqledit.h"
 
+#include "tf_fielter.h"
 #include "tf_loca.h"
+#include "tvqadoquery.h"
 
 #include "dataset.h"
 #include "prompts.h"
@@ -147,8 +149,17 @@ void Tf_main::buildActions()
         locator->showModal();
         delete locator;
     });
-    // the filter builder is not part of the console's tools: the action stays disabled
-    DataSetFielter->setOnUpdate([](TAction* action) { action->setEnabled(false); });
+    // the filter builder on the target's query, as the grids' popup opens it
+    const auto openQuery = [](TAction* action) -> TVqADOQuery* {
+        const TDataSource* target = static_cast<TDataSetAction*>(action)->findTarget();
+        auto* query = target ? dynamic_cast<TVqADOQuery*>(target->dataSet()) : nullptr;
+        return query && query->isActive() ? query : nullptr;
+    };
+    DataSetFielter->setOnUpdate([openQuery](TAction* action) { action->setEnabled(openQuery(action) != nullptr); });
+    DataSetFielter->setOnExecute([this, openQuery](TAction* action) {
+        if (TVqADOQuery* query = openQuery(action))
+            ShowFilterBuilder(*query, this);
+    });
 }
 
 TForm* Tf_main::showChild(TForm* child)

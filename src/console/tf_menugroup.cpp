@@ -1,5 +1,7 @@
 #include "tf_menugroup.h"
 
+#include "serverrefusal.h"
+
 #include "consolewindow.h"
 #include "tdm_managedatamodule.h"
 #include "tf_main.h"
@@ -25,14 +27,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include <utility>
+
 namespace {
 
-// the server's own message of a database error
+// a database error as the implementer reads it
 QString messageOf(const std::exception& error)
 {
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&error))
-        return dbError->message();
-    return QString::fromUtf8(error.what());
+    return ShownErrorText(error);
 }
 
 bool editing(const db::DataSet& set)
@@ -80,9 +82,17 @@ Tf_menuGroup::Tf_menuGroup(QWidget* owner)
         const db::Field* mode = set.fieldByName(QStringLiteral("mode"));
         if (mode->value() != mode->oldValue())
             refuseWhileItemsPending();
+        m_reopenItemRow = q_items->state() == db::DataSetState::Insert && !q_items->isModified();
+    };
+    // the post makes the items follow the group, which drops the new item row nobody has typed
+    // into yet: the user is to fill it next, so it is opened again
+    q_group->afterPost = [this](db::DataSet&) {
+        if (std::exchange(m_reopenItemRow, false) && m_editable && q_items->isActive()
+            && q_items->state() != db::DataSetState::Insert)
+            q_items->append();
     };
     // An item row belongs to the group selected on the left. It is given when posted, so that
-    // a new row nobody typed into stays unmodified and goes quietly when the group is posted.
+    // a new row nobody typed into stays unmodified and goes quietly at the save.
     q_items->beforePost = [this](db::DataSet& set) {
         db::Field* mode = set.fieldByName(QStringLiteral("mode"));
         if (mode->asString().trimmed().isEmpty())
@@ -234,7 +244,9 @@ void Tf_menuGroup::postEdits()
 {
     if (editing(*q_group))
         q_group->post();
-    if (editing(*q_items))
+    if (q_items->state() == db::DataSetState::Insert && !q_items->isModified())
+        q_items->cancel();
+    else if (editing(*q_items))
         q_items->post();
 }
 

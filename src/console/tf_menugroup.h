@@ -68,4 +68,5 @@ private:
     QString currentMode() const;
 
     bool m_editable = false;
+    bool m_reopenItemRow = false; // the new item row of 新增 is opened again after the group's post
 };

@@ -1,5 +1,7 @@
 #include "tf_sqledit.h"
 
+#include "serverrefusal.h"
+
 #include "consolelog.h"
 #include "consolewindow.h"
 #include "tdm_managedatamodule.h"
@@ -190,7 +192,7 @@ bool TF_sqledit::tbsaveClick()
     try {
         q_sql->post();
     } catch (const db::Error& error) {
-        ui::Prompts::error(error.message());
+        ui::Prompts::error(ShownErrorText(error));
         // Another implementer took the id meanwhile: the row gets the next free one, so that
         // saving again stores the text.
         if (inserting && error.sqlState() == QLatin1String("23505") && q_sql->state() == db::DataSetState::Insert)

@@ -61,7 +61,7 @@ void ConditionPanel::ReadTexts()
 void ConditionPanel::ShowOpened(const QString& defaultDescription) const
 {
     LbFilter->setCaption(noCondition);
-    LbDefCon->setCaption(defaultPrefix + (defaultDescription.trimmed().isEmpty() ? noCondition : ConditionLine(defaultDescription)));
+    LbDefCon->setCaption(Labelled(defaultPrefix, defaultDescription.trimmed().isEmpty() ? noCondition : ConditionLine(defaultDescription)));
 }
 
 void ConditionPanel::ShowFiltered(const QString& filterDescription) const
@@ -78,6 +78,14 @@ void ShowRecordCount(const QString& prefix, int count, QObject* from)
 {
     if (Tmain* main = Tmain::instance())
         main->setRecordCountText(from, prefix + QLatin1Char(' ') + QString::number(count));
+}
+
+QString Labelled(const QString& label, const QString& value)
+{
+    // a full-width colon spaces itself; "Default condition:" needs the blank
+    if (label.isEmpty() || label.back().isSpace() || label.back().unicode() >= 0x2E80)
+        return label + value;
+    return label + QLatin1Char(' ') + value;
 }
 
 QString ConditionLine(const QString& description)

@@ -41,5 +41,8 @@ ConditionPanel NewConditionPanel(QWidget* parent);
 // window that from belongs to.
 void ShowRecordCount(const QString& prefix, int count, QObject* from);
 
+// A label and its value on one line: "窗體默認條件：全部", "Default condition: All".
+QString Labelled(const QString& label, const QString& value);
+
 // A condition's readable lines ("狀態 = NA", " AND ", ...) as the one line the panel shows.
 QString ConditionLine(const QString& description);

@@ -1,6 +1,7 @@
 #include "documentwindows.h"
 
 #include "datasetactions.h"
+#include "recordhistory.h"
 #include "statusactions.h"
 #include "tf_bomrpt.h"
 #include "tf_imagemange.h"
@@ -37,6 +38,9 @@ void RegisterDocumentWindows()
         PrintThroughReportManager(master, detail, title, documents);
     });
     TVqdbgrid::SetFilterBuilderOpener(&ShowFilterBuilder);
+    // the 歷史記錄 item of every data window
+    Tf_basic::SetHistoryOpener(&ShowRecordHistory);
+    Tf_historyadmin::Register();
     TF_insert::Register();
     TF_singinsert::Register();
     Tf_singbrowser::Register();

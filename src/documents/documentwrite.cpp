@@ -174,5 +174,5 @@ WriteFailure ReportWriteFailure(Tf_basic& window, const std::exception& error, T
     // a refusal of the database (an approved or closed document, a key in use ...) is shown
     // by the error handling in the clerk's words
     window.LogAndShowError(error);
-    return WriteFailure::Told;
+    return dynamic_cast<const db::Error*>(&error) ? WriteFailure::Refused : WriteFailure::Told;
 }

@@ -22,6 +22,8 @@ void DeleteDocument(TVqADOQuery& header, const QList<TVqADOQuery*>& lines);
 enum class WriteFailure {
     Told,        // the clerk was told; the edits stay pending for another try
     ShowSaved,   // a conflict: the clerk chose to see the saved version, dropping the edits
+    Refused,     // the database refused it by its rules (told): what the window read, such as
+                 // the document's status, may no longer be the server's
 };
 
 // Tells the clerk in their language why a save, delete or status change of the document of

@@ -68,10 +68,19 @@ report::DesignerTexts DesignerTexts()
                                 &t.propY, &t.propWidth, &t.propHeight, &t.propFontSize, &t.propBold, &t.propAlign,
                                 &t.propBandHeight, &t.propBandPipeline, &t.propGroupField, &t.newReport, &t.open,
                                 &t.askSave, &t.propPageSet, &t.propFormat, &t.propDecimals, &t.propThousands,
-                                &t.propFormatText};
+                                &t.propFormatText, &t.barcode, &t.qrCode, &t.parameters, &t.propFont, &t.propItalic,
+                                &t.propColor, &t.propBackground, &t.propNoBackground, &t.propFrame, &t.propLineWidth,
+                                &t.propWrap, &t.propFile, &t.propBarcode, &t.propVisibleWhen, &t.propHighlightWhen,
+                                &t.propHighlightColor, &t.propHighlightBold, &t.propNewPage, &t.propPaper,
+                                &t.customSize, &t.propOrientation, &t.portrait, &t.landscape, &t.propPageWidth,
+                                &t.propPageHeight, &t.propMarginLeft, &t.propMarginTop, &t.propMarginRight,
+                                &t.propMarginBottom, &t.paramName, &t.paramCaption, &t.paramKind, &t.paramDefault,
+                                &t.addParameter};
     for (QString& name : t.bandNames)
         texts.push_back(&name);
     for (QString& name : t.formatNames)
+        texts.push_back(&name);
+    for (QString& name : t.parameterKinds)
         texts.push_back(&name);
     translate(QStringLiteral("F_RepDesigner"), texts);
     t.fileFilter = QStringLiteral("FarstReport(*.rtm)|*.rtm");

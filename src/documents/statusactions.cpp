@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include <algorithm>
+
 TStatusAction::TStatusAction(const QString& code, QObject* owner)
     : TDataSetAction(owner)
     , m_code(code)
@@ -61,6 +63,16 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
         if (db::DataSource* source = query->dataSource())
             master = source->dataSet();
     const int place = master && master->isActive() ? master->recNo() : 0;
+    // the document's key, by which the list finds it again (a document entered since the list
+    // was read is not at the list's current row)
+    QStringList keyNames;
+    QVariantList keyValues;
+    if (auto* query = dynamic_cast<db::Query*>(&set); query && master)
+        for (const db::Parameter& parameter : query->parameters())
+            if (const db::Field* field = set.findField(parameter.name())) {
+                keyNames << parameter.name();
+                keyValues << field->value();
+            }
 
     set.edit();
     if (db::Field* status = set.findField(QStringLiteral("status"))) {
@@ -99,7 +111,10 @@ void TStatusAction::ApplyStatus(db::DataSet& set)
         throw;
     }
     master->enableControls();
-    if (place > 0 && place <= master->recordCount())
+    bool found = false;
+    if (!keyNames.isEmpty() && std::all_of(keyNames.begin(), keyNames.end(), [&](const QString& name) { return master->findField(name); }))
+        found = master->locate(keyNames.join(QLatin1Char(';')), keyValues);
+    if (!found && place > 0 && place <= master->recordCount())
         master->setRecNo(place);
 }
 

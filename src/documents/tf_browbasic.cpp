@@ -50,7 +50,8 @@ TF_browbasic::TF_browbasic(QWidget* owner)
     Tbprior = ToolBar1->addButton(QStringLiteral("Tbprior"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Prior"), QStringLiteral("上一筆")), {});
     Tbnext = ToolBar1->addButton(QStringLiteral("Tbnext"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Next"), QStringLiteral("下一筆")), {});
     tblast = ToolBar1->addButton(QStringLiteral("tblast"), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Last"), QStringLiteral("末筆")), {});
-    Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"), {});
+    Tbrefresh = ToolBar1->addButton(QStringLiteral("Tbrefresh"), QStringLiteral("刷新"),
+                                    FixedText(QStringLiteral("fnavigator"), QStringLiteral("Refresh the list"), QStringLiteral("重新讀取列表數據")));
     ebexec = ToolBar1->addButton(QStringLiteral("ebexec"), QStringLiteral(" 制  表 "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Make table"), QStringLiteral("制  表")));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("報 表"), QStringLiteral("報表管理"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral(" 退 出 "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Close window"), QStringLiteral("退出當前窗體")));

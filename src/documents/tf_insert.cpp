@@ -161,6 +161,12 @@ TF_insert::TF_insert(QWidget* owner)
     tbcancel->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Show the detail (F4)"), QStringLiteral("顯示當前行的詳細內容(F4)")));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("退出"));
+    Tbrefresh->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Refresh the list"), QStringLiteral("重新讀取列表數據")));
+    Tbinsert->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("New record (F2)"), QStringLiteral("新增一條記綠(F2)")));
+    Tbedit->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Edit record (F3)"), QStringLiteral("編輯當前記綠(F3)")));
+    ebdelete->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Delete the record"), QStringLiteral("刪除當前記綠")));
+    tbprint->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Print the list"), QStringLiteral("列印當前內容")));
+    tbexit->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Exit (Esc)"), QStringLiteral("退出當前窗體(ESC)")));
     // the keys of doKeyDown, shown in the hints
     ui::setKeys(Tbinsert, {QKeySequence(Qt::Key_F2)});
     ui::setKeys(Tbedit, {QKeySequence(Qt::Key_F3)});

@@ -168,6 +168,7 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         q_mAfterInsert();
         if (db::Field* status = q_m->findField(QStringLiteral("status")))
             status->setAsString(QStringLiteral("NA"));
+        m_filledFor.clear();
         FollowHeader();
     };
     // the lines open within each open of the header: their repository reads go with the header's
@@ -196,6 +197,11 @@ Tf_moduleinsert::Tf_moduleinsert(QWidget* owner)
         }
     });
     Dbgd->setOnDblClick([this](TDBGrid*) { ExpandBillOfMaterials(); });
+    // a code typed into a line and the cell left: its lookup runs as Enter runs it
+    Dbgd->setOnCellTyped([this](TDBGrid*, db::Field& field) {
+        if (field.dataSet() == Q_d)
+            LookupColumn(field, true);
+    });
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     if (Tpic* pic = Tpic::instance()) {
@@ -282,6 +288,11 @@ void Tf_moduleinsert::SetupAndOpen()
     const QString bom = ControlSqlTrimmed(QStringLiteral("bomsql"));
     if (!bom.isEmpty())
         SplitMapping(bom, m_bomQuery, m_bomMapping);
+    m_fillMapping.clear();
+    m_fillQuery.clear();
+    const QString fill = ControlSqlTrimmed(QStringLiteral("q_dfill"));
+    if (!fill.isEmpty())
+        SplitMapping(fill, m_fillQuery, m_fillMapping);
     m_lineRequiredList = ControlConid(QStringLiteral("QdIsNull"));
     m_qtyField = ControlConid(QStringLiteral("q_dqty")).trimmed();
     Q_d->SetMaxField(ControlConid(QStringLiteral("q_dline")).trimmed());
@@ -417,6 +428,8 @@ void Tf_moduleinsert::FollowHeader()
     if (Q_d->isActive() && m_followedOpens == m_headerOpens && values == m_followedValues)
         return;
     m_following = true;
+    m_filledFor.clear();
+    m_lastLookup.clear();
     // the grid applies the lines' read-only columns at every open
     OpenWithHeader(*Q_d, true);
     m_following = false;
@@ -469,7 +482,58 @@ bool Tf_moduleinsert::EnterLines()
     // the header is posted (kept in the client) so that its lines refer to it
     if (editing(*q_m))
         q_m->post();
+    FillLinesFromHeader();
     return true;
+}
+
+bool Tf_moduleinsert::FillLinesFromHeader()
+{
+    if (m_fillQuery.trimmed().isEmpty() || Dbgd->readOnly() || !Q_d->isActive() || !q_m->isActive()
+        || (q_m->isEmpty() && !editing(*q_m)))
+        return false;
+    db::Query fill(Q_d->connection());
+    fill.setSql(m_fillQuery);
+    QVariantList values;
+    for (db::Parameter& parameter : fill.parameters()) {
+        const db::Field* header = q_m->findField(parameter.name());
+        if (!header || header->isNull() || header->asString().trimmed().isEmpty())
+            return false;
+        parameter.setValue(header->value());
+        values << header->value();
+    }
+    if (values == m_filledFor)
+        return false;
+    m_filledFor = values;
+    // an untouched new line is no line of the clerk's
+    if (Q_d->state() == db::DataSetState::Insert && !Q_d->isModified())
+        Q_d->cancel();
+    if (editing(*Q_d) || Q_d->recordCount() > 0)
+        return false;
+    try {
+        fill.open();
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+        return false;
+    }
+    bool added = false;
+    try {
+        for (fill.first(); !fill.eof(); fill.next()) {
+            Q_d->append();
+            for (const auto& [target, source] : m_fillMapping) {
+                db::Field* line = Q_d->findField(target);
+                const db::Field* value = fill.findField(source);
+                if (line && value && !value->isNull())
+                    writeField(line, value->value());
+            }
+            Q_d->post();
+            added = true;
+        }
+    } catch (const ui::Abort&) {
+        return added; // the refused line stays open, the message was shown
+    }
+    if (added)
+        Q_d->first();
+    return added;
 }
 
 bool Tf_moduleinsert::eventFilter(QObject* watched, QEvent* event)
@@ -538,7 +602,7 @@ void Tf_moduleinsert::LinesReadOnly(bool readOnly)
 bool Tf_moduleinsert::LinesChanged() const
 {
     for (TVqADOQuery* lines : LineQueries())
-        if (lines->isActive() && (lines->isModified() || lines->hasPendingChanges()))
+        if (lines->hasUnsavedChanges())
             return true;
     return false;
 }
@@ -586,6 +650,7 @@ void Tf_moduleinsert::tbcancelClick()
     q_m->cancelBatch();
     EndEditState();
     LinesReadOnly(true);
+    ReloadAfterRefusal();
     FollowHeader();
 }
 
@@ -637,11 +702,11 @@ bool Tf_moduleinsert::SaveDocument()
             } catch (const std::exception&) {
             }
         }
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return false;
     }
     m_lastWriteOk = true;
+    NoteWriteSucceeded();
     return true;
 }
 
@@ -675,6 +740,9 @@ void Tf_moduleinsert::ebpostClick()
         }
     }
     try {
+        // a document saved straight from its header takes the lines its header names
+        if (editing(*q_m) || q_m->hasPendingChanges())
+            FillLinesFromHeader();
         for (TVqADOQuery* lines : LineQueries()) {
             if (!lines->isActive() || !editing(*lines))
                 continue;
@@ -718,8 +786,7 @@ void Tf_moduleinsert::ebdeleteClick()
         DeleteDocument(*q_m, lists);
     } catch (const std::exception& error) {
         // the document stays whole, and the clerk is told
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return;
     }
     m_lastWriteOk = true;
@@ -740,8 +807,7 @@ void Tf_moduleinsert::tbprintClick()
 
 void Tf_moduleinsert::tbexitClick()
 {
-    const bool headerChanged = q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
-    if (!headerChanged && !LinesChanged()) {
+    if (!HasPendingChanges()) {
         close();
         return;
     }
@@ -756,7 +822,7 @@ void Tf_moduleinsert::tbexitClick()
 
 bool Tf_moduleinsert::closeQuery()
 {
-    if (LinesChanged() && !(q_m->isModified() || q_m->hasPendingChanges())) {
+    if (LinesChanged() && !HeaderChanged()) {
         if (ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)
             == ui::mrYes) {
             ebpostClick();
@@ -805,10 +871,31 @@ void Tf_moduleinsert::LookupCurrentColumn()
 {
     if (Dbgd->readOnly() || !Q_d->isActive())
         return;
-    db::Field* cell = Dbgd->selectedField();
-    if (!cell)
+    if (db::Field* cell = Dbgd->selectedField())
+        LookupColumn(*cell, false);
+}
+
+void Tf_moduleinsert::LookupColumn(db::Field& cell, bool typed)
+{
+    if (Dbgd->readOnly() || !Q_d->isActive())
         return;
-    const QString column = cell->fieldName();
+    const QString column = cell.fieldName();
+    // the code just looked up on this line (the editor's commit and its Enter on one key) is
+    // not looked up again
+    const QString done = QString::number(Q_d->recNo()) + QLatin1Char('\n') + column + QLatin1Char('\n') + cell.asString().trimmed();
+    if (done == m_lastLookup)
+        return;
+    if (typed) {
+        // only a column with a lookup row looks up what is typed into it
+        bool found = false;
+        for (const QString& entry : m_lineLookups)
+            if (entry.section(QLatin1Char('='), 0, 0).trimmed().compare(column, Qt::CaseInsensitive) == 0)
+                found = true;
+        if (!found)
+            return;
+    }
+    if (typed && cell.asString().trimmed().isEmpty())
+        return;
     QString text;
     {
         std::unique_ptr<db::Query> rows = NewFormControlQuery(m_formName);
@@ -860,7 +947,8 @@ void Tf_moduleinsert::LookupCurrentColumn()
     lookup.setSql(QStringLiteral("select * from (") + statement + QStringLiteral(") erp_lookup where (erp_lookup.\"")
                   + QString(key).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\" = :erp_lookup_key)"));
     bindLine(lookup);
-    lookup.paramByName(QStringLiteral("erp_lookup_key")).setValue(cell->asString().trimmed());
+    lookup.paramByName(QStringLiteral("erp_lookup_key")).setValue(cell.asString().trimmed());
+    m_lastLookup = done;
     try {
         lookup.open();
     } catch (const std::exception&) {

@@ -62,11 +62,22 @@ public:
     void ShowSavedVersion() override;
     // The Enter key in a line column: the lookup of that column (nothing without one).
     void LookupCurrentColumn();
+    // The lookup of a line column on the current line. typed: the clerk typed a code into the
+    // cell and left it (nothing for an empty cell or a column without a lookup row).
+    void LookupColumn(db::Field& cell, bool typed);
     // The double click: the current line replaced by the lines of its bill of materials.
     void ExpandBillOfMaterials();
-    // Entering the line grid: the header's required fields checked, then the header posted.
-    // false when a required field is empty.
+    // Entering the line grid: the header's required fields checked, then the header posted and
+    // the lines filled from the header (FillLinesFromHeader). false when a required field is
+    // empty.
     bool EnterLines();
+    // The lines a document takes from what its header names (form row q_dfill: a select whose
+    // parameters take the header's values, into line=column pairs): an order's open lines, a
+    // product's components. Only while the document is edited, only into a document without
+    // lines, once for each set of the header's values, and only when every parameter has a value.
+    // Each row becomes a line, checked as a typed one; a refused line stays open and ends the
+    // fill. true when lines were added.
+    bool FillLinesFromHeader();
 
     // "target=source" items of a mapping text ("select ... into a=b,c=d*e").
     using Mapping = QList<QPair<QString, QString>>;
@@ -76,6 +87,8 @@ public:
     const QString& QuantityField() const { return m_qtyField; }
     // true when the last save or delete wrote everything
     bool LastWriteSucceeded() const { return m_lastWriteOk; }
+    // how often the header was read (opened) since the window was made
+    int HeaderOpenCount() const { return m_headerOpens; }
 
     static void Register();
 
@@ -130,6 +143,12 @@ private:
     QString m_qtyField;
     QString m_bomQuery;
     Mapping m_bomMapping;
+    QString m_fillQuery;
+    Mapping m_fillMapping;
+    // the header's values the lines were last filled for (or found filled)
+    QVariantList m_filledFor;
+    // the line, column and code last looked up
+    QString m_lastLookup;
     std::unique_ptr<db::Query> m_bom;
     QStringList m_lineLookups;
     bool m_lastWriteOk = false;

@@ -173,9 +173,12 @@ void Tf_mondend::ExecuteClick()
         ui::Prompts::showMessage(QStringLiteral("你") + latestText + QStringLiteral("已經月結過,請檢查......"));
         return;
     }
-    const QString question = QStringLiteral("請注意!月結以後,交易日期在") + latestText + QStringLiteral("----")
-        + formats.formatDate(newDate)
-        + QStringLiteral("之間的所有單據(狀態=OP or NA )將不能做任何變更(隻能查詢),請確認......");
+    // the first closing closes everything up to its day: there is no earlier closing to name
+    const QString question = LatestClosing().date() == ZeroDate()
+        ? QStringLiteral("請注意!月結以後,交易日期在") + formats.formatDate(newDate)
+            + QStringLiteral("(含)以前的所有單據(狀態=OP or NA )將不能做任何變更(隻能查詢),請確認......")
+        : QStringLiteral("請注意!月結以後,交易日期在") + latestText + QStringLiteral("----") + formats.formatDate(newDate)
+            + QStringLiteral("之間的所有單據(狀態=OP or NA )將不能做任何變更(隻能查詢),請確認......");
     if (ui::Prompts::confirm(question, ui::Prompts::Buttons::YesNo) != ui::mrYes)
         return;
     sp_moncalc->paramByName(QStringLiteral("@enddate")).setValue(QDateTime(newDate, QTime(0, 0)));

@@ -80,6 +80,10 @@ TF_OpNa::TF_OpNa(QWidget* owner)
     tbcancel = ToolBar1->addButton(QStringLiteral("tbcancel"), QStringLiteral("明  細"));
     tbprint = ToolBar1->addButton(QStringLiteral("tbprint"), QStringLiteral("列印"));
     tbexit = ToolBar1->addButton(QStringLiteral("tbexit"), QStringLiteral("  退  出  "), FixedText(QStringLiteral("fnavigator"), QStringLiteral("Close window"), QStringLiteral("退出當前窗體")));
+    Tbrefresh->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Refresh the list"), QStringLiteral("重新讀取列表數據")));
+    TbFp->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Audit the row"), QStringLiteral("審核當前行內容")));
+    tbcancel->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Show the detail"), QStringLiteral("顯示當前行的詳細內容")));
+    tbprint->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Print the list"), QStringLiteral("列印當前內容")));
 
     q_brow = new TVqADOQuery(this, connection);
     q_brow->setObjectName(QStringLiteral("q_brow"));
@@ -309,6 +313,15 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         return;
     }
     ui::CursorGuard hourglass;
+    // the row the clerk is on stays the current one, and chosen, after the list is read again
+    const db::Field* keyField = q_brow->fieldCount() > 0 ? q_brow->field(0) : nullptr;
+    const QString keyName = keyField ? keyField->fieldName() : QString();
+    const QVariant key = keyField && !q_brow->isEmpty() ? keyField->value() : QVariant();
+    const auto keepCurrent = [this, &keyName, &key] {
+        if (keyName.isEmpty() || key.isNull() || !q_brow->isActive() || !q_brow->locate(keyName, key))
+            return;
+        db->selectRow(q_brow->currentRow(), true);
+    };
     try {
         for (const db::Bookmark& row : rows) {
             if (!q_brow->gotoBookmark(row))
@@ -329,9 +342,11 @@ void TF_OpNa::SetStatusOfSelected(const QString& code)
         }
         LogAndShowError(error);
         RefreshClick();
+        keepCurrent();
         return;
     }
     RefreshClick();
+    keepCurrent();
 }
 
 void TF_OpNa::RefreshClick()

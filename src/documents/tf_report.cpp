@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "installsettings.h"
+#include "parameterdialog.h"
 #include "paths.h"
 #include "prompts.h"
 #include "reportcaptions.h"
@@ -128,6 +129,20 @@ QString TF_Report::TypedTemplate(const QString& typed)
     return {};
 }
 
+bool TF_Report::AskParameters(const report::ReportTemplate& tpl, QWidget* parent,
+                              std::unique_ptr<report::TablePipeline>& params, report::PipelineSet& pipelines)
+{
+    if (tpl.parameters.empty())
+        return true;
+    const report::DesignerTexts texts = DesignerTexts();
+    report::ParameterDialog dialog(tpl.parameters, tpl.title.isEmpty() ? texts.parameters : tpl.title, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    params = report::parameterPipeline(tpl.parameters, dialog.values());
+    pipelines.add(params.get());
+    return true;
+}
+
 bool TF_Report::OkClick()
 {
     TF_DesReport* holder = TF_DesReport::instance();
@@ -148,7 +163,11 @@ bool TF_Report::OkClick()
         designer.setFileName(holder->ppReportFile);
         designer.setWindowState(Qt::WindowMaximized);
         connect(&designer, &report::ReportDesigner::previewRequested, &designer, [&](const report::ReportTemplate& tpl) {
-            report::ReportRenderer renderer(tpl, pipelines, QFileInfo(holder->ppReportFile).absolutePath());
+            std::unique_ptr<report::TablePipeline> params;
+            report::PipelineSet withParams = pipelines;
+            if (!AskParameters(tpl, &designer, params, withParams))
+                return;
+            report::ReportRenderer renderer(tpl, withParams, QFileInfo(designer.fileName()).absolutePath());
             report::ReportPreview preview(renderer, PreviewTexts(m_title), &designer);
             preview.setWindowState(Qt::WindowMaximized);
             preview.exec();
@@ -181,7 +200,11 @@ bool TF_Report::OkClick()
     // the whole template is read before anything prints; a broken one goes to the error handler
     holder->ppReport = report::loadTemplate(m_chosenFile);
     holder->ppReportFile = m_chosenFile;
-    report::ReportRenderer renderer(holder->ppReport, pipelines, QFileInfo(m_chosenFile).absolutePath());
+    std::unique_ptr<report::TablePipeline> params;
+    report::PipelineSet withParams = pipelines;
+    if (!AskParameters(holder->ppReport, this, params, withParams))
+        return false;
+    report::ReportRenderer renderer(holder->ppReport, withParams, QFileInfo(m_chosenFile).absolutePath());
     try {
         renderer.check();
     } catch (const report::TemplateError& error) {

@@ -2,6 +2,10 @@
 
 #include "tf_showmodalbasic.h"
 
+#include "pipeline.h"
+#include "reporttemplate.h"
+
+#include <memory>
 #include <vector>
 
 class TBitBtn;
@@ -55,6 +59,10 @@ public:
 private:
     void ChoiceChanged();
     static QString TypedTemplate(const QString& typed); // empty when there is no such file
+    // Asks a template's parameters (when it has any) and adds their pipeline "Params" to the
+    // pipelines; false when the user cancels.
+    static bool AskParameters(const report::ReportTemplate& tpl, QWidget* parent,
+                              std::unique_ptr<report::TablePipeline>& params, report::PipelineSet& pipelines);
 
     db::DataSet* m_master = nullptr; // not owned
     db::DataSet* m_detail = nullptr; // not owned

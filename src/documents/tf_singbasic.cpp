@@ -220,10 +220,10 @@ void Tf_singbasic::ebdeleteClick()
         q_m->DeleteByKeyFields();
     } catch (const std::exception& error) {
         // nothing was deleted
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return;
     }
+    NoteWriteSucceeded();
     if (m_deleAfRef && q_m->dataSource())
         RefreshAfterChange();
 }
@@ -237,10 +237,10 @@ bool Tf_singbasic::SaveMaster()
         q_m->updateBatch();
     } catch (const std::exception& error) {
         // the batch writes all or nothing: the edits stay pending for another try
-        if (ReportWriteFailure(*this, error, q_m) == WriteFailure::ShowSaved)
-            ShowSavedVersion();
+        NoteWriteFailure(ReportWriteFailure(*this, error, q_m));
         return false;
     }
+    NoteWriteSucceeded();
     return true;
 }
 
@@ -257,6 +257,29 @@ void Tf_singbasic::ebpostClick()
 void Tf_singbasic::tbcancelClick()
 {
     q_m->cancelBatch();
+    ReloadAfterRefusal();
+}
+
+void Tf_singbasic::NoteWriteFailure(WriteFailure failure)
+{
+    if (failure == WriteFailure::ShowSaved)
+        ShowSavedVersion();
+    else if (failure == WriteFailure::Refused)
+        m_refusedSinceRead = true;
+}
+
+void Tf_singbasic::ReloadAfterRefusal()
+{
+    // the edits are gone; the document shows as the server holds it now (a status another
+    // clerk set since it was read, say), not as it was read before the refusal
+    if (!m_refusedSinceRead || !q_m->isActive())
+        return;
+    m_refusedSinceRead = false;
+    try {
+        ReopenMaster();
+    } catch (const std::exception& error) {
+        LogAndShowError(error);
+    }
 }
 
 void Tf_singbasic::tbprintClick()
@@ -322,7 +345,13 @@ void Tf_singbasic::LoadFormProperties(const QString& userCode)
 
 bool Tf_singbasic::HasPendingChanges() const
 {
-    return q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges());
+    return HeaderChanged();
+}
+
+bool Tf_singbasic::HeaderChanged() const
+{
+    // a new document nothing was typed into is no change: it goes without a question
+    return q_m->hasUnsavedChanges();
 }
 
 bool Tf_singbasic::LeaveDocument()
@@ -394,6 +423,7 @@ void Tf_singbasic::RefreshAfterChange()
 
 void Tf_singbasic::ReopenMaster()
 {
+    m_refusedSinceRead = false; // read again: as the server holds it
     q_m->disableControls();
     try {
         q_m->close();
@@ -587,7 +617,7 @@ void Tf_singbasic::doShow()
 bool Tf_singbasic::ClosePrompts()
 {
     // posted records that the server has not seen yet are unsaved changes too
-    if (q_m->isActive() && (q_m->isModified() || q_m->hasPendingChanges())) {
+    if (HeaderChanged()) {
         const ui::ModalResult answer = ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("數據已經修改,是否保存?"),
                                                         ui::Prompts::Buttons::YesNo);
         if (answer == ui::mrYes) {
@@ -595,6 +625,8 @@ bool Tf_singbasic::ClosePrompts()
             return false;
         }
         q_m->cancelBatch();
+    } else if (ebpost->isEnabled()) {
+        tbcancelClick(); // an edit that changed nothing (an untouched new document) ends with the window
     }
     if (RecordPanelDesigning(dbgm)
         && ui::Prompts::ask(ui::Prompts::Kind::Information, QStringLiteral("窗體已經修改,是否保存?"), ui::Prompts::Buttons::YesNo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documentwrite.h"
 #include "tf_basic.h"
 
 #include <QString>
@@ -46,10 +47,20 @@ public:
 
     // The document shown has changes not saved yet (typed text counts once committed).
     virtual bool HasPendingChanges() const;
+    // The header holds changes a save would write (a new document nothing was typed into holds
+    // none).
+    bool HeaderChanged() const;
     // The list under the window is about to move away from the document shown: with pending
     // changes the clerk is asked as at closing, "數據已經修改,是否保存?": Yes saves (the move
     // goes on only when everything was written), No drops them, Cancel stays. false: stay.
     bool LeaveDocument();
+
+    // After a write that failed: shows the saved version when the clerk chose it, and remembers
+    // a refusal of the database, so that 放棄 reads the document again (ReloadAfterRefusal).
+    void NoteWriteFailure(WriteFailure failure);
+    // a write went through: the document shown is the server's
+    void NoteWriteSucceeded() { m_refusedSinceRead = false; }
+    void ReloadAfterRefusal();
 
     void BeginEditState();
     void EndEditState();
@@ -139,4 +150,5 @@ private:
     bool m_propertyRow = false;
     int m_refreshCount = 0;
     bool m_ctrlSSaves = true;
+    bool m_refusedSinceRead = false; // the database refused a write since the document was read
 };

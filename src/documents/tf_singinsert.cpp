@@ -159,6 +159,7 @@ void TF_singinsert::tbcancelClick()
 {
     q_m->cancelBatch();
     EndEditState();
+    ReloadAfterRefusal();
 }
 
 QList<int> TF_singinsert::RequiredPositions(const QString& list)
@@ -205,7 +206,7 @@ void TF_singinsert::tbexitClick()
     struct Hide {
         ~Hide() { HidePrepareWindow(); }
     } hide;
-    if (!q_m->isActive() || (!q_m->isModified() && !q_m->hasPendingChanges())) {
+    if (!HasPendingChanges()) {
         close();
         return;
     }

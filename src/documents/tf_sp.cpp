@@ -1,5 +1,7 @@
 #include "tf_sp.h"
 
+#include "serverrefusal.h"
+
 #include "fixedtexts.h"
 
 #include "layoutfile.h"
@@ -243,7 +245,7 @@ void TF_sp::ApplyDefaultText(const QString& source)
             p->setText(value.trimmed().toUpper());
         } catch (const std::exception& error) {
             ui::Prompts::showMessage(QStringLiteral("字段名稱:") + name + QStringLiteral("錯誤......") + QLatin1Char('\n')
-                                     + QString::fromUtf8(error.what()));
+                                     + ShownErrorText(error, objectName()));
         }
     }
 }
@@ -366,7 +368,7 @@ bool TF_sp::ebexecClick()
         }
     } catch (const std::exception& error) {
         markStale(true);
-        ui::Prompts::showMessage(QString::fromUtf8(error.what()));
+        ui::Prompts::showMessage(ShownErrorText(error, objectName()));
         return false;
     }
     markStale(false);

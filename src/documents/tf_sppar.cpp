@@ -1,5 +1,7 @@
 #include "tf_sppar.h"
 
+#include "serverrefusal.h"
+
 #include "tvqadostoredproc.h"
 
 #include "error.h"
@@ -122,6 +124,6 @@ void TF_sppar::ReplaceClick()
             Q_font.post();
         Q_font.updateBatch();
     } catch (const std::exception& error) {
-        ui::Prompts::showMessage(QString::fromUtf8(error.what()));
+        ui::Prompts::showMessage(ShownErrorText(error));
     }
 }

@@ -1,6 +1,7 @@
 #include "serverlink.h"
 
 #include "servlinklog.h"
+#include "sqlscript.h"
 
 #include "command.h"
 #include "connectionstring.h"
@@ -15,6 +16,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <memory>
+#include <optional>
 
 #include <libpq-fe.h>
 
@@ -31,35 +35,6 @@ QString conninfoValue(const QString& value)
     out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     out.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');
-}
-
-// "psql:<stdin>:12: ERROR:  42601: syntax error ..." and the lines after it, without the
-// server's source location
-struct ToolMessage {
-    QString text;
-    QString sqlState;
-};
-
-ToolMessage psqlMessage(const QString& stderrText, const QString& file)
-{
-    static const QRegularExpression head(
-        QStringLiteral("^psql:<stdin>:(\\d+): (ERROR|FATAL|PANIC):\\s+(?:([0-9A-Z]{5}): )?(.*)$"));
-    const QStringList lines = stderrText.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QRegularExpressionMatch m = head.match(lines.at(i));
-        if (!m.hasMatch())
-            continue;
-        QStringList rest{m.captured(2) + QStringLiteral(":  ") + m.captured(4)};
-        for (int j = i + 1; j < lines.size(); ++j) {
-            if (lines.at(j).startsWith(QLatin1String("psql:")))
-                break;
-            if (!lines.at(j).startsWith(QLatin1String("LOCATION:")) && !lines.at(j).trimmed().isEmpty())
-                rest << lines.at(j);
-        }
-        return {QStringLiteral("\"%1\" 第 %2 行: %3").arg(file, m.captured(1), rest.join(QLatin1Char('\n'))),
-                m.captured(3)};
-    }
-    return {QStringLiteral("\"%1\": %2").arg(file, stderrText.trimmed()), QString()};
 }
 
 } // namespace
@@ -186,6 +161,8 @@ ServerLink::Result ServerLink::attach(const QString& typedName, const QString& d
                                                              : probe.errorString();
             throw db::Error(QStringLiteral("無法打開文件 \"%1\": %2").arg(file, reason));
         }
+        if (dataKind(file) == DataKind::Sql)
+            SqlScript::check(file, file);
     }
 
     const QString name = quotedIdentifier(database);
@@ -251,17 +228,13 @@ bool ServerLink::restore(const QString& database, const QString& file)
                        {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                         QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                         QStringLiteral("--dbname=") + conninfo, path},
-                       QString(), file, QStringLiteral("正在還原 %1 ......").arg(shown));
+                       file, QStringLiteral("正在還原 %1 ......").arg(shown));
     }
-    return runTool(toolProgram(QStringLiteral("psql")),
-                   {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--single-transaction"),
-                    QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--set=VERBOSITY=verbose"),
-                    QStringLiteral("--dbname=") + conninfo, QStringLiteral("--file=-")},
-                   file, file, QStringLiteral("正在載入 %1 ......").arg(shown));
+    return loadScript(database, file);
 }
 
-bool ServerLink::runTool(const QString& program, const QStringList& arguments, const QString& inputFile,
-                         const QString& shownFile, const QString& step)
+bool ServerLink::runTool(const QString& program, const QStringList& arguments, const QString& shownFile,
+                         const QString& step)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"PGPASSWORD", "PGDATABASE", "PGSERVICE", "PGOPTIONS"})
@@ -273,48 +246,14 @@ bool ServerLink::runTool(const QString& program, const QStringList& arguments, c
     QProcess process;
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());
-    if (inputFile.isEmpty())
-        process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (!process.waitForStarted(30000))
         throw db::Error(QStringLiteral("無法啟動 %1: %2").arg(program, process.errorString()));
     qCInfo(lcServlink) << "started" << program << "for" << shownFile;
-
-    QFile input(inputFile);
-    qint64 total = 0;
-    qint64 done = 0;
-    bool feeding = !inputFile.isEmpty();
-    if (feeding) {
-        if (!input.open(QIODevice::ReadOnly)) {
-            process.kill();
-            process.waitForFinished();
-            throw db::Error(QStringLiteral("無法打開文件 \"%1\": %2").arg(inputFile, input.errorString()));
-        }
-        total = input.size();
-        if (input.peek(3) == byteOrderMark) {
-            input.read(3);
-            done = 3;
-        }
-    }
-    constexpr qint64 piece = 64 * 1024;
     while (process.state() != QProcess::NotRunning) {
-        if (feeding && process.bytesToWrite() < 4 * piece) {
-            const QByteArray data = input.read(piece);
-            if (data.isEmpty()) {
-                process.closeWriteChannel();
-                feeding = false;
-            } else {
-                process.write(data);
-                done += data.size();
-            }
-        }
-        if (feeding)
-            process.waitForBytesWritten(25);
-        else
-            process.waitForFinished(50);
-        // what is still in the pipe does not count as done
-        const qint64 shownDone = qMax<qint64>(0, done - process.bytesToWrite());
-        if (m_progress && !m_progress(shownDone, total, step)) {
+        process.waitForFinished(50);
+        if (m_progress && !m_progress(0, 0, step)) {
             process.kill();
             process.waitForFinished();
             qCInfo(lcServlink) << "restore of" << shownFile << "cancelled";
@@ -325,13 +264,167 @@ bool ServerLink::runTool(const QString& program, const QStringList& arguments, c
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
     qCInfo(lcServlink) << program << "ended with" << process.exitCode() << errors;
-    if (!inputFile.isEmpty()) {
-        const ToolMessage message = psqlMessage(errors, shownFile);
-        throw db::Error(message.text, message.sqlState);
-    }
     throw db::Error(QStringLiteral("\"%1\": %2").arg(shownFile, errors.trimmed().isEmpty()
                                                                   ? process.errorString()
                                                                   : errors.trimmed()));
+}
+
+namespace {
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// the server's report as psql shows it: "ERROR:  text", then its detail, hint and context
+db::Error serverError(const PGresult* result, const QString& file, int line)
+{
+    const auto field = [result](int code) { return QString::fromUtf8(PQresultErrorField(result, code)); };
+    QString text = field(PG_DIAG_SEVERITY) + QStringLiteral(":  ") + field(PG_DIAG_MESSAGE_PRIMARY);
+    const struct {
+        int code;
+        const char* label;
+    } parts[] = {{PG_DIAG_MESSAGE_DETAIL, "DETAIL"}, {PG_DIAG_MESSAGE_HINT, "HINT"}, {PG_DIAG_CONTEXT, "CONTEXT"}};
+    for (const auto& part : parts)
+        if (const QString value = field(part.code); !value.isEmpty())
+            text += QLatin1Char('\n') + QLatin1String(part.label) + QStringLiteral(":  ") + value;
+    return db::Error(QStringLiteral("\"%1\" 第 %2 行: %3").arg(file).arg(line).arg(text), field(PG_DIAG_SQLSTATE));
+}
+
+db::Error connectionError(PGconn* conn, const QString& file)
+{
+    return db::Error(QStringLiteral("\"%1\": %2").arg(file, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+}
+
+} // namespace
+
+bool ServerLink::loadScript(const QString& database, const QString& file)
+{
+    SqlScript script(file, file);
+    db::Connection target(connectionString(m_server, m_login, m_password, database));
+    target.open();
+    PGconn* conn = target.handle();
+    const QString step = QStringLiteral("正在載入 %1 ......").arg(QFileInfo(file).fileName());
+    const auto progressed = [&] { return !m_progress || m_progress(script.position(), script.size(), step); };
+    const auto escapesNow = [&] {
+        const char* value = PQparameterStatus(conn, "standard_conforming_strings");
+        script.setBackslashEscapes(value && qstrcmp(value, "off") == 0);
+    };
+
+    // Statements go to the server in batches of one simple query each, which runs them in
+    // order and answers one result per statement: the first failed result tells which one.
+    struct Sent {
+        qsizetype offset;
+        int line;
+    };
+    QByteArray batch;
+    QList<Sent> sent;
+    const auto lineAt = [&](int index, const PGresult* result) {
+        const Sent& statement = sent.at(qBound(0, index, int(sent.size()) - 1));
+        const char* position = PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION);
+        if (!position)
+            return statement.line;
+        // the position counts characters of the whole query text
+        const qsizetype at = QString::fromUtf8(batch).left(qMax(0, atoi(position) - 1)).toUtf8().size();
+        for (qsizetype i = sent.size() - 1; i >= 0; --i)
+            if (sent.at(i).offset <= at)
+                return sent.at(i).line + int(batch.mid(sent.at(i).offset, at - sent.at(i).offset).count('\n'));
+        return statement.line;
+    };
+    // answers of the server up to the end of one query; the first failure is thrown
+    const auto collect = [&](int firstLine) {
+        std::optional<db::Error> failure;
+        int done = 0;
+        for (PGresult* raw; (raw = PQgetResult(conn));) {
+            ResultPtr result(raw, &PQclear);
+            switch (PQresultStatus(raw)) {
+            case PGRES_COMMAND_OK:
+            case PGRES_TUPLES_OK:
+            case PGRES_EMPTY_QUERY:
+                ++done;
+                break;
+            case PGRES_COPY_IN:
+                // data that the file does not hold where it belongs
+                PQputCopyEnd(conn, "COPY FROM stdin outside its place in the file");
+                break;
+            case PGRES_COPY_OUT:
+                for (char* buffer = nullptr; PQgetCopyData(conn, &buffer, 0) > 0; buffer = nullptr)
+                    PQfreemem(buffer);
+                ++done;
+                break;
+            default:
+                if (!failure)
+                    failure = serverError(raw, file, sent.isEmpty() ? firstLine : lineAt(done, raw));
+                break;
+            }
+        }
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw connectionError(conn, file);
+        if (failure)
+            throw *failure;
+    };
+    const auto flush = [&] {
+        if (batch.isEmpty())
+            return;
+        if (!PQsendQuery(conn, batch.constData()))
+            throw connectionError(conn, file);
+        collect(0);
+        batch.clear();
+        sent.clear();
+    };
+    const auto exec = [&](const QByteArray& sql, int line) {
+        if (!PQsendQuery(conn, sql.constData()))
+            throw connectionError(conn, file);
+        collect(line);
+    };
+
+    exec("begin", 0);
+    SqlScript::Statement statement;
+    while (script.next(statement)) {
+        if (statement.copyFromStdin) {
+            flush();
+            if (!PQsendQuery(conn, statement.text.constData()))
+                throw connectionError(conn, file);
+            ResultPtr started(PQgetResult(conn), &PQclear);
+            if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+                if (started && PQresultStatus(started.get()) == PGRES_FATAL_ERROR)
+                    throw serverError(started.get(), file, statement.line);
+                throw db::Error(QStringLiteral("\"%1\" 第 %2 行: COPY 沒有從文件讀取數據").arg(file).arg(statement.line));
+            }
+            started.reset();
+            qint64 sinceCheck = 0;
+            for (QByteArray line; script.copyLine(line);) {
+                if (PQputCopyData(conn, line.constData(), int(line.size())) != 1)
+                    throw connectionError(conn, file);
+                sinceCheck += line.size();
+                if (sinceCheck > 256 * 1024) {
+                    sinceCheck = 0;
+                    if (!progressed()) {
+                        PQputCopyEnd(conn, "cancelled");
+                        return false;
+                    }
+                }
+            }
+            if (PQputCopyEnd(conn, nullptr) != 1)
+                throw connectionError(conn, file);
+            collect(statement.line);
+            continue;
+        }
+        sent.append({batch.size(), statement.line});
+        batch += statement.text + '\n';
+        // a SET may change how the following text is quoted (standard_conforming_strings)
+        const bool set = statement.text.left(4).toLower() == "set ";
+        if (set || batch.size() > 64 * 1024 || sent.size() >= 500) {
+            flush();
+            if (set)
+                escapesNow();
+            if (!progressed())
+                return false;
+        }
+    }
+    flush();
+    exec("commit", 0);
+    if (!progressed())
+        return false;
+    qCInfo(lcServlink) << "loaded" << file << "into" << database;
+    return true;
 }
 
 ServerLink::Result ServerLink::inspect(const QString& database)
@@ -340,12 +433,23 @@ ServerLink::Result ServerLink::inspect(const QString& database)
     db::Connection target(connectionString(m_server, m_login, m_password, database));
     target.open();
     db::Query query(&target);
-    query.setSql(QStringLiteral("select to_regclass('zquser') is not null and to_regclass('sysinf') is not null as has"));
+    // the repository the clients start from: without it the database is not this system's
+    query.setSql(QStringLiteral(
+        "select string_agg(t, ', ' order by n) as missing from unnest(array['sysinf', 'zquser', 'sysmenu', "
+        "'form', 'sql', 'sysfont']) with ordinality as r(t, n) where to_regclass(t) is null"));
     query.open();
-    result.hasUsers = query.fieldByName(QStringLiteral("has"))->asBoolean();
-    if (!result.hasUsers)
-        return result;
+    const QString missing = query.fieldByName(QStringLiteral("missing"))->asString();
     query.close();
+    if (!missing.isEmpty())
+        throw db::Error(QStringLiteral("\"%1\" 不是本系統的數據庫: 缺少資料表 %2, 沒有附加").arg(database, missing));
+    query.setSql(QStringLiteral("select (select count(*) from sysinf where coalesce(trim(version), '') <> '') as versions, "
+                                "(select count(*) from sysmenu) as menus"));
+    query.open();
+    if (query.fieldByName(QStringLiteral("versions"))->asInteger() == 0
+        || query.fieldByName(QStringLiteral("menus"))->asInteger() == 0)
+        throw db::Error(QStringLiteral("\"%1\" 不完整: SysInf 沒有版本或者沒有菜單, 沒有附加").arg(database));
+    query.close();
+    result.hasUsers = true;
     query.setSql(QStringLiteral("select to_regclass('syspasswordset') is not null as has"));
     query.open();
     if (query.fieldByName(QStringLiteral("has"))->asBoolean()) {
@@ -390,10 +494,12 @@ void ServerLink::setAdminPassword(const QString& database, const QString& passwo
     try {
         db::Command user(&target, QStringLiteral("update zquser set usermask = :mask where usercode = 'admin'"));
         user.parameters().byName(QStringLiteral("mask")).setValue(core::hashPassword(password));
-        user.execute();
+        if (user.execute() != 1)
+            throw db::Error(QStringLiteral("數據庫 \"%1\" 沒有用戶 admin, 密碼沒有設定").arg(name));
         db::Command check(&target, QStringLiteral("update sysinf set admin = :mask"));
         check.parameters().byName(QStringLiteral("mask")).setValue(core::hashPassword(password.toUpper()));
-        check.execute();
+        if (check.execute() < 1)
+            throw db::Error(QStringLiteral("數據庫 \"%1\" 的 SysInf 沒有記錄, 系統管理員檢查的密碼沒有設定").arg(name));
         target.commitTrans();
     } catch (...) {
         if (target.inTransaction())

@@ -29,9 +29,12 @@ enum class DataKind { Sql, Archive };
 DataKind dataKind(const QString& fileName);
 
 // The attach of the installation tool: a database is created on the server and its data file
-// (and an optional second one, such as demo data) is restored into it with the PostgreSQL client
-// tools: SQL text through psql, archives through pg_restore (without owners and rights of the
-// server they came from), each file in one transaction.
+// (and an optional second one, such as demo data) is restored into it, each file in one
+// transaction: SQL text (the installation's scripts, a plain pg_dump file) statement by statement
+// on a connection to the new database, read by SqlScript, so no psql command in it runs
+// (a plain dump must be complete); archives through pg_restore (without owners and rights of the
+// server they came from). The database is reported attached only when it holds the system's
+// repository (its tables, a version in SysInf, menus); otherwise it is dropped again.
 //
 // The maintenance connection is opened by connectTo() and stays open for further attaches;
 // connecting again with the same parameters keeps it. Errors are db::Error with the server's
@@ -85,7 +88,7 @@ public:
     // The text of a script file (UTF-8, a byte-order mark dropped); throws db::Error naming the file.
     static QString readScript(const QString& fileName);
 
-    // The program of a client tool ("psql", "pg_restore"): $ERP_PG_BINDIR/<name> when set, else
+    // The program of a client tool ("pg_restore"): $ERP_PG_BINDIR/<name> when set, else
     // from the search path.
     static QString toolProgram(const QString& name);
 
@@ -97,8 +100,9 @@ private:
 
     QString quotedIdentifier(const QString& name);
     bool restore(const QString& database, const QString& file);
-    bool runTool(const QString& program, const QStringList& arguments, const QString& inputFile,
-                 const QString& shownFile, const QString& step);
+    bool runTool(const QString& program, const QStringList& arguments, const QString& shownFile,
+                 const QString& step);
+    bool loadScript(const QString& database, const QString& file);
     Result inspect(const QString& database);
 
     db::Connection m_connection;

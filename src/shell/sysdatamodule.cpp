@@ -9,6 +9,7 @@
 #include "tf_flash.h"
 #include "tf_language.h"
 
+#include "prompts.h"
 #include "tform.h"
 
 namespace {
@@ -60,6 +61,11 @@ TSysDataModule::TSysDataModule(QObject* parent)
     Q_SysConBtn.setSql(QStringLiteral("select * from SysConBtn where CurIndex=:CurIndex and usercode=:usercode"));
     Q_SysInf.setName(QStringLiteral("Q_SysInf"));
     Q_SysInf.setSql(QStringLiteral("Select * From SysInf"));
+    // after the statement that reconnected has run: the clerk hears of it once the work in hand
+    // is done
+    SysConnect.setServerChangeHandler([this](const QString& from, const QString& to) {
+        QMetaObject::invokeMethod(this, [this, from, to] { TellServerChanged(from, to); }, Qt::QueuedConnection);
+    });
     g_instance = this;
     ProgramDataModule::setCurrent(this);
 }
@@ -104,6 +110,20 @@ void TSysDataModule::SetConBtnSql()
                        + QStringLiteral(",btnleft,btnright,btnpic,btnwide,btnheight,btnenabled from SysConBtn"
                                         " where CurIndex=:CurIndex and usercode=:usercode"));
     Q_SysConBtn.paramByName(QStringLiteral("CurIndex")).setDataType(db::FieldType::Integer);
+}
+
+void TSysDataModule::TellServerChanged(const QString& from, const QString& to)
+{
+    const QString key = QStringLiteral("Now connected to %2");
+    QString text;
+    try {
+        SysConnect.attempt([&] { text = GetFieldCaption(SysConnect, QStringLiteral("fsysdata"), key); });
+    } catch (const std::exception& error) {
+        qCWarning(lcShell) << "the text of a change of server cannot be read:" << error.what();
+    }
+    if (text.isEmpty())
+        text = key;
+    ui::Prompts::information(text.replace(QStringLiteral("%1"), from).replace(QStringLiteral("%2"), to));
 }
 
 bool TSysDataModule::connectionDialog(QWidget* parent)

@@ -66,6 +66,11 @@ public:
     // usercode); the caption column comes back as menucaption in every language.
     void SetConBtnSql();
 
+    // Tells the clerk that the connection, lost, was made again on another server (a standby
+    // that took the primary's place): edits not yet saved stay in the windows and are saved
+    // there. Runs when SysConnect reconnected elsewhere, after the statement in hand.
+    void TellServerChanged(const QString& from, const QString& to);
+
 private:
     bool connectionDialog(QWidget* parent);
 

@@ -14,6 +14,7 @@
 
 #include "abort.h"
 #include "fixedtexts.h"
+#include "programdatamodule.h"
 #include "prompts.h"
 #include "tdatasource.h"
 #include "tapplication.h"
@@ -21,6 +22,14 @@
 #include "tmemo.h"
 #include "ttoolbar.h"
 
+#include "dataset.h"
+#include "query.h"
+#include "tdbgrid.h"
+#include "tmenuitem.h"
+#include "tpopupmenu.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -107,6 +116,121 @@ void Tf_basic::doClose(CloseAction& action)
         pic->setFormWindowState(wsMaximized);
 }
 
+namespace {
+
+Tf_basic::HistoryOpener& historyOpener()
+{
+    static Tf_basic::HistoryOpener opener;
+    return opener;
+}
+
+const char* const kHistoryItem = "miHistory";
+
+} // namespace
+
+void Tf_basic::SetHistoryOpener(HistoryOpener opener)
+{
+    historyOpener() = std::move(opener);
+}
+
+db::DataSet* Tf_basic::HistoryRecord(QWidget* control) const
+{
+    auto named = [this](const char* name) -> db::DataSet* {
+        for (QObject* child : children())
+            if (child->objectName() == QLatin1String(name))
+                if (auto* set = dynamic_cast<db::DataSet*>(child))
+                    return set;
+        return nullptr;
+    };
+    // an entry window shows one document: its lines show with it
+    if (db::DataSet* document = named("q_m"))
+        return document;
+    db::DataSet* record = nullptr;
+    for (QWidget* w = control; w && w != this && !record; w = w->parentWidget())
+        if (auto* grid = qobject_cast<TDBGrid*>(w); grid && grid->dataSource())
+            record = grid->dataSource()->dataSet();
+    if (!record)
+        record = named("q_brow");
+    if (!record)
+        record = named("Q_m");
+    // the lines under a list show with the list's record: up to the master while it is this window's
+    while (auto* query = dynamic_cast<db::Query*>(record)) {
+        db::DataSource* master = query->dataSource();
+        db::DataSet* above = master ? master->dataSet() : nullptr;
+        auto* object = dynamic_cast<QObject*>(above);
+        if (!object || object->parent() != this)
+            break;
+        record = above;
+    }
+    return record;
+}
+
+void Tf_basic::ShowHistory(QWidget* control)
+{
+    db::DataSet* record = HistoryRecord(control);
+    if (record && historyOpener())
+        historyOpener()(*record, this);
+}
+
+void Tf_basic::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (!m_historyItems)
+        AddHistoryItems();
+}
+
+void Tf_basic::AddHistoryItems()
+{
+    if (!historyOpener())
+        return;
+    const QList<TDBGrid*> grids = findChildren<TDBGrid*>();
+    if (grids.isEmpty() && !HistoryRecord(nullptr))
+        return; // not a data window
+    m_historyItems = true;
+    // the caption in the clerk's language is read when a popup opens: a list still receiving its
+    // rows is not made to wait for them by a read at its showing
+    const bool english = ProgramLanguageCode().trimmed().compare(QLatin1String("lgenglish"), Qt::CaseInsensitive) == 0;
+    const QString caption = english ? QStringLiteral("History") : QStringLiteral("歷史記錄");
+    auto translate = [](TMenuItem* item) {
+        item->setCaption(FixedText(QStringLiteral("fhistory"), QStringLiteral("History"), QStringLiteral("歷史記錄")));
+    };
+    // the control a popup belongs to now (a panel gives its popup in and out of design mode)
+    auto controlOf = [this](TPopupMenu* menu) -> QWidget* {
+        for (QWidget* w : findChildren<QWidget*>())
+            if (TPopupMenu::assigned(w) == menu)
+                return w;
+        return nullptr;
+    };
+    bool assignedAny = false;
+    for (TPopupMenu* menu : findChildren<TPopupMenu*>()) {
+        if (controlOf(menu))
+            assignedAny = true;
+        if (menu->findChild<TMenuItem*>(QLatin1String(kHistoryItem)))
+            continue;
+        QPointer<TPopupMenu> guarded(menu);
+        TMenuItem* item = menu->addItem(menu, QLatin1String(kHistoryItem), caption, int(Qt::CTRL | Qt::Key_H),
+                                        [this, guarded, controlOf] {
+                                            if (guarded)
+                                                ShowHistory(controlOf(guarded));
+                                        });
+        connect(menu, &QMenu::aboutToShow, item, [item, translate] { translate(item); });
+    }
+    if (!assignedAny) {
+        auto* menu = new TPopupMenu(this);
+        menu->setObjectName(QStringLiteral("HistoryPopup"));
+        TMenuItem* item = menu->addItem(menu, QLatin1String(kHistoryItem), caption, int(Qt::CTRL | Qt::Key_H),
+                                        [this] { ShowHistory(nullptr); });
+        connect(menu, &QMenu::aboutToShow, item, [item, translate] { translate(item); });
+        TPopupMenu::assign(client(), menu);
+    }
+    auto* key = new QAction(this);
+    key->setObjectName(QStringLiteral("HistoryKey"));
+    key->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QAction::triggered, this, [this] { ShowHistory(QApplication::focusWidget()); });
+    addAction(key);
+}
+
 void Tf_basic::Translate(const QString& formname)
 {
     TSysDataModule* module = TSysDataModule::instance();
@@ -122,7 +246,7 @@ bool Tf_basic::EditsPending()
             continue;
         for (const TDataSource* source : form->findChildren<TDataSource*>()) {
             const db::DataSet* set = source->dataSet();
-            if (set && set->isActive() && (set->isModified() || set->hasPendingChanges()))
+            if (set && set->hasUnsavedChanges())
                 return true;
         }
     }

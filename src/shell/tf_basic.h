@@ -4,6 +4,11 @@
 #include "tform.h"
 
 #include <exception>
+#include <functional>
+
+namespace db {
+class DataSet;
+}
 
 // The base window of the main window and of the data windows.
 //
@@ -18,6 +23,12 @@
 // Closing frees the window, shows the main window's group bar and maximises the control panel.
 // Translate() is the caption hook: TranslateForm on this window under a form name, reading
 // SysFont on the system connection.
+//
+// The history of the current record (歷史記錄): once a data window is shown, every popup menu of
+// it ends with the item "miHistory" (Ctrl+H, also a key of the window), and a window whose
+// controls have no popup gets one with that item alone. The item shows the history of the
+// record of the control the popup belongs to (HistoryRecord) through the opener the document
+// windows register; without an opener no item is added.
 class Tf_basic : public TForm {
     Q_OBJECT
 public:
@@ -36,9 +47,21 @@ public:
     // The window that owns the error handler now, nullptr when there is none.
     static Tf_basic* errorHandlerOwner();
 
+    using HistoryOpener = std::function<void(db::DataSet& record, QWidget* owner)>;
+    static void SetHistoryOpener(HistoryOpener opener);
+    // The record a control's history shows: in an entry window its document, the master query
+    // q_m (its lines show under it); elsewhere the data set of the grid the control is (or is
+    // in), followed up to its master while that is a query of this window (a detail row up to
+    // the list's record); without such a grid the window's list q_brow or Q_m. nullptr when the
+    // window has none.
+    db::DataSet* HistoryRecord(QWidget* control) const;
+    // The history of HistoryRecord(control), through the opener.
+    void ShowHistory(QWidget* control);
+
 protected:
     void doCreate() override;
     void doClose(CloseAction& action) override;
+    void showEvent(QShowEvent* event) override;
 
     // Makes this window the one that takes the handler back when its owner goes (the main
     // window does this on creation).
@@ -46,4 +69,7 @@ protected:
 
 private:
     void takeErrorHandler();
+    void AddHistoryItems();
+
+    bool m_historyItems = false;
 };

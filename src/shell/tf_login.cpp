@@ -186,22 +186,12 @@ void TF_login::refuseForGood()
 void TF_login::loginAtServer(const QString& code, const QString& password)
 {
     db::Connection& connection = m_module->SysConnect;
-    if (serverlogin::isLocked(connection, code)) {
-        refuseForGood();
-        return;
-    }
-    const QString base = connection.connectionString();
-    const QString role = serverlogin::userRole(m_scope, code);
-    // integrated security: the machine's stored login is the user's own (peer on the local
-    // socket, GSSAPI on a network), and the server has already believed it
-    const bool believed = locateUser(code) && connection.userName() == role;
-    if (believed || (locateUser(code) && serverlogin::passwordAccepted(base, role, password))) {
-        // from here on the client works as the user's own login
-        if (!believed) {
-            connection.setConnectionString(serverlogin::connectionStringFor(base, role, password));
-            connection.open();
-        }
-        serverlogin::reportSuccess(connection);
+    // a user code not on the list is a wrong password, never a login of another role
+    const serverlogin::LoginOutcome outcome = locateUser(code)
+        ? serverlogin::logIn(connection, m_scope, code, password)
+        : serverlogin::LoginOutcome{};
+    switch (outcome.kind) {
+    case serverlogin::LoginOutcome::Kind::Accepted: {
         db::Query& user = m_module->Q_UserLib;
         user.close();
         user.paramByName(QStringLiteral("usercode")).setValue(code);
@@ -211,11 +201,20 @@ void TF_login::loginAtServer(const QString& code, const QString& password)
         setModalResult(ui::mrOk);
         return;
     }
-    const int counted = serverlogin::reportFailure(connection, code);
+    case serverlogin::LoginOutcome::Kind::Locked:
+        refuseForGood();
+        return;
+    case serverlogin::LoginOutcome::Kind::Waiting:
+        ui::Prompts::showMessage(serverlogin::waitingText(outcome.waitSeconds));
+        m_result = QStringLiteral("false");
+        return;
+    case serverlogin::LoginOutcome::Kind::Refused:
+        break;
+    }
     ui::Prompts::showMessage(QStringLiteral("密碼錯誤,請重新輸入....."));
     mask->setFocus();
     ++m_failures;
-    if (m_failures == 5 || counted >= 5) {
+    if (m_failures == 5 || outcome.failures >= 5) {
         refuseForGood();
         return;
     }

@@ -547,10 +547,8 @@ QString Tmain::MenuStyleSheet()
 {
     // the flat menus, in the desktop's colours: a framed selection, thin separators
     return QStringLiteral(
+        // the bar's entries are the menu bar's own style (picture and caption side by side)
         "QMenuBar { background-color: palette(window); }"
-        "QMenuBar::item { padding: 3px 10px; background: transparent; }"
-        "QMenuBar::item:selected { background-color: palette(highlight); color: palette(highlighted-text); }"
-        "QMenuBar::item:disabled { color: palette(mid); }"
         "QMenu { background-color: palette(base); border: 1px solid palette(mid); }"
         "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; color: palette(text); background-color: palette(base); }"
         "QMenu::item:selected { background-color: palette(highlight); border: 1px solid palette(dark); color: palette(highlighted-text); }"

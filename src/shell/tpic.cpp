@@ -199,6 +199,11 @@ void Tpic::TranslateActions()
             action->setCaption(FixedText(QStringLiteral("fpic"), action->objectName(), design.toString()));
     }
     acField->setHint(FixedText(QStringLiteral("fpic"), QStringLiteral("acFieldHint"), QStringLiteral("字段定義")));
+    // the record navigator of the lists and entry windows
+    first->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("First record"), QStringLiteral("移到第一行")));
+    prior->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Prior record"), QStringLiteral("移到上一行")));
+    next->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Next record"), QStringLiteral("移到下一行")));
+    last->setHint(FixedText(QStringLiteral("fnavigator"), QStringLiteral("Last record"), QStringLiteral("移到末一行")));
 }
 
 void Tpic::startProgram(const QString& commandLine)

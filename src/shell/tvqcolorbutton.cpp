@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -33,18 +32,26 @@ void ellipse(QPainter& painter, const QColor& color, int x1, int y1, int x2, int
     painter.drawEllipse(QRect(x1, y1, std::max(0, x2 - x1 - 1), std::max(0, y2 - y1 - 1)));
 }
 
+// A face of w x h logical pixels at the density dpr: transparent, to be drawn on.
+QPixmap blankFace(int w, int h, qreal dpr)
+{
+    QPixmap face(QSize(std::max(1, qRound(w * dpr)), std::max(1, qRound(h * dpr))));
+    face.setDevicePixelRatio(dpr);
+    face.fill(Qt::transparent);
+    return face;
+}
+
 } // namespace
 
 TVqColorButton::TVqColorButton(QWidget* parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // what lies outside the ellipse shows through: the panel's background
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(100, 40);
     rebuildFaces();
-    rebuildRegion();
 }
 
 void TVqColorButton::setCaption(const QStringList& lines)
@@ -127,21 +134,22 @@ void TVqColorButton::rebuildFaces()
     const int w = std::max(1, width());
     const int h = std::max(1, height());
     const QColor dark = darkColor(ui::toQColor(m_color));
+    const qreal dpr = devicePixelRatioF();
 
-    m_upFace = QPixmap(w, h);
-    m_upFace.fill(dark);
-    m_downFace = QPixmap(w, h);
-    m_downFace.fill(dark);
+    m_upFace = blankFace(w, h, dpr);
+    m_downFace = blankFace(w, h, dpr);
 
     const int n = rings(w, h);
     {
         QPainter painter(&m_upFace);
+        painter.setRenderHint(QPainter::Antialiasing);
         for (int f = 0; f <= n; ++f)
             ellipse(painter, stepColor(dark, f, n), rnd(f * (w / 5) / double(n)), rnd(f * (h / 5) / double(n)),
                     rnd(w - f * (w - w / 5) / double(n)), rnd(h - f * (h - h / 5) / double(n)));
     }
 
     QPainter painter(&m_downFace);
+    painter.setRenderHint(QPainter::Antialiasing);
     for (int f = 0; f <= n; ++f) {
         const int x1 = rnd(f * (w / 5) / double(n));
         const int y1 = rnd(f * (h / 5) / double(n));
@@ -161,9 +169,15 @@ void TVqColorButton::rebuildFaces()
                 oy + ih - rnd(f * (ih / 5) / double(m)));
 }
 
-void TVqColorButton::rebuildRegion()
+bool TVqColorButton::hitsEllipse(const QPoint& point) const
 {
-    setMask(QRegion(-1, -1, width() + 2, height() + 2, QRegion::Ellipse));
+    const double a = width() / 2.0;
+    const double b = height() / 2.0;
+    if (a <= 0 || b <= 0)
+        return false;
+    const double x = (point.x() + 0.5 - a) / a;
+    const double y = (point.y() + 0.5 - b) / b;
+    return x * x + y * y <= 1.0;
 }
 
 bool TVqColorButton::fitsEllipse(const QSize& block, const QSize& button)
@@ -297,6 +311,9 @@ TVqColorButton::Placement TVqColorButton::placement() const
 
 void TVqColorButton::paintEvent(QPaintEvent*)
 {
+    // moved to a screen of another density: the faces are drawn again for it
+    if (!qFuzzyCompare(m_upFace.devicePixelRatio(), devicePixelRatioF()))
+        rebuildFaces();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_pressed ? m_downFace : m_upFace);
     const Placement p = placement();
@@ -334,7 +351,6 @@ void TVqColorButton::paintEvent(QPaintEvent*)
 void TVqColorButton::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    rebuildRegion();
     rebuildFaces();
 }
 
@@ -430,6 +446,11 @@ void TVqColorButton::groupPressed(int groupIndex, TVqColorButton* sender)
 
 void TVqColorButton::mousePressEvent(QMouseEvent* event)
 {
+    // a corner outside the ellipse is the background's
+    if (!hitsEllipse(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         pressLeft();
     QWidget::mousePressEvent(event);
@@ -437,6 +458,10 @@ void TVqColorButton::mousePressEvent(QMouseEvent* event)
 
 void TVqColorButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (!hitsEllipse(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
     if (event->button() == Qt::LeftButton)
         pressLeft();
     QWidget::mouseDoubleClickEvent(event);
@@ -444,7 +469,7 @@ void TVqColorButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TVqColorButton::mouseMoveEvent(QMouseEvent* event)
 {
-    const bool inside = rect().contains(event->position().toPoint());
+    const bool inside = hitsEllipse(event->position().toPoint());
     if (inside != m_inside) {
         if (inside)
             mouseEntered();
@@ -458,7 +483,7 @@ void TVqColorButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_leftDown) {
         m_leftDown = false;
-        m_inside = rect().contains(event->position().toPoint());
+        m_inside = hitsEllipse(event->position().toPoint());
         if (m_inside && isEnabled())
             emit clicked();
         releaseLeft();
@@ -468,7 +493,8 @@ void TVqColorButton::mouseReleaseEvent(QMouseEvent* event)
 
 void TVqColorButton::enterEvent(QEnterEvent* event)
 {
-    mouseEntered();
+    if (hitsEllipse(event->position().toPoint()))
+        mouseEntered();
     QWidget::enterEvent(event);
 }
 

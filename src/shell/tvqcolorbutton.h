@@ -75,7 +75,13 @@ public:
     // true when a block of that size, centred, lies inside the ellipse inscribed in the button
     static bool fitsEllipse(const QSize& block, const QSize& button);
 
-    // The faces as painted (rebuilt on resize, colour and font changes).
+    // Whether a point of the button lies on its ellipse: only there does it take the mouse. The
+    // corners outside are transparent, drawn smooth at the screen's density (no hard mask, whose
+    // edge would step by logical pixels on a scaled screen).
+    bool hitsEllipse(const QPoint& point) const;
+
+    // The faces as painted (rebuilt on resize, colour, font and screen density changes), with
+    // the density of the screen the button is on.
     const QPixmap& upFace() const { return m_upFace; }
     const QPixmap& downFace() const { return m_downFace; }
 
@@ -96,7 +102,6 @@ protected:
 
 private:
     void rebuildFaces();
-    void rebuildRegion();
     void pressLeft();
     void mouseEntered();
     void mouseLeft();

@@ -16,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -138,7 +139,6 @@ bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(partialName.constData(), &options));
     if (!workbook)
         failWith(path, cannotCreate());
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.toUtf8().constData());
     lxw_format* bold = workbook_add_format(workbook.get());
     format_set_bold(bold);
     lxw_format* dateFormat = workbook_add_format(workbook.get());
@@ -155,10 +155,27 @@ bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
             fail(path, error);
         }
     };
-    for (size_t c = 0; c < fields.size(); ++c) {
-        const QString& label = titles.at(int(c));
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), label.toUtf8().constData(), bold));
-    }
+    // the rows beyond a sheet's last go on to the next one, under the titles again
+    const int perSheet = std::clamp(rowsPerSheet, 1, int(LXW_ROW_MAX) - 1);
+    lxw_worksheet* sheet = nullptr;
+    auto addSheet = [&](int number) {
+        QString name = sheetName;
+        if (number > 1) {
+            const QString suffix = QStringLiteral(" (%1)").arg(number);
+            name = name.left(int(LXW_SHEETNAME_MAX) - suffix.size()) + suffix;
+        }
+        sheet = workbook_add_worksheet(workbook.get(), name.toUtf8().constData());
+        if (!sheet) {
+            workbook.reset();
+            QFile::remove(partial);
+            fail(path, LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED);
+        }
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const QString& label = titles.at(int(c));
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), label.toUtf8().constData(), bold));
+        }
+    };
+    addSheet(1);
     const int rows = dataSet.rowCount();
     QByteArray text;
     for (int row = 0; row < rows; ++row) {
@@ -167,7 +184,9 @@ bool ExcelExport::write(const db::DataSet& dataSet, const QString& path) const
             QFile::remove(partial);
             return false;
         }
-        const lxw_row_t r = lxw_row_t(row + 1);
+        if (row > 0 && row % perSheet == 0)
+            addSheet(row / perSheet + 1);
+        const lxw_row_t r = lxw_row_t(row % perSheet + 1);
         for (size_t c = 0; c < fields.size(); ++c) {
             const int column = fields[c]->index();
             if (dataSet.isNull(row, column))

@@ -25,6 +25,7 @@ public:
 // booleans, the rest as texts. The workbook is written in constant memory beside the target
 // and takes the target's name only when complete. progress(rowsDone, rowsInAll) runs every few
 // hundred rows and answers false to cancel (the export then writes nothing and answers false).
+// A list longer than a sheet continues on the next sheet.
 //
 // With columns given (what a grid shows: GridColumns), those columns are written in their order
 // under their titles instead of the visible fields. The messages of a failed export are the
@@ -35,6 +36,9 @@ struct ExcelExport {
         QString title;
     };
     QString sheetName = QStringLiteral("SheetName");
+    // A sheet holds at most 1,048,576 rows: the rows beyond go on to further sheets, named
+    // after the first with " (2)", " (3)" ..., each headed by the titles again.
+    int rowsPerSheet = 1048575;
     std::function<bool(int done, int total)> progress;
     QList<Column> columns;
 

@@ -1,5 +1,7 @@
 #include "tf_custdefinefields.h"
 
+#include "serverrefusal.h"
+
 #include "programdatamodule.h"
 #include "tvqadoquery.h"
 
@@ -353,7 +355,7 @@ bool Tf_CustDefineFields::ServerTakes(const QStringList& items)
         db::checkStatement(*m_query->connection(), StatementWith(items));
     } catch (const db::Error& error) {
         ui::Prompts::warning(Message("The formula is refused:", "公式有誤,服務器不能執行:") + QLatin1Char('\n')
-                             + error.message());
+                             + ShownErrorText(error));
         return false;
     }
     return true;
@@ -558,7 +560,7 @@ bool Tf_CustDefineFields::OkClick()
     } catch (const db::Error& error) {
         if (own && connection.inTransaction())
             connection.rollbackTrans();
-        ui::Prompts::error(error.message());
+        ui::Prompts::error(ShownErrorText(error));
         return false;
     }
     setModalResult(ui::mrOk);

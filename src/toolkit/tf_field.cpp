@@ -1,5 +1,7 @@
 #include "tf_field.h"
 
+#include "serverrefusal.h"
+
 #include "programdatamodule.h"
 #include "translateform.h"
 #include "tvqadoquery.h"
@@ -208,7 +210,7 @@ void Tf_field::OpenOn(TVqADOQuery& query)
     try {
         q_field->open();
     } catch (const db::Error& error) {
-        ui::Prompts::error(error.message());
+        ui::Prompts::error(ShownErrorText(error));
         return;
     }
     if (!q_field->isEmpty())
@@ -275,7 +277,7 @@ bool Tf_field::ReplaceClick()
             q_field->post();
         q_field->updateBatch();
     } catch (const db::Error& error) {
-        ui::Prompts::error(error.message());
+        ui::Prompts::error(ShownErrorText(error));
         return false;
     }
     return true;

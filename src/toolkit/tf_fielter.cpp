@@ -1,5 +1,7 @@
 #include "tf_fielter.h"
 
+#include "serverrefusal.h"
+
 #include "inputrefusal.h"
 
 #include "tvqadoquery.h"
@@ -355,7 +357,7 @@ bool TF_fielter::Accepted(const QString& statement)
         } catch (const db::Error&) {
         }
         ui::Prompts::warning(Message("The condition is not stored:", "條件有誤,沒有保存為默認值:") + QLatin1Char('\n')
-                             + error.message());
+                             + ShownErrorText(error));
         return false;
     }
     m_query->setFilter(oldFilter);
@@ -365,7 +367,7 @@ bool TF_fielter::Accepted(const QString& statement)
         db::checkStatement(*m_query->connection(), statement);
     } catch (const db::Error& error) {
         ui::Prompts::warning(Message("The condition is not stored:", "條件有誤,沒有保存為默認值:") + QLatin1Char('\n')
-                             + error.message());
+                             + ShownErrorText(error));
         return false;
     }
     return true;

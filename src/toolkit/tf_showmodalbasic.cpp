@@ -31,6 +31,7 @@ void Tf_ShowModalBasic::AddOkExitButtons(QBoxLayout* layout, TBitBtn*& ok, TBitB
     exit = new TBitBtn(client());
     exit->setObjectName(QStringLiteral("Exit"));
     exit->setCaption(QStringLiteral("退出"));
+    exit->setCancel(true);
     buttons->addWidget(ok);
     buttons->addWidget(exit);
     layout->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "tvqadoquery.h"
 
+#include "serverrefusal.h"
+
 #include "batchwriter.h"
 #include "captionlanguage.h"
 
@@ -699,7 +701,7 @@ void TVqADOQuery::reportRefusedPart(UserPart part, const db::Error& error)
                          QStringLiteral("請在用戶自定義字段中修改或刪除......"))
         : ProgramMessage(form, QStringLiteral("Mend it in the data filter"),
                          QStringLiteral("請在數據過濾器中重新設為默認值或導入系統值......"));
-    ui::Prompts::warning(what + QLatin1Char(' ') + refused + QLatin1Char('\n') + error.message() + QLatin1Char('\n') + mend);
+    ui::Prompts::warning(what + QLatin1Char(' ') + refused + QLatin1Char('\n') + ShownErrorText(error) + QLatin1Char('\n') + mend);
 }
 
 void TVqADOQuery::doAfterOpen()
@@ -744,6 +746,10 @@ void TVqADOQuery::ReadLanguageValue()
 template <class Reads>
 int TVqADOQuery::addFontRead(Reads& reads) const
 {
+    // Rows of no table are the forms' fixed texts: a query named after neither a form nor a table
+    // has no captions, and must not take every form's texts for its fields.
+    if (m_fontName.isEmpty() && m_tableName.trimmed().isEmpty())
+        return -1;
     const QString statement = FontStatement(m_language, !m_fontName.isEmpty());
     if (statement.isEmpty())
         return -1;

@@ -143,6 +143,16 @@ void TVqdbgrid::MarkLookupColumns()
     }
 }
 
+bool TVqdbgrid::startsNewRecord(int columnIndex) const
+{
+    if (!TDBGrid::startsNewRecord(columnIndex))
+        return false;
+    const auto* query = dynamic_cast<const TVqADOQuery*>(dataSet());
+    const TColumn* c = column(columnIndex);
+    return !query || !c || !c->field() || query->MaxField().isEmpty()
+        || c->field()->fieldName().compare(query->MaxField(), Qt::CaseInsensitive) != 0;
+}
+
 bool TVqdbgrid::IsShowingBehind() const
 {
     return m_behindMark && !m_behindMark->isHidden();

@@ -76,6 +76,8 @@ public:
 
 protected:
     void linkActive(bool active) override;
+    // the query's running line number (MaxField) is numbered, not typed
+    bool startsNewRecord(int column) const override;
     void behindChanged(bool behind) override;
     void resizeEvent(QResizeEvent* event) override;
     void doKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;

@@ -1,4 +1,5 @@
 #include "foldercopy.h"
+#include "updatertexts.h"
 
 #include "updaterlog.h"
 
@@ -141,16 +142,16 @@ bool FolderCopy::check()
 {
     const QFileInfo source(m_source);
     if (m_source.trimmed().isEmpty() || !source.isDir())
-        return fail(QStringLiteral("找不到源資料夾 \"%1\"").arg(m_source));
+        return fail(updater::text(QStringLiteral("找不到源資料夾 \"%1\"")).arg(m_source));
     if (m_target.trimmed().isEmpty() || !QFileInfo(m_target).isDir())
-        return fail(QStringLiteral("找不到目標資料夾 \"%1\"").arg(m_target));
+        return fail(updater::text(QStringLiteral("找不到目標資料夾 \"%1\"")).arg(m_target));
 
     QString from = source.canonicalFilePath();
     const QString to = resolvedPath(m_destination);
     if (!from.endsWith(QLatin1Char('/')))
         from += QLatin1Char('/');
     if ((to + QLatin1Char('/')).startsWith(from))
-        return fail(QStringLiteral("無法複製 \"%1\": 目標資料夾 \"%2\" 就是源資料夾或位於其中")
+        return fail(updater::text(QStringLiteral("無法複製 \"%1\": 目標資料夾 \"%2\" 就是源資料夾或位於其中"))
                         .arg(m_source, m_destination));
     return true;
 }
@@ -159,7 +160,7 @@ bool FolderCopy::collect(const QString& folder, const QString& relative, QList<E
 {
     QDir dir(folder);
     if (!dir.isReadable())
-        return fail(QStringLiteral("無法讀取 \"%1\"").arg(folder));
+        return fail(updater::text(QStringLiteral("無法讀取 \"%1\"")).arg(folder));
     const QFileInfoList children = dir.entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& child : children) {
@@ -198,10 +199,10 @@ bool FolderCopy::run()
     QString live = m_destination;
     if (destination.isSymLink()) {
         if (!destination.exists() || !destination.isDir())
-            return fail(QStringLiteral("無法建立資料夾 \"%1\": 已有同名的文件").arg(m_destination));
+            return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": 已有同名的文件")).arg(m_destination));
         live = destination.canonicalFilePath();
     } else if (destination.exists() && !destination.isDir()) {
-        return fail(QStringLiteral("無法建立資料夾 \"%1\": 已有同名的文件").arg(m_destination));
+        return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": 已有同名的文件")).arg(m_destination));
     }
     const bool liveExists = QFileInfo(live).isDir();
     const QFileInfo liveInfo(live);
@@ -210,7 +211,8 @@ bool FolderCopy::run()
         QLatin1Char('.') + liveInfo.fileName() + QStringLiteral(".update-XXXXXX")));
     stagingDir.setAutoRemove(false);
     if (!stagingDir.isValid())
-        return fail(QStringLiteral("無法建立資料夾 \"%1\": %2").arg(stagingDir.path(), stagingDir.errorString()));
+        // a staging folder that could not be made has no path: name the folder it was to go in
+        return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": %2")).arg(liveInfo.absolutePath(), stagingDir.errorString()));
     const QString staging = stagingDir.path();
 
     // folders get their final permissions only at the end, so read-only ones can be filled first
@@ -238,7 +240,7 @@ bool FolderCopy::mirrorInstallation(const QString& live, const QString& staging)
 {
     QDir dir(live);
     if (!dir.isReadable())
-        return fail(QStringLiteral("無法讀取 \"%1\"").arg(live));
+        return fail(updater::text(QStringLiteral("無法讀取 \"%1\"")).arg(live));
     const QFileInfoList children = dir.entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& child : children) {
@@ -250,7 +252,7 @@ bool FolderCopy::mirrorInstallation(const QString& live, const QString& staging)
                 return false;
         } else if (child.isDir()) {
             if (!makeFolder(to, int(child.permissions())))
-                return fail(QStringLiteral("無法建立資料夾 \"%1\"").arg(to));
+                return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\"")).arg(to));
             if (!mirrorInstallation(child.filePath(), to))
                 return false;
         } else if (child.isFile()) {
@@ -260,7 +262,7 @@ bool FolderCopy::mirrorInstallation(const QString& live, const QString& staging)
             if (::link(from.constData(), name.constData()) == 0)
                 continue;
             if (!QFile::copy(child.filePath(), to))
-                return fail(QStringLiteral("無法讀取文件 \"%1\"").arg(child.filePath()));
+                return fail(updater::text(QStringLiteral("無法讀取文件 \"%1\"")).arg(child.filePath()));
             QFile::setPermissions(to, child.permissions());
             keepModificationTime(child.filePath(), to);
         }
@@ -277,9 +279,9 @@ bool FolderCopy::copyEntry(const Entry& entry, const QString& staging)
         if (info.isDir() && !info.isSymLink())
             return true;
         if (info.exists() || info.isSymLink())
-            return fail(QStringLiteral("無法建立資料夾 \"%1\": 已有同名的文件").arg(finalName(entry.relative)));
+            return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": 已有同名的文件")).arg(finalName(entry.relative)));
         if (!makeFolder(to, int(QFileInfo(entry.sourcePath).permissions())))
-            return fail(QStringLiteral("無法建立資料夾 \"%1\"").arg(finalName(entry.relative)));
+            return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\"")).arg(finalName(entry.relative)));
         return true;
     }
     case Entry::File:
@@ -292,7 +294,7 @@ bool FolderCopy::copyEntry(const Entry& entry, const QString& staging)
         {
             const QFileInfo target(to);
             if (target.isDir() && !target.isSymLink())
-                return fail(QStringLiteral("無法複製文件 \"%1\": 已有同名的資料夾").arg(finalName(entry.relative)));
+                return fail(updater::text(QStringLiteral("無法複製文件 \"%1\": 已有同名的資料夾")).arg(finalName(entry.relative)));
         }
         return copyLink(entry.sourcePath, to);
     }
@@ -304,16 +306,16 @@ bool FolderCopy::copyFile(const Entry& entry, const QString& to)
     const QString shown = finalName(entry.relative);
     const QFileInfo target(to);
     if (target.isDir() && !target.isSymLink())
-        return fail(QStringLiteral("無法複製文件 \"%1\": 已有同名的資料夾").arg(shown));
+        return fail(updater::text(QStringLiteral("無法複製文件 \"%1\": 已有同名的資料夾")).arg(shown));
 
     QFile in(entry.sourcePath);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("無法讀取文件 \"%1\": %2").arg(entry.sourcePath, in.errorString()));
+        return fail(updater::text(QStringLiteral("無法讀取文件 \"%1\": %2")).arg(entry.sourcePath, in.errorString()));
     // written under a name of its own first, then renamed over whatever the staging folder has
     const QString part = QDir(target.absolutePath()).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("無法複製文件 \"%1\": %2").arg(shown, out.errorString()));
+        return fail(updater::text(QStringLiteral("無法複製文件 \"%1\": %2")).arg(shown, out.errorString()));
     const auto abandon = [&](const QString& message) {
         out.close();
         QFile::remove(part);
@@ -323,11 +325,11 @@ bool FolderCopy::copyFile(const Entry& entry, const QString& to)
     while (!in.atEnd()) {
         const QByteArray data = in.read(m_chunk);
         if (data.isEmpty() && in.error() != QFileDevice::NoError)
-            return abandon(QStringLiteral("無法讀取文件 \"%1\": %2").arg(entry.sourcePath, in.errorString()));
+            return abandon(updater::text(QStringLiteral("無法讀取文件 \"%1\": %2")).arg(entry.sourcePath, in.errorString()));
         if (data.isEmpty())
             break;
         if (out.write(data) != data.size())
-            return abandon(QStringLiteral("無法複製文件 \"%1\": %2").arg(shown, out.errorString()));
+            return abandon(updater::text(QStringLiteral("無法複製文件 \"%1\": %2")).arg(shown, out.errorString()));
         m_done += data.size();
         if (!report(entry.relative)) {
             out.close();
@@ -336,7 +338,7 @@ bool FolderCopy::copyFile(const Entry& entry, const QString& to)
         }
     }
     if (!out.flush())
-        return abandon(QStringLiteral("無法複製文件 \"%1\": %2").arg(shown, out.errorString()));
+        return abandon(updater::text(QStringLiteral("無法複製文件 \"%1\": %2")).arg(shown, out.errorString()));
     out.close();
     // a file that grew or shrank while it was read still counts as its listed size
     m_done = start + entry.size;
@@ -347,7 +349,7 @@ bool FolderCopy::copyFile(const Entry& entry, const QString& to)
     fs::rename(nativePath(part), nativePath(to), code);
     if (code) {
         QFile::remove(part);
-        return fail(QStringLiteral("無法複製文件 \"%1\": %2").arg(shown, systemMessage(code)));
+        return fail(updater::text(QStringLiteral("無法複製文件 \"%1\": %2")).arg(shown, systemMessage(code)));
     }
     return true;
 }
@@ -357,15 +359,15 @@ bool FolderCopy::copyLink(const QString& from, const QString& to)
     std::error_code code;
     const fs::path link = fs::read_symlink(nativePath(from), code);
     if (code)
-        return fail(QStringLiteral("無法讀取 \"%1\": %2").arg(from, systemMessage(code)));
+        return fail(updater::text(QStringLiteral("無法讀取 \"%1\": %2")).arg(from, systemMessage(code)));
     const QFileInfo target(to);
     if (target.exists() || target.isSymLink()) {
         if (!QFile::remove(to))
-            return fail(QStringLiteral("無法複製文件 \"%1\": 無法移除原有的文件").arg(to));
+            return fail(updater::text(QStringLiteral("無法複製文件 \"%1\": 無法移除原有的文件")).arg(to));
     }
     fs::create_symlink(link, nativePath(to), code);
     if (code)
-        return fail(QStringLiteral("無法複製文件 \"%1\": %2").arg(to, systemMessage(code)));
+        return fail(updater::text(QStringLiteral("無法複製文件 \"%1\": %2")).arg(to, systemMessage(code)));
     return true;
 }
 
@@ -375,7 +377,7 @@ bool FolderCopy::switchOver(const QString& live, const QString& staging, bool li
     const QByteArray to = QFile::encodeName(live);
     if (!liveExists) {
         if (::rename(from.constData(), to.constData()) != 0)
-            return fail(QStringLiteral("無法建立資料夾 \"%1\": %2").arg(m_destination, errnoMessage(errno)));
+            return fail(updater::text(QStringLiteral("無法建立資料夾 \"%1\": %2")).arg(m_destination, errnoMessage(errno)));
         return true;
     }
 
@@ -386,16 +388,16 @@ bool FolderCopy::switchOver(const QString& live, const QString& staging, bool li
     }
     const int error = errno;
     if (error != EINVAL && error != ENOSYS && error != ENOTSUP)
-        return fail(QStringLiteral("無法替換資料夾 \"%1\": %2").arg(m_destination, errnoMessage(error)));
+        return fail(updater::text(QStringLiteral("無法替換資料夾 \"%1\": %2")).arg(m_destination, errnoMessage(error)));
 
     // a file system without the exchange: move the old one aside, then the new one in
     const QByteArray aside = QFile::encodeName(staging + QStringLiteral("-old"));
     if (::rename(to.constData(), aside.constData()) != 0)
-        return fail(QStringLiteral("無法替換資料夾 \"%1\": %2").arg(m_destination, errnoMessage(errno)));
+        return fail(updater::text(QStringLiteral("無法替換資料夾 \"%1\": %2")).arg(m_destination, errnoMessage(errno)));
     if (::rename(from.constData(), to.constData()) != 0) {
         const int moveError = errno;
         ::rename(aside.constData(), to.constData());
-        return fail(QStringLiteral("無法替換資料夾 \"%1\": %2").arg(m_destination, errnoMessage(moveError)));
+        return fail(updater::text(QStringLiteral("無法替換資料夾 \"%1\": %2")).arg(m_destination, errnoMessage(moveError)));
     }
     removeTree(QFile::decodeName(aside));
     return true;

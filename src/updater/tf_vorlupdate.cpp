@@ -1,4 +1,5 @@
 #include "tf_vorlupdate.h"
+#include "updatertexts.h"
 
 #include "foldercopy.h"
 #include "sourcedir.h"
@@ -36,7 +37,7 @@ Tf_VorlUpdate::Tf_VorlUpdate(QWidget* owner)
     : TForm(owner)
 {
     setObjectName(QStringLiteral("f_VorlUpdate"));
-    setCaption(QStringLiteral("系統更新程式"));
+    setCaption(updater::text(QStringLiteral("系統更新程式")));
     setBorderStyle(bsDialog);
     setBorderIcons(biSystemMenu);
     setPosition(poScreenCenter);
@@ -45,7 +46,7 @@ Tf_VorlUpdate::Tf_VorlUpdate(QWidget* owner)
     QWidget* c = client();
     Label1 = new TLabel(c);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCaption(QStringLiteral("請選擇更新源資料庫:"));
+    Label1->setCaption(updater::text(QStringLiteral("請選擇更新源資料庫:")));
     Label1->setGeometry(24, 24, 300, 20);
 
     Edit = new TEdit(c);
@@ -59,7 +60,7 @@ Tf_VorlUpdate::Tf_VorlUpdate(QWidget* owner)
 
     CheckBox1 = new TCheckBox(c);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setCaption(QStringLiteral("記住路徑"));
+    CheckBox1->setCaption(updater::text(QStringLiteral("記住路徑")));
     CheckBox1->setChecked(true);
     CheckBox1->setGeometry(24, 88, 200, 22);
 
@@ -70,16 +71,16 @@ Tf_VorlUpdate::Tf_VorlUpdate(QWidget* owner)
         b->setGeometry(left, 140, 96, 30);
         return b;
     };
-    Ok = button("Ok", QStringLiteral("確定"), 24);
-    Exit = button("Exit", QStringLiteral("退出"), 165);
-    BitBtn2 = button("BitBtn2", QStringLiteral("備註"), 306);
+    Ok = button("Ok", updater::text(QStringLiteral("確定")), 24);
+    Exit = button("Exit", updater::text(QStringLiteral("退出")), 165);
+    BitBtn2 = button("BitBtn2", updater::text(QStringLiteral("備註")), 306);
 
     Memo = new TMemo(c);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
     Memo->setGeometry(24, 200, 378, 80);
-    Memo->setLines({QStringLiteral("1.註冊表位置為:") + updater::sourDirKey(),
-                    QStringLiteral("2.選擇資料庫名稱與執行文件的資料庫名稱一定要一樣.")});
+    Memo->setLines({updater::text(QStringLiteral("1.註冊表位置為:")) + updater::sourDirKey(),
+                    updater::text(QStringLiteral("2.選擇資料庫名稱與執行文件的資料庫名稱一定要一樣."))});
     Memo->setVisible(false);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn1Click(); }); });
@@ -120,7 +121,7 @@ void Tf_VorlUpdate::OkClick()
 
     // by bytes, in steps of a thousandth; each step lets the window draw and Cancel answer
     constexpr int steps = 1000;
-    QProgressDialog progress(QString(), QStringLiteral("取消"), 0, steps, this);
+    QProgressDialog progress(QString(), updater::text(QStringLiteral("取消")), 0, steps, this);
     progress.setWindowTitle(caption());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
@@ -140,7 +141,7 @@ void Tf_VorlUpdate::OkClick()
     if (!copied) {
         if (!copy.error().isEmpty())
             ui::Prompts::error(copy.error());
-        ui::Prompts::showMessage(QStringLiteral("系統更新失敗......"));
+        ui::Prompts::showMessage(updater::text(QStringLiteral("系統更新失敗......")));
     }
     if (CheckBox1->isChecked())
         updater::writeSourDir(source);

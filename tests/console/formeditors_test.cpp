@@ -91,7 +91,7 @@ TEST_F(ConsoleForms, ARowWithoutItsKeyIsRefusedAndNothingIsWritten)
             editor->q_d->fieldByName(QStringLiteral("control"))->setAsString(QString::fromLatin1(c.control));
         prompts.clear();
         EXPECT_FALSE(editor->tbsaveClick());
-        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("null value"))) << prompts.lastText().toStdString();
+        EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("不能為空,請輸入"))) << prompts.lastText().toStdString();
         EXPECT_EQ(scalar("select count(*) from form"), before);
         EXPECT_TRUE(editor->q_d->hasPendingChanges()) << "the rows stay to be corrected";
         editor->tbcancelClick();
@@ -156,7 +156,7 @@ TEST_F(ConsoleSql, AnIdTakenMeanwhileIsRefusedAndTheNextSaveTakesTheNextFreeOne)
     editor->q_sql->fieldByName(QStringLiteral("sql"))->setAsString(QStringLiteral("Select 1"));
     db.exec("insert into sql (id, sql) values (" + std::to_string(id) + ", 'taken')");
     EXPECT_FALSE(editor->tbsaveClick());
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("duplicate key"))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("的值已經存在,不能重複"))) << prompts.lastText().toStdString();
     EXPECT_EQ(scalar("select sql from sql where id=" + std::to_string(id)), "taken");
     EXPECT_EQ(editor->q_sql->state(), db::DataSetState::Insert);
     EXPECT_EQ(editor->q_sql->fieldByName(QStringLiteral("id"))->asInteger(), id + 1);

@@ -13,6 +13,7 @@
 #include "field.h"
 #include "tbitbtn.h"
 #include "tcolumn.h"
+#include "tdatasetaction.h"
 #include "tdbedit.h"
 #include "registry.h"
 #include "tcombobox.h"
@@ -20,6 +21,8 @@
 #include "ttreeview.h"
 
 #include <QImage>
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -160,7 +163,7 @@ TEST_F(ConsoleMenus, AMenuNameThatIsNoIdentifierIsRefusedWithTheServersMessage)
     manager->N3Click();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].kind, ui::Prompts::Kind::Error);
-    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("check constraint"))) << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("的值不符合規定,不能保存"))) << prompts.lastText().toStdString();
     EXPECT_EQ(scalar("select count(*) from Sysmenu where prname='mlone'"), "0");
     EXPECT_EQ(scalar("select isnull(haschild,'-') from Sysmenu where name='mlone'"), "-") << "the parent is untouched";
 }
@@ -252,6 +255,59 @@ TEST_F(ConsoleMenuGroups, ANewGroupTakesThreePickedMenusAndIsSavedWithThem)
     EXPECT_EQ(items("tools"), (sorted.join(QStringLiteral(":true,")) + QStringLiteral(":true")).toStdString());
 }
 
+TEST_F(ConsoleMenuGroups, TheItemRowOfANewGroupIsThereToFillOnceTheGroupIsPosted)
+{
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "an item typed into it" : "left empty");
+        const QString mode = typed ? QStringLiteral("typed") : QStringLiteral("bare");
+        Tf_menuGroup* editor = openEditor();
+        editor->tbInsertClick();
+        editor->q_group->fieldByName(QStringLiteral("mode"))->setAsString(mode);
+        editor->q_group->fieldByName(QStringLiteral("groupname"))->setAsString(QStringLiteral("新組"));
+        editor->ItemsEnter();
+        ASSERT_EQ(editor->q_group->state(), db::DataSetState::Browse);
+        ASSERT_EQ(editor->q_items->state(), db::DataSetState::Insert) << "the new item row is still open";
+        if (typed) {
+            editor->q_items->fieldByName(QStringLiteral("menuname"))->setAsString(QStringLiteral("Suppliers"));
+            editor->q_items->fieldByName(QStringLiteral("menutag"))
+                ->setAsString(QString::fromStdString(scalar("select tag from Sysmenu where name='Suppliers'")));
+            editor->q_items->fieldByName(QStringLiteral("line"))->setAsInteger(1);
+        }
+        prompts.clear();
+        ASSERT_TRUE(editor->tbSaveClick()) << prompts.lastText().toStdString();
+        EXPECT_EQ(scalar("select count(*) from SysMenuGroup where mode='" + mode.toStdString() + "'"), "1");
+        EXPECT_EQ(items(typed ? "typed" : "bare"), typed ? "Suppliers:true" : "")
+            << "an untouched row goes quietly";
+        editor->close();
+        support::flushEvents();
+    }
+}
+
+TEST_F(ConsoleMenuGroups, TheFilterActionOpensTheFilterBuilderOnTheFocusedGridsQuery)
+{
+    main->DataSetFielter->update();
+    EXPECT_FALSE(main->DataSetFielter->isEnabled()) << "no list to filter";
+
+    Tf_menuGroup* editor = openEditor();
+    QApplication::setActiveWindow(main);
+    editor->dbgGroup->setFocus();
+    support::flushEvents();
+    ASSERT_EQ(QApplication::focusWidget(), editor->dbgGroup);
+    main->DataSetFielter->update();
+    EXPECT_TRUE(main->DataSetFielter->isEnabled());
+
+    support::ModalScript script;
+    script.then([](TForm& form) { form.setModalResult(ui::mrCancel); });
+    main->DataSetFielter->execute();
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("數據過濾器")});
+
+    editor->q_group->close();
+    main->DataSetFielter->update();
+    EXPECT_FALSE(main->DataSetFielter->isEnabled()) << "a closed list";
+    editor->close();
+    support::flushEvents();
+}
+
 TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
 {
     const struct {
@@ -260,8 +316,8 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         const char* menu;
         const char* message;
     } cases[] = {
-        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "check constraint"},
-        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "foreign key"},
+        {"a group name that is no identifier", "bad mode", "PurchaseSetup", "的值不符合規定,不能保存"},
+        {"an item naming no menu, after a good group", "okgrp", "nosuchmenu", "的值在基本資料中不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,7 +329,7 @@ TEST_F(ConsoleMenuGroups, AFailedSaveWritesNothingAndKeepsTheChanges)
         editor->q_items->fieldByName(QStringLiteral("menuname"))->setAsString(QString::fromLatin1(c.menu));
         prompts.clear();
         EXPECT_FALSE(editor->tbSaveClick());
-        EXPECT_TRUE(prompts.lastText().contains(QString::fromLatin1(c.message))) << prompts.lastText().toStdString();
+        EXPECT_TRUE(prompts.lastText().contains(QString::fromUtf8(c.message))) << prompts.lastText().toStdString();
         EXPECT_EQ(scalar(std::string("select count(*) from SysMenuGroup where mode='") + c.mode + "'"), "0");
         EXPECT_EQ(scalar(std::string("select count(*) from Sysmodname where mode='") + c.mode + "'"), "0");
         EXPECT_TRUE(editor->q_group->hasPendingChanges());

@@ -4,20 +4,27 @@
 #include "tf_about.h"
 #include "tf_language.h"
 #include "tf_menuedit.h"
+#include "tf_login.h"
 #include "tf_menugroup.h"
 
 #include "programdatamodule.h"
+#include "serverlogin.h"
 #include "tvqadoquery.h"
 
 #include "connection.h"
+#include "connectionstring.h"
 #include "field.h"
 #include "tapplication.h"
 #include "tbitbtn.h"
+#include "tcombobox.h"
+#include "tedit.h"
 #include "tlabel.h"
 #include "tmenuitem.h"
 #include "ttoolbutton.h"
 
 #include <QFile>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -222,3 +229,106 @@ TEST_F(ConsoleMain, CaptionTableEditsSysFontRowsAtOnce)
 }
 
 } // namespace
+
+// In a database with a login per user the machine stores only the pre-login role: the console
+// asks for an implementer's own login, which the server checks, and works as it; a clerk who is
+// no implementer, and a cancelled login, end the program.
+class ConsoleServerLogin : public ConsoleStart {
+protected:
+    void SetUp() override
+    {
+        scope = QString::fromStdString(db.name());
+        db.exec("select erp_rights_install('" + db.name() + "')");
+        db::Connection owner(QString::fromStdString(db.adoConnectionString()));
+        owner.open();
+        serverlogin::setPassword(owner, scope, QStringLiteral("admin"), QStringLiteral("secret"));
+        serverlogin::setPassword(owner, scope, QStringLiteral("amy"), QStringLiteral("clerk"));
+        owner.execute(QStringLiteral("alter role \"%1:login\" password '%2'")
+                          .arg(scope, serverlogin::verifier(owner, QStringLiteral("prelogin"), scope + QStringLiteral(":login"))));
+        const char* host = std::getenv("PGHOST");
+        db::ConnectionString text;
+        text.setValue(QStringLiteral("Provider"), QStringLiteral("PostgreSQL"));
+        text.setValue(QStringLiteral("Data Source"),
+                      host && *host && *host != '/' ? QString::fromLocal8Bit(host) : QStringLiteral("127.0.0.1"));
+        text.setValue(QStringLiteral("Initial Catalog"), scope);
+        text.setValue(QStringLiteral("User ID"), scope + QStringLiteral(":login"));
+        text.setValue(QStringLiteral("Password"), QStringLiteral("prelogin"));
+        StoreServerName(text.toString());
+    }
+    void TearDown() override { db.exec("select erp_rights_uninstall()"); }
+
+    // a login step: the user code and password typed, then "確定"
+    static support::ModalScript::Step typed(const char* code, const char* password)
+    {
+        return [code, password](TForm& form) {
+            auto& login = static_cast<Tf_login&>(form);
+            login.cbcode->setText(QString::fromLatin1(code));
+            login.mask->setText(QString::fromLatin1(password));
+            login.Login->click();
+            if (login.modalResult() == ui::mrNone)
+                login.Exit->click();
+        };
+    }
+
+    QString scope;
+};
+
+TEST_F(ConsoleServerLogin, AnImplementerLogsInAndWorksAsTheirOwnLogin)
+{
+    Tdm_ManageDataModule module;
+    support::ModalScript script;
+    script.then([](TForm& form) {
+        auto& login = static_cast<Tf_login&>(form);
+        login.cbcode->setText(QStringLiteral("admin"));
+        login.mask->setText(QStringLiteral("clerk")); // amy's password is not admin's
+        login.Login->click();
+        EXPECT_EQ(login.modalResult(), ui::mrNone);
+        login.mask->setText(QStringLiteral("secret"));
+        login.Login->click();
+    });
+    ASSERT_EQ(module.DataModuleCreate(), Tdm_ManageDataModule::Start::Connected);
+    EXPECT_EQ(script.captions(), QStringList{QStringLiteral("系統登陸")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("密碼錯誤,請重新輸入.....")});
+    EXPECT_EQ(module.ManageConnec.userName(), scope + QStringLiteral("_admin"));
+    EXPECT_EQ(ProgramUserCode(), QStringLiteral("admin"));
+    // the repository is the implementer's to write
+    EXPECT_EQ(module.ManageConnec.execute(QStringLiteral("update sysfont set fieldcaption = fieldcaption "
+                                                         "where formname = 'F_login' and fieldname = 'User'")),
+              1);
+}
+
+TEST_F(ConsoleServerLogin, AClerkWhoIsNoImplementerOrACancelledLoginEndsTheProgram)
+{
+    {
+        Tdm_ManageDataModule module;
+        support::ModalScript script;
+        script.then(typed("amy", "clerk"));
+        EXPECT_EQ(module.DataModuleCreate(), Tdm_ManageDataModule::Start::Refused);
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("你沒有操作此系統的權限,請聯系系統管理員或者供應商.....")});
+        EXPECT_FALSE(module.ManageConnec.isConnected());
+    }
+    prompts.clear();
+    {
+        Tdm_ManageDataModule module;
+        support::ModalScript script;
+        script.then([](TForm& form) { static_cast<Tf_login&>(form).Exit->click(); });
+        EXPECT_EQ(module.DataModuleCreate(), Tdm_ManageDataModule::Start::Refused);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+    }
+    // the fifth wrong password in a row closes the dialog, and the server closes the login
+    prompts.clear();
+    {
+        Tdm_ManageDataModule module;
+        support::ModalScript script;
+        script.then([](TForm& form) {
+            auto& login = static_cast<Tf_login&>(form);
+            login.cbcode->setText(QStringLiteral("admin"));
+            login.mask->setText(QStringLiteral("guess"));
+            for (int i = 0; i < 5 && login.modalResult() == ui::mrNone; ++i)
+                login.Login->click();
+        });
+        EXPECT_EQ(module.DataModuleCreate(), Tdm_ManageDataModule::Start::Refused);
+        EXPECT_EQ(prompts.texts().count(QStringLiteral("密碼錯誤,請重新輸入.....")), 5);
+        EXPECT_EQ(db.scalar("select failures from sysloginfail"), "5");
+    }
+}

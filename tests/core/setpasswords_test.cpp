@@ -97,6 +97,15 @@ TEST(SetPasswords, StoresNothingUnlessEveryPasswordIsGiven)
         {{database, QStringLiteral("amy"), QStringLiteral("ben")}, "one\n\n", 1},
         {{database, QStringLiteral("amy")}, " one\n", 1},
         {{database, QStringLiteral("amy")}, "one \n", 1},
+        // what the server's SCRAM check would drop, read as a blank, or refuse
+        {{database, QStringLiteral("amy")}, "soft\xC2\xADhyphen\n", 1},
+        {{database, QStringLiteral("amy"), QStringLiteral("ben")}, "good one\nzero\xE2\x80\x8Bwidth\n", 1},
+        {{database, QStringLiteral("amy")}, "zero\xE2\x80\x8Bwidth\n", 1},
+        {{database, QStringLiteral("amy")}, "\xEF\xBB\xBFmarked\n", 1},
+        {{database, QStringLiteral("amy")}, "bell\x07\n", 1},
+        {{database, QStringLiteral("amy")}, "\xD7\x90mixed\xD7\x91\n", 1},
+        {{database, QStringLiteral("amy")}, "bad\xFFbyte\n", 1},
+        {{database, QStringLiteral("amy")}, "ends\xE3\x80\x80\n", 1}, // an ideographic space
         {{QStringLiteral("dbname=erp_no_such_database"), QStringLiteral("amy")}, "one\n", 1},
         {{database}, "one\n", 2},
         {{QStringLiteral("--everyone"), database, QStringLiteral("amy")}, "one\n", 2},

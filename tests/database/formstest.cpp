@@ -107,7 +107,7 @@ bool has(const std::vector<std::string>& v, const std::string& x)
 }
 
 const std::set<std::string> kLookupRoles = {"dbgm", "dbgd", "dbgdone", "dbgdtwo", "dbgdthree", "dbgdfour",
-                                            "bomsql", "q_sppar"};
+                                            "bomsql", "q_sppar", "q_dfill"};
 const std::set<std::string> kScriptRoles = {"q_mafterinsert", "q_mnewrecord", "q_mafterinsert1", "q_mafterinsert2"};
 
 TEST(DatabaseForms, StatementsRunAndNameTheirKeysAndLookupColumns)
@@ -220,7 +220,7 @@ TEST(DatabaseMenus, ItemsOpenDefinedWindowsAndRightsFollowTheMenus)
     support::TestDatabase db;
     PgSession pg(db.conninfo());
     const std::string dispatched = "'singinsert','singedit','image','formsp','opna','singbrowser','moduleinsert',"
-                                   "'moduleedit','f_threequ','manyinsert','bomrpt','help','about','mondend','initstock'";
+                                   "'moduleedit','f_threequ','manyinsert','bomrpt','help','about','mondend','initstock','history'";
     struct Check {
         const char* what;
         const char* sql; // counts the offending rows

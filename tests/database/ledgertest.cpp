@@ -45,6 +45,14 @@ const char* kLedgerDifferences =
     "     where h.status in ('OP', 'FP') "
     "    union all "
     "    select d.item_code, h.loca_code, -d.qty from dn h join dnline d on d.dn_no = h.dn_no "
+    "     where h.status in ('OP', 'FP') "
+    "    union all "
+    "    select h.item_code, h.loca_code, h.qty from pc h where h.status in ('OP', 'FP') "
+    "    union all "
+    "    select d.item_code, d.loca_code, -d.qty from pc h join pcline d on d.pc_no = h.pc_no "
+    "     where h.status in ('OP', 'FP') "
+    "    union all "
+    "    select d.item_code, h.loca_code, d.qty from adj h join adjline d on d.adj_no = h.adj_no "
     "     where h.status in ('OP', 'FP')) m group by 1, 2) e "
     "  full join stock s on s.item_code = e.item_code and s.loca_code = e.loca_code "
     "  full join (select item_code, loca_code, sum(qty) as qty from stockmove group by 1, 2) l "
@@ -99,7 +107,7 @@ TEST(DatabaseLedger, EveryApprovalAndCancellationKeepsTheBalanceTheSumOfTheMovem
     EXPECT_EQ(pg.value("select string_agg(doc_type || ' ' || coalesce(doc_no, '-') || ' ' || balance::integer, ',' order by n) "
                        "from stock_movements('TA', '2020-01-01', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
                        "loca_code, partner, qty_in, qty_out, balance, n)"),
-              V("上期結存 - 0,期初開倉 TI1 10,進貨驗收 TG1 11,進貨驗收 TG1 16,進貨驗收 TG2 19"));
+              V("上期結存 - 0,期初開倉 TI1 10,進貨驗收 TG1 15,進貨驗收 TG1 16,進貨驗收 TG2 19"));
 
     // the closing keeps the balance of its closing day, not later receipts
     const V run = pg.value("select prmoncalc('2020/01/31')");
@@ -118,6 +126,115 @@ TEST(DatabaseLedger, EveryApprovalAndCancellationKeepsTheBalanceTheSumOfTheMovem
     EXPECT_EQ(pg.failure("update grn set status = 'NA' where grn_no = 'TG1'").sqlstate, "23514");
     pg.command("update grn set status = 'NA' where grn_no = 'TG2'");
     EXPECT_EQ(balances(pg), "TA:TL1=16,TA:TL2=0,TB:TL1=4,TC:TL1=7");
+    EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+}
+
+// A production completion takes its product in and its components out, each from the warehouse
+// of its line; a stock correction adds or takes out by the sign of each line. Both move only
+// while approved, never below zero, and stay in a closed period as the closing found them.
+TEST(DatabaseLedger, CompletionsAndCorrectionsMoveTheirGoodsWhileApproved)
+{
+    support::TestDatabase db;
+    PgSession pg(db.conninfo());
+    masterData(pg);
+    pg.command("insert into item (item_code, item_name, unit_code, item_type) values ('TP', 'product', 'TU', 'M')");
+    pg.command("insert into bom (cprn_code) values ('TP')");
+    pg.command("insert into bomline (cprn_code, line_no, item_code, qty, scrap) values "
+               "('TP', 1, 'TA', 2, 0), ('TP', 2, 'TB', 0.5, 10)");
+    receipt(pg, "TG1", "2020-01-10", "TL1", "('TG1', 1, 'TA', 10, 2)");
+    receipt(pg, "TG2", "2020-01-10", "TL2", "('TG2', 1, 'TB', 4, 2)");
+    pg.command("update grn set status = 'OP' where grn_no in ('TG1', 'TG2')");
+    pg.command("insert into mo (mo_no, mo_date, item_code, qty, loca_code) values ('TM1', '2020-01-12', 'TP', 5, 'TL1')");
+    pg.command("update mo set status = 'OP' where mo_no = 'TM1'");
+
+    // the components of three products, each from the store that holds it
+    EXPECT_EQ(pg.value("select string_agg(item_code || ' ' || qty::text || ' ' || loca_code, ',') "
+                       "from pc_components('TP', 3, 'TL1')"),
+              V("TA 6.000 TL1,TB 1.650 TL2"));
+    pg.command("insert into pc (pc_no, pc_date, mo_no, item_code, qty, loca_code) "
+               "values ('TC1', '2020-01-15', 'TM1', 'TP', 3, 'TL2')");
+    pg.command("insert into pcline (pc_no, line_no, item_code, qty, loca_code) "
+               "select 'TC1', row_number() over (), item_code, qty, loca_code from pc_components('TP', 3, 'TL1')");
+    pg.command("insert into adj (adj_no, adj_date, loca_code) values ('TJ1', '2020-01-20', 'TL1')");
+    pg.command("insert into adjline (adj_no, line_no, item_code, qty) values ('TJ1', 1, 'TA', -1), ('TJ1', 2, 'TC', 2.5)");
+
+    struct Step {
+        const char* name;
+        const char* sql;
+        const char* balances;
+        const char* open; // the order's quantity still to make
+    };
+    const Step steps[] = {
+        {"drafts move nothing", "select 1", "TA:TL1=10,TB:TL2=4", "5"},
+        {"approved, the product in and the components out", "update pc set status = 'OP' where pc_no = 'TC1'",
+         "TA:TL1=4,TB:TL2=2,TP:TL2=3", "2"},
+        {"a correction by the sign of its lines", "update adj set status = 'OP' where adj_no = 'TJ1'",
+         "TA:TL1=3,TB:TL2=2,TC:TL1=3,TP:TL2=3", "2"},
+        {"cancelling the completion puts the components back", "update pc set status = 'NA' where pc_no = 'TC1'",
+         "TA:TL1=9,TB:TL2=4,TC:TL1=3,TP:TL2=0", "5"},
+        {"audited, it moves once", "update pc set status = 'FP' where pc_no = 'TC1'", "TA:TL1=3,TB:TL2=2,TC:TL1=3,TP:TL2=3",
+         "2"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        pg.rows(s.sql);
+        EXPECT_EQ(balances(pg), s.balances);
+        EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
+        EXPECT_EQ(pg.value("select open_qty::integer from mo_open where mo_no = 'TM1'"), V(s.open));
+    }
+    // the movements report names them
+    EXPECT_EQ(pg.value("select string_agg(doc_type || ' ' || doc_no || ' ' || coalesce(qty_in, 0)::integer || ' ' "
+                       "|| coalesce(qty_out, 0)::integer, ',' order by n) "
+                       "from stock_movements('TA', '2020-01-14', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
+                       "loca_code, partner, qty_in, qty_out, balance, n) where doc_no is not null"),
+              V("生產領料 TC1 0 6,庫存調整 TJ1 0 1"));
+
+    // the report runs the balance in the order the goods moved: the pumps made in the morning are
+    // there for the delivery of the afternoon, whatever the documents' numbers
+    pg.command("insert into customer (cust_code, cust_name) values ('TK', 'test customer')");
+    pg.command("insert into dn (dn_no, dn_date, cust_code, loca_code) values ('TA-D', '2020-01-15 15:00', 'TK', 'TL2')");
+    pg.command("insert into dnline (dn_no, line_no, item_code, qty) values ('TA-D', 1, 'TP', 3)");
+    pg.command("update dn set status = 'OP' where dn_no = 'TA-D'");
+    EXPECT_EQ(pg.value("select string_agg(doc_no || ' ' || balance::integer, ',' order by n) "
+                       "from stock_movements('TP', '2020-01-01', '2020-12-31') with ordinality m(d, doc_type, doc_no, "
+                       "loca_code, partner, qty_in, qty_out, balance, n) where doc_no is not null"),
+              V("TC1 3,TA-D 0"));
+    pg.command("update dn set status = 'NA' where dn_no = 'TA-D'");
+
+    // beyond the balance: a second completion of four needs 8 of TA, 3 are left; a correction
+    // taking more than there is
+    pg.command("insert into pc (pc_no, pc_date, mo_no, item_code, qty, loca_code) "
+               "values ('TC2', '2020-01-16', 'TM1', 'TP', 4, 'TL1')");
+    pg.command("insert into pcline (pc_no, line_no, item_code, qty, loca_code) "
+               "select 'TC2', row_number() over (), item_code, qty, loca_code from pc_components('TP', 4, 'TL1')");
+    pg.command("insert into adj (adj_no, adj_date, loca_code) values ('TJ2', '2020-01-20', 'TL1')");
+    pg.command("insert into adjline (adj_no, line_no, item_code, qty) values ('TJ2', 1, 'TC', -4)");
+    for (const char* refused : {"update pc set status = 'OP' where pc_no = 'TC2'", "update adj set status = 'OP' where adj_no = 'TJ2'"}) {
+        SCOPED_TRACE(refused);
+        const PgSession::Error e = pg.failure(refused);
+        EXPECT_EQ(e.constraint, "stock_not_negative") << e.what();
+    }
+    EXPECT_EQ(balances(pg), "TA:TL1=3,TB:TL2=2,TC:TL1=3,TP:TL2=3");
+    // the document rules: a line of nothing, a line of an approved document
+    EXPECT_EQ(pg.failure("insert into adjline (adj_no, line_no, item_code, qty) values ('TJ2', 2, 'TA', 0)").constraint,
+              "adjline_qty_not_zero");
+    EXPECT_EQ(pg.failure("insert into pcline (pc_no, line_no, item_code, qty, loca_code) values ('TC1', 9, 'TA', 1, 'TL1')")
+                  .constraint,
+              "erp_doc_approved");
+    EXPECT_EQ(pg.failure("insert into pc (pc_no, item_code, qty, loca_code) values ('TC3', 'TP', -1, 'TL1')").constraint,
+              "pc_qty_positive");
+
+    // the closing keeps the balance of its day and freezes what it closed
+    const V run = pg.value("select prmoncalc('2020/01/31')");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(pg.value("select count(*) from (select * from monstock where end_code = $1 and item_code like 'T_') m "
+                       "full join (select * from stock where item_code like 'T_') s using (item_code, loca_code) "
+                       "where m.qty is distinct from s.qty",
+                       {*run}),
+              V("0"));
+    EXPECT_EQ(pg.value("select count(*) from monstock where end_code = $1 and item_code like 'T_'", {*run}), V("4"));
+    EXPECT_EQ(pg.failure("update pc set status = 'NA' where pc_no = 'TC1'").sqlstate, "23514");
+    EXPECT_EQ(pg.failure("update adj set status = 'NA' where adj_no = 'TJ1'").sqlstate, "23514");
     EXPECT_EQ(pg.value(kLedgerDifferences), V("0"));
 }
 

@@ -278,20 +278,65 @@ TEST_F(RightsTest, ARightChangedByTheAdministratorHoldsAtTheClerksNextStatement)
     // and a removed user's login goes with them
     admin.command("delete from zquser where usercode = 'Carl'");
     EXPECT_EQ(owner.value("select count(*) from pg_roles where rolname = $1", {role("carl")}), V("0"));
+
+    // a form that writes one more table gives the users of the form its rights, and takes them
+    admin.command("insert into form (name, type, control, conid) values ('fSalesOrders', 'moduleinsert', 'qdtwotablename', 'loca')");
+    EXPECT_EQ(ben.command("update loca set loca_name = loca_name where loca_code = 'RTL'"), 1);
+    admin.command("delete from form where name = 'fSalesOrders' and control = 'qdtwotablename'");
+    EXPECT_EQ(ben.failure("update loca set loca_name = loca_name").sqlstate, "42501");
+
+    // what followed the changes one by one is what synchronising every login gives
+    const auto grants = [&] {
+        return owner.rows("select c.relname::text, r.rolname::text, coalesce(a.attname::text, ''), x.privilege_type "
+                          "from pg_class c left join pg_attribute a on a.attrelid = c.oid and a.attacl is not null "
+                          "cross join lateral aclexplode(coalesce(a.attacl, c.relacl)) x join pg_roles r on r.oid = x.grantee "
+                          "where c.relnamespace = 'public'::regnamespace and r.rolname like $1 order by 1, 2, 3, 4",
+                          {scope + "\\_%"});
+    };
+    const auto followed = grants();
+    EXPECT_GT(followed.size(), 20u);
+    owner.value("select erp_rights_sync()");
+    EXPECT_EQ(grants(), followed);
 }
 
-// Five refused logins in a row lock the user's login until an administrator unlocks it.
-TEST_F(RightsTest, TheFifthFailedLoginLocksTheUserUntilAnAdministratorUnlocks)
+// From the fifth refused login in a row the server closes the user's login for a time that
+// doubles with each further refusal (the right password no longer logs in, also with plain
+// libpq); the tenth locks it until an administrator unlocks it.
+TEST_F(RightsTest, RefusedLoginsCloseTheLoginForAGrowingTimeAndTheTenthLocksIt)
 {
     PgSession prelogin(conninfo(scope + ":login", "prelogin"));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(prelogin.value("select erp_login_failed('amy')"), V(std::to_string(i)));
-    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("f"));
+    EXPECT_EQ(prelogin.value("select erp_login_wait('amy')"), V("0"));
     { PgSession amy = login("amy"); amy.value("select erp_login_succeeded()"); }
-    for (int i = 1; i <= 5; ++i)
-        prelogin.value("select erp_login_failed('amy')");
-    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("t"));
+
+    const auto waitAfter = [&](int refusals) {
+        for (int i = 0; i < refusals; ++i)
+            prelogin.value("select erp_login_failed('amy')");
+        return std::stoi(prelogin.value("select erp_login_wait('amy')").value_or("-1"));
+    };
+    const int first = waitAfter(5);
+    EXPECT_GE(first, 29);
+    EXPECT_LE(first, 30);
     EXPECT_THROW(login("amy"), std::runtime_error); // the right password no longer logs in
+    EXPECT_NO_THROW(login("ben"));                  // nobody else's login is closed
+    // the time over, the login opens again at the next ask
+    owner.command("update sysloginfail set waituntil = localtimestamp(0) - interval '1 second'");
+    EXPECT_EQ(prelogin.value("select erp_login_wait('amy')"), V("0"));
+    EXPECT_NO_THROW(login("amy"));
+    // each further refusal doubles the time
+    const int second = waitAfter(1);
+    EXPECT_GE(second, 59);
+    EXPECT_LE(second, 60);
+    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("f"));
+
+    // the tenth locks, whatever the time
+    owner.command("update sysloginfail set waituntil = null, failures = 9");
+    waitAfter(1);
+    EXPECT_EQ(prelogin.value("select erp_login_locked('amy')"), V("t"));
+    owner.command("update sysloginfail set waituntil = localtimestamp(0) - interval '1 second'");
+    EXPECT_EQ(prelogin.value("select erp_login_wait('amy')"), V("0"));
+    EXPECT_THROW(login("amy"), std::runtime_error);
     // a locked user cannot unlock themselves, nor can the pre-login role
     EXPECT_EQ(prelogin.failure("select erp_unlock_user('amy')").sqlstate, "42501");
     login("admin").value("select erp_unlock_user('amy')");

@@ -323,6 +323,10 @@ const std::vector<DocumentKind>& documentKinds()
          "insert into moline (mo_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
         {"dn", "dn_no", "dnline", "insert into dn (dn_no, dn_date, cust_code, loca_code) values ($1, $2, 'TK', 'TL1')",
          "insert into dnline (dn_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
+        {"pc", "pc_no", "pcline", "insert into pc (pc_no, pc_date, item_code, qty, loca_code) values ($1, $2, 'TC', 1, 'TL1')",
+         "insert into pcline (pc_no, line_no, item_code, qty, loca_code) values ($1, $2, 'TA', 1, 'TL1')", "remark", "qty"},
+        {"adj", "adj_no", "adjline", "insert into adj (adj_no, adj_date, loca_code) values ($1, $2, 'TL1')",
+         "insert into adjline (adj_no, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
         {"bom", "cprn_code", "bomline", "insert into bom (cprn_code, bom_date) values ($1, $2)",
          "insert into bomline (cprn_code, line_no, item_code, qty) values ($1, $2, 'TA', 1)", "remark", "qty"},
     };

@@ -360,8 +360,12 @@ TEST_F(DbBatch, NewRowsOfOneShapeAreInsertedTogetherAndComeBackToTheirRecords)
     EXPECT_EQ(scalar("select count(*) from doc where made = date '2024-01-01'"), "33");
 }
 
+// The connection breaks in the middle of a save (a trigger keeps the server busy there, a second
+// connection ends the session).
 TEST_F(DbBatch, ALostConnectionKeepsTheEditsForTheNextSave)
 {
+    exec("create function t_slow() returns trigger language plpgsql as $$ begin perform pg_sleep(30); return new; end $$;"
+         "create trigger t_slow before update on doc for each row execute function t_slow()");
     auto q = query(QStringLiteral("select * from doc order by id"));
     q->open();
     q->edit();
@@ -370,9 +374,10 @@ TEST_F(DbBatch, ALostConnectionKeepsTheEditsForTheNextSave)
     q->append();
     q->fieldByName(QStringLiteral("code"))->setValue(QStringLiteral("D4"));
     q->post();
-    const QString pid = QString::number(PQbackendPID(connection.rawHandle()));
-    exec("select pg_terminate_backend(" + pid.toStdString() + ")");
+    auto killer = database.terminateSleepingSession();
     EXPECT_THROW(q->updateBatch(), LostConnectionError);
+    ASSERT_TRUE(killer.get());
+    exec("drop trigger t_slow on doc");
     EXPECT_EQ(rows(), "D1:1:one D2:2:two D3:3:three");
     EXPECT_EQ(q->pendingCount(), 2);
     EXPECT_EQ(q->fieldByName(QStringLiteral("code"))->asString(), QStringLiteral("D4"));
@@ -380,6 +385,23 @@ TEST_F(DbBatch, ALostConnectionKeepsTheEditsForTheNextSave)
     q->updateBatch();
     EXPECT_EQ(rows(), "D1:70:one D2:2:two D3:3:three D4:-:-");
     EXPECT_EQ(q->pendingCount(), 0);
+}
+
+// The server ends the session while the clerk edits (a restart, a failover): the save finds that
+// out before it sends anything and writes its changes once, on a new session.
+TEST_F(DbBatch, ASessionEndedWhileIdleIsReplacedBeforeTheSave)
+{
+    auto q = query(QStringLiteral("select * from doc order by id"));
+    q->open();
+    q->edit();
+    q->fieldByName(QStringLiteral("qty"))->setValue(70);
+    q->post();
+    const int before = PQbackendPID(connection.rawHandle());
+    exec("select pg_terminate_backend(" + std::to_string(before) + ", 10000)");
+    q->updateBatch();
+    EXPECT_EQ(rows(), "D1:70:one D2:2:two D3:3:three");
+    EXPECT_EQ(q->pendingCount(), 0);
+    EXPECT_NE(PQbackendPID(connection.rawHandle()), before);
 }
 
 class DbBatchInTransaction : public DbBatch {

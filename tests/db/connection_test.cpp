@@ -61,6 +61,23 @@ TEST(DbConnectionString, ParsesQuotingAndMapsToLibpq)
         {"Data Source=db1", "sslmode", "<none>"},
         // the last of a repeated key counts
         {"Data Source=a;Data Source=b", "host", "b"},
+        {"Data Source=db1,5433", "target_session_attrs", "<none>"},
+        // several servers: libpq tries each in turn for the one that takes writes
+        {"Data Source=db1,db2;Initial Catalog=erp", "host", "db1,db2"},
+        {"Data Source=db1,db2;Initial Catalog=erp", "port", "<none>"},
+        {"Data Source=db1,db2;Initial Catalog=erp", "target_session_attrs", "read-write"},
+        {"Data Source=db1:5441, db2:5442", "host", "db1,db2"},
+        {"Data Source=db1:5441, db2:5442", "port", "5441,5442"},
+        {"Data Source=db1,5441,db2,5442", "host", "db1,db2"},
+        {"Data Source=db1,5441,db2,5442", "port", "5441,5442"},
+        {"Data Source=db1,db2,5442", "port", ",5442"},
+        {"Data Source=[fd00::1]:5441,[fd00::2]", "host", "fd00::1,fd00::2"},
+        {"Data Source=[fd00::1]:5441,[fd00::2]", "port", "5441,"},
+        {"Data Source=fd00::1,db2", "host", "fd00::1,db2"},
+        {"Data Source=/run/pg:5441,/run/pg:5442", "host", "/run/pg,/run/pg"},
+        {"Data Source=/run/pg:5441,/run/pg:5442", "port", "5441,5442"},
+        {"Integrated Security=SSPI;Data Source=localhost,db2", "host", ",db2"},
+        {"Data Source=db1,db2;Target Session Attrs=any", "target_session_attrs", "any"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -177,16 +194,57 @@ TEST_F(DbConnection, KeepsServerNotices)
 TEST_F(DbConnection, LostConnectionRaisesOnceThenReconnectsWithoutResending)
 {
     exec("create table t_log (n int)");
-    const QString pid = QString::number(PQbackendPID(connection.rawHandle()));
-    exec("select pg_terminate_backend(" + pid.toStdString() + ")");
     // the statement that meets the broken connection is not sent again
-    EXPECT_THROW(connection.execute(QStringLiteral("insert into t_log values (1)")), LostConnectionError);
+    auto killer = database.terminateSleepingSession();
+    EXPECT_THROW(connection.execute(QStringLiteral("insert into t_log select 1 from pg_sleep(30)")), LostConnectionError);
+    ASSERT_TRUE(killer.get());
     EXPECT_FALSE(connection.isConnected());
     EXPECT_EQ(scalar("select count(*) from t_log"), "0");
     // the next use reconnects
     EXPECT_EQ(connection.execute(QStringLiteral("insert into t_log values (2)")), 1);
     EXPECT_TRUE(connection.isConnected());
     EXPECT_EQ(scalar("select string_agg(n::text, ',') from t_log"), "2");
+}
+
+// The server ends the session while it is idle (a restart, a failover, a terminated backend):
+// the next statement finds that out before it is sent and runs once on a new session, without
+// an error; a reconnection to the same server is no change of server.
+TEST_F(DbConnection, ASessionEndedWhileIdleIsReplacedBeforeTheNextStatement)
+{
+    exec("create table t_log (n int)");
+    QStringList moves;
+    connection.setServerChangeHandler([&](const QString& from, const QString& to) { moves << from + QStringLiteral(" > ") + to; });
+    const int before = PQbackendPID(connection.rawHandle());
+    const QString server = connection.server();
+    EXPECT_FALSE(server.isEmpty());
+    exec("select pg_terminate_backend(" + std::to_string(before) + ", 10000)");
+    EXPECT_EQ(connection.execute(QStringLiteral("insert into t_log values (1)")), 1);
+    EXPECT_NE(PQbackendPID(connection.rawHandle()), before);
+    EXPECT_EQ(scalar("select string_agg(n::text, ',') from t_log"), "1");
+    EXPECT_EQ(connection.server(), server);
+    EXPECT_TRUE(moves.isEmpty()) << moves.join(QLatin1Char(';')).toStdString();
+
+    // inside a transaction nothing reconnects: the transaction is failed
+    connection.beginTrans();
+    connection.execute(QStringLiteral("insert into t_log values (2)"));
+    exec("select pg_terminate_backend(" + std::to_string(PQbackendPID(connection.rawHandle())) + ", 10000)");
+    EXPECT_THROW(connection.execute(QStringLiteral("insert into t_log values (3)")), LostConnectionError);
+    EXPECT_TRUE(connection.inTransaction());
+    connection.rollbackTrans();
+    EXPECT_EQ(scalar("select string_agg(n::text, ',') from t_log"), "1");
+}
+
+// Of several servers the session goes to the first that can be reached and takes writes.
+TEST_F(DbConnection, SeveralServersGoToTheOneThatTakesWrites)
+{
+    ConnectionString text = ConnectionString::parse(QString::fromStdString(database.adoConnectionString()));
+    const QString reachable = text.value(QStringLiteral("Data Source"));
+    text.setValue(QStringLiteral("Data Source"), QStringLiteral("/nonexistent-folder,") + reachable);
+    Connection c(text.toString());
+    c.open();
+    EXPECT_EQ(c.execute(QStringLiteral("select 1")), 1);
+    EXPECT_EQ(QString::fromUtf8(PQparameterStatus(c.rawHandle(), "in_hot_standby")), QStringLiteral("off"));
+    EXPECT_EQ(c.server().section(QLatin1Char(','), 0, 0), ConnectionString::endpoints(reachable).first().host);
 }
 
 TEST(DbConnectionOpen, UnreachableServerIsAClearError)

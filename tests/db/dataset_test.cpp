@@ -1,5 +1,6 @@
 #include "dbfixture.h"
 
+#include <functional>
 #include <limits>
 
 #include "error.h"
@@ -200,6 +201,54 @@ TEST_F(DbDataSet, MovingToAShownRowFromAnUntouchedNewRecordReachesThatRow)
         EXPECT_EQ(q->recordCount(), 3);
         EXPECT_EQ(q->fieldByName(QStringLiteral("id"))->asInteger(), c.reachedId);
     }
+}
+
+// A new record holding only what its handlers gave it is no unsaved change: closing a window over
+// it loses nothing the user typed. Any change after it, or a record posted before it, is one.
+TEST_F(DbDataSet, AnUntouchedNewRecordIsNoUnsavedChange)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DataSet&)> after; // what happens once the new record is there
+        bool untouched;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"nothing typed", [](DataSet&) {}, true, false},
+        {"a field typed", [](DataSet& q) { q.fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("Pin")); }, false, true},
+        {"posted", [](DataSet& q) { q.post(); }, false, true},
+        {"cancelled", [](DataSet& q) { q.cancel(); }, false, false},
+        {"a second new record after a posted one",
+         [](DataSet& q) {
+             q.post();
+             q.append();
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto q = query(QStringLiteral("select id, code, name from item order by id"));
+        q->setLockType(LockType::BatchOptimistic);
+        // the handlers' defaults are the new record's start, not a change
+        q->onNewRecord = [](DataSet& set) { set.fieldByName(QStringLiteral("id"))->setAsInteger(99); };
+        q->afterInsert = [](DataSet& set) { set.fieldByName(QStringLiteral("code"))->setAsString(QStringLiteral("NEW")); };
+        q->open();
+        EXPECT_FALSE(q->hasUnsavedChanges());
+        q->append();
+        ASSERT_TRUE(q->isModified()); // as ever: the after-insert value is an edit of the record
+        c.after(*q);
+        EXPECT_EQ(q->isUntouchedNewRecord(), c.untouched);
+        EXPECT_EQ(q->hasUnsavedChanges(), c.unsaved);
+    }
+    // an edit of a shown record is a change from its first field
+    auto q = query(QStringLiteral("select id, code, name from item order by id"));
+    q->setLockType(LockType::BatchOptimistic);
+    q->open();
+    q->edit();
+    EXPECT_FALSE(q->isUntouchedNewRecord());
+    EXPECT_FALSE(q->hasUnsavedChanges());
+    q->fieldByName(QStringLiteral("name"))->setAsString(QStringLiteral("Bolt2"));
+    EXPECT_TRUE(q->hasUnsavedChanges());
 }
 
 TEST_F(DbDataSet, EditStatesAndEvents)

@@ -15,6 +15,7 @@
 #include "tf_sysmask.h"
 
 #include "dialogowner.h"
+#include "modalscript.h"
 #include "prompts.h"
 #include "roundtrips.h"
 #include "tapplication.h"
@@ -23,7 +24,11 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -216,6 +221,61 @@ TEST_F(WindowStack, DialogsAreTransientForTheirOpenerAndNothingStaysOnTop)
     ui::Prompts::confirm(QStringLiteral("數據已經修改,是否保存?"));
     ui::Prompts::install(scripted);
     EXPECT_EQ(boxOwner, entry.data());
+}
+
+// Esc closes a dialog from whichever of its controls has the keyboard: a box, a choice, a button.
+TEST_F(WindowStack, EscClosesTheDialogsFromEveryKindOfControl)
+{
+    const struct Dialog {
+        const char* what;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"regional settings", [&] { main->ToolButton6Click(); }},
+        {"report manager", [&] { PrintThroughReportManager(nullptr, nullptr, QStringLiteral("title")); }},
+    };
+    const struct Target {
+        const char* what;
+        std::function<bool(const QWidget*)> is;
+    } targets[] = {
+        {"a box", [](const QWidget* w) { return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w); }},
+        {"a choice", [](const QWidget* w) { return qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w); }},
+        {"a button", [](const QWidget* w) { return qobject_cast<const QPushButton*>(w) != nullptr; }},
+    };
+    for (const Dialog& dialog : dialogs) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(dialog.what) + ", " + target.what);
+            bool escaped = false;
+            support::ModalScript script;
+            script.then([&](TForm& form) {
+                QWidget* control = nullptr;
+                for (QWidget* w : form.findChildren<QWidget*>())
+                    if (target.is(w) && w->isVisibleTo(&form) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        control = w;
+                        break;
+                    }
+                if (!control) {
+                    escaped = true; // the dialog has none of that kind
+                    form.setModalResult(ui::mrCancel);
+                    return;
+                }
+                control->setFocus();
+                support::runEventLoop(10);
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus || !form.isAncestorOf(focus)) {
+                    ADD_FAILURE() << "the focus is not in the dialog";
+                    form.setModalResult(ui::mrCancel);
+                    return;
+                }
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(focus, &press);
+                escaped = !form.isVisible() || form.modalResult() != ui::mrNone;
+                if (!escaped)
+                    form.setModalResult(ui::mrCancel);
+            });
+            dialog.open();
+            EXPECT_TRUE(escaped);
+        }
+    }
 }
 
 // A window the clerk opens takes the keyboard: a list its grid, a window with a condition panel

@@ -11,6 +11,10 @@
 #include "tvqdbgrid.h"
 
 #include "repository.h"
+#include "control.h"
+#include "formdispatcher.h"
+#include "tpic.h"
+#include "fixedtexts.h"
 
 #include "field.h"
 #include "tcheckbox.h"
@@ -188,6 +192,45 @@ TEST_F(BrowseWindow, OpensTheListWithCaptionsConditionAndCount)
     // the shared definition query now holds the entry window's rows
     EXPECT_EQ(FormDefQuery()->paramByName(QStringLiteral("name")).value().toString(), QStringLiteral("dfItems"));
     EXPECT_EQ(CurrentEntryWindow(), nullptr);
+}
+
+// The lists say in the clerk's language what each tool-bar button does, and their condition line
+// reads as a line of that language.
+TEST_F(BrowseWindow, EveryToolBarButtonOfTheListsHasAHintAndTheConditionLineReads)
+{
+    const struct Case {
+        const char* language;
+        const char* condition;
+    } cases[] = {{"lgmudle", "窗體默認條件：全部"}, {"lgenglish", "Default condition: All"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        setLanguage(QString::fromLatin1(c.language));
+        ForgetFixedTexts();
+        if (Tpic* pic = Tpic::instance())
+            pic->TranslateActions();
+        for (const char* form : {"fItems", "fPurchaseApproval", "fStockInquiry"}) {
+            SCOPED_TRACE(form);
+            const QString type = QString::fromStdString(scalar(std::string("select trim(type) from form where name='") + form + "' limit 1"));
+            TForm* window = OpenFormWindow(QString::fromLatin1(form), type, QStringLiteral("list"), QString());
+            ASSERT_NE(window, nullptr);
+            int buttons = 0;
+            for (TToolButton* button : window->findChildren<TToolButton*>()) {
+                if (!button->isVisibleTo(window))
+                    continue;
+                // the record navigator takes its hints from the control panel's actions
+                if (!Tpic::instance() && QStringList({"Tbfirst", "Tbprior", "Tbnext", "tblast"}).contains(button->objectName()))
+                    continue;
+                ++buttons;
+                EXPECT_FALSE(ui::shownHint(button).trimmed().isEmpty()) << button->objectName().toStdString();
+            }
+            EXPECT_GT(buttons, 2);
+            if (auto* list = qobject_cast<TF_insert*>(window))
+                EXPECT_EQ(list->LbDefCon->caption(), QString::fromUtf8(c.condition));
+            delete window;
+        }
+    }
+    setLanguage(QStringLiteral("lgmudle"));
+    ForgetFixedTexts();
 }
 
 // The window reads its definition, rights, texts, column settings and the list's repository rows
@@ -539,7 +582,7 @@ TEST_F(BrowseWindow, DeleteRefusesApprovedRowsAndTakesLinesWithTheHeader)
         list->ebdeleteClick();
     }
     // the database refuses it, in the clerk's words
-    EXPECT_EQ(shown, QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(shown, QStringLiteral("單據已經批準(審核),不能刪除......"));
     EXPECT_EQ(scalar("select count(*) from po where po_no='PO2025004'"), "1");
 
     ASSERT_TRUE(list->q_brow->locate(QStringLiteral("po_no"), QStringLiteral("PO2025009")));

@@ -223,6 +223,48 @@ TEST_F(LineGrid, EnterTypedIntoTheCellEditorLooksUpOnce)
     EXPECT_DOUBLE_EQ(line("price")->asFloat(), std::stod(scalar("select cost from item where item_code='PT-CK13'")));
 }
 
+// A code typed into a line and the cell left with Tab fills the line as Enter does (the price of
+// the item); a code that is no item is refused in the system's words, and the clerk's own price
+// is not overwritten by leaving the item's cell unchanged
+TEST_F(LineGrid, ACodeTypedAndLeftLooksTheLineUp)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025007", "edit");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->Q_d->append();
+    const auto typeAndTab = [&](const QString& text) {
+        selectColumn(window, "item_code");
+        const QModelIndex cell = window->Dbgd->currentIndex();
+        window->Dbgd->edit(cell);
+        support::flushEvents();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : window->Dbgd->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return false;
+        editor->setText(text);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(editor, &tab);
+        support::flushEvents();
+        return true;
+    };
+    prompts.clear();
+    ASSERT_TRUE(typeAndTab(QStringLiteral("pt-ck13")));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(line("item_code")->asString().trimmed(), QStringLiteral("PT-CK13"));
+    EXPECT_DOUBLE_EQ(line("price")->asFloat(), std::stod(scalar("select cost from item where item_code='PT-CK13'")));
+    EXPECT_EQ(line("item_name")->asString().trimmed(), QStringLiteral("鑽夾頭"));
+
+    line("price")->setAsString(QStringLiteral("250"));
+    ASSERT_TRUE(typeAndTab(QStringLiteral("PT-CK13")));
+    EXPECT_DOUBLE_EQ(line("price")->asFloat(), 250.0);
+
+    ASSERT_TRUE(typeAndTab(QStringLiteral("NO-SUCH")));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據輸入錯誤,查找數據失敗......"));
+    EXPECT_EQ(line("item_code")->asString().trimmed(), QStringLiteral("NO-SUCH"));
+}
+
 TEST_F(LineGrid, LookupsOfSeveralRows)
 {
     // a lookup keyed by a bill's parent: one key, three rows

@@ -5,6 +5,7 @@
 #include "control.h"
 #include "recordpanel.h"
 #include "tdbedit.h"
+#include "tcolumn.h"
 #include "tdbgrid.h"
 
 #include "abort.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 
 #include "error.h"
+#include "uievents.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(MasterDetail, OpensTheLinesOfTheHeaderWithTheirSettings)
     EXPECT_EQ(window->Q_d->keyFields().trimmed(), QStringLiteral("po_no,line_no"));
     EXPECT_EQ(window->Q_d->MaxField(), QStringLiteral("line_no"));
     EXPECT_EQ(window->QuantityField(), QStringLiteral("qty"));
-    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,3"));
+    EXPECT_EQ(window->LineRequiredList(), QStringLiteral("2,4"));
     EXPECT_EQ(window->Q_d->recordCount(), 4);
     EXPECT_EQ(line("item_code")->displayLabel(), QStringLiteral("物料編號"));
     EXPECT_EQ(line("amount")->displayLabel(), QStringLiteral("金額"));
@@ -138,6 +140,89 @@ TEST_F(MasterDetail, CancelAndEditOfAnEmptyDocument)
     window->ebpostClick();
     EXPECT_TRUE(window->LastWriteSucceeded());
     EXPECT_EQ(count("poline", "po_no='PO-EMPTY'"), "0");
+}
+
+// A document nothing was typed into (the header's defaults, a line started and numbered by the
+// window) goes without a question, by 退出 and by the window's close; anything typed is asked.
+TEST_F(MasterDetail, ANewDocumentNothingWasTypedIntoClosesWithoutAQuestion)
+{
+    const auto closesQuietly = [this](Tf_moduleinsert* window, bool byExit) {
+        prompts.clear();
+        if (byExit)
+            window->tbexit->click();
+        else
+            window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    };
+    const std::string orders = count("po", "true");
+    for (const bool byExit : {true, false}) {
+        SCOPED_TRACE(byExit ? "exit" : "close");
+        Tf_moduleinsert* window = openDocument("fPurchaseOrders", nullptr, "insert");
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->q_m->state(), db::DataSetState::Insert);
+        ASSERT_FALSE(window->q_m->fieldByName(QStringLiteral("status"))->asString().isEmpty()); // its defaults
+        closesQuietly(window, byExit);
+        EXPECT_NE(window->q_m->state(), db::DataSetState::Insert);
+    }
+    EXPECT_EQ(count("po", "true"), orders);
+
+    // one field typed: asked
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    set(*window->q_m, "remark", QStringLiteral("x"));
+    prompts.answer(ui::mrNo, QStringLiteral("數據已經修改,是否保存?"));
+    window->tbexit->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+
+    // an order without lines, edited: the line it starts, numbered and keyed, is nothing typed
+    database.exec("insert into po (po_no, supp_code, status) values ('PO-EMPTY', 'S001', 'NA')");
+    window = openDocument("fPurchaseOrders", "PO-EMPTY", "edit");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    closesQuietly(window, true);
+    EXPECT_EQ(count("poline", "po_no='PO-EMPTY'"), "0");
+}
+
+// The line number is the window's: a new line is typed into from the first column after it, by
+// an edit of an order without lines and by Down on the last line.
+TEST_F(MasterDetail, ANewLineStartsInTheFirstColumnTypedInto)
+{
+    const auto currentColumn = [](Tf_moduleinsert* window) {
+        const TColumn* column = window->Dbgd->column(window->Dbgd->currentIndex().column());
+        return column && column->field() ? column->field()->fieldName().toStdString() : std::string("none");
+    };
+    database.exec("insert into po (po_no, supp_code, status) values ('PO-EMPTY', 'S001', 'NA')");
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO-EMPTY", "edit");
+    ASSERT_NE(window, nullptr);
+    support::flushEvents();
+    ASSERT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    EXPECT_EQ(currentColumn(window), "item_code");
+
+    // a line typed, the cursor put on its number, then Down: the next line starts at the item
+    set(*window->Q_d, "item_code", QStringLiteral("PT-CK13"));
+    set(*window->Q_d, "qty", QStringLiteral("1"));
+    window->Q_d->post();
+    window->Dbgd->setFocus();
+    window->Dbgd->setCurrentIndex(window->Dbgd->model()->index(0, window->Q_d->fieldByName(QStringLiteral("line_no"))->index()));
+    ASSERT_EQ(currentColumn(window), "line_no");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(window->Dbgd, &down);
+    ASSERT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    EXPECT_EQ(line("line_no")->asInteger(), 2);
+    EXPECT_EQ(window->Dbgd->currentIndex().row(), 1);
+    EXPECT_EQ(currentColumn(window), "item_code");
+
+    // from a column typed into, the new line keeps it
+    set(*window->Q_d, "item_code", QStringLiteral("PT-NT06"));
+    set(*window->Q_d, "qty", QStringLiteral("2"));
+    window->Q_d->post();
+    window->Dbgd->setCurrentIndex(window->Dbgd->model()->index(1, window->Q_d->fieldByName(QStringLiteral("qty"))->index()));
+    QApplication::sendEvent(window->Dbgd, &down);
+    ASSERT_EQ(window->Q_d->state(), db::DataSetState::Insert);
+    EXPECT_EQ(currentColumn(window), "qty");
+    window->tbcancelClick();
 }
 
 TEST_F(MasterDetail, EnterLooksTheLineUpByParameter)
@@ -244,10 +329,14 @@ TEST_F(MasterDetail, LostConnectionRollsBackAndTheRetrySaves)
 {
     Tf_moduleinsert* window = newOrder(QStringLiteral("PO-L"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
     ASSERT_NE(window, nullptr);
-    database.exec("select pg_terminate_backend(pid) from pg_stat_activity where datname=current_database() and pid<>pg_backend_pid()"
-                  " and backend_type='client backend' and usename=current_user");
+    // the connection breaks while the header is written, after the lines
+    database.exec("create function t_slow() returns trigger language plpgsql as $$ begin perform pg_sleep(30); return new; end $$;"
+                  "create trigger t_slow before insert on po for each row execute function t_slow()");
+    auto killer = database.terminateSleepingSession();
     prompts.clear();
     window->ebpostClick();
+    ASSERT_TRUE(killer.get());
+    database.exec("drop trigger t_slow on po");
     const QString shown = prompts.lastText();
     EXPECT_EQ(shown, QStringLiteral("與服務器的連接已經中斷,數據沒有保存,請再保存一次......"));
     EXPECT_FALSE(window->LastWriteSucceeded());
@@ -272,9 +361,31 @@ TEST_F(MasterDetail, ApprovedOrdersAreNeitherSavedNorDeleted)
     EXPECT_EQ(scalar("select max(qty)::int from poline where po_no='PO2025004'"), "300");
     window->tbcancelClick();
     prompts.answer(ui::mrYes, QStringLiteral("確定要刪除當前記錄嗎"));
-    EXPECT_EQ(withErrorDialog([&] { window->ebdeleteClick(); }), QStringLiteral("數據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(withErrorDialog([&] { window->ebdeleteClick(); }), QStringLiteral("單據已經批準(審核),不能刪除......"));
     EXPECT_FALSE(window->LastWriteSucceeded());
     EXPECT_EQ(count("poline", "po_no='PO2025004'"), "2");
+}
+
+// Approved by another clerk while it was open: the save is refused and the edits stay; 放棄 then
+// shows the document as the server holds it, approved, not as it was read.
+TEST_F(MasterDetail, CancelAfterARefusedSaveShowsTheStatusTheServerHolds)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", "PO2025009", "edit");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("NA"));
+    database.exec("update po set status='OP' where po_no='PO2025009'");
+    set(*window->q_m, "remark", QStringLiteral("late"));
+    EXPECT_EQ(withErrorDialog([&] { window->ebpostClick(); }), QStringLiteral("單據已經批準(審核),不能進行修改操作......"));
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("remark"))->asString().trimmed(), QStringLiteral("late")); // kept
+    window->tbcancelClick();
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO2025009"));
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("status"))->asString().trimmed(), QStringLiteral("OP"));
+    EXPECT_FALSE(window->HasPendingChanges());
+    // a plain 放棄 reads nothing again
+    const int opens = window->HeaderOpenCount();
+    window->TbeditClick();
+    window->tbcancelClick();
+    EXPECT_EQ(window->HeaderOpenCount(), opens);
 }
 
 TEST_F(MasterDetail, DeleteTakesTheLinesAndAFailureIsRolledBackAndReported)

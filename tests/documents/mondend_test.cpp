@@ -51,7 +51,7 @@ protected:
     Tf_mondend* window = nullptr;
 };
 
-TEST_F(MonthEnd, FirstClosingAsksFromTheZeroDateAndShowsTheNewRun)
+TEST_F(MonthEnd, FirstClosingAsksForEverythingUpToItsDayAndShowsTheNewRun)
 {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->caption(), QStringLiteral("月結作業"));
@@ -60,8 +60,10 @@ TEST_F(MonthEnd, FirstClosingAsksFromTheZeroDateAndShowsTheNewRun)
     EXPECT_TRUE(window->dbg_mondend->readOnly());
 
     window->edDate->setText(QStringLiteral("2025/04/30"));
-    prompts.answer(ui::mrYes, QStringLiteral("交易日期在1899/12/30----2025/04/30之間的所有單據(狀態=OP or NA )將不能做任何變更"));
+    // no closing before it: the question names no date before the first
+    prompts.answer(ui::mrYes, QStringLiteral("交易日期在2025/04/30(含)以前的所有單據(狀態=OP or NA )將不能做任何變更"));
     window->ExecuteClick();
+    EXPECT_FALSE(prompts.texts().last().contains(QStringLiteral("1899"))) << prompts.texts().last().toStdString();
 
     EXPECT_EQ(runs(), "1");
     ASSERT_EQ(window->q_mondend->recordCount(), 1);

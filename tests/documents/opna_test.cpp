@@ -84,9 +84,13 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
         chosen << window->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed();
     }
     ASSERT_EQ(chosen.size(), 5);
+    // the clerk is on the third chosen order
+    ASSERT_TRUE(window->q_brow->locate(QStringLiteral("po_no"), chosen.at(2)));
     const int refreshes = window->RefreshCount();
     window->TbOpClick();
     EXPECT_EQ(window->RefreshCount(), refreshes + 1);
+    EXPECT_EQ(window->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), chosen.at(2));
+    EXPECT_EQ(window->db->selectedRows().size(), 1);
     EXPECT_EQ(scalar("select count(*) from po where status='OP' and po_no in ('" + chosen.join(QStringLiteral("','")).toStdString() + "')"), "5");
     EXPECT_FALSE(window->q_brow->hasPendingChanges());
 
@@ -97,11 +101,19 @@ TEST_F(Approval, ApprovesTheSelectedRowsInOneBatchAndColoursThem)
     ASSERT_GE(row, 0);
     EXPECT_EQ(window->RowBackground(row), QColor(192, 220, 192));
     EXPECT_EQ(window->RowForeground(row), QColor(128, 0, 128));
+    window->q_brow->setRecNo(row + 1); // the clerk clicks it
     window->db->selectRow(row, true);
     window->TbNaClick();
     EXPECT_EQ(scalar("select status from po where po_no='PO2025001'"), "NA");
 
+    // the row the clerk was on stays current, and chosen, after the list is read again
+    EXPECT_EQ(window->q_brow->fieldByName(QStringLiteral("po_no"))->asString().trimmed(), QStringLiteral("PO2025001"));
+    ASSERT_EQ(window->db->selectedRows().size(), 1);
+    EXPECT_EQ(window->q_brow->rowOf(window->db->selectedRows().first()), window->q_brow->currentRow());
+    EXPECT_EQ(window->db->currentIndex().row(), window->q_brow->currentRow());
+
     // nothing selected
+    window->db->clearRowSelection();
     prompts.clear();
     window->TbFpClick();
     // said in the clerk's language (traditional Chinese here)
@@ -241,7 +253,7 @@ TEST_F(Approval, PopupItemsShowTheKeysTheyAnswer)
     for (TMenuItem* item : list->PopupMenu1->items()->items())
         if (!item->objectName().isEmpty())
             keys << item->objectName() + QLatin1Char('=') + item->shortcut().toString(QKeySequence::PortableText);
-    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("N1=F2 N2=F3 N3=F5 N4= N5=Ctrl+P N6=Ctrl+S"));
+    EXPECT_EQ(keys.join(QLatin1Char(' ')), QStringLiteral("N1=F2 N2=F3 N3=F5 N4= N5=Ctrl+P N6=Ctrl+S miHistory=Ctrl+H"));
 }
 
 TEST_F(Approval, RightsAndDefinitionRowsGovernTheButtons)
@@ -304,6 +316,7 @@ TEST_F(Approval, ReceiptsApprovedFromTheirListMoveTheirGoodsIntoStock)
     window->db->clearRowSelection();
     const int row = window->q_brow->findRow(QStringLiteral("grn_no"), {QStringLiteral("GR2025098")});
     ASSERT_GE(row, 0);
+    window->q_brow->setRecNo(row + 1); // the clerk clicks it
     window->db->selectRow(row, true);
     window->TbNaClick();
     EXPECT_EQ(scalar("select status from grn where grn_no='GR2025098'"), "NA");

@@ -260,9 +260,10 @@ TEST_F(TwoClerks, EveryOrderOfTheirWritesKeepsBothOrRefusesTheLoser)
                     EXPECT_TRUE(shown.contains(QStringLiteral("月結"))) << shown.toStdString();
                     EXPECT_FALSE(a->q_m->hasPendingChanges()) << "a refused status change stays behind";
                 } else {
-                    EXPECT_TRUE(shown.contains(QStringLiteral("已經批準(審核),不能進行修改操作"))
-                                || shown.contains(QStringLiteral("月結")))
-                        << shown.toStdString();
+                    // a refused delete says so in its own words
+                    const QString refusal = QByteArray(c.aAction) == "delete" ? QStringLiteral("已經批準(審核),不能刪除")
+                                                                              : QStringLiteral("已經批準(審核),不能進行修改操作");
+                    EXPECT_TRUE(shown.contains(refusal) || shown.contains(QStringLiteral("月結"))) << shown.toStdString();
                     if (QByteArray(c.aAction) == "save")
                         EXPECT_TRUE(pendingA(a)) << "the refused edits are kept";
                 }

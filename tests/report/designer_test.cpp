@@ -3,7 +3,16 @@
 #include "reportdesigner.h"
 #include "scriptedprompts.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -142,4 +151,129 @@ TEST(ReportDesigner, AsksToSaveBeforeClosingNewAndOpenAndSetsDisplayFormats)
     designer.show();
     designer.accept();
     EXPECT_EQ(prompts.shown().size(), 3);
+}
+
+// The page set-up, an element's look, wrapping, a QR code, conditions, a group's page break and
+// parameters, set through the designer's own editors; each saved into the file and undone.
+TEST(ReportDesigner, SetsThePageTheLookConditionsBarcodesAndParametersThroughItsEditors)
+{
+    TablePipeline po(QStringLiteral("PdpMaster"), {QStringLiteral("po_no"), QStringLiteral("address")},
+                     {{QStringLiteral("PO2025001"), QStringLiteral("台北市信義區松高路一段十一號二十三樓")}});
+    PipelineSet set;
+    set.add(&po);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("po.rtm"));
+    support::ScriptedPrompts prompts;
+    ReportDesigner designer(ReportTemplate{}, set);
+    designer.setFileName(file);
+    designer.show();
+
+    // nothing chosen: the page's settings; A4 landscape with a wider left margin
+    designer.select(-1, -1);
+    auto* paper = designer.findChild<QComboBox*>(QStringLiteral("paper"));
+    auto* orientation = designer.findChild<QComboBox*>(QStringLiteral("orientation"));
+    auto* left = designer.findChild<QDoubleSpinBox*>(QStringLiteral("marginLeft"));
+    ASSERT_TRUE(paper && orientation && left);
+    EXPECT_TRUE(paper->isEnabled());
+    EXPECT_EQ(paper->currentText(), QStringLiteral("Letter"));
+    paper->setCurrentIndex(0);
+    emit paper->activated(0);
+    orientation->setCurrentIndex(1);
+    emit orientation->activated(1);
+    left->setValue(20);
+    emit left->editingFinished();
+    EXPECT_DOUBLE_EQ(designer.reportTemplate().pageWidth, 297);
+    EXPECT_DOUBLE_EQ(designer.reportTemplate().pageHeight, 210);
+    EXPECT_DOUBLE_EQ(designer.reportTemplate().marginLeft, 20);
+    // margins that leave no room are refused and the editor shows the page as it is
+    EXPECT_FALSE(designer.setPage(100, 100, 60, 0, 60, 0));
+    EXPECT_DOUBLE_EQ(left->value(), 20);
+
+    // a wrapping address in a chosen font, colour and background, framed
+    const int title = designer.addBand(BandKind::Title);
+    designer.dropField(title, QStringLiteral("PdpMaster"), QStringLiteral("address"), {0, 0});
+    auto* wrap = designer.findChild<QCheckBox*>(QStringLiteral("wrap"));
+    auto* frame = designer.findChild<QCheckBox*>(QStringLiteral("frame"));
+    auto* font = designer.findChild<QPushButton*>(QStringLiteral("font"));
+    auto* colour = designer.findChild<QPushButton*>(QStringLiteral("color"));
+    auto* background = designer.findChild<QPushButton*>(QStringLiteral("background"));
+    auto* visibleWhen = designer.findChild<QLineEdit*>(QStringLiteral("visibleWhen"));
+    auto* highlightWhen = designer.findChild<QLineEdit*>(QStringLiteral("highlightWhen"));
+    ASSERT_TRUE(wrap && frame && font && colour && background && visibleWhen && highlightWhen);
+    EXPECT_FALSE(paper->isEnabled());
+    wrap->setChecked(true);
+    frame->setChecked(true);
+    QFont chosen(QStringLiteral("Noto Serif CJK TC"));
+    chosen.setPointSizeF(14);
+    chosen.setItalic(true);
+    prompts.fontAnswer(chosen).colorAnswer(QColor(QStringLiteral("#000080"))).colorAnswer(QColor(QStringLiteral("#f0f0f0")));
+    font->click();
+    colour->click();
+    background->click();
+    highlightWhen->setText(QStringLiteral("PdpMaster.po_no = 'PO2025001'"));
+    // Enter commits the editor and presses no button of the dialog (no font chooser is asked for)
+    highlightWhen->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(highlightWhen, &enter);
+    EXPECT_TRUE(designer.isVisible());
+    const Element& address = designer.reportTemplate().bands[size_t(title)].elements[0];
+    EXPECT_TRUE(address.wrap && address.frame && address.italic);
+    EXPECT_EQ(address.fontFamily, QStringLiteral("Noto Serif CJK TC"));
+    EXPECT_DOUBLE_EQ(address.fontSize, 14);
+    EXPECT_EQ(address.color, QColor(QStringLiteral("#000080")));
+    EXPECT_EQ(address.background, QColor(QStringLiteral("#f0f0f0")));
+    EXPECT_EQ(address.highlightWhen, QStringLiteral("PdpMaster.po_no = 'PO2025001'"));
+
+    // a QR code of the band's first field, made a Code 128 and back
+    designer.setBand(title, 30, QStringLiteral("PdpMaster"), {});
+    const int qr = designer.addBarcode(BarcodeKind::QR);
+    ASSERT_EQ(qr, 1);
+    EXPECT_EQ(designer.reportTemplate().bands[size_t(title)].elements[1].field, QStringLiteral("po_no"));
+    EXPECT_EQ(designer.reportTemplate().bands[size_t(title)].elements[1].barcode, BarcodeKind::QR);
+    auto* barcodeKind = designer.findChild<QComboBox*>(QStringLiteral("barcodeKind"));
+    ASSERT_TRUE(barcodeKind && barcodeKind->isEnabled());
+    EXPECT_FALSE(wrap->isEnabled());
+    barcodeKind->setCurrentIndex(0);
+    emit barcodeKind->activated(0);
+    EXPECT_EQ(designer.reportTemplate().bands[size_t(title)].elements[1].barcode, BarcodeKind::Code128);
+    designer.undo();
+    EXPECT_EQ(designer.reportTemplate().bands[size_t(title)].elements[1].barcode, BarcodeKind::QR);
+
+    // a group header that starts each group on a new page, printed only when asked
+    const int group = designer.addBand(BandKind::GroupHeader, {}, QStringLiteral("po_no"));
+    auto* newPage = designer.findChild<QCheckBox*>(QStringLiteral("newPage"));
+    ASSERT_TRUE(newPage && newPage->isEnabled());
+    newPage->setChecked(true);
+    visibleWhen->setText(QStringLiteral("Params.withGroups = 'y'"));
+    emit visibleWhen->editingFinished();
+    EXPECT_TRUE(designer.reportTemplate().bands[size_t(group)].newPage);
+    EXPECT_EQ(designer.reportTemplate().bands[size_t(group)].visibleWhen, QStringLiteral("Params.withGroups = 'y'"));
+
+    // the parameter editor: a row added and named, OK
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(editor);
+        auto* table = editor->findChild<QTableWidget*>(QStringLiteral("parameterTable"));
+        editor->findChild<QPushButton*>(QStringLiteral("addParameter"))->click();
+        editor->findChild<QPushButton*>(QStringLiteral("addParameter"))->click();
+        table->item(0, 0)->setText(QStringLiteral("withGroups"));
+        table->item(0, 1)->setText(QStringLiteral("分組列印?"));
+        table->item(0, 3)->setText(QStringLiteral("y"));
+        table->item(1, 0)->setText(QStringLiteral("not a name")); // left out
+        editor->accept();
+    });
+    designer.editParameters();
+    ASSERT_EQ(designer.reportTemplate().parameters.size(), 1u);
+    EXPECT_EQ(designer.reportTemplate().parameters[0],
+              (Parameter{QStringLiteral("withGroups"), QStringLiteral("分組列印?"), Parameter::Kind::Text, QStringLiteral("y")}));
+    // the field tree offers the parameter to drag
+    auto* tree = designer.findChild<QTreeWidget*>(QStringLiteral("fields"));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), QStringLiteral("Params"));
+
+    // saved, the file holds all of it; the surface draws it (wrapped text, a barcode) without fault
+    ASSERT_TRUE(designer.save());
+    const ReportTemplate saved = loadTemplate(file);
+    EXPECT_EQ(toJson(saved), toJson(designer.reportTemplate()));
+    designer.grab();
 }

@@ -58,6 +58,67 @@ TEST(ReportTemplate, SavedAndLoadedBackUnchanged)
     EXPECT_EQ(back.pipelineNames(), QStringList({QStringLiteral("PdpMaster")}));
 }
 
+TEST(ReportTemplate, DesignerFeaturesSaveAndLoadAndOldFilesTakeTheirDefaults)
+{
+    ReportTemplate tpl;
+    tpl.pageWidth = 297; // A4 landscape
+    tpl.pageHeight = 210;
+    Element address = textAt(ElementKind::Field, 0, 60, {}, QStringLiteral("PdpMaster"), QStringLiteral("address"));
+    address.wrap = true;
+    address.background = QColor(QStringLiteral("#eeeeee"));
+    address.italic = true;
+    Element qr = textAt(ElementKind::Barcode, 100, 20, {}, QStringLiteral("PdpMaster"), QStringLiteral("po_no"));
+    qr.barcode = BarcodeKind::QR;
+    Element code = textAt(ElementKind::Barcode, 130, 50, QStringLiteral("'PO' + PdpMaster.po_no"));
+    Element amount = textAt(ElementKind::Field, 0, 30, {}, QStringLiteral("PdpDetail"), QStringLiteral("amount"));
+    amount.visibleWhen = QStringLiteral("PdpDetail.qty > 0");
+    amount.highlightWhen = QStringLiteral("PdpDetail.amount >= 1000");
+    amount.highlightColor = QColor(QStringLiteral("#0000ff"));
+    amount.highlightBackground = QColor(QStringLiteral("#ffff00"));
+    amount.highlightBold = true;
+    Band group = band(BandKind::GroupHeader, 8, {}, {}, QStringLiteral("supp_code"));
+    group.newPage = true;
+    group.visibleWhen = QStringLiteral("count() > 0");
+    tpl.bands = {band(BandKind::Title, 30, {address, qr, code}), group,
+                 band(BandKind::Detail, 6, {amount}, QStringLiteral("PdpDetail")),
+                 band(BandKind::Detail, 6, {}, QStringLiteral("PdpFactory"))};
+    tpl.parameters = {{QStringLiteral("from"), QStringLiteral("從日期"), Parameter::Kind::Date, QStringLiteral("today")},
+                      {QStringLiteral("minimum"), {}, Parameter::Kind::Number, QStringLiteral("10")}};
+
+    const ReportTemplate back = fromJson(toJson(tpl));
+    EXPECT_EQ(toJson(back), toJson(tpl));
+    EXPECT_EQ(back.bands[0].elements[0], address);
+    EXPECT_EQ(back.bands[0].elements[1], qr);
+    EXPECT_EQ(back.bands[0].elements[2], code);
+    EXPECT_EQ(back.bands[2].elements[0], amount);
+    EXPECT_TRUE(back.bands[1].newPage);
+    EXPECT_EQ(back.bands[1].visibleWhen, group.visibleWhen);
+    EXPECT_EQ(back.bands.size(), 4u);
+    EXPECT_EQ(back.parameters, tpl.parameters);
+    EXPECT_DOUBLE_EQ(back.pageWidth, 297);
+
+    // a template saved before these existed: nothing wraps, no background, no conditions
+    const ReportTemplate old = fromJson(R"({"format":"erp-report","version":1,"bands":[{"kind":"groupHeader",
+        "groupField":"kind","elements":[{"kind":"text","text":"x","frame":true}]}]})");
+    const Element& e = old.bands[0].elements[0];
+    EXPECT_FALSE(e.wrap);
+    EXPECT_FALSE(e.background.isValid());
+    EXPECT_TRUE(e.visibleWhen.isEmpty() && e.highlightWhen.isEmpty());
+    EXPECT_FALSE(old.bands[0].newPage);
+    EXPECT_TRUE(old.parameters.empty());
+
+    // what a hand-edited file gets wrong is refused, naming the place
+    const char* bad[] = {
+        R"({"format":"erp-report","version":1,"bands":[{"kind":"title","elements":[{"kind":"barcode","barcode":"pdf417"}]}]})",
+        R"({"format":"erp-report","version":1,"bands":[],"parameters":[{"name":"two words"}]})",
+        R"({"format":"erp-report","version":1,"bands":[],"parameters":[{"name":"a"},{"name":"A"}]})",
+        R"({"format":"erp-report","version":1,"bands":[],"parameters":[{"name":"a","kind":"colour"}]})",
+        R"({"format":"erp-report","version":1,"bands":[{"kind":"title","elements":[{"kind":"text","background":"nope"}]}]})",
+    };
+    for (const char* data : bad)
+        EXPECT_THROW(fromJson(data), TemplateError) << data;
+}
+
 TEST(ReportTemplate, AFileThatIsNotATemplateOfOursIsRefusedWhole)
 {
     const struct {

@@ -130,6 +130,35 @@ TEST_F(CentralServerScript, PreparesTheDatabaseALoginPerUserAndThePasswords)
     EXPECT_EQ(overTcp(m_login, "shared", "select count(*) from po"), "");
 }
 
+// A password is checked as the server's SCRAM check will read it (SASLprep): one holding a
+// character it drops or reads as a blank, or refuses, fails the run and none is stored; one it
+// normalises is stored so that it works as typed and as normalised.
+TEST_F(CentralServerScript, APasswordTheServerWouldReadOtherwiseFailsTheRun)
+{
+    QString out;
+    // the pre-login password is checked before anything is created
+    EXPECT_EQ(run("Pre\xC2\xADPw\nadmin-pw\namy-pw\nben-pw\nCHECK-PW\n", &out, {QStringLiteral("--no-demo")}), 1)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("U+00AD"))) << out.toStdString();
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(m_database)), "0");
+
+    // a user's, once the database and the logins exist: none of the passwords is stored
+    EXPECT_EQ(run("Pre-Pw\nadmin-pw\namy\xE2\x80\x8Bpw\nben-pw\nCHECK-PW\n", &out, {QStringLiteral("--no-demo")}), 1)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("U+200B"))) << out.toStdString();
+    EXPECT_EQ(admin(QStringLiteral("select count(*) from pg_authid where rolname like '%1%' and rolpassword is not null")
+                        .arg(m_database)),
+              "0");
+    EXPECT_EQ(overTcp(m_database + QStringLiteral(":login"), "Pre-Pw", "select 1"), "");
+
+    // run again: full-width letters are stored as the server normalises them, so either works
+    ASSERT_EQ(run("Pre-Pw\nadmin-pw\n\xEF\xBC\xA1my-pw\nben-pw\nCHECK-PW\n", &out), 0) << out.toStdString();
+    EXPECT_EQ(overTcp(m_database + QStringLiteral("_amy"), "Amy-pw", "select 1"), "1");
+    EXPECT_EQ(overTcp(m_database + QStringLiteral("_amy"), "\xEF\xBC\xA1my-pw", "select 1"), "1");
+    EXPECT_EQ(overTcp(m_database + QStringLiteral("_amy"), "amy-pw", "select 1"), "");
+    EXPECT_EQ(overTcp(m_database + QStringLiteral(":login"), "Pre-Pw", "select 1"), "1");
+}
+
 TEST_F(CentralServerScript, WithoutAPasswordNothingIsCreated)
 {
     QString out;

@@ -64,7 +64,8 @@ protected:
 TEST_F(ServlinkAttach, CreatesTheDatabaseAndRunsBothScriptsIntoIt)
 {
     ScratchDatabase target("both");
-    const QString data = m_scripts.write("schema.sql", "create table part (code text primary key, qty int);\n"
+    const QString data = m_scripts.write("schema.sql", servlinktest::repository() +
+                                                       "create table part (code text primary key, qty int);\n"
                                                        "insert into part values ('A1', 1);\n");
     const QString demo = m_scripts.write("demo.sql", "\xEF\xBB\xBFinsert into part values ('B2', 2);");
     const int backend = PQbackendPID(m_link.connection().rawHandle());
@@ -83,7 +84,7 @@ TEST_F(ServlinkAttach, CreatesTheDatabaseAndRunsBothScriptsIntoIt)
 TEST_F(ServlinkAttach, ANameInUseFailsWithTheServersMessageAndKeepsTheDatabase)
 {
     ScratchDatabase target("twice");
-    const QString data = m_scripts.write("schema.sql", "create table part (code text); insert into part values ('A1');");
+    const QString data = m_scripts.write("schema.sql", servlinktest::repository() + "create table part (code text); insert into part values ('A1');");
     m_link.attach(target.name(), data);
 
     try {
@@ -97,7 +98,7 @@ TEST_F(ServlinkAttach, ANameInUseFailsWithTheServersMessageAndKeepsTheDatabase)
 
 TEST_F(ServlinkAttach, TheNameIsAnIdentifierExactlyAsTyped)
 {
-    const QString data = m_scripts.write("schema.sql", "create table t (a int);");
+    const QString data = m_scripts.write("schema.sql", servlinktest::repository() + "create table t (a int);");
     for (const char* tag : {"Odd\"; drop database postgres; --", "it's a \\ b = c host=elsewhere"}) {
         SCOPED_TRACE(tag);
         ScratchDatabase target(tag);
@@ -139,7 +140,7 @@ struct BrokenCase {
 
 TEST_F(ServlinkAttach, AFailedAttachLeavesNoDatabaseBehind)
 {
-    m_scripts.write("good.sql", "create table t (a int);");
+    m_scripts.write("good.sql", servlinktest::repository() + "create table t (a int);");
     m_scripts.write("bad.sql", "create table t (a int);\ncreate tabel oops (b int);");
     const BrokenCase cases[] = {
         {"empty data file box", "", "", "\"\""},
@@ -150,10 +151,11 @@ TEST_F(ServlinkAttach, AFailedAttachLeavesNoDatabaseBehind)
         {"damaged archive", "cut.dump", "", "cut.dump"},
     };
     // a custom archive cut off after its header
+    QByteArray archive;
     {
         ScratchDatabase source("cutsource");
         m_link.attach(source.name(), m_scripts.path("good.sql"));
-        const QByteArray archive = servlinktest::dump(source.name(), "-Fc");
+        archive = servlinktest::dump(source.name(), "-Fc");
         m_scripts.write("cut.dump", archive.left(archive.size() / 2));
     }
     ScratchDatabase target("broken");
@@ -170,13 +172,147 @@ TEST_F(ServlinkAttach, AFailedAttachLeavesNoDatabaseBehind)
     }
     // a client tool that is not there
     qputenv("ERP_PG_BINDIR", m_scripts.path("nowhere").toUtf8());
-    EXPECT_THROW(m_link.attach(target.name(), m_scripts.path("good.sql")), db::Error);
+    EXPECT_THROW(m_link.attach(target.name(), m_scripts.write("good.dump", archive)), db::Error);
     qunsetenv("ERP_PG_BINDIR");
     EXPECT_FALSE(target.exists());
 
     // the server is as it was: the same name attaches now
     m_link.attach(target.name(), m_scripts.path("good.sql"));
     EXPECT_TRUE(target.exists());
+}
+
+struct CommandCase {
+    const char* what;
+    QByteArray script;
+    int line; // named in the refusal
+};
+
+TEST_F(ServlinkAttach, NoPsqlCommandInAFileRunsAndNothingOutsideTheNewDatabaseIsTouched)
+{
+    ScratchDatabase precious("precious");
+    m_link.attach(precious.name(), m_scripts.write("precious.sql", servlinktest::repository()
+                                                                       + "create table precious (a int); insert into precious values (1);"));
+    const QByteArray marker = m_scripts.path("marker").toUtf8();
+    const QByteArray head = servlinktest::repository();
+    const int after = int(head.count('\n'));
+    const CommandCase cases[] = {
+        {"shell command", head + "\\! touch " + marker + "\n", after + 1},
+        {"another database", head + "\\connect " + precious.name().toUtf8() + "\ndrop table precious;\n", after + 1},
+        {"after a statement on its line", head + "select 1; \\! touch " + marker + "\n", after + 1},
+        {"inside a statement", head + "select 1\n  \\gexec\n", after + 2},
+        {"a file read in", head + "\\i " + marker + "\n", after + 1},
+        {"the end of data outside a COPY", head + "\\.\n", after + 1},
+        {"after strings of the old escapes", head + "set standard_conforming_strings = off;\n"
+                                                    "select 'x\\' , '\\! touch " + marker + "';\n", after + 2},
+    };
+    ScratchDatabase target("commands");
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = m_scripts.write("commands.sql", c.script);
+        try {
+            m_link.attach(target.name(), file);
+            ADD_FAILURE() << "the attach went through";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("\"%1\" 第 %2 行: 含有 psql 命令 \"\\").arg(file).arg(c.line)))
+                << error.what();
+        }
+        EXPECT_FALSE(target.exists()) << "refused before anything was created";
+        EXPECT_FALSE(QFile::exists(QString::fromUtf8(marker)));
+    }
+    EXPECT_EQ(precious.scalar("select count(*) from precious"), "1");
+
+    // a backslash in quoted text, a dollar-quoted body, a comment or COPY data is no command
+    const QString quoted = m_scripts.write("quoted.sql", head +
+        "create table t (a text);\n"
+        "insert into t values ('a\\b'), (E'c\\'\\\\! d'), ($x$ \\! touch $x$);\n"
+        "/* \\! touch x /* nested */ ; */ -- \\! touch y\n"
+        "create function f() returns text language plpgsql as $$ begin return '\\!;'; end $$;\n"
+        "copy t (a) from stdin;\n"
+        "e\\\\f\n"
+        "\\! g\n"
+        "\\.\n"
+        "insert into t values (f());\n"
+        "create function g() returns int language sql\n"
+        "begin atomic\n  select 1;\n  select case when true then 2 end;\nend;\n");
+    m_link.attach(target.name(), quoted);
+    EXPECT_EQ(target.scalar("select string_agg(a, '|' order by a) from t"), " \\! touch |! g|\\!;|a\\b|c'\\! d|e\\f");
+    EXPECT_EQ(target.scalar("select g()"), "2") << "a SQL-standard body is one statement";
+}
+
+struct RefusedCase {
+    const char* what;
+    QByteArray text;
+    const char* named; // part of the refusal
+};
+
+TEST_F(ServlinkAttach, OnlyACompleteDatabaseOfThisSystemIsAttached)
+{
+    ScratchDatabase source("complete");
+    m_link.attach(source.name(), m_scripts.write("source.sql", servlinktest::repository()
+        + "insert into zquser select 'u' || n from generate_series(1, 3000) n;\n"));
+    const QByteArray dump = servlinktest::dump(source.name(), "-Fp");
+    const QList<QByteArray> lines = dump.split('\n');
+    const auto firstLines = [&](qsizetype n) { return lines.mid(0, n).join('\n') + '\n'; };
+    const qsizetype copyAt = std::find_if(lines.begin(), lines.end(),
+                                          [](const QByteArray& l) { return l.startsWith("COPY public.zquser"); })
+        - lines.begin();
+    ASSERT_GT(copyAt, 0);
+    const qsizetype closing = lines.indexOf("-- PostgreSQL database dump complete");
+    ASSERT_GT(closing, copyAt);
+
+    const RefusedCase cases[] = {
+        {"empty file", "", "沒有任何 SQL 語句"},
+        {"comments only", "-- nothing\n/* at all */\n", "沒有任何 SQL 語句"},
+        {"not text", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "不是 UTF-8 文本"},
+        {"dump cut before its data", firstLines(copyAt - 2), "pg_dump 文件不完整"},
+        {"dump cut in its data", firstLines(copyAt + 1000), "COPY 的數據沒有結尾"},
+        {"dump without its closing line", firstLines(closing - 1), "pg_dump 文件不完整"},
+        {"dump cut in a quoted text", dump.left(dump.indexOf("CREATE TABLE public.zquser")) + "select 'abc", "沒有結尾"},
+        {"a database of another system", "create table part (a int);", "不是本系統的數據庫: 缺少資料表 sysinf, zquser, sysmenu, form, sql, sysfont"},
+        {"no version", servlinktest::repositoryWithoutUsers() + "create table sysinf (version text, admin text);"
+                       "create table zquser (usercode text);", "SysInf 沒有版本"},
+    };
+    ScratchDatabase target("partial");
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            m_link.attach(target.name(), m_scripts.write("partial.sql", c.text));
+            ADD_FAILURE() << "the attach went through";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.named))) << error.what();
+        }
+        EXPECT_FALSE(target.exists());
+    }
+
+    // the whole dump attaches, its own \restrict lines dropped
+    ASSERT_TRUE(dump.contains("\n\\restrict "));
+    m_link.attach(target.name(), m_scripts.write("whole.sql", dump));
+    EXPECT_EQ(target.scalar("select count(*) from zquser"), "3000");
+}
+
+TEST_F(ServlinkAttach, TheAdministratorsPasswordIsReportedSetOnlyWhereTheRowsAre)
+{
+    // a database without the rights layer: the hashes are stored in its rows
+    const RefusedCase cases[] = {
+        {"no user admin", servlinktest::repository() + "insert into zquser values ('amy', null);", "沒有用戶 admin"},
+        {"no administrator check", servlinktest::repository() + "insert into zquser values ('admin', null);",
+         "SysInf 沒有記錄"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDatabase target("admin");
+        m_link.attach(target.name(), m_scripts.write("erp.sql", c.text));
+        if (std::string(c.what) == "no administrator check")
+            target.scalar("delete from sysinf returning 1");
+        try {
+            m_link.setAdminPassword(target.name(), QStringLiteral("Secret9"));
+            ADD_FAILURE() << "reported set";
+        } catch (const db::Error& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.named))) << error.what();
+        }
+        EXPECT_EQ(target.scalar("select count(*) from zquser where usermask is not null"), "0")
+            << "nothing is set in part";
+    }
 }
 
 TEST_F(ServlinkAttach, TheScriptErrorNamesTheFileTheLineAndTheServersMessage)
@@ -199,7 +335,7 @@ TEST_F(ServlinkAttach, TheScriptErrorNamesTheFileTheLineAndTheServersMessage)
 TEST_F(ServlinkAttach, ProgressCountsTheScriptsBytesAndCancelDropsTheDatabase)
 {
     // a script large enough to go through the pipe in many pieces
-    QByteArray script = "create table part (n int);\n";
+    QByteArray script = servlinktest::repository() + "create table part (n int);\n";
     for (int i = 0; i < 20000; ++i)
         script += "insert into part values (" + QByteArray::number(i) + ");\n";
     const QString file = m_scripts.write("big.sql", script);
@@ -234,7 +370,7 @@ struct NameCase {
 
 TEST_F(ServlinkAttach, TheNameIsTrimmedAndAnOverLongOneIsRefused)
 {
-    const QString data = m_scripts.write("schema.sql", "create table t (a int);");
+    const QString data = m_scripts.write("schema.sql", servlinktest::repository() + "create table t (a int);");
     const std::string tag = "erp_sl_" + std::to_string(::getpid());
     const NameCase cases[] = {
         {"  " + tag + "_trim   ", tag + "_trim", ""},
@@ -319,7 +455,8 @@ protected:
             "create table zquser (usercode text primary key, usermask text);\n"
             "insert into zquser values ('admin', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA');\n"
             "create table sysinf (version text, admin text);\n"
-            "insert into sysinf values ('9', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA');\n"));
+            "insert into sysinf values ('9', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA');\n"
+            + servlinktest::repositoryWithoutUsers()));
     }
 
     ScratchDatabase m_source{"dumped"};

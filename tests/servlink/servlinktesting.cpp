@@ -91,6 +91,23 @@ std::string ScratchDatabase::scalar(const std::string& sql) const
     return serverQuery(m_name.toStdString(), sql);
 }
 
+QByteArray repositoryWithoutUsers()
+{
+    return "create table sysmenu (name text primary key);\n"
+           "insert into sysmenu values ('m1');\n"
+           "create table form (name text);\n"
+           "create table sql (id int primary key, sql text);\n"
+           "create table sysfont (id int);\n";
+}
+
+QByteArray repository()
+{
+    return repositoryWithoutUsers()
+        + "create table sysinf (version text, admin text);\n"
+          "insert into sysinf values ('1', 'x');\n"
+          "create table zquser (usercode text primary key, usermask text);\n";
+}
+
 QByteArray dump(const QString& database, const char* format)
 {
     QProcess pgDump;

@@ -31,6 +31,11 @@ private:
     QString m_name;
 };
 
+// The smallest repository that servlink takes for the system's: its menus, forms, SQL texts and
+// captions beside SysInf and zquser; repository() adds these two (a version, users without one).
+QByteArray repositoryWithoutUsers();
+QByteArray repository();
+
 // The database dumped by pg_dump in the given format ("-Fc", "-Ft", "-Fp").
 QByteArray dump(const QString& database, const char* format);
 

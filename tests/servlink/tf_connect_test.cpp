@@ -72,7 +72,9 @@ TEST_F(ServlinkWindow, ApplyAttachesSilentlyAndASecondApplyShowsTheServersMessag
     auto form = open();
     form->etServerName->setText(servlinktest::serverName());
     form->etDatabase->setText(target.name());
-    form->EtMdf->setText(m_scripts.write("erp.sql", "create table sysinf (version text); insert into sysinf values ('7');"));
+    form->EtMdf->setText(m_scripts.write("erp.sql", servlinktest::repositoryWithoutUsers()
+        + "create table zquser (usercode text, usermask text);"
+          "create table sysinf (version text, admin text); insert into sysinf values ('7', 'x');"));
 
     form->BitBtn5->click();
     EXPECT_TRUE(m_prompts.shown().isEmpty()) << m_prompts.texts().join('\n').toStdString();
@@ -95,7 +97,7 @@ TEST_F(ServlinkWindow, WhileTheScriptRunsTheWindowWaitsAndTheNameIsTrimmed)
     auto form = open();
     form->etServerName->setText(servlinktest::serverName());
     form->etDatabase->setText(QStringLiteral("  ") + target.name() + QStringLiteral("  "));
-    form->EtMdf->setText(m_scripts.write("erp.sql", "create table t (a int); select pg_sleep(0.3);"));
+    form->EtMdf->setText(m_scripts.write("erp.sql", servlinktest::repository() + "select pg_sleep(0.3);"));
 
     // runs while the attach goes on, from the events the progress lets through
     bool sawWaitCursor = false;
@@ -121,7 +123,7 @@ TEST_F(ServlinkWindow, ADatabaseWithoutPasswordsOffersToSetTheAdministrators)
     auto form = open();
     form->etServerName->setText(servlinktest::serverName());
     form->etDatabase->setText(target.name());
-    form->EtMdf->setText(m_scripts.write("erp.sql",
+    form->EtMdf->setText(m_scripts.write("erp.sql", servlinktest::repositoryWithoutUsers() +
         "create table zquser (usercode text, usermask text); insert into zquser values ('admin', null), ('amy', '');"
         "create table sysinf (version text, admin text); insert into sysinf values ('1', null);"));
 

@@ -198,6 +198,8 @@ TEST_F(ShellErrorLog, AServerRefusalIsShownInTheClerksLanguage)
         {"price not below zero", "update poline set price = -1 where po_no = 'PO2025010' and line_no = 1",
          "check constraint", "「單價」不能小於零,不能保存......", "「单价」不能小于零,不能保存......",
          "Unit Price cannot be below 0: not saved......"},
+        {"correction not zero", "insert into adjline (adj_no, line_no, item_code, qty) values ('ADJ2025001', 9, 'PT-NT08', 0)",
+         "check constraint", "「數量」不能為零,不能保存......", "「数量」不能为零,不能保存......", "Quantity cannot be 0: not saved......"},
         {"credit limit not below zero", "update customer set credit_limit = -5 where cust_code = 'C001'",
          "check constraint", "「信用額度」不能小於零,不能保存......", "「信用额度」不能小于零,不能保存......",
          "Credit Limit cannot be below 0: not saved......"},

@@ -181,7 +181,10 @@ TEST_F(ServerLogin, AUserWithoutAPasswordOnTheServerCannotLogIn)
     EXPECT_EQ(prompts.texts().count(kWrong), 2);
 }
 
-TEST_F(ServerLogin, TheFifthRefusalLocksTheLoginUntilAnAdministratorUnlocksIt)
+// From the fifth refusal in a row the server closes the user's login for a while: the window
+// closes with the Part's message, a new one says how long to wait, whatever the password, and
+// once the time is over the right password logs in again. An administrator may open it earlier.
+TEST_F(ServerLogin, TheFifthRefusalClosesTheLoginForAWhile)
 {
     type(QStringLiteral("amy"), QStringLiteral("guess"));
     for (int i = 1; i <= 5; ++i)
@@ -190,21 +193,35 @@ TEST_F(ServerLogin, TheFifthRefusalLocksTheLoginUntilAnAdministratorUnlocksIt)
     EXPECT_EQ(prompts.texts().count(kNoRight), 1);
     EXPECT_EQ(login->modalResult(), ui::mrCancel);
 
-    // a new window (the program started again) no longer accepts the right password
-    delete login;
-    prompts.clear();
-    login = createForm<TF_login>(module.get());
-    type(QStringLiteral("amy"), QStringLiteral("clerk"));
-    login->Button1Click();
+    // a new window (the program started again) does not even try the right password
+    const auto again = [&](const QString& password) {
+        delete login;
+        prompts.clear();
+        login = createForm<TF_login>(module.get());
+        type(QStringLiteral("amy"), password);
+        login->Button1Click();
+    };
+    again(QStringLiteral("clerk"));
     EXPECT_EQ(login->loginResult(), QStringLiteral("false"));
-    EXPECT_EQ(prompts.texts(), QStringList{kNoRight});
-    EXPECT_EQ(login->modalResult(), ui::mrCancel);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().front() == serverlogin::waitingText(30) || prompts.texts().front() == serverlogin::waitingText(29))
+        << prompts.texts().front().toStdString();
+    EXPECT_EQ(login->modalResult(), ui::mrNone); // another user may still log in
+    EXPECT_EQ(db.scalar("select failures from sysloginfail"), "5"); // the wait is no refusal
 
+    // the time is over
+    db.exec("update sysloginfail set waituntil = localtimestamp(0) - interval '1 second'");
+    again(QStringLiteral("clerk"));
+    EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
+    EXPECT_EQ(db.scalar("select count(*) from sysloginfail"), "0");
+
+    // closed again, and opened by an administrator
+    module->SysConnect.setConnectionString(preLogin());
+    module->SysConnect.open();
+    for (int i = 1; i <= 5; ++i)
+        db.exec("select erp_login_failed('amy')");
     db.exec("select erp_unlock_user('amy')");
-    delete login;
-    login = createForm<TF_login>(module.get());
-    type(QStringLiteral("amy"), QStringLiteral("clerk"));
-    login->Button1Click();
+    again(QStringLiteral("clerk"));
     EXPECT_EQ(login->loginResult(), QStringLiteral("true"));
 }
 

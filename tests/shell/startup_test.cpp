@@ -31,6 +31,7 @@
 #include "ttoolbar.h"
 
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -42,6 +43,8 @@
 #include <libpq-fe.h>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using core::RegistryRoot;
 
@@ -371,6 +374,63 @@ TEST_F(ShellStartup, ADifferentDatabaseVersionHandsOverToTheUpdater)
     while (!QFile::exists(marker) && waited.elapsed() < 10000)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marker));
+    delete main;
+}
+
+TEST_F(ShellStartup, AnInstallationAsNewAsItsDatabaseStartsForANewUserAndOneTheUserMayNotReplaceIsNotHandedOver)
+{
+    WriteServerName(shelltest::connectionString(db));
+    WriteLanguage(QStringLiteral("lgmudle"));
+    const QString version = QString::fromStdString(db.scalar("select trim(version) from SysInf"));
+    const auto ship = [this](const QString& shipped) {
+        QFile file(dirs.exe() + QStringLiteral("/version"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(shipped.toUtf8() + "\n");
+    };
+    const QString marker = dirs.exe() + QStringLiteral("/update-ran");
+    QFile update(dirs.exe() + QStringLiteral("/Update"));
+    ASSERT_TRUE(update.open(QIODevice::WriteOnly));
+    update.write(QByteArray("#!/bin/sh\ntouch '") + marker.toUtf8() + "'\n");
+    update.close();
+    update.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+
+    // a user without a record of their own: the installation's version is the machine's
+    ship(version);
+    ASSERT_EQ(InstalledVersion(), QString());
+    auto* main = createForm<Tmain>();
+    EXPECT_TRUE(main->StartMain());
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('\n').toStdString();
+    EXPECT_FALSE(main->mm->items()->items().isEmpty());
+
+    // an older installation, which this user may not write (as a clerk may not write /usr): the
+    // test takes another user's identity for the file system, which needs root
+    if (::geteuid() != 0) {
+        delete main;
+        GTEST_SKIP() << "not root: cannot act as a user who may not write the installation";
+    }
+    ship(QStringLiteral("0.9"));
+    EXPECT_FALSE(CheckVersion(version));
+    const auto own = [](const QString& path, uid_t user) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), user, gid_t(-1)), 0) << path.toStdString();
+    };
+    QStringList configFiles{dirs.config()};
+    for (const QString& name : QDir(dirs.config()).entryList(QDir::Files | QDir::Hidden))
+        configFiles << dirs.config() + QLatin1Char('/') + name;
+    for (const QString& path : configFiles)
+        own(path, 65534);
+    QFile::setPermissions(dirs.exe(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther);
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool handedOver = HandOverToUpdater(QString());
+    ASSERT_EQ(::seteuid(0), 0);
+    for (const QString& path : configFiles)
+        own(path, 0);
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("系統需要更新, 但你不能寫入安裝資料夾, 請聯絡系統管理員更新本系統: ")
+                                           + dirs.exe()});
+    EXPECT_EQ(InstalledVersion(), QString()) << "the next start tells the user again";
+    QThread::msleep(300);
+    EXPECT_FALSE(QFile::exists(marker));
     delete main;
 }
 

@@ -117,19 +117,49 @@ TEST(ShellColorButton, AShadedEllipseLitFromTheTopLeftAndPressedFromTheLowerRigh
     EXPECT_EQ(TVqColorButton::stepColor(QColor(153, 153, 153), 0, 54), QColor(153, 153, 153));
     EXPECT_EQ(TVqColorButton::stepColor(QColor(153, 153, 153), 54, 54), QColor(238, 238, 238));
 
-    // only the ellipse takes the mouse and paints
-    EXPECT_FALSE(button.mask().contains(QPoint(0, 0)));
-    EXPECT_FALSE(button.mask().contains(QPoint(99, 39)));
-    EXPECT_TRUE(button.mask().contains(QPoint(50, 20)));
-    EXPECT_EQ(button.upFace().toImage().pixelColor(0, 0), QColor(153, 153, 153));
+    // only the ellipse takes the mouse and paints; the corners show what lies behind
+    EXPECT_FALSE(button.hitsEllipse(QPoint(0, 0)));
+    EXPECT_FALSE(button.hitsEllipse(QPoint(99, 39)));
+    EXPECT_TRUE(button.hitsEllipse(QPoint(50, 20)));
+    EXPECT_TRUE(button.hitsEllipse(QPoint(1, 20)));
+    EXPECT_TRUE(button.mask().isEmpty()); // no hard edge
+    EXPECT_EQ(button.upFace().toImage().pixelColor(0, 0).alpha(), 0);
+    EXPECT_NEAR(lightness(button.upFace(), 1, 20), 153, 8); // the dark rim
     EXPECT_GT(lightness(button.upFace(), 20, 8), lightness(button.upFace(), 80, 32));
     EXPECT_GT(lightness(button.upFace(), 30, 12), lightness(button.downFace(), 30, 12));
     EXPECT_GT(lightness(button.downFace(), 74, 30), lightness(button.upFace(), 74, 30));
+    QSignalSpy clicks(&button, &TVqColorButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(50, 20));
+    EXPECT_EQ(clicks.count(), 1);
 
     button.resize(120, 60);
     button.show();
     EXPECT_EQ(button.upFace().size(), QSize(120, 60));
-    EXPECT_TRUE(button.mask().contains(QPoint(60, 55)));
+    EXPECT_TRUE(button.hitsEllipse(QPoint(60, 55)));
+}
+
+// On a scaled screen the faces are drawn at the screen's density: the ellipse's edge is smooth
+// there (pixels between the face and the background), not a staircase of logical pixels.
+TEST(ShellColorButton, AtAScaledScreenTheEdgeIsDrawnAtTheScreensDensity)
+{
+    TVqColorButton button;
+    button.resize(100, 40);
+    button.show();
+    const qreal dpr = button.devicePixelRatioF();
+    EXPECT_DOUBLE_EQ(button.upFace().devicePixelRatio(), dpr);
+    EXPECT_EQ(button.upFace().size(), QSize(qRound(100 * dpr), qRound(40 * dpr)));
+    // the edge blends: along the top row some pixels are neither background nor face
+    const QImage face = button.upFace().toImage();
+    int blended = 0;
+    for (int x = 0; x < face.width(); ++x) {
+        const int alpha = face.pixelColor(x, 0).alpha();
+        blended += alpha > 0 && alpha < 255;
+    }
+    EXPECT_GT(blended, 0);
+    // the corners are left to the background under the button
+    EXPECT_FALSE(button.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST(ShellColorButton, GlyphAndCaptionBlockAreCentredByLayout)

@@ -28,15 +28,16 @@ namespace {
 // The cells of a workbook's first sheet as an independent reader sees them (Python's zip and
 // XML modules): one line per row, cells separated by "|" at their columns' positions, each
 // "type:value" with type s (text), n (number), d (date-formatted number) or b (boolean), "-" for
-// an empty cell before another; and the sheet's name first.
-QStringList readWorkbook(const QString& path)
+// an empty cell before another; and the sheet's name first. sheet counts from 1.
+QStringList readWorkbook(const QString& path, int sheet = 1)
 {
     static const char* script = R"py(
 import sys, zipfile, re, xml.etree.ElementTree as ET
 ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
 z = zipfile.ZipFile(sys.argv[1])
 book = ET.fromstring(z.read('xl/workbook.xml'))
-print(book.find('m:sheets/m:sheet', ns).get('name'))
+number = int(sys.argv[2])
+print(book.findall('m:sheets/m:sheet', ns)[number - 1].get('name'))
 styles = ET.fromstring(z.read('xl/styles.xml'))
 formats = {f.get('numFmtId'): f.get('formatCode') for f in styles.iter('{%s}numFmt' % ns['m'])}
 xfs = [xf.get('numFmtId') for xf in styles.find('m:cellXfs', ns)]
@@ -44,7 +45,7 @@ shared = []
 if 'xl/sharedStrings.xml' in z.namelist():
     for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
         shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))
-sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+sheet = ET.fromstring(z.read('xl/worksheets/sheet%d.xml' % number))
 def column(ref):
     n = 0
     for ch in re.match('[A-Z]+', ref).group(0):
@@ -70,7 +71,7 @@ for row in sheet.find('m:sheetData', ns):
     print('|'.join(cells))
 )py";
     QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, QString::number(sheet)});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {QStringLiteral("<reader failed: ") + QString::fromUtf8(p.readAllStandardError()) + QLatin1Char('>')};
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -122,6 +123,20 @@ TEST_F(ToolkitExcel, TheWorkbookHoldsWhatTheListShowsWithItsTypes)
     // Excel's day number of 2024-12-31 is 45657; the filter and the order of the list hold
     EXPECT_EQ(rows[2], QStringLiteral("s:C3|s:Washer|n:20|n:0.1|d:45657|-|n:2"));
     EXPECT_EQ(rows[3], QStringLiteral("s:A1|s:Bolt 'M6'|n:10|n:1.5|d:45721|b:1|n:15"));
+}
+
+TEST_F(ToolkitExcel, RowsBeyondASheetContinueOnTheNextUnderTheTitlesAgain)
+{
+    query->setSort(QStringLiteral("code ASC"));
+    const QString path = dirs.exe() + QStringLiteral("/long.xlsx");
+    ExcelExport excel;
+    excel.columns = {{QStringLiteral("code"), QStringLiteral("編號")}, {QStringLiteral("qty"), QStringLiteral("數量")}};
+    excel.rowsPerSheet = 2;
+    ASSERT_TRUE(excel.write(*query, path));
+    EXPECT_EQ(readWorkbook(path, 1), QStringList({QStringLiteral("SheetName"), QStringLiteral("s:編號|s:數量"),
+                                                  QStringLiteral("s:A1|n:10"), QStringLiteral("s:B2|n:5")}));
+    EXPECT_EQ(readWorkbook(path, 2),
+              QStringList({QStringLiteral("SheetName (2)"), QStringLiteral("s:編號|s:數量"), QStringLiteral("s:C3|n:20")}));
 }
 
 TEST_F(ToolkitExcel, ACancelledExportLeavesTheOldFileAsItWas)

@@ -244,6 +244,53 @@ TEST(UiMenus, BitmapsComeFromPicturesOrTheMenusImageList)
     EXPECT_EQ(pictured->bitmap().size(), QSize(16, 16));
 }
 
+TEST(UiMenus, AnEntryOfTheBarWithAPictureShowsThePictureAndTheCaption)
+{
+    QWidget form;
+    form.resize(600, 80);
+    auto* bar = new TMainMenu(&form);
+    // a style sheet on the bar, as the main window has
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background-color: white; }"));
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    auto* plain = new TMenuItem;
+    plain->setCaption(QStringLiteral("Purchasing"));
+    bar->items()->add(plain);
+    auto* pictured = new TMenuItem;
+    pictured->setCaption(QStringLiteral("Purchasing"));
+    pictured->setBitmap(red);
+    bar->items()->add(pictured);
+    bar->setGeometry(0, 0, 600, bar->sizeHint().height());
+    form.show();
+    QCoreApplication::processEvents();
+
+    const QRect plainRect = bar->actionGeometry(plain);
+    const QRect picturedRect = bar->actionGeometry(pictured);
+    EXPECT_GE(picturedRect.width(), plainRect.width() + 16) << "room for both";
+
+    const QImage shot = bar->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    int redRight = -1;
+    for (int x = picturedRect.left(); x <= picturedRect.right(); ++x)
+        for (int y = picturedRect.top(); y <= picturedRect.bottom(); ++y)
+            if (shot.pixelColor(QPoint(int(x * ratio), int(y * ratio))) == QColor(Qt::red))
+                redRight = x;
+    ASSERT_GE(redRight, 0) << "the picture is drawn";
+    // the caption, in the text's colour, right of the picture; as many of its pixels as in the
+    // entry without a picture
+    const auto inked = [&](int fromX, const QRect& rect) {
+        int n = 0;
+        for (int x = fromX; x <= rect.right(); ++x)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                if (shot.pixelColor(QPoint(int(x * ratio), int(y * ratio))).lightness() < 128)
+                    ++n;
+        return n;
+    };
+    const int plainInk = inked(plainRect.left(), plainRect);
+    ASSERT_GT(plainInk, 20);
+    EXPECT_GT(inked(redRight + 1, picturedRect), plainInk * 3 / 4);
+}
+
 TEST(UiToolBar, ButtonsInOrderWithImagesCaptionsAndActions)
 {
     QWidget form;

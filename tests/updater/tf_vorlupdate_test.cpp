@@ -3,10 +3,12 @@
 #include "sourcedir.h"
 
 #include "paths.h"
+#include "registry.h"
 #include "scriptedprompts.h"
 #include "tbitbtn.h"
 #include "tcheckbox.h"
 #include "tedit.h"
+#include "tlabel.h"
 #include "tempdirs.h"
 #include "tmemo.h"
 
@@ -155,6 +157,56 @@ TEST_F(UpdaterWindow, WithoutRememberThePathTheStoredFolderStays)
     form->Ok->click();
     EXPECT_EQ(readFile(path("install/bin/erpdesk")), "new client");
     EXPECT_EQ(updater::readSourDir(), path("new"));
+}
+
+} // namespace
+
+namespace {
+
+// The updater follows the clerk's language: its window, its note and what it says of a failed copy.
+class UpdaterLanguage : public UpdaterWindow {};
+
+bool hasChinese(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Han)
+            return true;
+    return false;
+}
+
+TEST_F(UpdaterLanguage, EveryTextFollowsTheMachinesLanguage)
+{
+    const struct Case {
+        const char* code;
+        const char* caption;
+        const char* failed;
+    } cases[] = {
+        {"lgmudle", "系統更新程式", "系統更新失敗......"},
+        {"lgsimp", "系统更新程序", "系统更新失败......"},
+        {"lgenglish", "Program Update", "The update failed......"},
+        {"", "系統更新程式", "系統更新失敗......"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        core::Registry(core::RegistryRoot::CurrentConfig)
+            .writeString(QStringLiteral("System\\CurrentControlSet\\SERVICES\\Language"), QStringLiteral("Language"),
+                         QString::fromLatin1(c.code));
+        auto form = open();
+        EXPECT_EQ(form->caption(), QString::fromUtf8(c.caption));
+        QStringList shown{form->Label1->caption(), form->CheckBox1->caption(), form->Ok->caption(),
+                          form->Exit->caption(), form->BitBtn2->caption(), form->Memo->text()};
+        m_prompts.clear();
+        form->Edit->setText(path("missing/bin"));
+        form->Ok->click();
+        EXPECT_EQ(m_prompts.lastText(), QString::fromUtf8(c.failed));
+        shown << m_prompts.texts();
+        if (QByteArray(c.code) == "lgenglish") {
+            for (const QString& text : shown)
+                EXPECT_FALSE(hasChinese(text)) << text.toStdString();
+        }
+        if (QByteArray(c.code) == "lgsimp")
+            EXPECT_EQ(form->Ok->caption(), QStringLiteral("确定"));
+    }
 }
 
 } // namespace

@@ -76,6 +76,12 @@ QString dataDir()
     return QDir::cleanPath(dir);
 }
 
+bool installationReplaceable()
+{
+    const QString folder = QFileInfo(exeDir()).canonicalFilePath();
+    return !folder.isEmpty() && writable(folder) && writable(QFileInfo(folder).absolutePath());
+}
+
 QString writableFolder(const QString& name)
 {
     const QString installed = installPath(name);

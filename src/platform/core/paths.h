@@ -22,6 +22,10 @@ QString configDir();
 // created here.
 QString dataDir();
 
+// Whether the effective user may replace the installation: write its folder and the folder that
+// holds it (a package manager's installation under /usr is not).
+bool installationReplaceable();
+
 // One of the installation's writable folders (sysfile, SysForm, Excel, Reports): the one beside
 // the program, as in a plain build/bin installation, while it (or, when it is missing, the
 // program's folder) can be written; otherwise, as for a packaged installation in a read-only

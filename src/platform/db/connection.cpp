@@ -75,6 +75,30 @@ struct Connection::Private {
     std::vector<Participant> participants;
     // a statement whose rows are still arriving: finished before any other use
     PendingFetch* pending = nullptr;
+    // the server of the session ("host,port"), kept after a break to tell where a reconnection went
+    QString server;
+    std::function<void(const QString&, const QString&)> serverChanged;
+
+    // Whether the server has ended the idle session (a shutdown, a failover, a terminated
+    // backend): reads what it sent meanwhile without waiting. The first read takes the server's
+    // farewell, the second meets the closed socket.
+    bool endedByServer()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (!PQconsumeInput(conn) || PQstatus(conn) == CONNECTION_BAD)
+                return true;
+        return false;
+    }
+
+    // a new session after a break; nothing is sent again
+    void reconnect()
+    {
+        const QString before = server;
+        disconnect();
+        connect();
+        if (serverChanged && !before.isEmpty() && server != before)
+            serverChanged(before, server);
+    }
 
     void finishPending()
     {
@@ -147,6 +171,7 @@ struct Connection::Private {
         PQsetNoticeReceiver(c, &Private::noticeReceiver, this);
         conn = c;
         broken = false;
+        server = QString::fromUtf8(PQhost(c)) + QLatin1Char(',') + QString::fromUtf8(PQport(c));
         prepared.clear(); // a new session holds none
         clearTables();
     }
@@ -213,8 +238,10 @@ void Connection::open()
         Private::raiseLostTransaction();
     if (d->conn && !d->broken)
         return;
-    d->disconnect();
-    d->connect();
+    if (d->broken)
+        d->reconnect();
+    else
+        d->connect();
     d->wanted = true;
 }
 
@@ -253,6 +280,16 @@ QString Connection::userName() const
     return d->conn ? QString::fromUtf8(PQuser(d->conn)) : QString();
 }
 
+QString Connection::server() const
+{
+    return d->conn ? d->server : QString();
+}
+
+void Connection::setServerChangeHandler(std::function<void(const QString& from, const QString& to)> handler)
+{
+    d->serverChanged = std::move(handler);
+}
+
 int Connection::serverVersion() const
 {
     return d->conn ? PQserverVersion(d->conn) : 0;
@@ -265,16 +302,21 @@ PGconn* Connection::handle()
         Private::raiseLostTransaction();
     if (d->conn && !d->broken) {
         d->statusBefore = PQtransactionStatus(d->conn);
-        return d->conn;
+        if (d->statusBefore != PQTRANS_IDLE || !d->endedByServer())
+            return d->conn;
+        // the server ended the session while it was idle: nothing of the statement was sent,
+        // so it goes to a new session (on whichever server takes it now)
+        qCDebug(lcDb) << "the server ended the idle session";
+        d->broken = true;
+        d->clearTables();
     }
     if (!d->wanted && !d->conn)
         open(); // ADO opens a closed connection on first use
     if (d->broken) {
         // one reconnection attempt per use; nothing is re-sent
         qCDebug(lcDb) << "reconnecting after a lost connection";
-        d->disconnect();
         try {
-            d->connect();
+            d->reconnect();
         } catch (const Error& e) {
             d->broken = true;
             throw LostConnectionError(e.message(), QStringLiteral("08006"));

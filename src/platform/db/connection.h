@@ -21,7 +21,11 @@ struct TableInfo;
 // open() connects with the parameters of the connection string; close() disconnects. When the
 // connection breaks, the statement that noticed it raises LostConnectionError and the
 // connection is marked broken: the next statement reconnects once (raising LostConnectionError
-// again when that fails). Nothing is ever re-sent automatically. A break while a transaction is
+// again when that fails). Nothing is ever re-sent automatically. A session that the server ended
+// while it was idle outside a transaction (a shutdown, a failover to a standby) is found before
+// the next statement is sent, and that statement goes to a new session. With several servers in
+// the connection string a new session goes to whichever takes writes now (ConnectionString);
+// the handler of setServerChangeHandler hears when a reconnection landed on another server. A break while a transaction is
 // open leaves that transaction failed: inTransaction() stays true and every statement raises
 // LostConnectionError, without reconnecting, until the caller calls rollbackTrans() (or
 // commitTrans(), which raises, or close()); the next statement after that reconnects.
@@ -56,6 +60,11 @@ public:
     QString databaseName() const;
     QString userName() const;
     int serverVersion() const;
+    // "host,port" of the session's server (a socket folder for the local socket); empty when
+    // not connected
+    QString server() const;
+    // Called, after a reconnection, with the server before and the one now, when they differ.
+    void setServerChangeHandler(std::function<void(const QString& from, const QString& to)> handler);
 
     void beginTrans();
     void commitTrans();

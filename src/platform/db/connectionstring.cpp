@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -18,6 +20,51 @@ QString normalisedKey(const QString& key)
 {
     return key.simplified();
 }
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+QList<ConnectionString::Endpoint> ConnectionString::endpoints(const QString& dataSource)
+{
+    QList<Endpoint> out;
+    for (const QString& piece : dataSource.split(QLatin1Char(','))) {
+        const QString part = piece.trimmed();
+        if (part.isEmpty())
+            continue;
+        // "host,port": a number is the port of the server before it
+        if (allDigits(part) && !out.isEmpty() && out.last().port.isEmpty()) {
+            out.last().port = part;
+            continue;
+        }
+        Endpoint e;
+        e.host = part;
+        if (part.startsWith(QLatin1Char('['))) {
+            // [address]:port for an IPv6 address
+            const int close = part.indexOf(QLatin1Char(']'));
+            if (close > 0) {
+                e.host = part.mid(1, close - 1);
+                const QString rest = part.mid(close + 1);
+                if (rest.startsWith(QLatin1Char(':')) && allDigits(rest.mid(1)))
+                    e.port = rest.mid(1);
+            }
+        } else if (part.count(QLatin1Char(':')) == 1) {
+            // host:port (an address with more colons is IPv6 without a port)
+            const int colon = part.indexOf(QLatin1Char(':'));
+            if (colon > 0 && allDigits(part.mid(colon + 1))) {
+                e.host = part.left(colon).trimmed();
+                e.port = part.mid(colon + 1);
+            }
+        }
+        out.append(e);
+    }
+    return out;
+}
+
+namespace {
 
 } // namespace
 
@@ -149,7 +196,7 @@ QString ConnectionString::toString() const
 
 QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
 {
-    QString host, port, database, user, password, timeout, application, sslMode;
+    QString host, database, user, password, timeout, application, sslMode, targetSession;
     bool integrated = false;
     for (const auto& item : m_items) {
         const QString& k = item.first;
@@ -172,27 +219,36 @@ QList<QPair<QByteArray, QByteArray>> ConnectionString::libpqParameters() const
             application = v;
         } else if (keyIs(k, {"SSL Mode", "SslMode"})) {
             sslMode = v.trimmed();
+        } else if (keyIs(k, {"Target Session Attrs", "Target_Session_Attrs"})) {
+            targetSession = v.trimmed();
         }
     }
-    // host[,port]; a socket folder may carry a port the same way
-    const int comma = host.lastIndexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        port = host.mid(comma + 1).trimmed();
-        host = host.left(comma).trimmed();
+    QStringList hosts, ports;
+    bool anyPort = false;
+    for (const Endpoint& e : endpoints(host)) {
+        QString name = e.host;
+        // "localhost" is a TCP host, as libpq has it, so a typed password is checked; only the
+        // operating-system identity (integrated security) takes the local socket for it
+        if (name.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 || name == QLatin1String(".")
+            || (integrated && e.port.isEmpty() && name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
+            name.clear();
+        hosts << name;
+        ports << e.port;
+        anyPort = anyPort || !e.port.isEmpty();
     }
-    host = host.trimmed();
-    // "localhost" is a TCP host, as libpq has it, so a typed password is checked; only the
-    // operating-system identity (integrated security) takes the local socket for it
-    if (host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0
-        || host == QLatin1String(".")
-        || (integrated && port.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0))
-        host.clear();
 
     QList<QPair<QByteArray, QByteArray>> out;
-    if (!host.isEmpty())
-        out.append(qMakePair(QByteArray("host"), host.toUtf8()));
-    if (!port.isEmpty())
-        out.append({"port", port.toUtf8()});
+    const QString hostList = hosts.join(QLatin1Char(','));
+    if (!hostList.isEmpty())
+        out.append(qMakePair(QByteArray("host"), hostList.toUtf8()));
+    if (anyPort)
+        out.append({"port", ports.join(QLatin1Char(',')).toUtf8()});
+    // several servers: the session goes to the one that takes writes (the primary), whichever
+    // that is now
+    if (!targetSession.isEmpty())
+        out.append({"target_session_attrs", targetSession.toUtf8()});
+    else if (hosts.size() > 1)
+        out.append({QByteArray("target_session_attrs"), QByteArray("read-write")});
     if (!database.isEmpty())
         out.append({"dbname", database.toUtf8()});
     if (!integrated) {

@@ -13,12 +13,15 @@ namespace db {
 //
 // Keys understood: Provider (PostgreSQL; SQLOLEDB and other SQL Server tokens are accepted as
 // the same), Data Source / Server / Address (host[,port], or a socket folder starting with "/";
-// "(local)", "." and "localhost" without a port mean the local socket), Initial Catalog /
+// "(local)", "." and "localhost" without a port mean the local socket; several servers separated
+// by commas, each host, host:port, [IPv6]:port or host,port, which libpq tries in turn: the
+// session goes to the first that takes writes, target_session_attrs=read-write), Initial Catalog /
 // Database, User ID / UID, Password / PWD, Integrated Security (SSPI/true/yes: the
 // operating-system identity, PostgreSQL peer authentication; user and password are then not
 // sent), Connect Timeout / Connection Timeout (seconds), Application Name, SSL Mode (libpq's
-// sslmode: disable, prefer, require, verify-ca, verify-full; not sent when empty). Others (Persist
-// Security Info, ...) are kept but not sent.
+// sslmode: disable, prefer, require, verify-ca, verify-full; not sent when empty), Target Session
+// Attrs (libpq's target_session_attrs, instead of read-write). Others (Persist Security Info, ...)
+// are kept but not sent.
 class ConnectionString {
 public:
     ConnectionString() = default;
@@ -40,6 +43,13 @@ public:
     // The libpq keyword/value pairs for PQconnectdbParams (never a libpq conninfo text, so no
     // value can add or change a parameter).
     QList<QPair<QByteArray, QByteArray>> libpqParameters() const;
+
+    // The servers of a Data Source value, in order; port empty for the default.
+    struct Endpoint {
+        QString host;
+        QString port;
+    };
+    static QList<Endpoint> endpoints(const QString& dataSource);
 
 private:
     QList<QPair<QString, QString>> m_items;

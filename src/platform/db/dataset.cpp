@@ -1223,6 +1223,8 @@ void DataSet::insertRecord(bool atEnd)
     beginInsert([this] { doOnNewRecord(); }, *d, atEnd);
     doAfterInsert();
     doAfterScroll();
+    // what the handlers wrote is the new record's start; a change from here on is the user's
+    d->newRecordUntouched = d->state == DataSetState::Insert;
 }
 
 void DataSet::post()
@@ -1363,6 +1365,21 @@ void DataSet::deleteRecord()
 bool DataSet::isModified() const
 {
     return d->modified;
+}
+
+bool DataSet::isUntouchedNewRecord() const
+{
+    return d->state == DataSetState::Insert && d->newRecordUntouched;
+}
+
+bool DataSet::hasUnsavedChanges() const
+{
+    if (!isActive())
+        return false;
+    // the record being inserted is one of the pending ones
+    if (isUntouchedNewRecord())
+        return pendingCount() > 1;
+    return d->modified || hasPendingChanges();
 }
 
 void DataSet::updateRecord()

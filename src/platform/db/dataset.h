@@ -171,6 +171,12 @@ public:
     void cancel();
     void deleteRecord();
     bool isModified() const; // the current record has unposted changes
+    // The current record is a new one that nothing has changed since it was made: it holds only
+    // the values its new-record and after-insert handlers gave it.
+    bool isUntouchedNewRecord() const;
+    // Changes a save would write: the current record's unposted changes, or records posted and
+    // not applied yet. An untouched new record is none: leaving it loses nothing the user typed.
+    bool hasUnsavedChanges() const;
     // Asks the controls of every data source for what was typed into them and not written yet
     // (a cell editor still open, a text box not left): they write it into the fields now, a
     // control of a browsing data set starting the edit first. Raises what a field raises for a

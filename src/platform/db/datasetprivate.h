@@ -86,6 +86,7 @@ struct DataSet::Private {
     std::vector<QVariant> buffer;
     std::vector<bool> bufferChanged;
     bool modified = false;
+    bool newRecordUntouched = false; // the record being inserted holds its handlers' values only
     int editSlot = -1;
     bool dataUpdated = false; // the controls have just written their pending text
 

@@ -94,6 +94,7 @@ void Field::setValue(const QVariant& value)
     d.buffer[size_t(m_index)] = converted;
     d.bufferChanged[size_t(m_index)] = true;
     d.modified = true;
+    d.newRecordUntouched = false;
     d.notifyRecord(this);
     if (onChange)
         onChange(*this);

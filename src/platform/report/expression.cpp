@@ -14,12 +14,13 @@
 namespace report {
 
 struct Expression::Node {
-    enum Kind { Number, Text, Field, Binary, Negate, Page, Pages, Date, Time, Aggregate } kind = Number;
+    enum Kind { Number, Text, Field, Binary, Negate, Page, Pages, Date, Time, Aggregate, Compare, And, Or, Not, If } kind = Number;
     double number = 0;
     QString text;      // Text; Field: the field; Aggregate: the pipeline
     QString pipeline;  // Field
-    QChar op;
+    QChar op;          // Binary: + - * /; Compare: = < > and '!' for <>, 'l' for <=, 'g' for >=
     int left = -1, right = -1;
+    int third = -1;    // If: the value when the condition is false
     int aggregate = -1; // index into m_aggregates
     Pipeline* source = nullptr;
     int column = -1;
@@ -37,7 +38,7 @@ public:
 
     int parse()
     {
-        const int root = sum();
+        const int root = expression();
         skip();
         if (m_pos < m_text.size())
             fail(QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_pos, 10)));
@@ -72,6 +73,77 @@ private:
     {
         m_nodes.push_back(std::make_shared<Node>(std::move(node)));
         return int(m_nodes.size()) - 1;
+    }
+
+    int expression()
+    {
+        int left = conjunction();
+        while (word("or"))
+            left = logical(Node::Or, left, conjunction());
+        return left;
+    }
+
+    int conjunction()
+    {
+        int left = negation();
+        while (word("and"))
+            left = logical(Node::And, left, negation());
+        return left;
+    }
+
+    int negation()
+    {
+        if (word("not")) {
+            if (++m_depth > 64)
+                fail(QStringLiteral("nested too deeply"));
+            Node n;
+            n.kind = Node::Not;
+            n.left = negation();
+            --m_depth;
+            return add(n);
+        }
+        return comparison();
+    }
+
+    int comparison()
+    {
+        const int left = sum();
+        skip();
+        static const std::pair<const char*, char> ops[] = {{"<>", '!'}, {"<=", 'l'}, {">=", 'g'}, {"!=", '!'},
+                                                           {"=", '='},  {"<", '<'},  {">", '>'}};
+        for (const auto& [text, op] : ops) {
+            if (m_text.mid(m_pos, int(qstrlen(text))) == QLatin1String(text)) {
+                m_pos += int(qstrlen(text));
+                Node n;
+                n.kind = Node::Compare;
+                n.op = QLatin1Char(op);
+                n.left = left;
+                n.right = sum();
+                return add(n);
+            }
+        }
+        return left;
+    }
+
+    int logical(Node::Kind kind, int left, int right)
+    {
+        Node n;
+        n.kind = kind;
+        n.left = left;
+        n.right = right;
+        return add(n);
+    }
+
+    // Takes the keyword when the next name is exactly it.
+    bool word(const char* keyword)
+    {
+        skip();
+        const int start = m_pos;
+        const QString name = identifier();
+        if (name.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+        m_pos = start;
+        return false;
     }
 
     int sum()
@@ -143,7 +215,7 @@ private:
             fail(QStringLiteral("the expression ends too early"));
         const QChar c = m_text[m_pos];
         if (take(QLatin1Char('('))) {
-            const int inner = sum();
+            const int inner = expression();
             if (!take(QLatin1Char(')')))
                 fail(QStringLiteral("\")\" expected"));
             return inner;
@@ -183,6 +255,22 @@ private:
                 fail(QStringLiteral("a field name is expected after \"%1.\"").arg(name));
             return add(n);
         }
+        if (lower == QLatin1String("if")) {
+            if (!take(QLatin1Char('(')))
+                fail(QStringLiteral("\"(\" expected after if"));
+            Node n;
+            n.kind = Node::If;
+            n.left = expression();
+            if (!take(QLatin1Char(',')))
+                fail(QStringLiteral("\",\" expected"));
+            n.right = expression();
+            if (!take(QLatin1Char(',')))
+                fail(QStringLiteral("\",\" expected"));
+            n.third = expression();
+            if (!take(QLatin1Char(')')))
+                fail(QStringLiteral("\")\" expected"));
+            return add(n);
+        }
         static const std::pair<const char*, Expression::Aggregate> functions[] = {
             {"sum", Expression::Aggregate::Sum}, {"avg", Expression::Aggregate::Avg},
             {"min", Expression::Aggregate::Min}, {"max", Expression::Aggregate::Max},
@@ -196,7 +284,7 @@ private:
             if (kind == Expression::Aggregate::Count) {
                 use.pipeline = identifier();
             } else {
-                use.node = sum();
+                use.node = expression();
                 use.pipeline = firstPipeline(use.node);
                 if (use.pipeline.isEmpty())
                     fail(QStringLiteral("%1 needs a field").arg(name));
@@ -232,8 +320,12 @@ private:
         const Node& n = *m_nodes[size_t(node)];
         if (n.kind == Node::Field)
             return n.pipeline;
-        const QString left = firstPipeline(n.left);
-        return left.isEmpty() ? firstPipeline(n.right) : left;
+        for (int child : {n.left, n.right, n.third}) {
+            const QString found = firstPipeline(child);
+            if (!found.isEmpty())
+                return found;
+        }
+        return {};
     }
 
     const QString& m_text;
@@ -256,6 +348,39 @@ double toNumber(const QVariant& v)
 bool isText(const QVariant& v)
 {
     return v.typeId() == QMetaType::QString;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Numbers compare as numbers, also against a text that holds one (a numeric column read as
+// text); everything else as texts without regard to case, as the database compares.
+int compare(const QVariant& l, const QVariant& r)
+{
+    bool lok = isNumber(l), rok = isNumber(r);
+    double a = 0, b = 0;
+    if (lok || rok) {
+        a = lok ? l.toDouble() : QLocale::c().toDouble(l.toString().trimmed(), &lok);
+        b = rok ? r.toDouble() : QLocale::c().toDouble(r.toString().trimmed(), &rok);
+        if (lok && rok)
+            return a < b ? -1 : a > b ? 1 : 0;
+    }
+    if (l.typeId() == QMetaType::QDate && r.typeId() == QMetaType::QDate)
+        return l.toDate() < r.toDate() ? -1 : l.toDate() > r.toDate() ? 1 : 0;
+    return QString::compare(Expression::toText(l).trimmed(), Expression::toText(r).trimmed(), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -287,6 +412,17 @@ void Expression::bind(const std::function<Pipeline*(const QString&)>& pipelines)
 double Expression::argument(const AggregateUse& use) const
 {
     return use.node < 0 ? 0 : toNumber(eval(use.node, Values{}));
+}
+
+bool Expression::isTrue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v))
+        return v.toDouble() != 0;
+    return !v.toString().trimmed().isEmpty();
 }
 
 QVariant Expression::evaluate(const Values& values) const
@@ -336,6 +472,31 @@ QVariant Expression::eval(int index, const Values& values) const
         if (values.aggregates && n.aggregate < int(values.aggregates->size()))
             return (*values.aggregates)[size_t(n.aggregate)];
         return 0.0;
+    case Node::Compare: {
+        const int c = compare(eval(n.left, values), eval(n.right, values));
+        switch (n.op.unicode()) {
+        case '=':
+            return c == 0;
+        case '!':
+            return c != 0;
+        case '<':
+            return c < 0;
+        case '>':
+            return c > 0;
+        case 'l':
+            return c <= 0;
+        default:
+            return c >= 0;
+        }
+    }
+    case Node::And:
+        return isTrue(eval(n.left, values)) && isTrue(eval(n.right, values));
+    case Node::Or:
+        return isTrue(eval(n.left, values)) || isTrue(eval(n.right, values));
+    case Node::Not:
+        return !isTrue(eval(n.left, values));
+    case Node::If:
+        return isTrue(eval(n.left, values)) ? eval(n.right, values) : eval(n.third, values);
     case Node::Binary: {
         const QVariant l = eval(n.left, values);
         const QVariant r = eval(n.right, values);

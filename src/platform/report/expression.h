@@ -15,7 +15,8 @@ class Pipeline;
 //   numbers (1.5), texts ('abc' or "abc"), fields (Pipeline.field), + - * / and parentheses
 //   (+ joins texts when either side is a text), page, pages, date, time (today and now in the client's regional formats), and the aggregates
 //   sum(x), avg(x), min(x), max(x), count() and count(Pipeline) over the rows printed in the
-//   element's scope (its group, its page or the whole report).
+//   element's scope (its group, its page or the whole report); comparisons = <> < > <= >=
+//   (numbers as numbers, texts without regard to case), and, or, not, and if(condition, a, b).
 // Names compare without regard to case. A malformed text raises TemplateError naming the place.
 class Expression {
 public:
@@ -45,6 +46,8 @@ public:
     QVariant evaluate(const Values& values) const;
     QString text(const Values& values) const; // numbers without trailing zeros
     static QString toText(const QVariant& value); // a value as text() shows it
+    // A condition's truth: a true comparison, a number other than 0, a text that is not empty.
+    static bool isTrue(const QVariant& value);
 
     bool usesPages() const { return m_usesPages; }
 

@@ -1,12 +1,20 @@
 #include "reportdesigner.h"
 
+#include "parameterdialog.h"
 #include "prompts.h"
+#include "reportrenderer.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +26,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -129,6 +138,7 @@ protected:
                 const bool selected = isSelected(b, e);
                 if (selected && m_dragging)
                     r.translate(m_offset.x() * d, m_offset.y() * d);
+                // the element as it prints, with its designer's text: a field shows its name
                 QString text;
                 switch (el.kind) {
                 case ElementKind::Text:
@@ -138,25 +148,30 @@ protected:
                 case ElementKind::Field:
                     text = el.pipeline + QLatin1Char('.') + el.field;
                     break;
-                case ElementKind::Image:
-                    text = el.file.isEmpty() ? el.field : el.file;
+                case ElementKind::Barcode:
+                    text = el.field.isEmpty() ? el.text : el.field;
                     break;
                 default:
                     break;
                 }
-                p.setPen(QPen(selected ? Qt::red : Qt::gray, 1, selected ? Qt::SolidLine : Qt::DotLine));
-                if (el.kind == ElementKind::Line)
-                    p.drawLine(r.topLeft(), r.bottomRight());
-                else
-                    p.drawRect(r);
-                if (!text.isEmpty()) {
-                    QFont f = font();
-                    f.setPointSizeF(el.fontSize);
-                    f.setBold(el.bold);
-                    p.setFont(f);
-                    p.setPen(el.kind == ElementKind::Expression ? Qt::darkBlue : Qt::black);
-                    p.drawText(r, int(el.alignment), text);
+                QImage image;
+                if (el.kind == ElementKind::Image && !el.file.isEmpty())
+                    image = m_designer.imageOf(el.file);
+                if (el.wrap && !text.isEmpty()) {
+                    double height = 0;
+                    text = ReportRenderer::wrapText(text, ReportRenderer::elementFont(el, ReportRenderer::languageFace()),
+                                                    el.rect.width(), height);
+                    r.setHeight(std::max(r.height(), height * d));
                 }
+                p.save();
+                ReportRenderer::paintElement(p, el, r, text, image, false, d);
+                p.restore();
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(selected ? Qt::red : Qt::gray, 1, selected ? Qt::SolidLine : Qt::DotLine));
+                if (el.kind != ElementKind::Line)
+                    p.drawRect(r);
+                if (el.kind == ElementKind::Image && image.isNull())
+                    p.drawText(r, Qt::AlignCenter, el.file.isEmpty() ? el.field : el.file);
                 if (selected)
                     p.fillRect(QRectF(r.bottomRight() - QPointF(5, 5), QSizeF(5, 5)), Qt::red);
             }
@@ -169,8 +184,11 @@ protected:
         const QPointF pos = event->position();
         const bool add = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
         const int band = bandAt(int(pos.y()));
-        if (band < 0)
+        if (band < 0) {
+            // below the bands: nothing chosen, the page's settings show
+            m_designer.select(-1, -1);
             return;
+        }
         const auto& elements = m_designer.m_template.bands[size_t(band)].elements;
         for (int e = int(elements.size()) - 1; e >= 0; --e) {
             const QRectF r = elementRect(band, e);
@@ -314,6 +332,8 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     action(texts.line, "addLine", [addAt] { addAt(ElementKind::Line, {}); });
     action(texts.box, "addBox", [addAt] { addAt(ElementKind::Box, {}); });
     action(texts.image, "addImage", [addAt] { addAt(ElementKind::Image, {}); });
+    action(texts.barcode, "addBarcode", [this] { addBarcode(BarcodeKind::Code128); });
+    action(texts.qrCode, "addQrCode", [this] { addBarcode(BarcodeKind::QR); });
     action(texts.remove, "remove", [this] { removeSelection(); });
     bar->addSeparator();
     action(texts.alignLeft, "alignLeft", [this] { alignSelection(Qt::AlignLeft); });
@@ -327,6 +347,7 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     action(texts.open, "open", [this] { openTemplate(); })->setShortcut(QKeySequence::Open);
     action(texts.save, "save", [this] { save(); })->setShortcut(QKeySequence::Save);
     action(texts.saveAs, "saveAs", [this] { saveAs(); });
+    action(texts.parameters, "parameters", [this] { editParameters(); });
     action(texts.preview, "preview", [this] { emit previewRequested(m_template); });
     action(texts.close, "close", [this] { accept(); });
 
@@ -340,9 +361,14 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     m_scroll = new QScrollArea(split);
     m_surface = new DesignSurface(*this);
     m_scroll->setWidget(m_surface);
-    m_scroll->setWidgetResizable(false);
+    // the surface fills its view (scrolling when the page is larger), so a click below the bands
+    // chooses the page
+    m_scroll->setWidgetResizable(true);
 
-    m_properties = new QWidget(split);
+    auto* propertyScroll = new QScrollArea(split);
+    propertyScroll->setWidgetResizable(true);
+    m_properties = new QWidget(propertyScroll);
+    propertyScroll->setWidget(m_properties);
     auto* form = new QFormLayout(m_properties);
     auto spin = [this](double max) {
         auto* s = new QDoubleSpinBox(m_properties);
@@ -358,6 +384,7 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
         return e;
     };
     form->addRow(texts.propText, m_text = edit());
+    m_text->setObjectName(QStringLiteral("text"));
     form->addRow(texts.propPipeline, m_pipeline = edit());
     form->addRow(texts.propField, m_field = edit());
     form->addRow(texts.propX, m_x = spin(2000));
@@ -398,6 +425,71 @@ ReportDesigner::ReportDesigner(ReportTemplate tpl, const PipelineSet& pipelines,
     form->addRow(texts.propThousands, m_thousands);
     form->addRow(texts.propFormatText, m_formatText = edit());
     m_formatText->setObjectName(QStringLiteral("formatText"));
+
+    auto check = [this](const char* name) {
+        auto* c = new QCheckBox(m_properties);
+        c->setObjectName(QLatin1String(name));
+        connect(c, &QCheckBox::toggled, this, [this] { applyProperties(); });
+        return c;
+    };
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto button = [this](const char* name, auto clicked) {
+        auto* b = new QPushButton(m_properties);
+        b->setObjectName(QLatin1String(name));
+        // Enter in an editor commits it; it must not press a button of the dialog
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, clicked);
+        return b;
+    };
+    // the look of an element
+    form->addRow(texts.propFont, m_font = button("font", [this] { chooseFont(); }));
+    form->addRow(texts.propItalic, m_italic = check("italic"));
+    form->addRow(texts.propColor, m_color = button("color", [this] { chooseColor(m_elementColor); }));
+    form->addRow(texts.propBackground, m_background = button("background", [this] { chooseColor(m_elementBackground); }));
+    form->addRow(texts.propNoBackground, m_noBackground = check("noBackground"));
+    form->addRow(texts.propFrame, m_frame = check("frame"));
+    form->addRow(texts.propLineWidth, m_lineWidth = named(spin(50), "lineWidth"));
+    m_lineWidth->setDecimals(2);
+    m_lineWidth->setSingleStep(0.1);
+    form->addRow(texts.propWrap, m_wrap = check("wrap"));
+    form->addRow(texts.propFile, m_file = named(edit(), "file"));
+    form->addRow(QString(), m_chooseFile = button("chooseFile", [this] { chooseImageFile(); }));
+    m_chooseFile->setText(texts.open);
+    m_barcodeKind = named(new QComboBox(m_properties), "barcodeKind");
+    m_barcodeKind->addItem(QStringLiteral("Code 128"), int(BarcodeKind::Code128));
+    m_barcodeKind->addItem(QStringLiteral("QR"), int(BarcodeKind::QR));
+    connect(m_barcodeKind, &QComboBox::activated, this, [this] { applyProperties(); });
+    form->addRow(texts.propBarcode, m_barcodeKind);
+    form->addRow(texts.propVisibleWhen, m_visibleWhen = named(edit(), "visibleWhen"));
+    form->addRow(texts.propHighlightWhen, m_highlightWhen = named(edit(), "highlightWhen"));
+    form->addRow(texts.propHighlightColor,
+                 m_highlightColor = button("highlightColor", [this] { chooseColor(m_elementHighlight); }));
+    form->addRow(texts.propHighlightBold, m_highlightBold = check("highlightBold"));
+    // a group header's page break
+    form->addRow(texts.propNewPage, m_newPage = check("newPage"));
+    // the page
+    m_paper = named(new QComboBox(m_properties), "paper");
+    for (const PaperSize& paper : kPaperSizes)
+        m_paper->addItem(QLatin1String(paper.name));
+    m_paper->addItem(texts.customSize);
+    connect(m_paper, &QComboBox::activated, this, [this] { applyPaper(); });
+    form->addRow(texts.propPaper, m_paper);
+    m_orientation = named(new QComboBox(m_properties), "orientation");
+    m_orientation->addItem(texts.portrait);
+    m_orientation->addItem(texts.landscape);
+    connect(m_orientation, &QComboBox::activated, this, [this] { applyPaper(); });
+    form->addRow(texts.propOrientation, m_orientation);
+    form->addRow(texts.propPageWidth, m_pageWidth = named(spin(kMaxPageMm), "pageWidth"));
+    form->addRow(texts.propPageHeight, m_pageHeight = named(spin(kMaxPageMm), "pageHeight"));
+    form->addRow(texts.propMarginLeft, m_margins[0] = named(spin(500), "marginLeft"));
+    form->addRow(texts.propMarginTop, m_margins[1] = named(spin(500), "marginTop"));
+    form->addRow(texts.propMarginRight, m_margins[2] = named(spin(500), "marginRight"));
+    form->addRow(texts.propMarginBottom, m_margins[3] = named(spin(500), "marginBottom"));
+    for (QDoubleSpinBox* s : {m_pageWidth, m_pageHeight, m_margins[0], m_margins[1], m_margins[2], m_margins[3]})
+        s->setDecimals(2);
     split->setStretchFactor(1, 1);
     fillTree();
     refresh();
@@ -424,6 +516,16 @@ void ReportDesigner::fillTree()
             auto* item = new QTreeWidgetItem(top, {caption.isEmpty() || caption == fields[i] ? fields[i]
                                                                                                : caption + QStringLiteral(" (") + fields[i] + QLatin1Char(')')});
             item->setData(0, Qt::UserRole, fields[i]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        }
+        top->setExpanded(true);
+    }
+    if (!m_template.parameters.empty()) {
+        auto* top = new QTreeWidgetItem(m_tree, {QStringLiteral("Params")});
+        top->setFlags(Qt::ItemIsEnabled);
+        for (const Parameter& p : m_template.parameters) {
+            auto* item = new QTreeWidgetItem(top, {p.caption.isEmpty() ? p.name : p.caption + QStringLiteral(" (") + p.name + QLatin1Char(')')});
+            item->setData(0, Qt::UserRole, p.name);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
         top->setExpanded(true);
@@ -494,7 +596,7 @@ int ReportDesigner::addElement(int band, ElementKind kind, QPointF at, const QSt
     e.kind = kind;
     e.rect = QRectF(snap(at.x()), snap(at.y()), kind == ElementKind::Line ? 40 : 30,
                     kind == ElementKind::Line ? 0 : std::min(5.0, std::max(1.0, b.height - snap(at.y()))));
-    if (kind == ElementKind::Field || (kind == ElementKind::Image && !pipeline.isEmpty())) {
+    if (kind == ElementKind::Field || ((kind == ElementKind::Image || kind == ElementKind::Barcode) && !pipeline.isEmpty())) {
         e.pipeline = pipeline;
         e.field = textOrField;
     } else {
@@ -615,6 +717,7 @@ void ReportDesigner::undo()
     m_template = fromJson(m_undo.back());
     m_undo.pop_back();
     changed();
+    fillTree();
 }
 
 void ReportDesigner::redo()
@@ -625,6 +728,7 @@ void ReportDesigner::redo()
     m_template = fromJson(m_redo.back());
     m_redo.pop_back();
     changed();
+    fillTree();
 }
 
 void ReportDesigner::setBandPageSet(int band, bool pageSet)
@@ -663,6 +767,7 @@ bool ReportDesigner::newTemplate()
     m_selection.clear();
     m_modified = false;
     refresh();
+    fillTree();
     return true;
 }
 
@@ -682,6 +787,7 @@ bool ReportDesigner::openTemplate()
     m_selection.clear();
     m_modified = false;
     refresh();
+    fillTree();
     return true;
 }
 
@@ -715,6 +821,19 @@ bool ReportDesigner::saveAs()
     return true;
 }
 
+namespace {
+
+void showColour(QPushButton* button, const QColor& colour, const QString& none)
+{
+    button->setText(colour.isValid() ? colour.name() : none);
+    button->setStyleSheet(colour.isValid() ? QStringLiteral("background-color: %1; color: %2")
+                                                 .arg(colour.name(), colour.lightness() < 128 ? QStringLiteral("white")
+                                                                                               : QStringLiteral("black"))
+                                           : QString());
+}
+
+} // namespace
+
 void ReportDesigner::fillProperties()
 {
     m_filling = true;
@@ -722,15 +841,25 @@ void ReportDesigner::fillProperties()
     const Selected s = one ? m_selection.front() : Selected{};
     const Element* e = one && s.element >= 0 ? &m_template.bands[size_t(s.band)].elements[size_t(s.element)] : nullptr;
     const Band* b = one ? &m_template.bands[size_t(s.band)] : nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_pipeline, m_field, m_x, m_y, m_w, m_h, m_fontSize, m_bold, m_align})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_pipeline, m_field, m_x, m_y, m_w, m_h, m_fontSize, m_bold,
+                                                      m_align, m_font, m_italic, m_color, m_background, m_noBackground,
+                                                      m_frame, m_lineWidth, m_highlightWhen, m_highlightColor,
+                                                      m_highlightBold})
         w->setEnabled(e != nullptr);
     const bool formats = e && (e->kind == ElementKind::Field || e->kind == ElementKind::Expression);
     for (QWidget* w : std::initializer_list<QWidget*>{m_format, m_decimals, m_thousands, m_formatText})
         w->setEnabled(formats);
+    m_wrap->setEnabled(e && (formats || e->kind == ElementKind::Text));
+    m_file->setEnabled(e && e->kind == ElementKind::Image);
+    m_chooseFile->setEnabled(e && e->kind == ElementKind::Image);
+    m_barcodeKind->setEnabled(e && e->kind == ElementKind::Barcode);
     for (QWidget* w : std::initializer_list<QWidget*>{m_bandHeight, m_bandPipeline, m_groupField})
         w->setEnabled(b != nullptr && !e);
+    m_visibleWhen->setEnabled(b != nullptr);
     m_pageSet->setEnabled(b != nullptr && !e && b->kind == BandKind::Master);
     m_pageSet->setChecked(b && b->pageSet);
+    m_newPage->setEnabled(b != nullptr && !e && b->kind == BandKind::GroupHeader);
+    m_newPage->setChecked(b && b->newPage);
     const DisplayFormat format = e ? e->format : DisplayFormat{};
     m_format->setCurrentIndex(int(format.kind));
     m_decimals->setValue(format.decimals);
@@ -746,15 +875,58 @@ void ReportDesigner::fillProperties()
     m_fontSize->setValue(e ? e->fontSize : 10);
     m_bold->setChecked(e && e->bold);
     m_align->setCurrentIndex(!e ? 0 : e->alignment & Qt::AlignHCenter ? 1 : e->alignment & Qt::AlignRight ? 2 : 0);
+    m_elementFamily = e ? e->fontFamily : QString();
+    m_font->setText(m_elementFamily.isEmpty() ? QStringLiteral("...") : m_elementFamily);
+    m_italic->setChecked(e && e->italic);
+    m_elementColor = e ? e->color : QColor(Qt::black);
+    m_elementBackground = e ? e->background : QColor();
+    m_elementHighlight = e ? e->highlightColor : QColor(Qt::red);
+    showColour(m_color, m_elementColor, QStringLiteral("..."));
+    showColour(m_background, m_elementBackground, QStringLiteral("..."));
+    showColour(m_highlightColor, m_elementHighlight, QStringLiteral("..."));
+    m_noBackground->setChecked(!m_elementBackground.isValid());
+    m_frame->setChecked(e && e->frame);
+    m_lineWidth->setValue(e ? e->lineWidth : 0.2);
+    m_wrap->setChecked(e && e->wrap);
+    m_file->setText(e ? e->file : QString());
+    m_barcodeKind->setCurrentIndex(e && e->barcode == BarcodeKind::QR ? 1 : 0);
+    m_visibleWhen->setText(e ? e->visibleWhen : b ? b->visibleWhen : QString());
+    m_highlightWhen->setText(e ? e->highlightWhen : QString());
+    m_highlightBold->setChecked(e && e->highlightBold);
     m_bandHeight->setValue(b ? b->height : 0);
     m_bandPipeline->setText(b ? b->pipeline : QString());
     m_groupField->setText(b ? b->groupField : QString());
+    // the page's settings, when nothing is chosen
+    const bool page = m_selection.empty();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_paper, m_orientation, m_pageWidth, m_pageHeight, m_margins[0],
+                                                      m_margins[1], m_margins[2], m_margins[3]})
+        w->setEnabled(page);
+    const double shortSide = std::min(m_template.pageWidth, m_template.pageHeight);
+    const double longSide = std::max(m_template.pageWidth, m_template.pageHeight);
+    int paper = int(std::size(kPaperSizes));
+    for (int i = 0; i < int(std::size(kPaperSizes)); ++i)
+        if (std::abs(kPaperSizes[i].width - shortSide) < 0.5 && std::abs(kPaperSizes[i].height - longSide) < 0.5)
+            paper = i;
+    m_paper->setCurrentIndex(paper);
+    m_orientation->setCurrentIndex(m_template.pageWidth > m_template.pageHeight ? 1 : 0);
+    m_pageWidth->setValue(m_template.pageWidth);
+    m_pageHeight->setValue(m_template.pageHeight);
+    const double margins[] = {m_template.marginLeft, m_template.marginTop, m_template.marginRight, m_template.marginBottom};
+    for (int i = 0; i < 4; ++i)
+        m_margins[i]->setValue(margins[i]);
     m_filling = false;
 }
 
 void ReportDesigner::applyProperties()
 {
-    if (m_filling || m_selection.size() != 1)
+    if (m_filling)
+        return;
+    if (m_selection.empty()) {
+        setPage(m_pageWidth->value(), m_pageHeight->value(), m_margins[0]->value(), m_margins[1]->value(),
+                m_margins[2]->value(), m_margins[3]->value());
+        return;
+    }
+    if (m_selection.size() != 1)
         return;
     const Selected s = m_selection.front();
     if (s.element < 0) {
@@ -763,6 +935,9 @@ void ReportDesigner::applyProperties()
             setBand(s.band, m_bandHeight->value(), m_bandPipeline->text(), m_groupField->text());
         if (b.kind == BandKind::Master && b.pageSet != m_pageSet->isChecked())
             setBandPageSet(s.band, m_pageSet->isChecked());
+        const bool newPage = b.kind == BandKind::GroupHeader && m_newPage->isChecked();
+        if (b.newPage != newPage || b.visibleWhen != m_visibleWhen->text())
+            setBandOptions(s.band, newPage, m_visibleWhen->text());
         return;
     }
     Element e = m_template.bands[size_t(s.band)].elements[size_t(s.element)];
@@ -783,11 +958,214 @@ void ReportDesigner::applyProperties()
                                ? m_formatText->text()
                                : QString();
     }
-    const bool same = e.text == before.text && e.pipeline == before.pipeline && e.field == before.field &&
-                      e.rect == before.rect && e.fontSize == before.fontSize && e.bold == before.bold &&
-                      e.alignment == before.alignment && e.format == before.format;
-    if (!same)
+    e.fontFamily = m_elementFamily;
+    e.italic = m_italic->isChecked();
+    e.color = m_elementColor;
+    e.background = m_noBackground->isChecked() ? QColor() : m_elementBackground;
+    e.frame = m_frame->isChecked();
+    e.lineWidth = m_lineWidth->value();
+    e.wrap = m_wrap->isEnabled() && m_wrap->isChecked();
+    if (e.kind == ElementKind::Image)
+        e.file = m_file->text();
+    if (e.kind == ElementKind::Barcode)
+        e.barcode = BarcodeKind(m_barcodeKind->currentData().toInt());
+    e.visibleWhen = m_visibleWhen->text();
+    e.highlightWhen = m_highlightWhen->text();
+    e.highlightColor = m_elementHighlight;
+    e.highlightBold = m_highlightBold->isChecked();
+    if (!(e == before))
         setElement(s.band, s.element, e);
+    else
+        fillProperties();
+}
+
+void ReportDesigner::applyPaper()
+{
+    if (m_filling)
+        return;
+    const int paper = m_paper->currentIndex();
+    double w = m_template.pageWidth, h = m_template.pageHeight;
+    if (paper >= 0 && paper < int(std::size(kPaperSizes))) {
+        w = kPaperSizes[paper].width;
+        h = kPaperSizes[paper].height;
+    }
+    const bool landscape = m_orientation->currentIndex() == 1;
+    if (landscape != (w > h))
+        std::swap(w, h);
+    setPage(w, h, m_template.marginLeft, m_template.marginTop, m_template.marginRight, m_template.marginBottom);
+}
+
+bool ReportDesigner::setPage(double width, double height, double left, double top, double right, double bottom)
+{
+    if (width < 10 || height < 10 || left < 0 || top < 0 || right < 0 || bottom < 0 || left + right >= width ||
+        top + bottom >= height) {
+        fillProperties();
+        return false;
+    }
+    const ReportTemplate& t = m_template;
+    if (t.pageWidth == width && t.pageHeight == height && t.marginLeft == left && t.marginTop == top &&
+        t.marginRight == right && t.marginBottom == bottom)
+        return true;
+    change();
+    m_template.pageWidth = width;
+    m_template.pageHeight = height;
+    m_template.marginLeft = left;
+    m_template.marginTop = top;
+    m_template.marginRight = right;
+    m_template.marginBottom = bottom;
+    changed();
+    return true;
+}
+
+void ReportDesigner::setBandOptions(int band, bool newPage, const QString& visibleWhen)
+{
+    if (band < 0 || band >= int(m_template.bands.size()))
+        return;
+    change();
+    m_template.bands[size_t(band)].newPage = newPage;
+    m_template.bands[size_t(band)].visibleWhen = visibleWhen;
+    changed();
+}
+
+int ReportDesigner::addBarcode(BarcodeKind kind)
+{
+    const int band = m_selection.empty() ? 0 : m_selection.front().band;
+    if (band < 0 || band >= int(m_template.bands.size()))
+        return -1;
+    const Band& b = m_template.bands[size_t(band)];
+    QString pipeline = b.pipeline, field;
+    if (Pipeline* p = pipeline.isEmpty() ? nullptr : m_pipelines.find(pipeline); p && !p->fieldNames().isEmpty())
+        field = p->fieldNames().front();
+    const int index = addElement(band, ElementKind::Barcode, {0, 0}, field, field.isEmpty() ? QString() : pipeline);
+    if (index < 0)
+        return -1;
+    Element& e = m_template.bands[size_t(band)].elements[size_t(index)];
+    e.barcode = kind;
+    e.rect.setSize(kind == BarcodeKind::QR ? QSizeF(20, 20) : QSizeF(50, 12));
+    if (field.isEmpty())
+        e.text = QStringLiteral("'0123456789'");
+    refresh();
+    return index;
+}
+
+void ReportDesigner::setParameters(std::vector<Parameter> parameters)
+{
+    if (parameters == m_template.parameters)
+        return;
+    change();
+    m_template.parameters = std::move(parameters);
+    changed();
+    fillTree();
+}
+
+void ReportDesigner::editParameters()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ParameterEditor"));
+    dialog.setWindowTitle(m_texts.parameters);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* table = new QTableWidget(0, 4, &dialog);
+    table->setObjectName(QStringLiteral("parameterTable"));
+    table->setHorizontalHeaderLabels({m_texts.paramName, m_texts.paramCaption, m_texts.paramKind, m_texts.paramDefault});
+    table->horizontalHeader()->setStretchLastSection(true);
+    auto addRow = [&](const Parameter& p) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(p.name));
+        table->setItem(row, 1, new QTableWidgetItem(p.caption));
+        auto* kind = new QComboBox(table);
+        kind->addItems(m_texts.parameterKinds);
+        kind->setCurrentIndex(int(p.kind));
+        table->setCellWidget(row, 2, kind);
+        table->setItem(row, 3, new QTableWidgetItem(p.defaultValue));
+    };
+    for (const Parameter& p : m_template.parameters)
+        addRow(p);
+    layout->addWidget(table);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton* add = buttons->addButton(m_texts.addParameter, QDialogButtonBox::ActionRole);
+    add->setObjectName(QStringLiteral("addParameter"));
+    connect(add, &QPushButton::clicked, &dialog, [&] { addRow(Parameter{QStringLiteral("p%1").arg(table->rowCount() + 1)}); });
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(560, 300);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<Parameter> parameters;
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        Parameter p;
+        p.name = table->item(row, 0) ? table->item(row, 0)->text().trimmed() : QString();
+        // a row without a usable name, or a name given twice, is left out
+        if (!identifier.match(p.name).hasMatch() ||
+            std::any_of(parameters.begin(), parameters.end(),
+                        [&](const Parameter& o) { return o.name.compare(p.name, Qt::CaseInsensitive) == 0; }))
+            continue;
+        p.caption = table->item(row, 1) ? table->item(row, 1)->text().trimmed() : QString();
+        p.kind = Parameter::Kind(static_cast<QComboBox*>(table->cellWidget(row, 2))->currentIndex());
+        p.defaultValue = table->item(row, 3) ? table->item(row, 3)->text().trimmed() : QString();
+        parameters.push_back(std::move(p));
+    }
+    setParameters(std::move(parameters));
+}
+
+void ReportDesigner::chooseFont()
+{
+    if (m_selection.size() != 1 || m_selection.front().element < 0)
+        return;
+    const Element& e = m_template.bands[size_t(m_selection.front().band)].elements[size_t(m_selection.front().element)];
+    const std::optional<QFont> chosen = ui::Prompts::current().font(ReportRenderer::elementFont(e, ReportRenderer::languageFace()));
+    if (!chosen)
+        return;
+    Element changedElement = e;
+    changedElement.fontFamily = chosen->family();
+    if (chosen->pointSizeF() > 0)
+        changedElement.fontSize = chosen->pointSizeF();
+    changedElement.bold = chosen->bold();
+    changedElement.italic = chosen->italic();
+    if (!(changedElement == e))
+        setElement(m_selection.front().band, m_selection.front().element, changedElement);
+}
+
+void ReportDesigner::chooseColor(QColor& colour)
+{
+    const std::optional<QColor> chosen = ui::Prompts::current().color(colour.isValid() ? colour : QColor(Qt::white));
+    if (!chosen)
+        return;
+    colour = *chosen;
+    if (&colour == &m_elementBackground) {
+        m_filling = true;
+        m_noBackground->setChecked(false);
+        m_filling = false;
+    }
+    applyProperties();
+}
+
+void ReportDesigner::chooseImageFile()
+{
+    const QString folder = m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).absolutePath();
+    const std::optional<QString> file =
+        ui::Prompts::current().openFile(m_texts.image, folder, QStringLiteral("*.png *.jpg *.jpeg *.bmp *.svg"));
+    if (!file)
+        return;
+    // a picture beside the template is kept by its name, so the two move together
+    QString path = *file;
+    if (!folder.isEmpty() && QFileInfo(path).absolutePath() == folder)
+        path = QFileInfo(path).fileName();
+    m_file->setText(path);
+    applyProperties();
+}
+
+QImage ReportDesigner::imageOf(const QString& file)
+{
+    const QString path = QFileInfo(file).isRelative() && !m_fileName.isEmpty()
+                             ? QDir(QFileInfo(m_fileName).absolutePath()).filePath(file)
+                             : file;
+    auto found = m_images.find(path);
+    if (found == m_images.end())
+        found = m_images.emplace(path, QImage(path)).first;
+    return found->second;
 }
 
 } // namespace report

@@ -4,6 +4,9 @@
 #include "reporttemplate.h"
 
 #include <QDialog>
+#include <QImage>
+
+#include <map>
 
 #include <vector>
 
@@ -12,6 +15,7 @@ class QDoubleSpinBox;
 class QFormLayout;
 class QLineEdit;
 class QCheckBox;
+class QPushButton;
 class QTreeWidget;
 class QScrollArea;
 class QSpinBox;
@@ -28,7 +32,8 @@ struct DesignerTexts {
             alignTop = QStringLiteral("Align top"), sameWidth = QStringLiteral("Same width"),
             undo = QStringLiteral("Undo"), redo = QStringLiteral("Redo"), save = QStringLiteral("Save"),
             saveAs = QStringLiteral("Save as"), preview = QStringLiteral("Preview"), close = QStringLiteral("Close"),
-            newReport = QStringLiteral("New"), open = QStringLiteral("Open");
+            newReport = QStringLiteral("New"), open = QStringLiteral("Open"), barcode = QStringLiteral("Barcode"),
+            qrCode = QStringLiteral("QR code"), parameters = QStringLiteral("Parameters");
     QString askSave = QStringLiteral("Save changes to the report?");
     QString fileFilter = QStringLiteral("Report (*.rtm)");
     // the band kinds in BandKind order, and the property editor's labels
@@ -44,6 +49,26 @@ struct DesignerTexts {
             propFormat = QStringLiteral("Display format"), propDecimals = QStringLiteral("Decimals"),
             propThousands = QStringLiteral("Thousands separator"),
             propFormatText = QStringLiteral("Currency or date/time pattern");
+    QString propFont = QStringLiteral("Font"), propItalic = QStringLiteral("Italic"), propColor = QStringLiteral("Colour"),
+            propBackground = QStringLiteral("Background"), propNoBackground = QStringLiteral("No background"),
+            propFrame = QStringLiteral("Frame"), propLineWidth = QStringLiteral("Line width (mm)"),
+            propWrap = QStringLiteral("Wrap and grow"), propFile = QStringLiteral("Picture file"),
+            propBarcode = QStringLiteral("Barcode kind"), propVisibleWhen = QStringLiteral("Print when"),
+            propHighlightWhen = QStringLiteral("Highlight when"), propHighlightColor = QStringLiteral("Highlight colour"),
+            propHighlightBold = QStringLiteral("Highlight in bold"), propNewPage = QStringLiteral("Each group on a new page"),
+            propPaper = QStringLiteral("Paper"), customSize = QStringLiteral("Custom"),
+            propOrientation = QStringLiteral("Orientation"), portrait = QStringLiteral("Portrait"),
+            landscape = QStringLiteral("Landscape"), propPageWidth = QStringLiteral("Page width (mm)"),
+            propPageHeight = QStringLiteral("Page height (mm)"), propMarginLeft = QStringLiteral("Left margin (mm)"),
+            propMarginTop = QStringLiteral("Top margin (mm)"), propMarginRight = QStringLiteral("Right margin (mm)"),
+            propMarginBottom = QStringLiteral("Bottom margin (mm)");
+    // the parameter editor and the question before printing
+    // (names that are no column's name: captions of a query read the rows without a table)
+    QString paramName = QStringLiteral("Parameter name"), paramCaption = QStringLiteral("Question asked"),
+            paramKind = QStringLiteral("Parameter kind"), paramDefault = QStringLiteral("Default value"),
+            addParameter = QStringLiteral("Add a parameter");
+    // the parameter kinds in Parameter::Kind order
+    QStringList parameterKinds = {QStringLiteral("Text"), QStringLiteral("Number"), QStringLiteral("Date")};
     // the display formats in DisplayFormat::Kind order
     QStringList formatNames = {QStringLiteral("As shown"), QStringLiteral("Number"), QStringLiteral("Currency"),
                                QStringLiteral("Percent"), QStringLiteral("Date"), QStringLiteral("Time")};
@@ -51,10 +76,13 @@ struct DesignerTexts {
 };
 
 // The end-user designer of a template: the bands down the page, the pipelines' fields in a tree
-// to drag onto a band, elements to move and resize on a 1 mm grid (Shift or Ctrl adds to the
-// selection, the arrows move by a millimetre), alignment of the selection to its first element,
-// a property editor (with the display format of texts and the page sets of a master band), undo
-// and redo of every change, new, open, save and save as. Closing with unsaved changes asks
+// to drag onto a band (the report's parameters under "Params"), elements to move and resize on a
+// 1 mm grid (Shift or Ctrl adds to the selection, the arrows move by a millimetre), alignment of
+// the selection to its first element, a property editor (an element's text, display format,
+// font, colours, frame, wrapping, picture file, barcode kind and conditions; a band's height,
+// pipeline, group field, page sets and page break; with nothing chosen, the paper, orientation
+// and margins), the parameter editor, undo and redo of every change, new, open, save and save as.
+// Elements draw as they print. Closing with unsaved changes asks
 // whether to save them (yes saves, no drops them, cancel keeps the designer open). The caption
 // is the title.
 class ReportDesigner : public QDialog {
@@ -86,6 +114,13 @@ public:
     void setElement(int band, int element, const Element& value);
     void setBand(int band, double height, const QString& pipeline, const QString& groupField);
     void setBandPageSet(int band, bool pageSet);
+    void setBandOptions(int band, bool newPage, const QString& visibleWhen);
+    int addBarcode(BarcodeKind kind); // in the chosen band, its value the first field of the band's pipeline
+    // Page size and margins (millimetres); margins that leave no room are refused (false).
+    bool setPage(double width, double height, double left, double top, double right, double bottom);
+    void setParameters(std::vector<Parameter> parameters);
+    // The parameter editor: a table of name, question, kind and default; OK sets them.
+    void editParameters();
     void removeSelection();
     void alignSelection(Qt::Alignment edge); // AlignLeft, AlignTop
     void sameWidth();
@@ -122,6 +157,12 @@ private:
     void fillTree();
     void fillProperties();
     void applyProperties();
+    void applyPaper();
+    void chooseFont();
+    void chooseColor(QColor& colour);
+    void chooseImageFile();
+    QImage imageOf(const QString& file); // a picture file of the template, read once
+    static constexpr double kMaxPageMm = 5000;
 
     ReportTemplate m_template;
     const PipelineSet& m_pipelines;
@@ -155,6 +196,31 @@ private:
     QSpinBox* m_decimals = nullptr;
     QCheckBox* m_thousands = nullptr;
     QLineEdit* m_formatText = nullptr;
+    QPushButton* m_font = nullptr;
+    QCheckBox* m_italic = nullptr;
+    QPushButton* m_color = nullptr;
+    QPushButton* m_background = nullptr;
+    QCheckBox* m_noBackground = nullptr;
+    QCheckBox* m_frame = nullptr;
+    QDoubleSpinBox* m_lineWidth = nullptr;
+    QCheckBox* m_wrap = nullptr;
+    QLineEdit* m_file = nullptr;
+    QPushButton* m_chooseFile = nullptr;
+    QComboBox* m_barcodeKind = nullptr;
+    QLineEdit* m_visibleWhen = nullptr;
+    QLineEdit* m_highlightWhen = nullptr;
+    QPushButton* m_highlightColor = nullptr;
+    QCheckBox* m_highlightBold = nullptr;
+    QCheckBox* m_newPage = nullptr;
+    QComboBox* m_paper = nullptr;
+    QComboBox* m_orientation = nullptr;
+    QDoubleSpinBox* m_pageWidth = nullptr;
+    QDoubleSpinBox* m_pageHeight = nullptr;
+    QDoubleSpinBox* m_margins[4] = {};
+    // the colours and font the buttons chose for the selected element
+    QString m_elementFamily;
+    QColor m_elementColor, m_elementBackground, m_elementHighlight;
+    std::map<QString, QImage> m_images;
 };
 
 } // namespace report

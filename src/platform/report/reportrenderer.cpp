@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <zint.h>
 
 namespace report {
 
@@ -55,13 +59,33 @@ struct Accumulator {
     }
 };
 
-struct CompiledElement {
-    const Element* element = nullptr;
-    Pipeline* source = nullptr; // Field, Image from a field
-    int column = -1;
+// An expression of the template with the running totals of its aggregates.
+struct CompiledExpression {
     std::unique_ptr<Expression> expression;
     std::vector<Accumulator> accumulators; // one per aggregate of the expression
+
+    explicit operator bool() const { return bool(expression); }
+    void reset() { std::fill(accumulators.begin(), accumulators.end(), Accumulator{}); }
+    QVariant evaluate(int page, int pages) const
+    {
+        std::vector<double> values;
+        values.reserve(accumulators.size());
+        const auto& uses = expression->aggregates();
+        for (size_t i = 0; i < uses.size(); ++i)
+            values.push_back(accumulators[i].value(uses[i].kind));
+        return expression->evaluate(Expression::Values{page, pages, &values});
+    }
+};
+
+struct CompiledElement {
+    const Element* element = nullptr;
+    Pipeline* source = nullptr; // Field, Image and Barcode from a field
+    int column = -1;
+    CompiledExpression value;   // Expression, Barcode from an expression
+    CompiledExpression visible;
+    CompiledExpression highlight;
     QImage fileImage;
+    bool measures = false; // wraps: its height depends on its text
 };
 
 struct CompiledBand {
@@ -70,7 +94,9 @@ struct CompiledBand {
     Pipeline* source = nullptr; // data bands
     Pipeline* groupSource = nullptr;
     int groupColumn = -1;
+    CompiledExpression visible;
     std::vector<CompiledElement> elements;
+    bool stretches = false; // an element wraps: the band's height depends on its texts
 };
 
 } // namespace
@@ -83,6 +109,7 @@ struct ReportRenderer::Compiled {
     CompiledBand* summary = nullptr;
     CompiledBand* master = nullptr;
     CompiledBand* detail = nullptr;
+    std::vector<CompiledBand*> details; // every detail band, printed one after the other per master row
     std::vector<CompiledBand*> groupHeaders;
     std::vector<CompiledBand*> groupFooters; // parallel to groupHeaders, null where none
     bool usesPages = false;
@@ -129,27 +156,40 @@ void ReportRenderer::compile()
         }
         if (!band.pipeline.isEmpty())
             cb.source = pipeline(band.pipeline);
+        auto expression = [&](const QString& text, CompiledExpression& into) {
+            if (text.trimmed().isEmpty())
+                return;
+            into.expression = std::make_unique<Expression>(Expression::parse(text));
+            into.expression->bind(pipeline);
+            into.accumulators.resize(into.expression->aggregates().size());
+            compiled->usesPages = compiled->usesPages || into.expression->usesPages();
+        };
+        expression(band.visibleWhen, cb.visible);
         for (const Element& e : band.elements) {
             CompiledElement ce;
             ce.element = &e;
-            if (e.kind == ElementKind::Field || (e.kind == ElementKind::Image && !e.field.isEmpty())) {
+            const bool fromField = e.kind == ElementKind::Field ||
+                                   ((e.kind == ElementKind::Image || e.kind == ElementKind::Barcode) && !e.field.isEmpty());
+            if (fromField) {
                 ce.source = pipeline(e.pipeline);
                 ce.column = ce.source->fieldIndex(e.field);
                 if (ce.column < 0)
                     throw TemplateError(QStringLiteral("the pipeline \"%1\" has no field \"%2\"")
                                             .arg(e.pipeline, e.field)
                                             .toStdString());
-            } else if (e.kind == ElementKind::Expression) {
-                ce.expression = std::make_unique<Expression>(Expression::parse(e.text));
-                ce.expression->bind(pipeline);
-                ce.accumulators.resize(ce.expression->aggregates().size());
-                compiled->usesPages = compiled->usesPages || ce.expression->usesPages();
+            } else if (e.kind == ElementKind::Expression || e.kind == ElementKind::Barcode) {
+                expression(e.text, ce.value);
             } else if (e.kind == ElementKind::Image && !e.file.isEmpty()) {
                 const QString path = QFileInfo(e.file).isRelative() && !m_baseDir.isEmpty()
                                          ? QDir(m_baseDir).filePath(e.file)
                                          : e.file;
                 ce.fileImage = QImage(path); // a missing picture prints as an empty frame
             }
+            expression(e.visibleWhen, ce.visible);
+            expression(e.highlightWhen, ce.highlight);
+            ce.measures = e.wrap && (e.kind == ElementKind::Text || e.kind == ElementKind::Field ||
+                                     e.kind == ElementKind::Expression);
+            cb.stretches = cb.stretches || ce.measures;
             cb.elements.push_back(std::move(ce));
         }
         compiled->bands.push_back(std::move(cb));
@@ -173,6 +213,7 @@ void ReportRenderer::compile()
             break;
         case BandKind::Detail:
             compiled->detail = compiled->detail ? compiled->detail : &cb;
+            compiled->details.push_back(&cb);
             break;
         case BandKind::GroupHeader:
             compiled->groupHeaders.push_back(&cb);
@@ -222,13 +263,67 @@ void ReportRenderer::compile()
 
 namespace {
 
+// A band laid out: its items from the band's top and the height it takes.
+struct BuiltBand {
+    std::vector<PageItem> items;
+    double height = 0;
+};
+
+// The device texts are measured on for wrapping: 300 dots per inch, as the PDF is written, so the
+// lines break where they print.
+const QPaintDevice& measuringDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(qRound(300 / 0.0254));
+        image.setDotsPerMeterY(qRound(300 / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+// The lines a text breaks into at a width in millimetres (Chinese breaks between characters,
+// Latin at spaces; a line break of the text always breaks), and the height they take.
+} // namespace
+
+QString ReportRenderer::wrapText(const QString& text, const QFont& font, double widthMm, double& heightMm)
+{
+    const QPaintDevice& device = measuringDevice();
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    const QFontMetricsF metrics(font, &device);
+    QString source = text;
+    source.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(source, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    // a little room, so a line measured to fit fits on every device
+    const double width = std::max(1.0, widthMm * dotsPerMm * 0.97);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = source.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines << part;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines << QString();
+    heightMm = lines.size() * metrics.lineSpacing() / dotsPerMm;
+    return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
+
 class Layout {
 public:
     // pages: the page count the page-count expressions print; the sink takes each page with its
     // number within the page set
     Layout(const ReportTemplate& tpl, std::vector<CompiledBand>& bands, int pages,
            std::function<void(Page&&, int)> sink)
-        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink))
+        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_face(ReportRenderer::languageFace())
     {
     }
 
@@ -255,39 +350,65 @@ public:
         m_sink(std::move(m_current), m_page);
     }
 
-    // Places a band, starting a new page first when it does not fit.
-    void place(CompiledBand& cb, CompiledBand* header, CompiledBand* footer)
+    // Ends the page when anything stands on it (a group that starts on a page of its own).
+    void breakPage(CompiledBand* header, CompiledBand* footer)
     {
-        if (m_y + cb.band->height > m_limit + 1e-9 && m_rowsOnPage > 0) {
+        if (m_rowsOnPage == 0)
+            return;
+        finishPage(footer);
+        startPage(header, footer);
+    }
+
+    // Places a band, starting a new page first when it does not fit; printed runs once the band's
+    // page is known, before the band is laid out (the rows it adds to the sums belong to the page
+    // they print on). A band whose condition is false prints nothing and runs nothing.
+    void place(CompiledBand& cb, CompiledBand* header, CompiledBand* footer, const std::function<void()>& printed = {})
+    {
+        if (cb.visible && !Expression::isTrue(cb.visible.evaluate(m_page, m_pages)))
+            return;
+        const double height = cb.stretches ? build(cb).height : cb.band->height;
+        if (m_y + height > m_limit + 1e-9 && m_rowsOnPage > 0) {
             finishPage(footer);
             startPage(header, footer);
         }
+        if (printed)
+            printed();
         put(cb);
         ++m_rowsOnPage;
     }
 
     void reset(CompiledBand& cb)
     {
-        for (CompiledElement& ce : cb.elements)
-            std::fill(ce.accumulators.begin(), ce.accumulators.end(), Accumulator{});
+        cb.visible.reset();
+        for (CompiledElement& ce : cb.elements) {
+            ce.value.reset();
+            ce.visible.reset();
+            ce.highlight.reset();
+        }
     }
 
     // A row of the pipeline was printed: every aggregate fed by that pipeline takes it.
     void accumulate(Pipeline* printed, Pipeline* driving)
     {
+        auto feed = [&](CompiledExpression& ce) {
+            if (!ce)
+                return;
+            const auto& uses = ce.expression->aggregates();
+            for (size_t i = 0; i < uses.size(); ++i) {
+                const Expression::AggregateUse& use = uses[i];
+                const bool feeds = use.pipeline.isEmpty()
+                                       ? printed == driving
+                                       : printed && use.pipeline.compare(printed->name(), Qt::CaseInsensitive) == 0;
+                if (feeds)
+                    ce.accumulators[i].add(use.kind == Expression::Aggregate::Count ? 1 : ce.expression->argument(use));
+            }
+        };
         for (CompiledBand& cb : m_bands) {
+            feed(cb.visible);
             for (CompiledElement& ce : cb.elements) {
-                if (!ce.expression)
-                    continue;
-                const auto& uses = ce.expression->aggregates();
-                for (size_t i = 0; i < uses.size(); ++i) {
-                    const Expression::AggregateUse& use = uses[i];
-                    const bool feeds = use.pipeline.isEmpty()
-                                           ? printed == driving
-                                           : printed && use.pipeline.compare(printed->name(), Qt::CaseInsensitive) == 0;
-                    if (feeds)
-                        ce.accumulators[i].add(use.kind == Expression::Aggregate::Count ? 1 : ce.expression->argument(use));
-                }
+                feed(ce.value);
+                feed(ce.visible);
+                feed(ce.highlight);
             }
         }
     }
@@ -295,12 +416,29 @@ public:
 private:
     void put(CompiledBand& cb)
     {
-        const double left = m_tpl.marginLeft;
-        for (CompiledElement& ce : cb.elements) {
+        BuiltBand built = build(cb);
+        const QPointF at(m_tpl.marginLeft, m_y);
+        for (PageItem& item : built.items) {
+            item.rect.translate(at);
+            m_current.items.push_back(std::move(item));
+        }
+        m_y += built.height;
+    }
+
+    BuiltBand build(CompiledBand& cb) const
+    {
+        BuiltBand out;
+        out.items.reserve(cb.elements.size());
+        // the growth of stretching elements and the bottoms they grew from
+        std::vector<std::pair<double, double>> grown; // (original bottom, growth + shift)
+        double deepest = cb.band->height;
+        for (const CompiledElement& ce : cb.elements) {
             const Element& e = *ce.element;
+            if (ce.visible && !Expression::isTrue(ce.visible.evaluate(m_page, m_pages)))
+                continue;
             PageItem item;
             item.element = &e;
-            item.rect = e.rect.translated(left, m_y);
+            item.rect = e.rect;
             switch (e.kind) {
             case ElementKind::Text:
                 item.text = e.text;
@@ -311,15 +449,14 @@ private:
                                 : e.format.apply(ce.source->value(ce.column), ce.source->text(ce.column));
                 break;
             case ElementKind::Expression: {
-                std::vector<double> values;
-                values.reserve(ce.accumulators.size());
-                const auto& uses = ce.expression->aggregates();
-                for (size_t i = 0; i < uses.size(); ++i)
-                    values.push_back(ce.accumulators[i].value(uses[i].kind));
-                const QVariant value = ce.expression->evaluate(Expression::Values{m_page, m_pages, &values});
+                const QVariant value = ce.value.evaluate(m_page, m_pages);
                 item.text = e.format.apply(value, Expression::toText(value));
                 break;
             }
+            case ElementKind::Barcode:
+                item.text = ce.source ? ce.source->text(ce.column).trimmed()
+                                      : ce.value ? Expression::toText(ce.value.evaluate(m_page, m_pages)) : QString();
+                break;
             case ElementKind::Image:
                 if (ce.source) {
                     const QVariant v = ce.source->value(ce.column);
@@ -333,15 +470,36 @@ private:
             case ElementKind::Box:
                 break;
             }
-            m_current.items.push_back(std::move(item));
+            item.highlighted = ce.highlight && Expression::isTrue(ce.highlight.evaluate(m_page, m_pages));
+            if (cb.stretches) {
+                // what lies below a grown element moves down with it
+                double shift = 0;
+                for (const auto& [bottom, by] : grown)
+                    if (e.rect.top() >= bottom - 1e-6)
+                        shift = std::max(shift, by);
+                item.rect.translate(0, shift);
+                if (ce.measures) {
+                    double needed = 0;
+                    item.text = ReportRenderer::wrapText(item.text, ReportRenderer::elementFont(e, m_face, item.highlighted),
+                                        e.rect.width(), needed);
+                    const double growth = std::max(0.0, needed - e.rect.height());
+                    item.rect.setHeight(e.rect.height() + growth);
+                    if (growth > 0)
+                        grown.emplace_back(e.rect.bottom(), shift + growth);
+                }
+                deepest = std::max(deepest, cb.band->height + (item.rect.bottom() - e.rect.bottom()));
+            }
+            out.items.push_back(std::move(item));
         }
-        m_y += cb.band->height;
+        out.height = deepest;
+        return out;
     }
 
     const ReportTemplate& m_tpl;
     std::vector<CompiledBand>& m_bands;
     int m_pages;
     std::function<void(Page&&, int)> m_sink;
+    QString m_face;
     Page m_current;
     int m_page = 0;
     double m_y = 0;
@@ -434,9 +592,6 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
 int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink)
 {
     Compiled& c = *m_compiled;
-    for (CompiledBand& cb : c.bands)
-        for (CompiledElement& ce : cb.elements)
-            std::fill(ce.accumulators.begin(), ce.accumulators.end(), Accumulator{});
     CompiledBand* driving = c.master ? c.master : c.detail;
 
     int pageNumber = 0;
@@ -445,6 +600,8 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
         sink(std::move(page), number);
     };
     Layout out(m_template, c.bands, pages, counting);
+    for (CompiledBand& cb : c.bands)
+        out.reset(cb);
     out.startPage(c.pageHeader, c.pageFooter);
     if (c.title)
         out.place(*c.title, c.pageHeader, c.pageFooter);
@@ -481,25 +638,26 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
                         out.reset(*c.groupFooters[g]);
                     if (c.groupHeaders[g]) {
                         out.reset(*c.groupHeaders[g]);
+                        if (i > 0 && c.groupHeaders[g]->band->newPage)
+                            out.breakPage(c.pageHeader, c.pageFooter);
                         out.place(*c.groupHeaders[g], c.pageHeader, c.pageFooter);
                     }
                 }
             }
-            out.accumulate(source, source);
-            out.place(*driving, c.pageHeader, c.pageFooter);
-            if (c.master && c.detail) {
-                Pipeline* lines = c.detail->source;
-                if (lines->rowsHolder() == source->rowsHolder()) {
-                    // the lines are the header's own row
-                    out.accumulate(lines, source);
-                    out.place(*c.detail, c.pageHeader, c.pageFooter);
-                } else {
+            out.place(*driving, c.pageHeader, c.pageFooter, [&] { out.accumulate(source, source); });
+            if (c.master) {
+                for (CompiledBand* detail : c.details) {
+                    Pipeline* lines = detail->source;
+                    if (lines->rowsHolder() == source->rowsHolder()) {
+                        // the lines are the header's own row
+                        out.place(*detail, c.pageHeader, c.pageFooter, [&] { out.accumulate(lines, source); });
+                        continue;
+                    }
                     lines->follow();
                     const int count = lines->rowCount();
                     for (int l = 0; l < count; ++l) {
                         lines->moveTo(l);
-                        out.accumulate(lines, source);
-                        out.place(*c.detail, c.pageHeader, c.pageFooter);
+                        out.place(*detail, c.pageHeader, c.pageFooter, [&] { out.accumulate(lines, source); });
                     }
                 }
             }
@@ -529,60 +687,127 @@ std::vector<Page> ReportRenderer::pages()
     return out;
 }
 
-void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsPerMm) const
+QFont ReportRenderer::elementFont(const Element& e, const QString& face, bool highlighted)
 {
-    const QString face = languageFace();
-    auto px = [dotsPerMm](const QRectF& r) {
-        return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
-    };
-    for (const PageItem& item : page.items) {
-        const Element& e = *item.element;
-        const QRectF r = px(item.rect);
-        QPen pen(e.color);
-        pen.setWidthF(std::max(e.lineWidth * dotsPerMm, 0.5));
-        switch (e.kind) {
-        case ElementKind::Text:
-        case ElementKind::Field:
-        case ElementKind::Expression: {
-            QFont font = !e.fontFamily.isEmpty() ? QFont(e.fontFamily) : face.isEmpty() ? QFont() : QFont(face);
-            font.setPointSizeF(e.fontSize);
-            // shaping gives the CJK faces' digits glyphs the PDF's text map cannot name back
-            // (PO2025001 would copy as "PO"); Chinese and Latin need no shaping
-            font.setStyleStrategy(QFont::PreferNoShaping);
-            font.setBold(e.bold);
-            font.setItalic(e.italic);
-            painter.setFont(font);
-            painter.setPen(e.color);
-            painter.drawText(r, int(e.alignment), item.text);
-            if (e.frame) {
-                painter.setPen(pen);
-                painter.drawRect(r);
-            }
-            break;
+    QFont font = !e.fontFamily.isEmpty() ? QFont(e.fontFamily) : face.isEmpty() ? QFont() : QFont(face);
+    font.setPointSizeF(e.fontSize);
+    // shaping gives the CJK faces' digits glyphs the PDF's text map cannot name back
+    // (PO2025001 would copy as "PO"); Chinese and Latin need no shaping
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setBold(e.bold || (highlighted && e.highlightBold));
+    font.setItalic(e.italic);
+    return font;
+}
+
+namespace {
+
+// A barcode of the value filling the rectangle (a QR code square in its middle); a value the
+// symbology cannot hold prints nothing.
+void paintBarcode(QPainter& painter, const Element& e, const QRectF& r, const QString& value, const QColor& colour)
+{
+    if (value.isEmpty() || r.isEmpty())
+        return;
+    zint_symbol* symbol = ZBarcode_Create();
+    if (!symbol)
+        return;
+    symbol->symbology = e.barcode == BarcodeKind::QR ? BARCODE_QRCODE : BARCODE_CODE128;
+    symbol->input_mode = UNICODE_MODE;
+    symbol->show_hrt = 0;
+    symbol->whitespace_width = 0;
+    symbol->border_width = 0;
+    bool ascii = true;
+    for (QChar c : value)
+        ascii = ascii && c.unicode() < 128;
+    if (e.barcode == BarcodeKind::QR && !ascii)
+        symbol->eci = 26; // UTF-8, so Chinese reads back as written
+    const QByteArray data = value.toUtf8();
+    const int result = ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char*>(data.constData()),
+                                                         int(data.size()), 0);
+    if (result < ZINT_ERROR && symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0) {
+        const zint_vector& v = *symbol->vector;
+        double sx = r.width() / v.width, sy = r.height() / v.height;
+        QPointF origin = r.topLeft();
+        if (e.barcode == BarcodeKind::QR) {
+            sx = sy = std::min(sx, sy);
+            origin += QPointF((r.width() - v.width * sx) / 2, (r.height() - v.height * sy) / 2);
         }
-        case ElementKind::Line:
-            painter.setPen(pen);
-            painter.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case ElementKind::Box:
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        for (const zint_vector_rect* rect = v.rectangles; rect; rect = rect->next)
+            if (rect->colour == -1 || rect->colour == 7)
+                painter.drawRect(QRectF(origin.x() + rect->x * sx, origin.y() + rect->y * sy, rect->width * sx,
+                                        rect->height * sy));
+        painter.restore();
+    }
+    ZBarcode_Delete(symbol);
+}
+
+} // namespace
+
+void ReportRenderer::paintElement(QPainter& painter, const Element& e, const QRectF& r, const QString& text,
+                                  const QImage& image, bool highlighted, double dotsPerMm)
+{
+    QPen pen(e.color);
+    pen.setWidthF(std::max(e.lineWidth * dotsPerMm, 0.5));
+    const QColor background = highlighted && e.highlightBackground.isValid() ? e.highlightBackground : e.background;
+    if (background.isValid() && e.kind != ElementKind::Line)
+        painter.fillRect(r, background);
+    switch (e.kind) {
+    case ElementKind::Text:
+    case ElementKind::Field:
+    case ElementKind::Expression: {
+        painter.setFont(elementFont(e, languageFace(), highlighted));
+        painter.setPen(highlighted ? e.highlightColor : e.color);
+        // wrapped texts come broken into lines that fit; nothing else prints past its frame
+        painter.drawText(r, int(e.alignment) | (e.wrap ? int(Qt::TextDontClip) : 0), text);
+        if (e.frame) {
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
-            break;
-        case ElementKind::Image:
-            if (!item.image.isNull()) {
-                QSizeF size = item.image.size();
-                size.scale(r.size(), Qt::KeepAspectRatio);
-                const QRectF target(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2,
-                                    size.width(), size.height());
-                painter.drawImage(target, item.image);
-            }
-            if (e.frame) {
-                painter.setPen(pen);
-                painter.drawRect(r);
-            }
-            break;
         }
+        break;
+    }
+    case ElementKind::Line:
+        painter.setPen(pen);
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case ElementKind::Box:
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        break;
+    case ElementKind::Barcode:
+        paintBarcode(painter, e, r, text, highlighted ? e.highlightColor : e.color);
+        if (e.frame) {
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+        }
+        break;
+    case ElementKind::Image:
+        if (!image.isNull()) {
+            QSizeF size = image.size();
+            size.scale(r.size(), Qt::KeepAspectRatio);
+            const QRectF target(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2,
+                                size.width(), size.height());
+            painter.drawImage(target, image);
+        }
+        if (e.frame) {
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+        }
+        break;
+    }
+}
+
+void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsPerMm) const
+{
+    for (const PageItem& item : page.items) {
+        const QRectF r(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm, item.rect.width() * dotsPerMm,
+                       item.rect.height() * dotsPerMm);
+        paintElement(painter, *item.element, r, item.text, item.image, item.highlighted, dotsPerMm);
     }
 }
 

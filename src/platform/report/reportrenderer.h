@@ -4,6 +4,7 @@
 #include "pipeline.h"
 #include "reporttemplate.h"
 
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -31,6 +32,7 @@ struct PageItem {
     QRectF rect;
     QString text;  // Text, Field and Expression elements
     QImage image;  // Image elements (shared, not copied)
+    bool highlighted = false; // the element's highlight condition held
 };
 
 struct Page {
@@ -63,6 +65,15 @@ public:
     QSizeF pageSize() const; // millimetres
     // Paints a page on a painter whose device has dotsPerMm device pixels per millimetre.
     void paintPage(QPainter& painter, const Page& page, double dotsPerMm) const;
+    // Paints one element in a rectangle of device pixels, as every page shows it (the designer
+    // draws its elements through it too).
+    static void paintElement(QPainter& painter, const Element& e, const QRectF& rect, const QString& text,
+                             const QImage& image, bool highlighted, double dotsPerMm);
+    // The font an element's text prints in; face: the language's face for texts that name none.
+    static QFont elementFont(const Element& e, const QString& face, bool highlighted = false);
+    // The text broken into the lines that fit a width in millimetres (Chinese breaks between
+    // characters, Latin at spaces, a line break always), and the height the lines take.
+    static QString wrapText(const QString& text, const QFont& font, double widthMm, double& heightMm);
 
     // Writes the whole report as a PDF file; the file appears only when every page was written.
     void writePdf(const QString& path);

@@ -34,6 +34,7 @@ struct ElementName {
 constexpr ElementName kElementNames[] = {
     {ElementKind::Text, "text"},   {ElementKind::Field, "field"}, {ElementKind::Expression, "expression"},
     {ElementKind::Image, "image"}, {ElementKind::Line, "line"},   {ElementKind::Box, "box"},
+    {ElementKind::Barcode, "barcode"},
 };
 
 struct FormatName {
@@ -84,6 +85,17 @@ bool flag(const QJsonObject& o, const char* key, const QString& where)
     return v.toBool();
 }
 
+QColor colour(const QJsonObject& o, const char* key, const QColor& fallback, const QString& where)
+{
+    const QString value = text(o, key, where);
+    if (value.isEmpty())
+        return fallback;
+    const QColor c = QColor::fromString(value);
+    if (!c.isValid())
+        fail(QStringLiteral("%1: \"%2\" is not a colour").arg(where, value));
+    return c;
+}
+
 Qt::Alignment alignmentOf(const QString& h, const QString& v)
 {
     Qt::Alignment a;
@@ -127,11 +139,24 @@ Element elementFrom(const QJsonObject& o, const QString& where)
     e.alignment = alignmentOf(text(o, "align", where), text(o, "valign", where));
     e.frame = flag(o, "frame", where);
     e.lineWidth = number(o, "lineWidth", 0.2, 0, 50, where);
-    const QString color = text(o, "color", where);
-    if (!color.isEmpty()) {
-        e.color = QColor::fromString(color);
-        if (!e.color.isValid())
-            fail(QStringLiteral("%1: \"%2\" is not a colour").arg(where, color));
+    e.color = colour(o, "color", Qt::black, where);
+    e.background = colour(o, "background", QColor(), where);
+    e.wrap = flag(o, "wrap", where);
+    const QString barcode = text(o, "barcode", where);
+    if (barcode == QLatin1String("qr"))
+        e.barcode = BarcodeKind::QR;
+    else if (!barcode.isEmpty() && barcode != QLatin1String("code128"))
+        fail(QStringLiteral("%1: unknown barcode \"%2\"").arg(where, barcode));
+    e.visibleWhen = text(o, "visibleWhen", where);
+    e.highlightWhen = text(o, "highlightWhen", where);
+    const QJsonValue highlight = o.value(QLatin1String("highlight"));
+    if (highlight.isObject()) {
+        const QJsonObject h = highlight.toObject();
+        e.highlightColor = colour(h, "color", e.highlightColor, where);
+        e.highlightBackground = colour(h, "background", QColor(), where);
+        e.highlightBold = flag(h, "bold", where);
+    } else if (!highlight.isUndefined() && !highlight.isNull()) {
+        fail(QStringLiteral("%1: \"highlight\" is not an object").arg(where));
     }
     const QJsonValue format = o.value(QLatin1String("format"));
     if (format.isObject()) {
@@ -196,6 +221,23 @@ QJsonObject elementJson(const Element& e)
     o.insert(QStringLiteral("lineWidth"), e.lineWidth);
     if (e.color != QColor(Qt::black))
         o.insert(QStringLiteral("color"), e.color.name());
+    if (e.background.isValid())
+        o.insert(QStringLiteral("background"), e.background.name());
+    if (e.wrap)
+        o.insert(QStringLiteral("wrap"), true);
+    if (e.kind == ElementKind::Barcode)
+        o.insert(QStringLiteral("barcode"), e.barcode == BarcodeKind::QR ? QStringLiteral("qr") : QStringLiteral("code128"));
+    put("visibleWhen", e.visibleWhen);
+    put("highlightWhen", e.highlightWhen);
+    if (!e.highlightWhen.isEmpty()) {
+        QJsonObject h;
+        h.insert(QStringLiteral("color"), e.highlightColor.name());
+        if (e.highlightBackground.isValid())
+            h.insert(QStringLiteral("background"), e.highlightBackground.name());
+        if (e.highlightBold)
+            h.insert(QStringLiteral("bold"), true);
+        o.insert(QStringLiteral("highlight"), h);
+    }
     if (e.format.kind != DisplayFormat::Kind::None) {
         QJsonObject f;
         for (const FormatName& n : kFormatNames)
@@ -354,6 +396,10 @@ QByteArray toJson(const ReportTemplate& tpl)
             o.insert(QStringLiteral("groupField"), b.groupField);
         if (b.kind == BandKind::Master && !b.pageSet)
             o.insert(QStringLiteral("pageSet"), false);
+        if (b.newPage)
+            o.insert(QStringLiteral("newPage"), true);
+        if (!b.visibleWhen.isEmpty())
+            o.insert(QStringLiteral("visibleWhen"), b.visibleWhen);
         QJsonArray elements;
         for (const Element& e : b.elements)
             elements.append(elementJson(e));
@@ -361,6 +407,22 @@ QByteArray toJson(const ReportTemplate& tpl)
         bands.append(o);
     }
     root.insert(QStringLiteral("bands"), bands);
+    if (!tpl.parameters.empty()) {
+        QJsonArray parameters;
+        for (const Parameter& p : tpl.parameters) {
+            QJsonObject o;
+            o.insert(QStringLiteral("name"), p.name);
+            if (!p.caption.isEmpty())
+                o.insert(QStringLiteral("caption"), p.caption);
+            o.insert(QStringLiteral("kind"), p.kind == Parameter::Kind::Number ? QStringLiteral("number")
+                                             : p.kind == Parameter::Kind::Date ? QStringLiteral("date")
+                                                                               : QStringLiteral("text"));
+            if (!p.defaultValue.isEmpty())
+                o.insert(QStringLiteral("default"), p.defaultValue);
+            parameters.append(o);
+        }
+        root.insert(QStringLiteral("parameters"), parameters);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -424,6 +486,8 @@ ReportTemplate fromJson(const QByteArray& data)
         b.groupField = text(o, "groupField", where);
         if (o.contains(QStringLiteral("pageSet")))
             b.pageSet = flag(o, "pageSet", where);
+        b.newPage = flag(o, "newPage", where);
+        b.visibleWhen = text(o, "visibleWhen", where);
         if ((b.kind == BandKind::Master || b.kind == BandKind::Detail) && b.pipeline.isEmpty())
             fail(QStringLiteral("%1: a data band names its pipeline").arg(where));
         if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.groupField.isEmpty())
@@ -439,6 +503,34 @@ ReportTemplate fromJson(const QByteArray& data)
             b.elements.push_back(elementFrom(ev.toObject(), at));
         }
         tpl.bands.push_back(std::move(b));
+    }
+    const QJsonValue parameters = root.value(QStringLiteral("parameters"));
+    if (!parameters.isUndefined() && !parameters.isArray())
+        fail(QStringLiteral("\"parameters\" is not a list"));
+    index = 0;
+    for (const QJsonValue& v : parameters.toArray()) {
+        const QString where = QStringLiteral("parameter %1").arg(++index);
+        if (!v.isObject())
+            fail(QStringLiteral("%1 is not an object").arg(where));
+        const QJsonObject o = v.toObject();
+        Parameter p;
+        p.name = text(o, "name", where);
+        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!identifier.match(p.name).hasMatch())
+            fail(QStringLiteral("%1: \"%2\" is not a name").arg(where, p.name));
+        for (const Parameter& other : tpl.parameters)
+            if (other.name.compare(p.name, Qt::CaseInsensitive) == 0)
+                fail(QStringLiteral("%1: \"%2\" is named twice").arg(where, p.name));
+        p.caption = text(o, "caption", where);
+        const QString kind = text(o, "kind", where);
+        if (kind == QLatin1String("number"))
+            p.kind = Parameter::Kind::Number;
+        else if (kind == QLatin1String("date"))
+            p.kind = Parameter::Kind::Date;
+        else if (!kind.isEmpty() && kind != QLatin1String("text"))
+            fail(QStringLiteral("%1: unknown kind \"%2\"").arg(where, kind));
+        p.defaultValue = text(o, "default", where);
+        tpl.parameters.push_back(std::move(p));
     }
     return tpl;
 }

@@ -18,7 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class ElementKind { Text, Field, Expression, Image, Line, Box };
+enum class ElementKind { Text, Field, Expression, Image, Line, Box, Barcode };
+
+// The symbologies of Barcode elements.
+enum class BarcodeKind { Code128, QR };
 
 // How a Field or Expression element shows its value. None prints the value as the row shows it.
 // Number, Currency and Percent print a number with the given decimals (and thousands separators
@@ -55,7 +58,22 @@ struct Element {
     bool frame = false;     // a box around Text, Field and Expression
     double lineWidth = 0.2; // millimetres, for Line, Box and frames
     QColor color = Qt::black;
+    QColor background;    // filled behind the element; invalid: none
     DisplayFormat format; // Field and Expression
+    // Text, Field and Expression: the text wraps at the element's width and the element grows
+    // down to hold every line; its band grows with it, and what lies below it moves down.
+    bool wrap = false;
+    BarcodeKind barcode = BarcodeKind::Code128; // Barcode: the value is the field, else the
+                                                // expression in text
+    // Expressions (see expression.h) on the row printed; empty: always. An element whose
+    // visibleWhen is false does not print; one whose highlightWhen is true prints in the
+    // highlight's colour and background (and bold when asked).
+    QString visibleWhen;
+    QString highlightWhen;
+    QColor highlightColor = Qt::red;
+    QColor highlightBackground; // invalid: the element's own
+    bool highlightBold = false;
+    bool operator==(const Element&) const = default;
 };
 
 enum class BandKind { Title, PageHeader, GroupHeader, Master, Detail, GroupFooter, Summary, PageFooter };
@@ -69,6 +87,21 @@ struct Band {
     // Master: every row is a document of its own, printed on its own pages (page numbers, page
     // count, title and summary per document); off, the rows follow each other.
     bool pageSet = true;
+    // GroupHeader: every group after the first starts on a new page.
+    bool newPage = false;
+    // An expression; the band prints only where it is true (empty: always).
+    QString visibleWhen;
+};
+
+// A value the report asks for before it prints; the template's expressions and fields read it as
+// Params.<name> (a pipeline of one row).
+struct Parameter {
+    enum class Kind { Text, Number, Date };
+    QString name;
+    QString caption; // the question's label; empty: the name
+    Kind kind = Kind::Text;
+    QString defaultValue; // Date: yyyy-MM-dd, or "today"
+    bool operator==(const Parameter&) const = default;
 };
 
 // A banded report template: page settings and bands. The page header and footer print on every
@@ -82,6 +115,7 @@ struct ReportTemplate {
     double pageHeight = 279.4;
     double marginLeft = 6.35, marginTop = 6.35, marginRight = 6.35, marginBottom = 6.35;
     std::vector<Band> bands;
+    std::vector<Parameter> parameters;
 
     // The first band of a kind, nullptr when the template has none.
     const Band* band(BandKind kind) const;
@@ -103,10 +137,16 @@ struct ReportTemplate {
 //                                  "font": { "family": "...", "size": pt, "bold": b, "italic": b },
 //                                  "align": "left|center|right", "valign": "top|center|bottom",
 //                                  "frame": b, "lineWidth": mm, "color": "#rrggbb",
+//                                  "background": "#rrggbb", "wrap": b, "barcode": "code128|qr",
+//                                  "visibleWhen": "...", "highlightWhen": "...",
+//                                  "highlight": { "color": "#rrggbb", "background": "#rrggbb", "bold": b },
 //                                  "format": { "kind": "number|currency|percent|date|time",
 //                                              "decimals": n, "thousands": b, "symbol": "...",
 //                                              "pattern": "..." } } ],
-//                  "pageSet": b (master bands; true when left out) } ] }
+//                  "pageSet": b (master bands; true when left out), "newPage": b (group headers),
+//                  "visibleWhen": "..." } ],
+//     "parameters": [ { "name": "...", "caption": "...", "kind": "text|number|date", "default": "..." } ] }
+// Keys left out take the values of a template saved before they existed.
 // Unknown keys are ignored, so a later minor version still opens; a higher "version" is refused.
 constexpr int kTemplateVersion = 1;
 constexpr const char* kTemplateFormat = "erp-report";
@@ -119,5 +159,12 @@ void saveTemplate(const ReportTemplate& tpl, const QString& path); // throws Tem
 
 QString bandKindName(BandKind kind);
 QString elementKindName(ElementKind kind);
+
+// The standard page sizes the designer offers, portrait, in millimetres.
+struct PaperSize {
+    const char* name;
+    double width, height;
+};
+constexpr PaperSize kPaperSizes[] = {{"A4", 210, 297}, {"A5", 148, 210}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}};
 
 } // namespace report

@@ -205,6 +205,9 @@ void TDBGrid::setReadOnly(bool on)
     if (on && m_editor)
         closeEditor(m_editor, QAbstractItemDelegate::NoHint);
     applyOptions();
+    // a record inserted while the grid was read-only is typed into from now on
+    if (!on && dataSet() && dataSet()->state() == db::DataSetState::Insert)
+        enterNewRecord();
 }
 
 void TDBGrid::applyOptions()
@@ -487,6 +490,36 @@ void TDBGrid::onStateChanged()
     else if (ds)
         m_model->refreshRow(ds->currentRow());
     syncCurrentFromDataSet();
+    const bool inserting = ds && ds->state() == db::DataSetState::Insert;
+    if (inserting && !m_inserting)
+        enterNewRecord();
+    m_inserting = inserting;
+}
+
+bool TDBGrid::startsNewRecord(int columnIndex) const
+{
+    return canEditColumn(columnIndex);
+}
+
+void TDBGrid::enterNewRecord()
+{
+    db::DataSet* ds = dataSet();
+    const int row = ds ? ds->currentRow() : -1;
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int current = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (current >= 0 && !isColumnHidden(current) && startsNewRecord(current))
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c) || !startsNewRecord(c))
+            continue;
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(m_model->index(row, c), hasOption(dgMultiSelect) ? QItemSelectionModel::NoUpdate
+                                                                                           : QItemSelectionModel::ClearAndSelect);
+        m_syncing = false;
+        scrollTo(m_model->index(row, c));
+        return;
+    }
 }
 
 void TDBGrid::onUpdateData()
@@ -640,7 +673,10 @@ bool TDBGrid::writeCell(int row, int columnIndex, const QString& text)
             return false;
         ds->edit();
     }
+    const QString before = f->text();
     f->setText(text);
+    if (m_onCellTyped && f->text() != before)
+        m_onCellTyped(this, *f);
     return true;
 }
 
@@ -829,6 +865,8 @@ void TDBGrid::doKeyDown(int& key, Qt::KeyboardModifiers modifiers)
             if (column >= 0 && ds->currentRow() >= 0 && ds->currentRow() < m_model->rowCount()
                 && currentIndex() != m_model->index(ds->currentRow(), column))
                 setCurrentIndex(m_model->index(ds->currentRow(), column));
+            // unless that column is one the user does not type into
+            enterNewRecord();
             key = 0;
         }
         break;

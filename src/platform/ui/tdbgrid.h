@@ -140,6 +140,10 @@ public:
     void setOnDrawColumnCell(DrawCellHandler h) { m_onDrawColumnCell = std::move(h); }
     void setOnKeyDown(ui::KeyHandler h) { m_onKeyDown = std::move(h); }
     void setOnDblClick(NotifyHandler h) { m_onDblClick = std::move(h); }
+    // A cell's field changed by what the user typed into the cell (its editor committed, on
+    // leaving the cell or on a save), the data set on that row.
+    using CellTypedHandler = std::function<void(TDBGrid* grid, db::Field& field)>;
+    void setOnCellTyped(CellTypedHandler h) { m_onCellTyped = std::move(h); }
 
     // The steps behind the events, for derived grids.
     virtual void titleClick(TColumn* column);
@@ -153,6 +157,8 @@ public:
 
     // used by the model and the delegate
     bool canEditColumn(int column) const;
+    // A new record is typed into from the first shown column that takes typing (a column the
+    // system fills itself, such as a running line number, takes none: startsNewRecord).
     bool writeCell(int row, int column, const QString& text);
     void commitCell(const QModelIndex& index, const QString& text);
     std::optional<QString> pendingEditorText(const QModelIndex& index) const;
@@ -162,6 +168,9 @@ public:
 protected:
     // the data set opened (true) or closed; the default columns are already rebuilt
     virtual void linkActive(bool active);
+    // Whether a new record's typing may start in this column: by default every column the user
+    // can edit.
+    virtual bool startsNewRecord(int column) const;
     // a live data set's isBehind() changed (or it opened or closed); a derived grid shows it
     virtual void behindChanged(bool behind);
     virtual void doKeyDown(int& key, Qt::KeyboardModifiers modifiers);
@@ -187,6 +196,8 @@ private:
     bool columnsFitFields() const;
     void watchColumn(TColumn* column);
     void syncCurrentFromDataSet();
+    // a record just inserted: its cursor to the first column typed into
+    void enterNewRecord();
     void restoreSelection();
     void applyOptions();
     bool canModifyData() const;
@@ -209,6 +220,7 @@ private:
     ui::ShownRecords m_shown; // the rows read again at the last open
     bool m_syncing = false;
     bool m_restoring = false;
+    bool m_inserting = false; // the data set was in insert state at its last state change
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editorIndex;
     QPersistentModelIndex m_pendingIndex;
@@ -225,4 +237,5 @@ private:
     DrawCellHandler m_onDrawColumnCell;
     ui::KeyHandler m_onKeyDown;
     NotifyHandler m_onDblClick;
+    CellTypedHandler m_onCellTyped;
 };

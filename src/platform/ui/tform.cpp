@@ -5,6 +5,7 @@
 #include "dataset.h"
 #include "dialogowner.h"
 #include "tapplication.h"
+#include "tbutton.h"
 #include "tdatasource.h"
 #include "uilog.h"
 
@@ -620,7 +621,30 @@ void TForm::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Esc that no control took presses the form's cancel button
+    if (key == Qt::Key_Escape && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        if (TButton* cancel = cancelButton()) {
+            event->accept();
+            cancel->click();
+            return;
+        }
+    }
     QMainWindow::keyPressEvent(event);
+}
+
+TButton* TForm::cancelButton() const
+{
+    for (TButton* button : findChildren<TButton*>()) {
+        if (!button->cancel() || !button->isVisibleTo(const_cast<TForm*>(this)) || !button->isEnabled())
+            continue;
+        // a button of this form, not of a form shown inside it
+        QWidget* owner = button->parentWidget();
+        while (owner && owner != this && !qobject_cast<TForm*>(owner))
+            owner = owner->parentWidget();
+        if (owner == this)
+            return button;
+    }
+    return nullptr;
 }
 
 void TForm::resizeEvent(QResizeEvent* event)

@@ -27,13 +27,16 @@ class QMdiArea;
 //   doDestroy / onDestroy    before a form freed on close, by release() or by deleteLater() is
 //                            deleted (not for a plain `delete`, where the destructors run alone)
 //   doKeyDown / onKeyDown    keys of the form, and with keyPreview those of all its controls
-//                            first; setting the key to 0 swallows it
+//                            first; setting the key to 0 swallows it. Esc that neither a control
+//                            nor the form took presses the form's cancel button (TButton::cancel)
 //
 // The form is not shown on creation: whoever creates it calls show() or showModal(). A top-level
 // form other than the MDI frame belongs, when it shows, to its owner or else to the window the
 // user is in (ui::dialogOwner): the window manager stacks it in front of that window as a
 // dialog, and never above other programs' windows (fsStayOnTop means "in front of the main
 // window" only).
+class TButton;
+
 class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -91,6 +94,8 @@ public:
     // Gives the keyboard focus to the form, unless a control of it has it: its first control
     // that takes typing, else its first list, else the form itself.
     void takeFocus();
+    // The visible, enabled button of this form (not of a form inside it) that Esc presses.
+    TButton* cancelButton() const;
 
     // Shows the form modally and answers its modal result once it closes (mrCancel when it was
     // closed without one). Setting a modal result other than mrNone closes it.

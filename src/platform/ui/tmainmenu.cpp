@@ -1,5 +1,6 @@
 #include "tmainmenu.h"
 
+#include "menubarstyle.h"
 #include "tmenuitem.h"
 
 TMainMenu::TMainMenu(QWidget* parent)
@@ -8,6 +9,9 @@ TMainMenu::TMainMenu(QWidget* parent)
 {
     m_items->setObjectName(QStringLiteral("Items"));
     m_items->setContainer(this);
+    auto* style = new MenuBarStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 TImageList* TMainMenu::images() const

@@ -5,7 +5,8 @@
 class TImageList;
 class TMenuItem;
 
-// A form's menu bar. items() is the root item: the items added to it are the bar's entries.
+// A form's menu bar. items() is the root item: the items added to it are the bar's entries; an
+// entry with a picture shows it beside its caption (MenuBarStyle).
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 public:

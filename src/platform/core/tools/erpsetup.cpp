@@ -4,6 +4,10 @@
 //                                          administrator check compares it)
 //   erpsetup passwords [--admin] [--missing] DATABASE [USER...]
 //                                          stores password hashes in a database (--help)
+//   erpsetup rolepassword DATABASE ROLE    sets a login's password (a SCRAM verifier), read on
+//                                          stdin or asked twice on a terminal
+//   erpsetup checkpassword                 checks passwords read one per line on stdin by the
+//                                          same rules, storing nothing
 //   erpsetup regset ROOT KEY NAME VALUE    writes a registry string value
 //   erpsetup regget ROOT KEY NAME          prints a registry string value
 #include "coreerror.h"
@@ -24,6 +28,8 @@ namespace {
 
 const char* const kUsage = "usage: erpsetup hash [--upper]\n"
                            "       erpsetup passwords [--admin] [--missing] DATABASE [USER...]   (--help)\n"
+                           "       erpsetup rolepassword DATABASE ROLE\n"
+                           "       erpsetup checkpassword\n"
                            "       erpsetup regset ROOT KEY NAME VALUE\n"
                            "       erpsetup regget ROOT KEY NAME\n";
 
@@ -44,6 +50,10 @@ int main(int argc, char** argv)
         }
         if (verb == "passwords")
             return setPasswords(rest);
+        if (verb == "rolepassword")
+            return setRolePassword(rest);
+        if (verb == "checkpassword" && rest.empty())
+            return checkPasswords();
         if ((verb == "regset" && argc == 6) || (verb == "regget" && argc == 5)) {
             const auto root = core::registryRootFromName(QString::fromLocal8Bit(argv[2]));
             if (!root) {

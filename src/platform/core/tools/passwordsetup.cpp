@@ -3,8 +3,11 @@
 #include "passwordsetup.h"
 
 #include "passwordhash.h"
+#include "saslprep.h"
 
+#include <QList>
 #include <QString>
+#include <QStringDecoder>
 
 #include <libpq-fe.h>
 #include <termios.h>
@@ -46,10 +49,17 @@ const char* const kUsage =
     "\n"
     "On a terminal each password is asked twice, without echo. Otherwise the standard\n"
     "input gives one password per line, in the order above (the pre-login role, USERs,\n"
-    "--missing users, the administrator). An empty password, or one that begins or ends with a blank,\n"
-    "is refused. Nothing is written unless every password was given; all are written\n"
-    "in one transaction. Each name set is printed on the standard output, the\n"
-    "administrator as \"(administrator)\".\n"
+    "--missing users, the administrator). An empty password, one that begins or ends\n"
+    "with a blank, one holding an invisible character (a soft hyphen, a zero-width\n"
+    "space ...) and one that the server's SCRAM normalisation (SASLprep) refuses\n"
+    "(control characters, mixed right-to-left text ...) are refused; a converted\n"
+    "database stores the password as that normalisation gives it. Nothing is\n"
+    "written unless every password was given and taken; all are written in one\n"
+    "transaction. Each name set is printed on the standard output, the administrator\n"
+    "as \"(administrator)\".\n"
+    "\n"
+    "erpsetup checkpassword reads passwords one per line and applies the same rules\n"
+    "without storing anything (exit status 1 and the reason for the first refused).\n"
     "\n"
     "Exit status: 0 done (also when --missing finds nobody), 1 failure, 2 usage.\n";
 
@@ -120,24 +130,65 @@ std::string askHidden(const std::string& prompt)
     return *line;
 }
 
-// Why a password cannot be stored, or nullptr. The login drops blanks around what is typed,
-// so a password with them could never be typed.
-const char* refusal(const std::string& password)
+// Why a password cannot be stored, or an empty text. The login drops blanks around what is
+// typed, so a password with them could never be typed. In a converted database the server
+// checks the password by SCRAM, which normalises it first (SASLprep): a password that this
+// normalisation refuses, or that holds a character it drops or reads as a blank where nothing
+// shows, would not be the password its owner types, and is refused here.
+// the text of a password's bytes, a byte order mark at the start kept as a character
+QString passwordText(const std::string& password)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArray::fromStdString(password));
+}
+
+std::string refusal(const std::string& password, bool upper = false)
 {
     if (password.empty())
         return "A password may not be empty.";
-    const QString text = QString::fromUtf8(password.c_str());
+    if (core::saslPrep(QByteArray::fromStdString(password)).outcome == core::SaslPrepared::InvalidUtf8)
+        return "A password must be UTF-8 text.";
+    const QString text = passwordText(password);
     if (text != text.trimmed())
         return "A password may not begin or end with a blank.";
-    return nullptr;
+    for (char32_t c : text.toUcs4())
+        if (core::isInvisibleInPassword(c))
+            return "A password may not hold an invisible character (" + core::codePointName(c).toStdString()
+                + "): the server's password check drops it or reads it as a blank, so the password is not what"
+                  " it shows.";
+    const core::SaslPrepared prepared = core::saslPrep((upper ? text.toUpper() : text).toUtf8());
+    switch (prepared.outcome) {
+    case core::SaslPrepared::Prepared:
+        break;
+    case core::SaslPrepared::InvalidUtf8:
+    case core::SaslPrepared::Empty:
+        return "A password may not be empty.";
+    case core::SaslPrepared::Prohibited:
+        return "A password may not hold the character " + core::codePointName(prepared.character).toStdString()
+            + ", which the server's password check (SASLprep) refuses.";
+    case core::SaslPrepared::MixedBidi:
+        return "A password may not mix right-to-left letters with left-to-right ones, nor begin or end"
+               " right-to-left text with another character: the server's password check (SASLprep) refuses it.";
+    }
+    if (prepared.text != prepared.text.trimmed())
+        return "A password may not begin or end with a blank.";
+    return {};
 }
 
-std::string askPassword(const std::string& whose)
+// The text whose SCRAM verifier is stored: the password as the server's SASLprep has it (what
+// libpq would compute from the password as typed, too).
+std::string scramText(const std::string& password, bool upper)
+{
+    const QString text = passwordText(password);
+    return core::saslPrep((upper ? text.toUpper() : text).toUtf8()).text.toStdString();
+}
+
+std::string askPassword(const std::string& whose, bool upper)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string first = askHidden("Password of " + whose + ": ");
-        if (const char* wrong = refusal(first)) {
-            std::fprintf(stderr, "%s\n", wrong);
+        if (const std::string wrong = refusal(first, upper); !wrong.empty()) {
+            std::fprintf(stderr, "%s\n", wrong.c_str());
             continue;
         }
         if (askHidden("The same again: ") == first)
@@ -152,6 +203,8 @@ struct Target {
     std::string label;
     std::string password;
     bool preLogin = false; // the pre-login role of a converted database
+    // the administrator check compares what is typed in capitals
+    bool upper() const { return user.empty() && !preLogin; }
 };
 
 // users of a converted database whose login has had no password set
@@ -254,12 +307,12 @@ int setPasswords(const std::vector<std::string>& args)
         }
         for (Target& t : targets) {
             if (terminal) {
-                t.password = askPassword(t.label);
+                t.password = askPassword(t.label, t.upper());
             } else {
                 const std::optional<std::string> line = readLine();
                 if (!line)
                     throw Failure("the input ended before the password of " + t.label);
-                if (const char* wrong = refusal(*line))
+                if (const std::string wrong = refusal(*line, t.upper()); !wrong.empty())
                     throw Failure("the password of " + t.label + ": " + wrong);
                 t.password = *line;
             }
@@ -268,12 +321,11 @@ int setPasswords(const std::vector<std::string>& args)
         run(conn.get(), "begin");
         for (const Target& t : targets) {
             if (rolesScoped) {
-                const std::string plain = t.user.empty()
-                    ? QString::fromUtf8(t.password.c_str()).toUpper().toStdString() : t.password;
+                const std::string plain = scramText(t.password, t.upper());
                 Result role = t.preLogin       ? run(conn.get(), "select erp_group_role('login')")
                               : t.user.empty() ? run(conn.get(), "select erp_group_role('sysadmin')")
                                                : run(conn.get(), "select erp_user_role($1)", {t.user});
-                const std::string verifier = scramVerifier(conn.get(), t.preLogin ? t.password : plain,
+                const std::string verifier = scramVerifier(conn.get(), plain,
                                                            PQgetvalue(role.get(), 0, 0));
                 if (t.preLogin)
                     run(conn.get(), "select erp_set_login_password($1)", {verifier});
@@ -302,6 +354,65 @@ int setPasswords(const std::vector<std::string>& args)
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
         std::fprintf(stderr, "erpsetup passwords: %s; nothing was stored\n", message.c_str());
+        return 1;
+    }
+}
+
+int checkPasswords()
+{
+    int number = 0;
+    while (const std::optional<std::string> line = readLine()) {
+        ++number;
+        if (const std::string wrong = refusal(*line); !wrong.empty()) {
+            std::fprintf(stderr, "erpsetup checkpassword: the password on line %d: %s\n", number, wrong.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int setRolePassword(const std::vector<std::string>& args)
+{
+    if (args.size() != 2) {
+        std::fputs("usage: erpsetup rolepassword DATABASE ROLE\n", stderr);
+        return 2;
+    }
+    try {
+        const std::string& role = args[1];
+        std::string password;
+        if (isatty(STDIN_FILENO)) {
+            std::signal(SIGINT, interrupted);
+            std::signal(SIGTERM, interrupted);
+            password = askPassword("the login " + role, false);
+        } else {
+            const std::optional<std::string> line = readLine();
+            if (!line)
+                throw Failure("the input ended before the password of the login " + role);
+            if (const std::string wrong = refusal(*line); !wrong.empty())
+                throw Failure("the password of the login " + role + ": " + wrong);
+            password = *line;
+        }
+        const char* keywords[] = {"dbname", "fallback_application_name", nullptr};
+        const char* values[] = {args[0].c_str(), "erpsetup", nullptr};
+        Conn conn(PQconnectdbParams(keywords, values, 1), &PQfinish);
+        if (PQstatus(conn.get()) != CONNECTION_OK)
+            throw Failure(PQerrorMessage(conn.get()));
+        const std::string verifier = scramVerifier(conn.get(), scramText(password, false), role);
+        char* name = PQescapeIdentifier(conn.get(), role.c_str(), role.size());
+        char* literal = PQescapeLiteral(conn.get(), verifier.c_str(), verifier.size());
+        const std::string sql = name && literal ? "alter role " + std::string(name) + " password " + literal : std::string();
+        PQfreemem(name);
+        PQfreemem(literal);
+        if (sql.empty())
+            throw Failure(PQerrorMessage(conn.get()));
+        run(conn.get(), sql.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        restoreEcho();
+        std::string message = e.what();
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        std::fprintf(stderr, "erpsetup rolepassword: %s; nothing was stored\n", message.c_str());
         return 1;
     }
 }

@@ -1,6 +1,6 @@
 #include "serverlogin.h"
 
-#include "shelllog.h"
+#include "toolkitlog.h"
 
 #include "command.h"
 #include "connection.h"
@@ -68,7 +68,7 @@ bool passwordAccepted(const QString& base, const QString& role, const QString& p
         probe.close();
         return true;
     } catch (const std::exception& error) {
-        qCInfo(lcShell) << "the server refused the login of" << role << ":" << error.what();
+        qCInfo(lcToolkit) << "the server refused the login of" << role << ":" << error.what();
         return false;
     }
 }
@@ -78,7 +78,7 @@ int reportFailure(db::Connection& connection, const QString& userCode)
     try {
         return scalar(connection, QStringLiteral("select erp_login_failed(:code)"), userCode.trimmed()).toInt();
     } catch (const std::exception& error) {
-        qCWarning(lcShell) << "a refused login cannot be counted:" << error.what();
+        qCWarning(lcToolkit) << "a refused login cannot be counted:" << error.what();
         return 0;
     }
 }
@@ -89,9 +89,62 @@ bool isLocked(db::Connection& connection, const QString& userCode)
         return scalar(connection, QStringLiteral("select erp_login_locked(:code)::text"), userCode.trimmed())
             == QLatin1String("true");
     } catch (const std::exception& error) {
-        qCWarning(lcShell) << "the lock of a login cannot be read:" << error.what();
+        qCWarning(lcToolkit) << "the lock of a login cannot be read:" << error.what();
         return false;
     }
+}
+
+int waitSeconds(db::Connection& connection, const QString& userCode)
+{
+    try {
+        return scalar(connection, QStringLiteral("select erp_login_wait(:code)"), userCode.trimmed()).toInt();
+    } catch (const std::exception& error) {
+        qCWarning(lcToolkit) << "the closing of a login cannot be read:" << error.what();
+        return 0;
+    }
+}
+
+QString waitingText(int seconds)
+{
+    return QStringLiteral("登錄失敗次數太多,此用戶暫時不能登錄,請%1秒後再試......").arg(seconds);
+}
+
+LoginOutcome logIn(db::Connection& connection, const QString& scope, const QString& userCode, const QString& password)
+{
+    LoginOutcome outcome;
+    const QString code = userCode.trimmed();
+    const QString role = userRole(scope, code);
+    // integrated security: the machine's stored login is the user's own (peer on the local
+    // socket, GSSAPI on a network), and the server has already believed it
+    const bool believed = connection.userName() == role;
+    if (!believed) {
+        if (isLocked(connection, code)) {
+            outcome.kind = LoginOutcome::Kind::Locked;
+            return outcome;
+        }
+        if (const int wait = waitSeconds(connection, code); wait > 0) {
+            outcome.kind = LoginOutcome::Kind::Waiting;
+            outcome.waitSeconds = wait;
+            return outcome;
+        }
+    }
+    const QString base = connection.connectionString();
+    if (believed || passwordAccepted(base, role, password)) {
+        // from here on the client works as the user's own login
+        if (!believed) {
+            connection.setConnectionString(connectionStringFor(base, role, password));
+            connection.open();
+        }
+        reportSuccess(connection);
+        outcome.kind = LoginOutcome::Kind::Accepted;
+        return outcome;
+    }
+    outcome.failures = reportFailure(connection, code);
+    if (isLocked(connection, code))
+        outcome.kind = LoginOutcome::Kind::Locked;
+    else
+        outcome.waitSeconds = waitSeconds(connection, code);
+    return outcome;
 }
 
 void reportSuccess(db::Connection& connection)
@@ -99,7 +152,7 @@ void reportSuccess(db::Connection& connection)
     try {
         connection.execute(QStringLiteral("select erp_login_succeeded()"));
     } catch (const std::exception& error) {
-        qCWarning(lcShell) << "a successful login cannot be recorded:" << error.what();
+        qCWarning(lcToolkit) << "a successful login cannot be recorded:" << error.what();
     }
 }
 

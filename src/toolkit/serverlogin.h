@@ -28,11 +28,36 @@ QString connectionStringFor(const QString& base, const QString& role, const QStr
 bool passwordAccepted(const QString& base, const QString& role, const QString& password);
 
 // The login dialog's report of a refused password; the number of refusals in a row the server
-// has counted (the fifth locks the user's login).
+// has counted (from the fifth the server closes the user's login for a growing time, the tenth
+// locks it until an administrator unlocks it).
 int reportFailure(db::Connection& connection, const QString& userCode);
 bool isLocked(db::Connection& connection, const QString& userCode);
+// the seconds the user's login stays closed after refused passwords, 0 when it is open
+int waitSeconds(db::Connection& connection, const QString& userCode);
 // a login that succeeded starts the count again
 void reportSuccess(db::Connection& connection);
+
+// A login at the server, as both programs' login dialogs make it.
+struct LoginOutcome {
+    enum class Kind {
+        Accepted, // the connection now works as the user's own login
+        Refused,  // a wrong password (or no such user), counted by the server
+        Waiting,  // the user's login is closed for waitSeconds after refused passwords
+        Locked,   // locked until an administrator unlocks it
+    };
+    Kind kind = Kind::Refused;
+    int failures = 0;    // Refused: the refusals in a row the server has counted
+    int waitSeconds = 0; // Waiting, and Refused when this refusal closed the login
+};
+
+// Logs a user in on a connection of the pre-login role (or already of the user's own login,
+// integrated security, which the server has believed): a locked or closed login is refused
+// before the password is tried; an accepted password switches the connection to the user's own
+// login and starts the count again; a refused one is reported to the server.
+LoginOutcome logIn(db::Connection& connection, const QString& scope, const QString& userCode, const QString& password);
+
+// The message of a closed login, the seconds put in.
+QString waitingText(int seconds);
 
 // The SCRAM verifier of a password, computed here so that the password never reaches the
 // server; throws db::Error.
