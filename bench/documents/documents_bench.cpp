@@ -80,10 +80,12 @@ public:
     void start()
     {
         firstPaint = 0;
+        rowsAtFirstPaint = 0;
         gridPaints = 0;
         scrollBarPaints = 0;
     }
     double firstPaint = 0; // secondsOfDay()
+    int rowsAtFirstPaint = 0; // rows the grid's data set had fetched then
     int gridPaints = 0;
     int scrollBarPaints = 0;
 
@@ -94,8 +96,10 @@ protected:
             return false;
         QObject* parent = watched->parent();
         if (auto* grid = qobject_cast<TVqdbgrid*>(parent); grid && watched == grid->viewport()) {
-            if (gridPaints++ == 0)
+            if (gridPaints++ == 0) {
                 firstPaint = secondsOfDay();
+                rowsAtFirstPaint = grid->dataSet() ? grid->dataSet()->fetchedRowCount() : 0;
+            }
         } else if (parent && qobject_cast<TVqdbgrid*>(parent->parent())
                    && watched == static_cast<TVqdbgrid*>(parent->parent())->verticalScrollBar()) {
             ++scrollBarPaints;
@@ -387,9 +391,10 @@ int main(int argc, char** argv)
         gridPaints.push_back(open.gridPaints);
         scrollBarPaints.push_back(open.scrollBarPaints);
     }
-    std::vector<double> afterRow, fromMenu;
+    std::vector<double> afterRow, fromMenu, rowsAtPaint;
     for (int i = 0; i < std::max(pairs, 9); ++i) {
         afterRow.push_back(firstPaintAfterFirstRow());
+        rowsAtPaint.push_back(setup->paints.rowsAtFirstPaint);
         const ListOpen open = openListToLastRow();
         fromMenu.push_back(open.firstPaintMs);
     }
@@ -402,8 +407,8 @@ int main(int argc, char** argv)
                 " (median of %d interleaved pairs, %.0f ms / %.0f ms; target <= 1.1, %s)\n",
                 streaming, pairs, median(windowMs), median(plainMs), verdict(streaming <= 1.1));
     std::printf("  the grid's first paint after the list's first row in libpq: %.2f ms (median of %d opens;"
-                " target <= 5 ms, %s); %.1f ms after the menu action\n",
-                paint, int(afterRow.size()), verdict(paint >= 0 && paint <= 5.0), median(fromMenu));
+                " target <= 5 ms, %s); %.1f ms after the menu action, %.0f rows fetched then\n",
+                paint, int(afterRow.size()), verdict(paint >= 0 && paint <= 5.0), median(fromMenu), median(rowsAtPaint));
     std::printf("  paint events per open while the rows arrive: the grid %.0f, its scroll bar %.0f (medians)\n",
                 median(gridPaints), median(scrollBarPaints));
 
