@@ -323,6 +323,12 @@ create function erp_history_word(trad text, simp text, eng text, name text, lang
     select coalesce(nullif(case lower(lang) when 'lgsimp' then simp when 'lgenglish' then eng else trad end, ''), name)
 $$;
 
+-- a value as the history shows it: a time as date and time, not in JSON's form
+create function erp_history_shown(v text) returns text
+    language sql immutable as $$
+    select regexp_replace(v, '^(\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}:\d{2}(\.\d+)?)$', '\1 \2')
+$$;
+
 -- One row per changed field of the entries the session may read, with the captions of a
 -- language: time, user name, action, record, field, old and new value. The key and the other
 -- columns of the entry come along for filtering and ordering.
@@ -341,7 +347,7 @@ create function erp_history_rows(lang text) returns table (
                             (select string_agg(e.value, ' / ') from jsonb_each_text(h.rowkey) e
                               where h.parentkey is null or not h.parentkey ? e.key)),
            f.name, erp_history_word(c.fieldcaption, c.simpcap, c.engcap, f.name, lang),
-           h.oldvalues ->> f.name, h.newvalues ->> f.name
+           erp_history_shown(h.oldvalues ->> f.name), erp_history_shown(h.newvalues ->> f.name)
       from SysHistory h
       cross join lateral (select k as name from jsonb_object_keys(coalesce(h.newvalues, '{}'::jsonb)
                                                                   || coalesce(h.oldvalues, '{}'::jsonb)) k) f
@@ -382,13 +388,17 @@ create function erp_record_history(tab text, rowkey jsonb, lang text) returns ta
     with recursive keys (k) as (
         select erp_history_key(tab, erp_record_history.rowkey)
         union
-        select h.oldkey from SysHistory h join keys on h.tablename = lower(tab) and h.rowkey = keys.k
-         where h.oldkey is not null
+        select h.oldkey from SysHistory h join keys on h.rowkey = keys.k
+         where h.tablename = lower(tab)::citext and h.oldkey is not null
+    ),
+    entries (id) as (
+        select h.id from SysHistory h where h.tablename = lower(tab)::citext and h.rowkey in (select k from keys)
+        union
+        select h.id from SysHistory h where h.parenttable = lower(tab)::citext and h.parentkey in (select k from keys)
     )
     select r.id, r.stamp, r.usercode, r.username, r.action, r.actionname, r.tablename, r.recordname,
            r.fieldname, r.fieldcaption, r.oldvalue, r.newvalue, r.parenttable is not distinct from lower(tab)
       from erp_history_rows(lang) r
-     where (r.tablename = lower(tab) and r.rowkey in (select k from keys))
-        or (r.parenttable = lower(tab) and r.parentkey in (select k from keys))
+     where r.id in (select e.id from entries e)
      order by 13, r.tablename, r.id, r.fieldname
 $$;

@@ -20,6 +20,7 @@ insert into SysFont (formname, tablename, fieldname, fieldcaption, SimpCap, EngC
     ('fhistory', 'caption', 'History of', '歷史記錄 - %1', '历史记录 - %1', 'History - %1'),
     ('fhistory', 'caption', 'Time', '時間', '时间', 'Time'),
     ('fhistory', 'caption', 'User', '用戶', '用户', 'User'),
+    ('fhistory', 'caption', 'User code', '用戶代碼', '用户代码', 'User code'),
     ('fhistory', 'caption', 'Action', '動作', '动作', 'Action'),
     ('fhistory', 'caption', 'Table', '資料表', '数据表', 'Table'),
     ('fhistory', 'caption', 'Record', '記錄', '记录', 'Record'),

@@ -219,8 +219,8 @@ QString ownLogin(support::TestDatabase& db, db::Connection& owner)
 {
     const std::string role = db.name() + "_amy";
     db.exec("select erp_rights_install('" + db.name() + "')");
-    // the bench books the stock rows itself, which the windows leave to the approval
-    db.exec("grant update on stock to \"" + role + "\"");
+    // the bench books on rows of its own, which no form of the repository writes
+    db.exec("grant update on booking to \"" + role + "\"");
     char* verifier = PQencryptPasswordConn(owner.handle(), "bench-pw", role.c_str(), "scram-sha-256");
     if (!verifier)
         throw std::runtime_error(PQerrorMessage(owner.handle()));

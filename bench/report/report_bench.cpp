@@ -44,7 +44,8 @@ ReportTemplate listTemplate()
                  cell(ElementKind::Field, 104, 30, {}, QStringLiteral("qty")), cell(ElementKind::Field, 136, 30, {}, QStringLiteral("price")),
                  cell(ElementKind::Expression, 168, 35, QStringLiteral("P.qty * P.price"))}};
     Band footer{BandKind::PageFooter, 8, {}, {}, {cell(ElementKind::Expression, 0, 100, QStringLiteral("page + ' / ' + pages"))}};
-    // prices with 4 decimals, amounts with 2, as the shipped templates print them
+    // prices with 4 decimals, amounts with 2, as the shipped templates print them; names wrap
+    detail.elements[1].wrap = true;
     detail.elements[3].format = {DisplayFormat::Kind::Number, 4};
     detail.elements[4].format = {DisplayFormat::Kind::Number, 2};
     tpl.bands = {header, detail, footer};

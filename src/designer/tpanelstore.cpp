@@ -305,8 +305,12 @@ void TpanelStore::buildAutomaticLayout()
             edit->move(label->x() + label->width() + 1, label->y());
             data = edit;
         }
-        if (row.found && row.readOnly)
+        // a read-only parameter gets no button; its row still counts, or a panel of read-only
+        // parameters alone would hide them
+        if (row.found && row.readOnly) {
+            m_runningHeight = std::max(m_runningHeight, label->y() + label->height());
             continue;
+        }
         QString caption;
         if (!lookupOf(p.name()).isEmpty())
             caption = QStringLiteral("....");

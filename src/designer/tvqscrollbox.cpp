@@ -41,7 +41,9 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -355,6 +357,7 @@ void TVqscrollbox::addFieldControls(db::Field* field, int slot, int span, bool r
     default: {
         auto* edit = new TVqdbedit(client());
         bind(edit, kEditPrefix);
+        WatchTypedCode(edit);
         edit->setReadOnly(readOnly);
         if (readOnly)
             edit->setColor(edit->readOnlycolor());
@@ -486,6 +489,7 @@ QWidget* TVqscrollbox::createFromRow(const Row& row)
                 edit->setColor(edit->readOnlycolor());
         }
         edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        WatchTypedCode(edit);
         control = edit;
     } else if (row.classname == QLatin1String("tvqdbcheckbox")) {
         auto* check = new TVqdbcheckBox(client());
@@ -729,9 +733,51 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
         focusNextFrom(control, false);
         return;
     }
+    if (LookUpText(edit, edit->text()))
+        focusNextFrom(control, true);
+}
+
+void TVqscrollbox::WatchTypedCode(TVqdbedit* edit)
+{
+    // a code typed and the field left otherwise than by Enter (Tab, a click elsewhere) is looked
+    // up as Enter looks it up, once the focus has settled (or at once, when the window asks before
+    // it goes on); the clerk's choice of the field's own lookup button, or a dialog taking the
+    // focus, is left to them
+    connect(edit, &TVqdbedit::exited, this, [this, edit = QPointer<TVqdbedit>(edit)] {
+        if (!edit || !edit->modified() || edit->readOnly() || IsDesigning() || edit->text().trimmed().isEmpty()
+            || LookupSqlOf(edit->dataField()).isEmpty())
+            return;
+        m_typedEdit = edit;
+        m_typedText = edit->text();
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::activeModalWidget() || qobject_cast<TVqbitBtn*>(QApplication::focusWidget())
+                || (m_typedEdit && m_typedEdit->hasFocus())) {
+                m_typedEdit.clear();
+                return;
+            }
+            LookUpTyped();
+        });
+    });
+}
+
+void TVqscrollbox::LookUpTyped()
+{
+    const QPointer<TVqdbedit> edit = m_typedEdit;
+    m_typedEdit.clear();
     db::DataSet* set = DataSet();
-    if (!set || !m_connect)
+    if (!edit || IsDesigning() || !set || !set->isActive())
         return;
+    WaitCursor wait;
+    if (!LookUpText(edit, m_typedText))
+        edit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TVqscrollbox::LookUpText(TVqdbedit* edit, const QString& text)
+{
+    const QString lookupText = LookupSqlOf(edit->dataField());
+    db::DataSet* set = DataSet();
+    if (lookupText.isEmpty() || !set || !m_connect)
+        return false;
     const LookupSql lookup = LookupSql::parse(lookupText);
     m_targets = lookup.targets;
     m_sources = lookup.sources;
@@ -743,12 +789,12 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
                 p.setValue(f->value());
     };
     db::Query keyed(m_connect);
-    const KeyedLookup::Outcome outcome = KeyedLookup::run(*m_connect, lookup.select, edit->text(), keyed, recordParams);
+    const KeyedLookup::Outcome outcome = KeyedLookup::run(*m_connect, lookup.select, text, keyed, recordParams);
     if (outcome == KeyedLookup::Unusable)
-        return;
+        return false;
     if (outcome == KeyedLookup::NotFound) {
         ui::Prompts::showMessage(QStringLiteral("數據輸入錯誤,查找數據失敗......"));
-        return;
+        return false;
     }
     if (!isEditing(*set))
         set->edit();
@@ -757,10 +803,15 @@ void TVqscrollbox::EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers 
     for (int i = 0; i < m_targets.size(); ++i) {
         db::Field* target = set->findField(m_targets.at(i));
         db::Field* source = keyed.findField(m_sources.at(i));
-        if (target && source && !source->isNull())
-            target->setValue(source->value());
+        if (!target || !source || source->isNull())
+            continue;
+        // a name beside the code is read only to the clerk, not to the code's lookup
+        const bool readOnly = target->isReadOnly();
+        target->setReadOnly(false);
+        target->setValue(source->value());
+        target->setReadOnly(readOnly);
     }
-    focusNextFrom(control, true);
+    return true;
 }
 
 void TVqscrollbox::RunLookup(TVqbitBtn* button)
@@ -1007,6 +1058,7 @@ bool TVqscrollbox::InsertControls(const PanelDesign::Insertion& asked)
         edit->setDataField(name);
         edit->setReadOnly(fieldReadOnly(name));
         edit->setOnKeyDown([this](QObject* s, int& k, Qt::KeyboardModifiers m) { EnterLookup(s, k, m); });
+        WatchTypedCode(edit);
         edit->setGeometry(64, top, 110, edit->sizeHint().height());
         m_design.adoptInserted(edit);
         edit->setColor(ui::clCream);

@@ -12,6 +12,7 @@ class TDataSource;
 class TMenuItem;
 class TPopupMenu;
 class TVqbitBtn;
+class TVqdbedit;
 class TVqdbimage;
 class TVqLabel;
 
@@ -121,6 +122,11 @@ public:
     void EnterLookup(QObject* sender, int& key, Qt::KeyboardModifiers modifiers);
     // The lookup dialog of a button's field: the date picker or the SQL browser.
     void RunLookup(TVqbitBtn* button);
+    // The typed text of an edit looked up in the first column of its field's lookup, the
+    // record filled from the row found; "數據輸入錯誤,查找數據失敗......" and false when none is.
+    bool LookUpText(TVqdbedit* edit, const QString& text);
+    // The lookup of a code typed into an edit that was left since, now (nothing when none waits).
+    void LookUpTyped();
 
     // --- picture popup (on CurrentPicture())
     void PictureImport();
@@ -191,6 +197,8 @@ private:
     QWidget* createFromRow(const Row& row);
     void focusNextFrom(QWidget* control, bool editsOnly);
     TVqbitBtn* makeLookupButton(const QString& fieldName, bool dateButton);
+    // a code typed into the edit and the field left: its lookup runs as on Enter
+    void WatchTypedCode(TVqdbedit* edit);
 
     // PanelDesign::Host
     db::Connection* designConnection() const override { return m_connect; }
@@ -208,6 +216,9 @@ private:
     bool m_showDesign = false;
     QString m_fileneme;
     const QStringList* m_lookupList = nullptr;
+    // the edit left with a typed code whose lookup has not run yet, and the code
+    QPointer<TVqdbedit> m_typedEdit;
+    QString m_typedText;
 
     TPopupMenu* m_designPopup;
     TPopupMenu* m_picturePopup;

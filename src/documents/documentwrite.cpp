@@ -12,6 +12,8 @@
 #include "query.h"
 #include "prompts.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kTextForm = QStringLiteral("fdocwrite");
@@ -86,24 +88,52 @@ QString conflictText(TVqADOQuery* header)
 
 } // namespace
 
-QString DocumentWriteText(const QString& english)
+namespace {
+
+// the texts read, by language: a lost connection must still be told in the clerk's words
+QHash<QString, QHash<QString, QString>>& keptTexts()
+{
+    static QHash<QString, QHash<QString, QString>> texts;
+    return texts;
+}
+
+} // namespace
+
+void KeepDocumentWriteTexts()
 {
     TSysDataModule* module = TSysDataModule::instance();
     if (!module)
-        return english;
+        return;
+    const QString column = SysFontCaptionColumn(CurrentLanguage());
+    if (keptTexts().contains(column))
+        return;
     try {
         db::Query query(&module->SysConnect);
-        query.setSql(QStringLiteral("select ") + SysFontCaptionColumn(CurrentLanguage())
-                     + QStringLiteral(" as caption from SysFont where formname=:formname and tablename='caption' "
-                                      "and fieldname=:fieldname"));
+        query.setSql(QStringLiteral("select fieldname, ") + column
+                     + QStringLiteral(" as caption from SysFont where formname=:formname and tablename='caption'"));
         query.paramByName(QStringLiteral("formname")).setValue(kTextForm);
-        query.paramByName(QStringLiteral("fieldname")).setValue(english);
         module->SysConnect.attempt([&] { query.open(); });
-        const QString text = query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("caption"))->asString().trimmed();
-        return text.isEmpty() ? english : text;
+        QHash<QString, QString> texts;
+        for (query.first(); !query.eof(); query.next()) {
+            const QString text = query.fieldByName(QStringLiteral("caption"))->asString().trimmed();
+            if (!text.isEmpty())
+                texts.insert(query.fieldByName(QStringLiteral("fieldname"))->asString().trimmed(), text);
+        }
+        keptTexts().insert(column, texts);
     } catch (const std::exception&) {
-        return english;
+        // read again at the next chance
     }
+}
+
+QString DocumentWriteText(const QString& english)
+{
+    KeepDocumentWriteTexts();
+    if (TSysDataModule::instance()) {
+        const auto language = keptTexts().constFind(SysFontCaptionColumn(CurrentLanguage()));
+        if (language != keptTexts().constEnd())
+            return language->value(english, english);
+    }
+    return english;
 }
 
 void DeleteDocument(TVqADOQuery& header, const QList<TVqADOQuery*>& lines)

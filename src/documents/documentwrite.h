@@ -38,5 +38,9 @@ enum class WriteFailure {
 WriteFailure ReportWriteFailure(Tf_basic& window, const std::exception& error, TVqADOQuery* header);
 
 // A text of the document writes (SysFont rows of the pseudo form "fdocwrite", table "caption",
-// under their English text) in the current language.
+// under their English text) in the current language. The texts of a language are read once and
+// kept, so that a write that lost its connection is still told in the clerk's words.
 QString DocumentWriteText(const QString& english);
+// Reads the texts of the current language, when not kept yet: a window that writes documents
+// calls it while it has its connection.
+void KeepDocumentWriteTexts();

@@ -82,14 +82,19 @@ void SetHistoryTitles(TVqADOQuery& query)
         const char* field;
         const char* key;
         const char* traditional;
+        int width; // characters
     } titles[] = {
-        {"changetime", "Time", "時間"},       {"username", "User", "用戶"},       {"usercode", "User", "用戶"},
-        {"actionname", "Action", "動作"},     {"tablecaption", "Table", "資料表"}, {"recordname", "Record", "記錄"},
-        {"fieldcaption", "Field", "字段"},    {"oldvalue", "Old value", "原值"},  {"newvalue", "New value", "新值"},
+        {"changetime", "Time", "時間", 19},         {"username", "User", "用戶", 10},
+        {"usercode", "User code", "用戶代碼", 10},  {"actionname", "Action", "動作", 14},
+        {"tablecaption", "Table", "資料表", 24},    {"recordname", "Record", "記錄", 32},
+        {"fieldcaption", "Field", "字段", 14},      {"oldvalue", "Old value", "原值", 24},
+        {"newvalue", "New value", "新值", 24},
     };
     for (const auto& t : titles)
-        if (db::Field* field = query.findField(QString::fromLatin1(t.field)))
+        if (db::Field* field = query.findField(QString::fromLatin1(t.field))) {
             field->setDisplayLabel(text(t.key, t.traditional));
+            field->setDisplayWidth(t.width);
+        }
 }
 
 // --- the history of one record
@@ -100,7 +105,7 @@ Tf_history::Tf_history(QWidget* owner)
     setObjectName(QStringLiteral("f_history"));
     setCaption(text("History", "歷史記錄"));
     setPosition(poScreenCenter);
-    resize(900, 480);
+    resize(1200, 480);
     QWidget* area = client();
 
     q_history = new TVqADOQuery(this);
@@ -185,11 +190,13 @@ Tf_historyadmin::Tf_historyadmin(QWidget* owner)
     label("lbUser", "User", "用戶");
     cbUser = new TComboBox(Panel1);
     cbUser->setObjectName(QStringLiteral("cbUser"));
+    cbUser->setEditable(false);
     cbUser->setMinimumWidth(110);
     row->addWidget(cbUser);
     label("lbTable", "Table", "資料表");
     cbTable = new TComboBox(Panel1);
     cbTable->setObjectName(QStringLiteral("cbTable"));
+    cbTable->setEditable(false);
     cbTable->setMinimumWidth(150);
     row->addWidget(cbTable);
     label("lbFrom", "From", "日期從");
@@ -205,6 +212,7 @@ Tf_historyadmin::Tf_historyadmin(QWidget* owner)
     label("lbAction", "Action", "動作");
     cbAction = new TComboBox(Panel1);
     cbAction->setObjectName(QStringLiteral("cbAction"));
+    cbAction->setEditable(false);
     cbAction->setMinimumWidth(100);
     row->addWidget(cbAction);
     btSearch = new TBitBtn(Panel1);
@@ -262,6 +270,19 @@ void Tf_historyadmin::Register()
                                             }});
 }
 
+void Tf_historyadmin::doShow()
+{
+    Tf_basic::doShow();
+    // once the frame holds the window: maximised, in front of the control panel
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
+}
+
 void Tf_historyadmin::Init(const QString& caption)
 {
     setCaption(caption.isEmpty() ? text("History", "歷史記錄") : caption);
@@ -290,9 +311,9 @@ void Tf_historyadmin::fillChoices()
         for (rows.first(); !rows.eof(); rows.next())
             box->addItem(rows.field(1)->asString().trimmed(), rows.field(0)->asString().trimmed());
     };
-    fill(cbUser, QStringLiteral("select usercode, usercode || ' ' || coalesce(username, '') from zquser order by 1"));
+    fill(cbUser, QStringLiteral("select usercode, usercode from zquser order by 1"));
     fill(cbTable, QStringLiteral("select s.fieldname, erp_history_word(s.fieldcaption, s.simpcap, s.engcap, s.fieldname, :lang) "
-                                 "from sysfont s where s.formname = 'fhistoryrows' and s.tablename = 'table' order by 1"));
+                                 "from sysfont s where s.formname = 'fhistoryrows' and s.tablename = 'table' order by 2"));
     fill(cbAction, QStringLiteral("select s.fieldname, erp_history_word(s.fieldcaption, s.simpcap, s.engcap, s.fieldname, :lang) "
                                   "from sysfont s where s.formname = 'fhistoryrows' and s.tablename = 'action' "
                                   "order by position(s.fieldname::text in 'IUSD')"));

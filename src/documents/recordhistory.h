@@ -81,6 +81,9 @@ public:
 
     static void Register();
 
+protected:
+    void doShow() override;
+
 private:
     void fillChoices();
 };

@@ -147,3 +147,9 @@ void ShowRecordPanelWhole(TVqscrollbox* panel)
     }
     splitter->setSizes(sizes);
 }
+
+void LookUpTypedCode(TVqscrollbox* panel)
+{
+    if (panel)
+        panel->LookUpTyped();
+}

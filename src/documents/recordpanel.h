@@ -31,6 +31,8 @@ void SetRecordPanelDesignAllowed(TVqscrollbox* panel, bool allowed);
 // The data control of a field ("de", "cb", "dm" or "di" followed by the field name; names compare
 // without regard to case), nullptr when the panel has none.
 QWidget* RecordPanelControl(const TVqscrollbox* panel, const QString& fieldName);
+// The lookup of a code typed into a field of the panel and left, when it has not run yet.
+void LookUpTypedCode(TVqscrollbox* panel);
 // Makes room for the panel's controls, so that it shows them whole without scrolling: its
 // window grows (as far as the main window's area or the screen allows, moving back from the
 // right and bottom edges when needed), and in a splitter the panel's part grows at the cost of

@@ -357,6 +357,8 @@ void TF_insert::OpenBrowse()
     db::Query* definition = FormDefQuery();
 
     m_condition.ReadTexts();
+    // what a failed save says must be at hand when the connection is not
+    KeepDocumentWriteTexts();
 
     q_brow->SetCurUser(m_userCode);
     q_brow->SetImageField(definition ? GetControlConid(*definition, QStringLiteral("imagefield")) : QString());

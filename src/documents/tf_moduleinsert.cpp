@@ -468,6 +468,8 @@ bool Tf_moduleinsert::EnterLines()
 {
     if (!q_m->isActive())
         return false;
+    // a code just typed into the header is looked up before the header is checked
+    LookUpTypedCode(dbgm);
     for (const int position : RequiredPositions(m_requiredList)) {
         if (position >= q_m->fieldCount() || (q_m->isEmpty() && !editing(*q_m)))
             continue;
@@ -724,6 +726,7 @@ void Tf_moduleinsert::ShowSavedVersion()
 void Tf_moduleinsert::ebpostClick()
 {
     ui::CursorGuard hourglass;
+    LookUpTypedCode(dbgm);
     // an approved or audited document is refused by the database at the save, which keeps the
     // edits: the status the window read may no longer be the server's
     if (q_m->isActive() && (editing(*q_m) || !q_m->isEmpty())) {

@@ -331,6 +331,24 @@ TEST_F(WindowStack, AnOpenedWindowTakesTheKeyboard)
     EXPECT_TRUE(focusIn(list));
 }
 
+// A procedure window whose one parameter is read-only still has the keyboard: its keys reach it
+// (Esc closes it) without a click.
+TEST_F(WindowStack, AProcedureWindowWhoseOnlyParameterIsReadOnlyTakesTheKeyboard)
+{
+    db.exec("update SysFont set readonly='Y' where formname='fOpenPurchaseOrders' and tablename='sp' and fieldname='@supp_code'");
+    main->MenuItemClick(item("OpenPurchaseOrders"));
+    support::runEventLoop(80);
+    QPointer<TForm> window = child("fOpenPurchaseOrders");
+    ASSERT_TRUE(window);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus == window.data() || window->isAncestorOf(focus)) << focus->metaObject()->className();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    support::runEventLoop(50);
+    EXPECT_TRUE(!window || !window->isVisible());
+}
+
 // The window list names the open windows with the active one chosen: a closed window leaves
 // it; choosing the control panel in it brings the panel forward, maximised, with the group bar.
 TEST_F(WindowStack, TheWindowListFollowsTheWindowsAndBringsThePanelForward)

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "roundtrips.h"
 #include "uievents.h"
@@ -263,6 +264,56 @@ TEST_F(LineGrid, ACodeTypedAndLeftLooksTheLineUp)
     ASSERT_TRUE(typeAndTab(QStringLiteral("NO-SUCH")));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("數據輸入錯誤,查找數據失敗......"));
     EXPECT_EQ(line("item_code")->asString().trimmed(), QStringLiteral("NO-SUCH"));
+}
+
+// The header's codes too: a supplier typed and left with Tab brings its name; one typed and
+// followed straight by the lines is looked up before the header is checked; an unknown one is
+// refused in the system's words and the field keeps the keyboard
+TEST_F(LineGrid, ACodeTypedIntoTheHeaderAndLeftLooksItUp)
+{
+    Tf_moduleinsert* window = openDocument("fPurchaseOrders", nullptr, "insert");
+    ASSERT_NE(window, nullptr);
+    window->show();
+    support::flushEvents();
+    QApplication::setActiveWindow(window);
+    auto* number = qobject_cast<QLineEdit*>(RecordPanelControl(window->dbgm, QStringLiteral("po_no")));
+    auto* supplier = qobject_cast<QLineEdit*>(RecordPanelControl(window->dbgm, QStringLiteral("supp_code")));
+    ASSERT_TRUE(number && supplier);
+    const auto typeAndLeave = [&](const QString& text) {
+        supplier->setFocus();
+        support::flushEvents();
+        supplier->selectAll();
+        QTest::keyClicks(supplier, text);
+        number->setFocus(Qt::TabFocusReason);
+        support::flushEvents();
+    };
+    prompts.clear();
+    typeAndLeave(QStringLiteral("s001"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("supp_name"))->asString().trimmed(),
+              QString::fromStdString(scalar("select trim(supp_name) from supplier where supp_code='S001'")));
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("pay_terms"))->asString().trimmed(),
+              QString::fromStdString(scalar("select trim(pay_terms) from supplier where supp_code='S001'")));
+
+    typeAndLeave(QStringLiteral("NO-SUCH"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("數據輸入錯誤,查找數據失敗......"));
+    EXPECT_TRUE(supplier->hasFocus());
+
+    // typed and straight to the lines: looked up before the header is checked
+    number->setFocus();
+    support::flushEvents();
+    QTest::keyClicks(number, QStringLiteral("PO-T9"));
+    supplier->setFocus();
+    support::flushEvents();
+    supplier->selectAll();
+    QTest::keyClicks(supplier, QStringLiteral("S006"));
+    prompts.clear();
+    window->Dbgd->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->q_m->fieldByName(QStringLiteral("supp_name"))->asString().trimmed(),
+              QString::fromStdString(scalar("select trim(supp_name) from supplier where supp_code='S006'")));
+    support::flushEvents();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(LineGrid, LookupsOfSeveralRows)

@@ -17,8 +17,14 @@
 #include <QTest>
 #include <QKeyEvent>
 
+#include "connectionstring.h"
 #include "error.h"
 #include "uievents.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -347,6 +353,42 @@ TEST_F(MasterDetail, LostConnectionRollsBackAndTheRetrySaves)
     EXPECT_TRUE(window->LastWriteSucceeded());
     EXPECT_EQ(count("poline", "po_no='PO-L'"), "2");
     EXPECT_FALSE(shown.isEmpty());
+}
+
+// No server can be reached at the save (the primary lost, no standby promoted yet): the clerk is
+// told in their words, though the words cannot be read from the database then; the next save,
+// once a server is back, writes the order. The client reaches the server through a link to its
+// socket, which goes away together with the session.
+TEST_F(MasterDetail, WithNoServerToReachTheLossIsToldInTheClerksWords)
+{
+    db::ConnectionString text = db::ConnectionString::parse(QString::fromStdString(database.adoConnectionString()));
+    const auto servers = db::ConnectionString::endpoints(text.value(QStringLiteral("Data Source")));
+    if (servers.size() != 1 || !servers.first().host.startsWith(QLatin1Char('/')))
+        GTEST_SKIP() << "needs the test server on a local socket";
+    const QString port = servers.first().port.isEmpty() ? QStringLiteral("5432") : servers.first().port;
+    const QString socket = servers.first().host + QStringLiteral("/.s.PGSQL.") + port;
+    QTemporaryDir folder;
+    const QString link = folder.path() + QStringLiteral("/.s.PGSQL.") + port;
+    ASSERT_TRUE(QFile::link(socket, link));
+    text.setValue(QStringLiteral("Data Source"), folder.path() + QLatin1Char(':') + port);
+    module.SysConnect.setConnectionString(text.toString());
+    module.SysConnect.open();
+    login("admin");
+
+    Tf_moduleinsert* window = newOrder(QStringLiteral("PO-N"), {QStringLiteral("PT-CK13"), QStringLiteral("PT-NT06")});
+    ASSERT_NE(window, nullptr);
+    QFile::remove(link);
+    database.exec("select pg_terminate_backend(" + std::to_string(PQbackendPID(module.SysConnect.rawHandle())) + ", 10000)");
+    prompts.clear();
+    window->ebpostClick();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("與服務器的連接已經中斷,數據沒有保存,請再保存一次......")});
+    EXPECT_FALSE(window->LastWriteSucceeded());
+    EXPECT_EQ(window->Q_d->pendingCount(), 2);
+
+    ASSERT_TRUE(QFile::link(socket, link));
+    window->ebpostClick();
+    EXPECT_TRUE(window->LastWriteSucceeded()) << prompts.lastText().toStdString();
+    EXPECT_EQ(count("poline", "po_no='PO-N'"), "2");
 }
 
 TEST_F(MasterDetail, ApprovedOrdersAreNeitherSavedNorDeleted)

@@ -143,6 +143,18 @@ TEST_F(ParameterPanel, ReadOnlyParameterGetsNoButtonAndMaskAndCaptionComeFromSys
     EXPECT_EQ(control<TVqbitBtn>("btnday"), nullptr);
     EXPECT_EQ(control<TVqParmEdit>("mecode")->editMask(), QStringLiteral(">aaa;0;_"));
     EXPECT_FALSE(control<TVqParmEdit>("mecode")->isReadOnly());
+
+    // a procedure whose one parameter is read-only shows it whole
+    database.exec("create function zq_day(day date) returns integer language sql as 'select 1'");
+    proc->setProcedureName(QStringLiteral("zq_day"));
+    panel = std::make_unique<TpanelStore>();
+    panel->SetProcName(proc.get());
+    panel->Setconnect(&module.SysConnect);
+    panel->Activate(true);
+    ASSERT_EQ(panel->controls().size(), 2); // its label and its box
+    ASSERT_NE(control<TVqParmEdit>("meday"), nullptr);
+    EXPECT_TRUE(control<TVqParmEdit>("meday")->isReadOnly());
+    EXPECT_GE(panel->height(), control<TVqParmEdit>("meday")->geometry().bottom() + 1);
 }
 
 TEST_F(ParameterPanel, CaptionsFollowTheLanguageAndEnglishShowsTheBareName)

@@ -1,10 +1,15 @@
 #include "reportfixture.h"
 
+#include "connection.h"
+#include "pipeline.h"
+#include "query.h"
 #include "reportpreview.h"
+#include "testdatabase.h"
 #include "scriptedprompts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -80,4 +85,51 @@ TEST(ReportPreview, PagesZoomSearchPdfAndPrinter)
     EXPECT_EQ(pdfPages(printed), pages);
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("%1/%1").arg(pages)));
     ReportPreview::setPrinterChooser([](QPrinter&, QWidget*) { return false; });
+}
+
+// A long list fetched in chunks: the preview shows its first page while the rows still arrive,
+// and the page count, once asked for, covers every row as a full layout does.
+TEST(ReportPreview, TheFirstPageShowsWhileTheRowsStillArrive)
+{
+    support::TestDatabase database(support::TestDatabase::Empty);
+    database.exec("create table t (no int primary key, code text);"
+                  "insert into t select i, 'row ' || i from generate_series(1, 5000) i");
+    db::Connection connection;
+    connection.setConnectionString(QString::fromStdString(database.adoConnectionString()));
+    connection.open();
+    db::Query q(&connection);
+    q.setSql(QStringLiteral("select no, code from t order by no"));
+    q.setAsyncFetch(true);
+    q.setFirstFetchRows(100);
+    q.open();
+    ASSERT_TRUE(q.isFetching());
+    DataSetPipeline p(QStringLiteral("P"), &q);
+    PipelineSet set;
+    set.add(&p);
+    const ReportTemplate tpl = longList();
+    ReportRenderer renderer(tpl, set);
+    ReportPreview preview(renderer);
+    EXPECT_TRUE(q.isFetching()); // the first page did not wait for the rest
+    auto* count = preview.findChild<QLabel*>();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("of …"));
+
+    const int pages = preview.pageCount();
+    EXPECT_FALSE(q.isFetching());
+    EXPECT_EQ(count->text(), QStringLiteral("of %1").arg(pages));
+    TablePipeline whole(QStringLiteral("P"), {QStringLiteral("no"), QStringLiteral("code")});
+    for (int i = 1; i <= 5000; ++i)
+        whole.addRow({i, QStringLiteral("row %1").arg(i)});
+    PipelineSet all;
+    all.add(&whole);
+    ReportRenderer full(tpl, all);
+    const std::vector<Page> expected = full.pages();
+    ASSERT_EQ(pages, int(expected.size()));
+    // the first page as it showed and as the full layout has it: the same rows, its count filled in
+    preview.showPage(1);
+    EXPECT_TRUE(preview.find(QStringLiteral("row 3")));
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_TRUE(preview.find(QStringLiteral("row 5000")));
+    EXPECT_EQ(preview.currentPage(), pages);
+    EXPECT_EQ(q.currentRow(), 0); // the data set stands where it stood
 }

@@ -134,13 +134,18 @@ protected:
         ASSERT_EQ(runProgram(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_cert, key}).exitCode, 0);
         QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
+        // a port no cluster of the machine is configured for, also one that is down now
+        QList<int> taken;
+        static const QRegularExpression portOf(QStringLiteral("^\\S+\\s+\\S+\\s+(\\d+)\\s"), QRegularExpression::MultilineOption);
+        for (auto it = portOf.globalMatch(runProgram(QStringLiteral("pg_lsclusters"), {QStringLiteral("-h")}).output); it.hasNext();)
+            taken << it.next().captured(1).toInt();
         int port = 5441;
         for (Cluster* c : {&m_primary, &m_standby}) {
             c->name = QStringLiteral("erp_sb_%1_%2").arg(::getpid()).arg(c == &m_primary ? QLatin1Char('p') : QLatin1Char('s'));
             // another run may take a free port at the same moment: then the next one
             Outcome created;
             for (int attempt = 0; attempt < 5 && !c->made; ++attempt) {
-                while (port < 5600 && !portFree(port))
+                while (port < 5600 && (taken.contains(port) || !portFree(port)))
                     ++port;
                 c->port = port++;
                 created = runProgram(QStringLiteral("pg_createcluster"), {m_version, c->name, QStringLiteral("-p"), QString::number(c->port)});

@@ -26,7 +26,6 @@ Q_LOGGING_CATEGORY(lcFeed, "erp.db.live")
 
 int g_batchDelay = 20;
 constexpr int kReconnectMs = 3000;
-constexpr int kPollMs = 250;
 
 struct Subscriber {
     QString channel;
@@ -47,7 +46,6 @@ struct ChangeFeed::Private {
     std::unique_ptr<QSocketNotifier> notifier;
     std::unique_ptr<QTimer> flushTimer;
     std::unique_ptr<QTimer> reconnectTimer;
-    std::unique_ptr<QTimer> pollTimer; // beside the socket's notifier: a session that went quiet is read too
     std::map<int, Subscriber> subscribers;
     int nextId = 1;
     QHash<QString, int> listening; // channel -> subscribers
@@ -68,9 +66,6 @@ struct ChangeFeed::Private {
         reconnectTimer = std::make_unique<QTimer>();
         reconnectTimer->setSingleShot(true);
         QObject::connect(reconnectTimer.get(), &QTimer::timeout, reconnectTimer.get(), [this] { reconnect(); });
-        pollTimer = std::make_unique<QTimer>();
-        pollTimer->setInterval(kPollMs);
-        QObject::connect(pollTimer.get(), &QTimer::timeout, pollTimer.get(), [this] { read(); });
     }
 
     void openSession()
@@ -84,14 +79,10 @@ struct ChangeFeed::Private {
         QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { read(); });
         for (auto it = listening.cbegin(); it != listening.cend(); ++it)
             session.execute(QStringLiteral("listen ") + quoteIdentifier(it.key()));
-        if (pollTimer)
-            pollTimer->start();
     }
 
     void closeSession()
     {
-        if (pollTimer)
-            pollTimer->stop();
         if (notifier) {
             notifier->setEnabled(false);
             // it may be the one whose signal runs now
@@ -340,9 +331,5 @@ void ChangeFeed::setBatchDelay(int milliseconds)
     g_batchDelay = qMax(0, milliseconds);
 }
 
-void ChangeFeed::poll()
-{
-    d->read();
-}
 
 } // namespace db

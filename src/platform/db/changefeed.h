@@ -59,10 +59,6 @@ public:
     static int batchDelay();
     static void setBatchDelay(int milliseconds); // default 20
 
-    // Reads what has arrived now, without waiting for the event loop (tests, a caller that must
-    // know); the batch is still handed on by the timer.
-    void poll();
-
     ~ChangeFeed();
     ChangeFeed(const ChangeFeed&) = delete;
     ChangeFeed& operator=(const ChangeFeed&) = delete;

@@ -87,6 +87,7 @@ struct LiveRows::Private {
     bool resolved = false;
     bool feedLost = false;
     Connection* subscribedOn = nullptr;
+    ChangeFeed* feed = nullptr; // of subscribedOn; feeds live as long as the program
     QTimer timer;
     Stats stats;
 
@@ -118,9 +119,10 @@ struct LiveRows::Private {
     void unsubscribeAll()
     {
         for (Table& t : tables)
-            if (t.subscription && subscribedOn)
-                ChangeFeed::of(*subscribedOn).unsubscribe(std::exchange(t.subscription, 0));
+            if (t.subscription && feed)
+                feed->unsubscribe(std::exchange(t.subscription, 0));
         subscribedOn = nullptr;
+        feed = nullptr;
     }
 
     Table* tableNamed(const QString& name)
@@ -209,8 +211,8 @@ struct LiveRows::Private {
         if (subscribedOn != connection)
             unsubscribeAll();
         for (Table& old : tables)
-            if (old.subscription)
-                ChangeFeed::of(*connection).unsubscribe(std::exchange(old.subscription, 0));
+            if (old.subscription && feed)
+                feed->unsubscribe(std::exchange(old.subscription, 0));
         tables = std::move(found);
         identity.clear();
         for (const Table& t : tables)
@@ -219,6 +221,7 @@ struct LiveRows::Private {
                     if (std::find(identity.begin(), identity.end(), f) == identity.end())
                         identity.push_back(f);
         subscribedOn = connection;
+        feed = &ChangeFeed::of(*connection);
         subscribe();
         resolved = true;
         resolvedGeneration = d.generation;
@@ -228,13 +231,12 @@ struct LiveRows::Private {
     // so that what changes from then on is heard
     void subscribe()
     {
-        ChangeFeed& feed = ChangeFeed::of(*subscribedOn);
         for (Table& t : tables) {
             if (t.subscription)
                 continue;
             const QString name = t.name;
             try {
-                t.subscription = feed.subscribe(
+                t.subscription = feed->subscribe(
                     name, [this, name](const std::vector<QStringList>& keys, bool all) { enqueue(name, keys, all); },
                     [this] {
                         feedLost = true;
@@ -594,7 +596,7 @@ void LiveRows::opened()
         t.indexed = false;
     }
     // read everything just now: behind only while the notification session is lost
-    if (d->feedLost && d->subscribedOn && ChangeFeed::of(*d->subscribedOn).isListening())
+    if (d->feedLost && d->feed && d->feed->isListening())
         d->feedLost = false;
     d->setBehind(d->feedLost);
     d->schedule(0);

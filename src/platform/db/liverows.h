@@ -18,7 +18,7 @@ class Query;
 //   select * from (<the query's statement>) live_ where <the table's key columns> = any(<keys>)
 //
 // A row read that matches a row shown (by the key columns of every table shown) replaces it in
-// place; a new one is added at the end; a row shown whose key was named and that the statement
+// place; a new one is added at the end (so is a row whose key changed); a row shown whose key was named and that the statement
 // no longer returns goes. The cursor stays on its record; the controls are told of the rows that
 // went, came and changed (DataSource's rowsRefreshed), never the whole set.
 //
@@ -30,12 +30,16 @@ class Query;
 //
 // The list is marked behind (DataSet::isBehind(), DataSource's behindChanged) when a change could
 // not be applied: a client-side filter or sort is set, a table is shown without its key columns
-// (or has no key), a change shows under a row whose key changed, the re-read failed, or the
+// (or has no key), the server deleted the current record, the re-read failed, or the
 // notification session was lost (what changed meanwhile is unknown). Reopening the query reads
 // everything again and clears the mark when the feed is listening.
 //
-// Not supported: statements whose columns repeat a name (the re-read cannot name them) or carry
-// a limit (the re-read would not see the same rows): such a list is behind at its first change.
+// Not supported: a key column whose name the statement repeats (the re-read cannot name it: such
+// a table's changes mark the list behind); the rows a statement's limit pushes out when another
+// enters stay until the list is opened again. The listening starts when the list opens: a change
+// committed between the statement's snapshot and the first open's listen is not heard (a reopen
+// keeps listening throughout).
+
 class LiveRows {
 public:
     explicit LiveRows(Query& query);

@@ -31,8 +31,8 @@ namespace {
 class Parser {
 public:
     Parser(const QString& text, std::vector<std::shared_ptr<Expression::Node>>& nodes,
-           std::vector<Expression::AggregateUse>& aggregates, bool& usesPages)
-        : m_text(text), m_nodes(nodes), m_aggregates(aggregates), m_usesPages(usesPages)
+           std::vector<Expression::AggregateUse>& aggregates, bool& usesPages, bool& usesPage)
+        : m_text(text), m_nodes(nodes), m_aggregates(aggregates), m_usesPages(usesPages), m_usesPage(usesPage)
     {
     }
 
@@ -300,6 +300,7 @@ private:
         Node n;
         if (lower == QLatin1String("page")) {
             n.kind = Node::Page;
+            m_usesPage = true;
         } else if (lower == QLatin1String("pages")) {
             n.kind = Node::Pages;
             m_usesPages = true;
@@ -332,6 +333,7 @@ private:
     std::vector<std::shared_ptr<Expression::Node>>& m_nodes;
     std::vector<Expression::AggregateUse>& m_aggregates;
     bool& m_usesPages;
+    bool& m_usesPage;
     int m_pos = 0;
     int m_depth = 0;
 };
@@ -388,7 +390,7 @@ int compare(const QVariant& l, const QVariant& r)
 Expression Expression::parse(const QString& text)
 {
     Expression e;
-    Parser parser(text, e.m_nodes, e.m_aggregates, e.m_usesPages);
+    Parser parser(text, e.m_nodes, e.m_aggregates, e.m_usesPages, e.m_usesPage);
     e.m_root = parser.parse();
     return e;
 }
@@ -463,7 +465,7 @@ QVariant Expression::eval(int index, const Values& values) const
     case Node::Page:
         return double(values.page);
     case Node::Pages:
-        return double(values.pages);
+        return values.pages < 0 ? QVariant() : QVariant(double(values.pages)); // not known yet
     case Node::Date:
         return db::FormatSettings::current().formatDate(QDate::currentDate());
     case Node::Time:

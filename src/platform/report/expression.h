@@ -50,6 +50,9 @@ public:
     static bool isTrue(const QVariant& value);
 
     bool usesPages() const { return m_usesPages; }
+    // Whether the value can change between two layouts of the same row: it reads the page
+    // number, the page count or an aggregate.
+    bool runs() const { return m_usesPages || m_usesPage || !m_aggregates.empty(); }
 
     struct Node;
 
@@ -60,6 +63,7 @@ private:
     std::vector<AggregateUse> m_aggregates;
     int m_root = -1;
     bool m_usesPages = false;
+    bool m_usesPage = false;
 };
 
 } // namespace report

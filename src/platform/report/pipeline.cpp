@@ -1,5 +1,7 @@
 #include "pipeline.h"
 
+#include <QCoreApplication>
+
 #include "query.h"
 
 #include "dataset.h"
@@ -53,9 +55,19 @@ int DataSetPipeline::rowCount()
     return m_dataSet && m_dataSet->isActive() ? m_dataSet->rowCount() : 0;
 }
 
+bool DataSetPipeline::hasRow(int row)
+{
+    if (!m_dataSet || !m_dataSet->isActive() || row < 0)
+        return false;
+    // the rows arrive while the event loop runs; nothing the user does is taken meanwhile
+    while (m_dataSet->isFetching() && m_dataSet->fetchedRowCount() <= row)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return row < (m_dataSet->isFetching() ? m_dataSet->fetchedRowCount() : m_dataSet->rowCount());
+}
+
 void DataSetPipeline::moveTo(int row)
 {
-    if (m_dataSet && m_dataSet->isActive() && row >= 0 && row < m_dataSet->rowCount() && m_dataSet->currentRow() != row) {
+    if (hasRow(row) && m_dataSet->currentRow() != row) {
         m_dataSet->setCurrentRow(row);
     }
 }

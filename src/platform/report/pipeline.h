@@ -25,6 +25,9 @@ public:
     // -1 when the pipeline has no such field (compared without regard to case)
     int fieldIndex(const QString& field) const;
     virtual int rowCount() = 0;
+    // Whether the pipeline has the row; one whose rows are still arriving waits for that row
+    // only, where rowCount() waits for all.
+    virtual bool hasRow(int row) { return row >= 0 && row < rowCount(); }
     virtual void moveTo(int row) = 0;
     // the current row, -1 when none; the engine puts each pipeline back there after a report
     virtual int currentRow() const = 0;
@@ -76,6 +79,7 @@ public:
     QStringList fieldNames() const override;
     QString fieldCaption(int field) const override;
     int rowCount() override;
+    bool hasRow(int row) override;
     void moveTo(int row) override;
     int currentRow() const override;
     QVariant value(int field) const override;

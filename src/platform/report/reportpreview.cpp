@@ -1,5 +1,7 @@
 #include "reportpreview.h"
 
+#include <QTimer>
+
 #include "prompts.h"
 
 #include <QAction>
@@ -38,6 +40,8 @@ class PageView : public QWidget {
 public:
     PageView(const ReportRenderer& renderer, QWidget* parent) : QWidget(parent), m_renderer(renderer) {}
 
+    std::function<void()> painted; // once, after the first paint
+
     void setPage(const Page* page, double dotsPerMm, const QRectF& mark)
     {
         m_pageData = page;
@@ -59,6 +63,8 @@ protected:
             painter.fillRect(QRectF(m_mark.topLeft() * m_dotsPerMm, m_mark.size() * m_dotsPerMm), QColor(255, 255, 0, 160));
         if (m_pageData)
             m_renderer.paintPage(painter, *m_pageData, m_dotsPerMm);
+        if (painted)
+            QTimer::singleShot(0, this, std::exchange(painted, {}));
     }
 
 private:
@@ -71,7 +77,8 @@ private:
 ReportPreview::ReportPreview(ReportRenderer& renderer, const PreviewTexts& texts, QWidget* parent)
     : QDialog(parent), m_renderer(renderer), m_texts(texts)
 {
-    m_pages = renderer.pages();
+    // the first page shows as soon as it is laid out; the others follow once it was painted
+    m_pages.push_back(renderer.firstPage());
     setWindowTitle(texts.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setObjectName(QStringLiteral("ReportPreview"));
@@ -90,9 +97,9 @@ ReportPreview::ReportPreview(ReportRenderer& renderer, const PreviewTexts& texts
     action(texts.prior, "prior", [this] { showPage(m_page - 1); });
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("page"));
-    m_pageBox->setRange(1, std::max(1, pageCount()));
+    m_pageBox->setRange(1, 1);
     m_bar->addWidget(m_pageBox);
-    m_pageCount = new QLabel(texts.pageOf.arg(pageCount()), this);
+    m_pageCount = new QLabel(texts.pageOf.arg(QStringLiteral("…")), this);
     m_bar->addWidget(m_pageCount);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) { showPage(page); });
     action(texts.next, "next", [this] { showPage(m_page + 1); });
@@ -132,10 +139,33 @@ ReportPreview::ReportPreview(ReportRenderer& renderer, const PreviewTexts& texts
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_renderer, m_scroll);
+    m_view->painted = [this] { completeLayout(); };
     m_scroll->setWidget(m_view);
     layout->addWidget(m_scroll, 1);
     resize(900, 700);
-    showPage(1);
+    m_page = 1;
+    updateControls();
+}
+
+int ReportPreview::pageCount() const
+{
+    const_cast<ReportPreview*>(this)->completeLayout();
+    return int(m_pages.size());
+}
+
+void ReportPreview::completeLayout()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    m_pages = m_renderer.pages();
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(1, std::max(1, int(m_pages.size())));
+    }
+    m_pageCount->setText(m_texts.pageOf.arg(m_pages.size()));
+    m_page = std::clamp(m_page, 1, std::max(1, int(m_pages.size())));
+    updateControls();
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -175,9 +205,9 @@ void ReportPreview::fitPageWidth()
 
 bool ReportPreview::find(const QString& text)
 {
+    const int pages = pageCount();
     if (text.isEmpty() || m_pages.empty())
         return false;
-    const int pages = pageCount();
     int startPage = m_page - 1;
     int startItem = m_foundPage == startPage ? m_foundItem + 1 : 0;
     for (int step = 0; step <= pages; ++step) {
@@ -209,7 +239,7 @@ void ReportPreview::updateControls()
 {
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setValue(m_page);
-    const Page* page = m_pages.empty() ? nullptr : &m_pages[size_t(m_page - 1)];
+    const Page* page = m_page < 1 || m_page > int(m_pages.size()) ? nullptr : &m_pages[size_t(m_page - 1)];
     QRectF mark;
     if (page && m_foundPage == m_page - 1 && m_foundItem >= 0)
         mark = page->items[size_t(m_foundItem)].rect;

@@ -33,14 +33,17 @@ struct PreviewTexts {
 
 // The preview window: the laid-out pages one at a time, zoom (percent or page width), page
 // navigation, search in the pages' texts, and the same pages to PDF or to a printer. It lays the
-// report out when it is created (a template that cannot be laid out raises TemplateError there).
+// first page out when it is created (a template that cannot be laid out raises TemplateError
+// there), shows it while the rows behind the others may still arrive, and lays out the rest once
+// it was painted (or when a page count is asked for first); until then the page count shows "…".
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     ReportPreview(ReportRenderer& renderer, const PreviewTexts& texts = {}, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
-    int pageCount() const { return int(m_pages.size()); }
+    // The pages are laid out in full (when they were not yet) before they are counted.
+    int pageCount() const;
     int currentPage() const { return m_page; } // 1-based
     void showPage(int page);
     double zoom() const { return m_zoom; } // 1.0 = 100 %
@@ -60,10 +63,12 @@ public:
 
 private:
     void updateControls();
+    void completeLayout(); // every page, after the first one showed
 
     ReportRenderer& m_renderer; // not owned
     PreviewTexts m_texts;
-    std::vector<Page> m_pages;
+    std::vector<Page> m_pages; // the first alone until the layout is complete
+    bool m_complete = false;
     int m_page = 1;
     double m_zoom = 1.0;
     int m_foundPage = -1;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <zint.h>
 
@@ -97,6 +98,7 @@ struct CompiledBand {
     CompiledExpression visible;
     std::vector<CompiledElement> elements;
     bool stretches = false; // an element wraps: the band's height depends on its texts
+    bool runs = false;      // an expression reads the page or a running total: laid out anew on its page
 };
 
 } // namespace
@@ -165,6 +167,7 @@ void ReportRenderer::compile()
             compiled->usesPages = compiled->usesPages || into.expression->usesPages();
         };
         expression(band.visibleWhen, cb.visible);
+        cb.runs = cb.visible && cb.visible.expression->runs();
         for (const Element& e : band.elements) {
             CompiledElement ce;
             ce.element = &e;
@@ -187,6 +190,8 @@ void ReportRenderer::compile()
             }
             expression(e.visibleWhen, ce.visible);
             expression(e.highlightWhen, ce.highlight);
+            for (const CompiledExpression* x : {&ce.value, &ce.visible, &ce.highlight})
+                cb.runs = cb.runs || (*x && x->expression->runs());
             ce.measures = e.wrap && (e.kind == ElementKind::Text || e.kind == ElementKind::Field ||
                                      e.kind == ElementKind::Expression);
             cb.stretches = cb.stretches || ce.measures;
@@ -290,15 +295,26 @@ QString ReportRenderer::wrapText(const QString& text, const QFont& font, double 
 {
     const QPaintDevice& device = measuringDevice();
     const double dotsPerMm = device.logicalDpiX() / 25.4;
-    const QFontMetricsF metrics(font, &device);
+    // the metrics of the last font measured (a report measures a few fonts many times)
+    static QFont lastFont;
+    static std::optional<QFontMetricsF> lastMetrics;
+    if (!lastMetrics || !(font == lastFont)) {
+        lastFont = font;
+        lastMetrics.emplace(font, &device);
+    }
+    const QFontMetricsF& metrics = *lastMetrics;
+    // a little room, so a line measured to fit fits on every device
+    const double width = std::max(1.0, widthMm * dotsPerMm * 0.97);
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
+        heightMm = metrics.lineSpacing() / dotsPerMm; // one line, as it is
+        return text;
+    }
     QString source = text;
     source.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(source, font, &device);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    // a little room, so a line measured to fit fits on every device
-    const double width = std::max(1.0, widthMm * dotsPerMm * 0.97);
     QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -321,9 +337,11 @@ class Layout {
 public:
     // pages: the page count the page-count expressions print; the sink takes each page with its
     // number within the page set
+    // counting: only the pages are counted, so a band whose height is its own is not laid out
     Layout(const ReportTemplate& tpl, std::vector<CompiledBand>& bands, int pages,
-           std::function<void(Page&&, int)> sink)
-        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_face(ReportRenderer::languageFace())
+           std::function<void(Page&&, int)> sink, bool counting = false)
+        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_face(ReportRenderer::languageFace()),
+          m_counting(counting)
     {
     }
 
@@ -366,14 +384,22 @@ public:
     {
         if (cb.visible && !Expression::isTrue(cb.visible.evaluate(m_page, m_pages)))
             return;
-        const double height = cb.stretches ? build(cb).height : cb.band->height;
+        // a stretching band is measured by laying it out; that layout is kept unless it reads the
+        // page or a running total, which the page break and the row's own sums may change
+        std::optional<BuiltBand> built;
+        if (cb.stretches)
+            built = build(cb);
+        const double height = built ? built->height : cb.band->height;
         if (m_y + height > m_limit + 1e-9 && m_rowsOnPage > 0) {
             finishPage(footer);
             startPage(header, footer);
         }
         if (printed)
             printed();
-        put(cb);
+        if (!built || cb.runs)
+            put(cb);
+        else
+            put(std::move(*built));
         ++m_rowsOnPage;
     }
 
@@ -416,7 +442,15 @@ public:
 private:
     void put(CompiledBand& cb)
     {
-        BuiltBand built = build(cb);
+        if (m_counting && !cb.stretches) {
+            m_y += cb.band->height;
+            return;
+        }
+        put(build(cb));
+    }
+
+    void put(BuiltBand&& built)
+    {
         const QPointF at(m_tpl.marginLeft, m_y);
         for (PageItem& item : built.items) {
             item.rect.translate(at);
@@ -500,6 +534,7 @@ private:
     int m_pages;
     std::function<void(Page&&, int)> m_sink;
     QString m_face;
+    bool m_counting = false;
     Page m_current;
     int m_page = 0;
     double m_y = 0;
@@ -552,54 +587,85 @@ int ReportRenderer::layout(const std::function<void(Page&&, int)>& sink)
 
     // single-row pipelines (the firm, the user) stand on their first row
     for (Pipeline* p : m_pipelines.all())
-        if ((!driving || p != driving->source) && (!c.detail || p != c.detail->source) && p->rowCount() > 0)
+        if ((!driving || p != driving->source) && (!c.detail || p != c.detail->source) && p->hasRow(0))
             p->moveTo(0);
 
-    // the rows the driving band prints: a master band prints the documents chosen, when any
-    std::vector<int> rows;
+    // the rows the driving band prints: a master band prints the documents chosen, when any;
+    // all rows are read as the layout reaches them, so rows still arriving do not hold it up
+    std::vector<std::vector<int>> sets;
+    bool allRows = false;
     if (driving) {
-        const int count = driving->source->rowCount();
+        std::vector<int> rows;
         if (c.master && !driving->source->chosenRows().empty()) {
             for (int r : driving->source->chosenRows())
-                if (r >= 0 && r < count)
+                if (driving->source->hasRow(r))
                     rows.push_back(r);
+        } else if (c.master && c.master->band->pageSet) {
+            for (int r = 0; driving->source->hasRow(r); ++r)
+                rows.push_back(r);
         } else {
-            rows.resize(size_t(count));
-            for (int r = 0; r < count; ++r)
-                rows[size_t(r)] = r;
+            allRows = true;
         }
-    }
-    // a master band with page sets prints every document on its own pages
-    std::vector<std::vector<int>> sets;
-    if (c.master && c.master->band->pageSet && rows.size() > 1) {
-        for (int r : rows)
-            sets.push_back({r});
+        // a master band with page sets prints every document on its own pages
+        if (c.master && c.master->band->pageSet && rows.size() > 1) {
+            for (int r : rows)
+                sets.push_back({r});
+        } else {
+            sets.push_back(std::move(rows));
+        }
     } else {
-        sets.push_back(std::move(rows));
+        sets.emplace_back();
     }
 
     int printed = 0;
     for (const std::vector<int>& set : sets) {
-        // the page count, when an expression prints it, comes from a first pass that keeps nothing
-        int pages = 0;
-        if (c.usesPages)
-            pages = layoutRows(set, 0, [](Page&&, int) {});
-        printed += layoutRows(set, pages, [&](Page&& page, int number) { sink(std::move(page), printed + number); });
+        const std::vector<int>* rows = allRows ? nullptr : &set;
+        // the page count, when an expression prints it, comes from a first pass that keeps nothing;
+        // the first page alone is laid out without it (pages prints empty there)
+        int pages = m_firstPageOnly ? -1 : 0;
+        if (c.usesPages && !m_firstPageOnly)
+            pages = layoutRows(rows, 0, [](Page&&, int) {}, true);
+        printed += layoutRows(rows, pages, [&](Page&& page, int number) { sink(std::move(page), printed + number); });
     }
     return printed;
 }
 
-int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink)
+namespace {
+
+struct FirstPageLaidOut {};
+
+} // namespace
+
+Page ReportRenderer::firstPage()
+{
+    Page first;
+    m_firstPageOnly = true;
+    try {
+        layout([&first](Page&& page, int) {
+            first = std::move(page);
+            throw FirstPageLaidOut{};
+        });
+    } catch (const FirstPageLaidOut&) {
+    } catch (...) {
+        m_firstPageOnly = false;
+        throw;
+    }
+    m_firstPageOnly = false;
+    return first;
+}
+
+int ReportRenderer::layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink,
+                               bool counting)
 {
     Compiled& c = *m_compiled;
     CompiledBand* driving = c.master ? c.master : c.detail;
 
     int pageNumber = 0;
-    auto counting = [&](Page&& page, int number) {
+    auto numbered = [&](Page&& page, int number) {
         pageNumber = number;
         sink(std::move(page), number);
     };
-    Layout out(m_template, c.bands, pages, counting);
+    Layout out(m_template, c.bands, pages, numbered, counting);
     for (CompiledBand& cb : c.bands)
         out.reset(cb);
     out.startPage(c.pageHeader, c.pageFooter);
@@ -611,8 +677,13 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
         const size_t groups = c.groupHeaders.size();
         std::vector<QVariant> keys(groups);
         auto groupBand = [&](size_t g) { return c.groupHeaders[g] ? c.groupHeaders[g] : c.groupFooters[g]; };
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const int r = rows[i];
+        // rows: the rows chosen; null: every row of the driving pipeline, as far as it has them
+        auto has = [&](size_t i) { return rows ? i < rows->size() : source->hasRow(int(i)); };
+        auto rowAt = [&](size_t i) { return rows ? (*rows)[i] : int(i); };
+        int last = -1;
+        for (size_t i = 0; has(i); ++i) {
+            const int r = rowAt(i);
+            last = r;
             source->moveTo(r);
             // the outermost group whose key changed breaks it and every group inside it
             size_t broken = groups;
@@ -626,7 +697,7 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
             if (broken < groups) {
                 if (i > 0) {
                     // footers print with the rows of the group that ends: step back to its last row
-                    source->moveTo(rows[i - 1]);
+                    source->moveTo(rowAt(i - 1));
                     for (size_t g = groups; g-- > broken;)
                         if (c.groupFooters[g])
                             out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);
@@ -662,8 +733,8 @@ int ReportRenderer::layoutRows(const std::vector<int>& rows, int pages, const st
                 }
             }
         }
-        if (!rows.empty()) {
-            source->moveTo(rows.back());
+        if (last >= 0) {
+            source->moveTo(last);
             for (size_t g = groups; g-- > 0;)
                 if (c.groupFooters[g])
                     out.place(*c.groupFooters[g], c.pageHeader, c.pageFooter);

@@ -61,6 +61,9 @@ public:
     // out; raises TemplateError for the first one the pipelines do not have.
     void check() { compile(); }
     std::vector<Page> pages();
+    // The first page alone, laid out as soon as its rows are there (rows still arriving do not
+    // hold it up); a page count it prints is empty, since it is not known yet.
+    Page firstPage();
 
     QSizeF pageSize() const; // millimetres
     // Paints a page on a painter whose device has dotsPerMm device pixels per millimetre.
@@ -89,7 +92,8 @@ public:
 private:
     struct Compiled;
     void compile();
-    int layoutRows(const std::vector<int>& rows, int pages, const std::function<void(Page&&, int)>& sink);
+    int layoutRows(const std::vector<int>* rows, int pages, const std::function<void(Page&&, int)>& sink,
+                   bool counting = false);
     void paintAll(QPagedPaintDevice& device, QPainter& painter);
     QStringList faces() const; // the families the template's texts are drawn in
 
@@ -97,6 +101,7 @@ private:
     const PipelineSet& m_pipelines;
     QString m_baseDir;
     std::unique_ptr<Compiled> m_compiled;
+    bool m_firstPageOnly = false;
 };
 
 } // namespace report
