@@ -519,8 +519,12 @@ void Tmain::buildSubmenu(TMenuItem* item, QStringList& path)
         child->setCaption(row.caption);
         child->setHint(row.caption);
         child->setBitmapData(row.image);
-        if (!row.shortcut.isNull())
+        if (!row.shortcut.isNull()) {
             child->setShortCut(row.shortcut.toInt());
+            // the menu's keys are the client's: they reach an entry window (a window of its own)
+            // as they reach the frame; a modal dialog still holds them back
+            child->setShortcutContext(Qt::ApplicationShortcut);
+        }
         child->setTag(row.tag);
         child->setObjectName(row.name);
         // the window it opens, as its rights were checked (the click reads no menu row again)

@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -347,6 +348,32 @@ TEST_F(WindowStack, AProcedureWindowWhoseOnlyParameterIsReadOnlyTakesTheKeyboard
     QApplication::sendEvent(focus, &press);
     support::runEventLoop(50);
     EXPECT_TRUE(!window || !window->isVisible());
+}
+
+// The main menu's keys reach the client's every window: with an entry window (a window of its
+// own) active, a menu item's key opens its list as from the main window.
+TEST_F(WindowStack, TheMenusKeysReachAnEntryWindow)
+{
+    buildMenusOf(QStringLiteral("Purchasing"));
+    TMenuItem* orders = menuItem("PurchaseOrders");
+    ASSERT_TRUE(orders);
+    ASSERT_FALSE(orders->shortcut().isEmpty());
+    main->MenuItemClick(item("Customers"));
+    support::runEventLoop(80);
+    auto* list = qobject_cast<TF_insert*>(child("fCustomers"));
+    ASSERT_TRUE(list);
+    list->TbeditClick();
+    support::runEventLoop(80);
+    QPointer<TForm> entry = CurrentEntryWindow();
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(QApplication::activeWindow(), entry.data());
+    ASSERT_FALSE(child("fPurchaseOrders"));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && entry->isAncestorOf(focus));
+    const QKeyCombination key = orders->shortcut()[0];
+    QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    support::runEventLoop(80);
+    EXPECT_TRUE(child("fPurchaseOrders"));
 }
 
 // The window list names the open windows with the active one chosen: a closed window leaves
