@@ -28,6 +28,8 @@
 
 #include <libpq-fe.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -220,7 +222,7 @@ void clerk(const Login& login, int id, Clock::time_point until, const QStringLis
     try {
         db::Connection c(login.connection);
         c.open();
-        PgConn listen = connectRaw(login.conninfo);
+        PgConn listen = connectRaw(login.conninfo + " application_name='load_bench listen'");
         for (const char* channel : kListChannels)
             execRaw(listen.get(), std::string("listen ") + channel);
 
@@ -298,12 +300,14 @@ private:
     void loop()
     {
         const char* activity =
-            "select coalesce(wait_event_type, 'CPU') || ':' || coalesce(wait_event, 'running')"
+            "select case when state <> 'active' then 'not in a statement: ' || state else "
+            "       coalesce(wait_event_type, 'CPU') || ':' || coalesce(wait_event, 'running')"
             "       || case when wait_event_type is distinct from 'Client' then ' in \"' || coalesce(substring(query from "
             "          '^\\s*((?:insert\\s+into|update|delete\\s+from|select)\\s+\\S+|commit)'), left(query, 30)) || '\"'"
-            "          else '' end, count(*) "
+            "          else '' end end, count(*) "
             "from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid() "
-            "and state = 'active' and backend_type = 'client backend' group by 1";
+            "and state is not null and backend_type = 'client backend' "
+            "and application_name <> 'load_bench listen' group by 1";
         // (with the statement that waits, the wait of a trigger's statement shows under the statement
         // that fired it)
         // the rows waited on: a tuple lock names its row, a transaction lock the table the waiter writes
@@ -359,9 +363,18 @@ struct Phase {
     long long stockBooked[5] = {};
     int samples = 0;
     std::map<std::string, long long> waits, lockedRows;
+    double clientCores = 0; // CPU time of the bench's own process per second of the phase
+    double loadAverage = 0; // of the machine, at the phase's end
     bool failed = false;
     bool skipped = false;
 };
+
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // connections a phase may open: the server's limit less the reserved slots and what is in use now
 int freeConnections(support::TestDatabase& db, int& maxConnections)
@@ -395,6 +408,7 @@ Phase run(support::TestDatabase& db, const std::string& label, const Login& logi
     std::vector<std::thread> threads;
     // on the clerks' login: pg_stat_activity shows a session's wait and statement to its own role
     WaitSampler sampler(login.conninfo);
+    const double cpuBefore = processCpuSeconds();
     const auto start = Clock::now();
     const auto until = start + std::chrono::seconds(seconds);
     for (int i = 0; i < clerks; ++i)
@@ -402,6 +416,12 @@ Phase run(support::TestDatabase& db, const std::string& label, const Login& logi
     for (auto& t : threads)
         t.join();
     phase.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    phase.clientCores = (processCpuSeconds() - cpuBefore) / phase.seconds;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &phase.loadAverage) != 1)
+            phase.loadAverage = 0;
+        std::fclose(f);
+    }
     sampler.stop();
     if (!sampler.error().empty())
         std::fprintf(stderr, "the wait sampler stopped: %s\n", sampler.error().c_str());
@@ -473,8 +493,10 @@ void print(const Phase& p)
     for (const auto& [cause, n] : p.conflictCauses)
         std::printf("    %6d  %s\n", n, cause.c_str());
     if (p.samples > 0) {
+        std::printf("  the bench's own process (the clerks' client side) used %.1f cores; machine load average %.1f on %u cores\n",
+                    p.clientCores, p.loadAverage, std::thread::hardware_concurrency());
         std::printf("  server sessions of the bench, sampled %d times (average sessions per sample):\n", p.samples);
-        printTop("active, by wait event", p.waits, p.samples, "", 10);
+        printTop("clerks' sessions (not the listening ones), by state and wait event", p.waits, p.samples, "", 10);
         printTop("locks waited for", p.lockedRows, p.samples, "", 10);
     }
 }
@@ -574,6 +596,7 @@ int main(int argc, char** argv)
         }
 
         std::vector<Phase> phases;
+        phases.reserve(counts.size() + 8); // references to earlier phases stay valid while more are added
         int offset = 0;
         phases.push_back(run(db, "shared login", owner, 1, seconds, items, offset));
         offset += 1;
@@ -593,6 +616,50 @@ int main(int argc, char** argv)
             offset += n;
             rightsPhases.push_back(phases.size() - 1);
             print(phases.back());
+        }
+        // When the largest count misses its target, the same load once more without the check of
+        // the lines' item against the item table: each line's check locks its item row (for key
+        // share), so every save rewrites the lock word of rows that all clerks share on a page or
+        // two, and the sessions queue on that page's content lock (LWLock:BufferContent above);
+        // then also without the lines' history. The phases show how much of the wait and the time
+        // each accounts for; both are put back afterwards.
+        const Phase& largest = phases[rightsPhases.back()];
+        if (!largest.skipped && largest.p95 > 100) {
+            const std::string keyDef = db.scalar("select pg_get_constraintdef(oid) from pg_constraint "
+                                                 "where conrelid = 'poline'::regclass and conname = 'poline_item_code_fkey'");
+            auto bufferWaits = [](const Phase& p) {
+                long long n = 0;
+                for (const auto& [k, c] : p.waits)
+                    if (k.rfind("LWLock:BufferContent", 0) == 0)
+                        n += c;
+                return p.samples ? double(n) / p.samples : 0.0;
+            };
+            // then also without the history of the lines (their statement trigger writes a history
+            // row per line into SysHistory and its indexes)
+            const struct {
+                const char* what;
+                const char* sql;
+            } steps[] = {
+                {"without the foreign key of poline to item", "alter table poline drop constraint poline_item_code_fkey"},
+                {"and without the history trigger of poline's inserts", "alter table poline disable trigger erp_history_i"},
+            };
+            const Phase* before = &largest;
+            for (const auto& step : steps) {
+                db.exec(step.sql);
+                std::printf("diagnosis: the same %d clerks %s:\n", largest.clerks, step.what);
+                phases.push_back(run(db, std::string("own logins, ") + step.what, own, largest.clerks, seconds, items, offset));
+                offset += largest.clerks;
+                print(phases.back());
+                const Phase& bare = phases.back();
+                if (!bare.skipped)
+                    std::printf("diagnosis: %d clerks %s: sessions waiting on a page's content lock %.1f -> %.1f, "
+                                "save p95 %.1f -> %.1f ms, %.1f -> %.1f orders/s\n",
+                                largest.clerks, step.what, bufferWaits(*before), bufferWaits(bare), before->p95, bare.p95,
+                                before->saves / before->seconds, bare.saves / bare.seconds);
+                before = &phases.back();
+            }
+            db.exec("alter table poline enable trigger erp_history_i");
+            db.exec("alter table poline add constraint poline_item_code_fkey " + keyDef);
         }
         db.exec("select erp_rights_uninstall()");
 
