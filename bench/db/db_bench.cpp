@@ -395,8 +395,8 @@ int main(int argc, char** argv)
                         "%.2f (target <= 1.5, %s)\n",
                         kind, rows, r, verdict(r > 0 && r <= 1.5));
         }
-    std::printf("  two-condition filter / hand-written loop: %.2f (target <= 3, %s)\n", filter,
-                verdict(filter <= 3.0));
+    std::printf("  two-condition filter / hand-written loop over the same cells: %.2f (target <= 1.5, %s)\n", filter,
+                verdict(filter > 0 && filter <= 1.5));
     std::printf("  updateBatch of %d modified rows: %.2fx faster than one statement per round trip "
                 "(target >= 3, %s)\n",
                 kBatchRows, batch, verdict(batch >= 3.0));

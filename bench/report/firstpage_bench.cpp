@@ -1,12 +1,15 @@
 // The first preview page of a 100,000-row list report against its statement's first rows, in one
 // run on a database of its own: from opening the statement (rows fetched in chunks, as the
 // windows fetch them) to the first page painted in the preview, against the open of the same
-// statement until its first rows are there. Prints the ratio with its target.
+// statement until its first rows are there, and until they are painted in a list window's grid.
+// Prints the ratios with their target, and what the first page waited for before.
 
 #include "benchsetup.h"
 #include "pipeline.h"
 #include "reportpreview.h"
 #include "reportrenderer.h"
+#include "tdatasource.h"
+#include "tdbgrid.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -63,7 +66,32 @@ void BM_StatementFirstRows(benchmark::State& state)
         q.open();
         benchmark::DoNotOptimize(q.fetchedRowCount());
         state.PauseTiming();
+        q.close(); // cancels the rest
+        g_connection->execute(QStringLiteral("select 1")); // what was still on its way
+        state.ResumeTiming();
+    }
+}
+
+// the same open shown in a 1000 x 700 grid of the list window, until its first rows are painted
+void BM_StatementFirstRowsInGrid(benchmark::State& state)
+{
+    db::Query q(g_connection);
+    q.setSql(QString::fromLatin1(kSelect));
+    q.setAsyncFetch(true);
+    TDataSource source(nullptr, &q);
+    TDBGrid grid;
+    grid.resize(1000, 700);
+    grid.setDataSource(&source);
+    grid.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        q.open();
+        grid.viewport()->repaint();
+        state.PauseTiming();
+        if (grid.model()->rowCount() == 0)
+            state.SkipWithError("nothing painted");
         q.close();
+        g_connection->execute(QStringLiteral("select 1"));
         state.ResumeTiming();
     }
 }
@@ -87,6 +115,7 @@ void BM_FirstPreviewPage(benchmark::State& state)
         state.PauseTiming();
         preview.reset(); // the rest of the layout, queued after the paint, goes with it
         q.close();
+        g_connection->execute(QStringLiteral("select 1"));
         state.ResumeTiming();
     }
 }
@@ -106,7 +135,8 @@ void BM_FirstPageLayout(benchmark::State& state)
         ReportRenderer renderer(tpl, set);
         benchmark::DoNotOptimize(renderer.firstPage().items.size());
         state.PauseTiming();
-        q.close();
+        q.close(); // cancels the rest
+        g_connection->execute(QStringLiteral("select 1")); // what was still on its way
         state.ResumeTiming();
     }
 }
@@ -125,7 +155,8 @@ void BM_EveryPageFirst(benchmark::State& state)
         ReportRenderer renderer(tpl, set);
         benchmark::DoNotOptimize(renderer.pages().size());
         state.PauseTiming();
-        q.close();
+        q.close(); // cancels the rest
+        g_connection->execute(QStringLiteral("select 1")); // what was still on its way
         state.ResumeTiming();
     }
 }
@@ -146,6 +177,7 @@ int main(int argc, char** argv)
     ReportRenderer::setLanguageFace(QStringLiteral("Noto Sans CJK TC"));
 
     benchmark::RegisterBenchmark("StatementFirstRows", BM_StatementFirstRows)->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::RegisterBenchmark("StatementFirstRowsInGrid", BM_StatementFirstRowsInGrid)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("FirstPageLayout", BM_FirstPageLayout)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("FirstPreviewPage", BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("EveryPageFirst", BM_EveryPageFirst)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -154,6 +186,9 @@ int main(int argc, char** argv)
     const double ratio = reporter.ratio("FirstPreviewPage", "StatementFirstRows");
     std::printf("\nfirst preview page of a %d-row report / its statement's first rows: %.2f (target <= 1.3, %s)\n", kRows,
                 ratio, bench::verdict(ratio <= 1.3));
+    const double grid = reporter.ratio("FirstPreviewPage", "StatementFirstRowsInGrid");
+    std::printf("first preview page / the statement's first rows painted in the list window's grid: %.2f (target <= 1.3, %s)\n",
+                grid, bench::verdict(grid <= 1.3));
     std::printf("every page laid out before the first shows / its statement's first rows: %.0f\n",
                 reporter.ratio("EveryPageFirst", "StatementFirstRows"));
     benchmark::Shutdown();

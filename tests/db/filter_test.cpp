@@ -81,6 +81,32 @@ TEST_F(DbFilter, ExpressionsSelectRows)
     EXPECT_EQ(q->recordCount(), 5);
 }
 
+// A leading-text pattern reads the cell's first bytes only when they are plain ASCII; a text that
+// begins otherwise is folded whole, as letters outside ASCII can fold to ASCII ones (the Kelvin
+// sign to k).
+TEST_F(DbFilter, LeadingTextPatternsFoldTextsThatBeginOutsideAscii)
+{
+    auto names = query(QString::fromUtf8("select * from (values (1, '\u212aey'), (2, 'KEY'), (3, 'ke'), (4, '\u00c9key'),"
+                                         " (5, 'k'), (6, null), (7, 'k\u00e9'), (8, 'xkey')) t(id, name) order by id"));
+    names->open();
+    const struct {
+        const char* filter;
+        const char* ids;
+    } cases[] = {
+        {"name like 'ke*'", "1,2,3"},
+        {"name like 'K*'", "1,2,3,5,7"},
+        {"name not like 'ke*'", "4,5,6,7,8"},
+        {"name like '\u00e9*'", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        names->setFilter(QString::fromUtf8(c.filter));
+        names->setFiltered(true);
+        EXPECT_EQ(column(*names, QStringLiteral("id")).join(QLatin1Char(',')), QString::fromLatin1(c.ids));
+        names->setFiltered(false);
+    }
+}
+
 TEST_F(DbFilter, MalformedExpressionsFailWhereTheyBreakAndChangeNothing)
 {
     q->setFilter(QStringLiteral("qty > 5"));

@@ -667,3 +667,63 @@ TEST_F(UiGrid, RowsArrivingAfterTheOpenGrowTheGridAndAFailureIsShown)
     EXPECT_EQ(grid->model()->rowCount(), 0);
     grid->setDataSource(source);
 }
+
+// While rows arrive the grid shows them a few times a second, not at every slice of the fetch;
+// a row the clerk moves to is shown at once, and the end of the rows shows every row with the
+// clerk's row still current.
+TEST_F(UiGrid, RowsArrivingAreShownInStepsYetEveryRowIsReachable)
+{
+    auto rows = makeQuery(QStringLiteral("select n, 'row ' || n as label from generate_series(1, 300000) n"));
+    rows->setAsyncFetch(true);
+    rows->setFirstFetchRows(50);
+    TDataSource rowsSource(&form, rows.get());
+    grid->setDataSource(&rowsSource);
+    showForm();
+    int resets = 0, inserts = 0;
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [&resets] { ++resets; });
+    QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, [&inserts] { ++inserts; });
+    rows->open();
+    ASSERT_TRUE(rows->isFetching());
+    EXPECT_EQ(grid->model()->rowCount(), 50);
+    resets = 0;
+    // the fetch runs slice after slice; the grid lags behind until its next showing
+    QElapsedTimer clock;
+    clock.start();
+    while (rows->isFetching() && rows->fetchedRowCount() <= grid->model()->rowCount() + 1000 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(rows->isFetching()) << "the rows arrived before the grid lagged behind";
+    ASSERT_GT(rows->fetchedRowCount(), grid->model()->rowCount());
+
+    // a row fetched and not shown yet: moving there shows it, current in the grid
+    const int beyond = rows->fetchedRowCount() - 1;
+    rows->setRecNo(beyond + 1);
+    EXPECT_GT(grid->model()->rowCount(), beyond);
+    EXPECT_EQ(grid->currentIndex().row(), beyond);
+    EXPECT_EQ(cell(beyond, 1), QStringLiteral("row %1").arg(beyond + 1));
+    // a locate of a row not fetched yet
+    ASSERT_TRUE(rows->locate(QStringLiteral("n"), 250000));
+    EXPECT_EQ(grid->currentIndex().row(), 249999);
+    EXPECT_EQ(cell(249999, 1), QStringLiteral("row 250000"));
+    rows->setRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    while (rows->isFetching() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_FALSE(rows->isFetching());
+    EXPECT_EQ(grid->model()->rowCount(), 300000);
+    EXPECT_EQ(rows->recNo(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(cell(299999, 1), QStringLiteral("row 300000"));
+    EXPECT_EQ(resets, 0);
+    // far fewer showings than slices of the fetch (a 300,000-row fetch takes dozens of slices)
+    EXPECT_LE(inserts, 1 + int(clock.elapsed() / ui::DataSetModel::showRowsInterval()) + 3);
+
+    // moving to the last row while rows arrive
+    rows->close();
+    rows->open();
+    ASSERT_TRUE(rows->isFetching());
+    rows->last();
+    EXPECT_EQ(grid->model()->rowCount(), 300000);
+    EXPECT_EQ(grid->currentIndex().row(), 299999);
+    grid->setDataSource(source);
+}

@@ -24,6 +24,35 @@ namespace {
 
 // one slice of work from the event loop, so the window keeps answering while rows arrive
 constexpr qint64 kSliceMs = 12;
+// how often the fetch observer hears of rows while they arrive (a record count in a status bar)
+constexpr qint64 kObserveMs = 250;
+
+// Runs a function once the event loop has delivered the events posted before it, paints
+// included (they are posted at low priority), and deletes itself.
+class AfterPaints final : public QObject {
+public:
+    static void post(QObject* context, std::function<void()> work)
+    {
+        auto* event = new AfterPaints(std::move(work));
+        QObject::connect(context, &QObject::destroyed, event, [event] { event->m_work = nullptr; });
+        QCoreApplication::postEvent(event, new QEvent(QEvent::User), Qt::LowEventPriority - 1);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        if (m_work)
+            m_work();
+        deleteLater();
+        return true;
+    }
+
+private:
+    explicit AfterPaints(std::function<void()> work) : m_work(std::move(work)) {}
+    std::function<void()> m_work;
+};
 
 std::function<void(const std::exception&)>& errorHandler()
 {
@@ -232,6 +261,8 @@ void AsyncFetch::install()
 {
     m_installed = true;
     m_published = received();
+    m_observed = m_dataSet.recordCount();
+    m_sinceObserved.start();
     if (m_running)
         watch();
 }
@@ -249,10 +280,14 @@ void AsyncFetch::watch()
         if (!alive.expired())
             pump();
     });
-    // rows libpq has read already do not wake the notifier
-    QTimer::singleShot(0, m_notifier, [this, alive] {
-        if (!alive.expired())
-            pump();
+    // The window that opened the rows paints them first; then the rows libpq has read already
+    // (they do not wake the notifier) and the socket's.
+    m_notifier->setEnabled(false);
+    AfterPaints::post(m_notifier, [this, alive] {
+        if (alive.expired() || !m_notifier)
+            return;
+        m_notifier->setEnabled(true);
+        pump();
     });
 }
 
@@ -364,7 +399,7 @@ void AsyncFetch::pump()
         }
     }
     const std::weak_ptr<char> alive = m_alive;
-    publish();
+    publish(true);
     if (alive.expired())
         return;
     if (!m_running) {
@@ -431,8 +466,10 @@ void AsyncFetch::cancel()
     leavePipeline();
     ended();
     m_completed = true;
-    if (m_alive && observer()) // not while the data set goes away
+    if (m_alive && observer()) { // not while the data set goes away
+        observe(true);
         observer()(m_dataSet, m_dataSet.recordCount());
+    }
 }
 
 void AsyncFetch::abandon()
@@ -446,7 +483,7 @@ void AsyncFetch::abandon()
         m_completed = true;
 }
 
-void AsyncFetch::publish()
+void AsyncFetch::publish(bool paced)
 {
     if (!m_installed)
         return;
@@ -455,10 +492,20 @@ void AsyncFetch::publish()
         return;
     const int from = std::exchange(m_published, total);
     const std::weak_ptr<char> alive = m_alive;
-    const int before = m_dataSet.recordCount();
     DataSetAccess::of(m_dataSet).appendFetched(from, total);
-    if (!alive.expired() && observer())
-        observer()(m_dataSet, before);
+    if (!alive.expired())
+        observe(!paced || !m_running);
+}
+
+void AsyncFetch::observe(bool force)
+{
+    if (!observer() || (!force && m_sinceObserved.elapsed() < kObserveMs))
+        return;
+    const int count = m_dataSet.recordCount();
+    if (count == m_observed)
+        return;
+    m_sinceObserved.restart();
+    observer()(m_dataSet, std::exchange(m_observed, count));
 }
 
 void AsyncFetch::complete(Caller caller)
@@ -469,6 +516,8 @@ void AsyncFetch::complete(Caller caller)
     const std::weak_ptr<char> alive = m_alive;
     if (m_dataSet.onFetchComplete)
         m_dataSet.onFetchComplete(m_dataSet);
+    if (!alive.expired())
+        observe(true);
     if (!alive.expired() && observer())
         observer()(m_dataSet, m_dataSet.recordCount());
     if (alive.expired() || !errorHandler())

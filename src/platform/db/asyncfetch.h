@@ -3,6 +3,7 @@
 #include "connectionaccess.h"
 #include "result.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
@@ -19,7 +20,9 @@ class DataSet;
 // result first() returns, the rest into the data set's storage as they arrive. While rows
 // arrive the fetch is the pending fetch of its connection. Under an event loop a socket notifier
 // pumps it in short slices; without one the rows arrive only when asked for (receiveAll,
-// receiveUntil) or when the connection is wanted for another statement.
+// receiveUntil) or when the connection is wanted for another statement. The first slice waits
+// for what the event loop already holds (the window's first painting of the first rows); the
+// fetch observer hears of the rows a few times a second and at the end, not at every slice.
 //
 // The data set owns the fetch (and, once installed, the result it returns from first()).
 class AsyncFetch final : public PendingFetch {
@@ -58,9 +61,14 @@ private:
     void pump();
     void watch();
     // turns the rows received into records and tells the data set's listeners; may end with the
-    // data set closed (and this fetch gone): the callers check m_alive afterwards
-    void publish();
+    // data set closed (and this fetch gone): the callers check m_alive afterwards. paced: the
+    // event loop's slices, of which the fetch observer hears a few times a second; a caller
+    // that waited for rows has it told at once
+    void publish(bool paced = false);
     void complete(Caller caller);
+    // tells the fetch observer of the rows since it heard last: at once when forced, else when
+    // it last heard a while ago
+    void observe(bool force);
 
     DataSet& m_dataSet;
     Connection& m_connection;
@@ -73,6 +81,8 @@ private:
     bool m_completed = false;
     int m_published = 0; // rows of the result that are records
     int m_emptyRows = 0;
+    int m_observed = 0; // the record count the fetch observer heard of last
+    QElapsedTimer m_sinceObserved;
     QPointer<QSocketNotifier> m_notifier;
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);
 };

@@ -43,6 +43,9 @@ QString changeChannel(const QString& table)
 struct ChangeFeed::Private {
     QString connectionString;
     Connection session;
+    // the session the channels are listened on: a statement that found it ended by the server
+    // goes to a new session (Connection), which listens to nothing yet
+    std::uint64_t listeningSession = 0;
     std::unique_ptr<QSocketNotifier> notifier;
     std::unique_ptr<QTimer> flushTimer;
     std::unique_ptr<QTimer> reconnectTimer;
@@ -79,6 +82,7 @@ struct ChangeFeed::Private {
         QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { read(); });
         for (auto it = listening.cbegin(); it != listening.cend(); ++it)
             session.execute(QStringLiteral("listen ") + quoteIdentifier(it.key()));
+        listeningSession = session.cacheSerial();
     }
 
     void closeSession()
@@ -96,6 +100,11 @@ struct ChangeFeed::Private {
         PGconn* conn = session.rawHandle();
         if (!conn)
             return;
+        if (session.cacheSerial() != listeningSession) {
+            qCWarning(lcFeed) << "the notification session was replaced";
+            lost();
+            return;
+        }
         const bool ok = PQconsumeInput(conn) == 1 && PQstatus(conn) == CONNECTION_OK;
         while (PGnotify* n = PQnotifies(conn)) {
             take(QString::fromUtf8(n->relname), QByteArray(n->extra));

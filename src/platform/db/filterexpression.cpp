@@ -46,7 +46,6 @@ struct Cell {
     bool null = true;
     const char* s = nullptr;
     int len = 0;
-    QByteArray hold;
 };
 
 long long timeMsecs(const char* s, int len)
@@ -140,10 +139,12 @@ struct ColumnNode : FilterExpression::Node {
                 cell.null = true;
                 return;
             }
-            cell.hold = ValueCodec::encode(v, type);
+            // the cell is read before the next one is: one text for all
+            static thread_local QByteArray hold;
+            hold = ValueCodec::encode(v, type);
             cell.null = false;
-            cell.s = cell.hold.constData();
-            cell.len = int(cell.hold.size());
+            cell.s = hold.constData();
+            cell.len = int(hold.size());
         } else {
             if (r->isNull(row, column)) {
                 cell.null = true;
@@ -311,8 +312,32 @@ struct LikeNode : ColumnNode {
     bool anchoredEnd = true;
     bool negate = false;
 
+    // a pattern of one leading piece ("abc*"): the piece is ASCII
+    bool prefixOnly = false;
+
     bool match(const char* s, int len) const
     {
+        if (prefixOnly) {
+            // the text's first bytes against the piece; a text whose first bytes are not ASCII is
+            // folded whole (a few letters fold to ASCII ones)
+            const std::string& p = pieces.front();
+            const int n = int(p.size());
+            if (len < n) {
+                if (isAscii(s, len))
+                    return false;
+            } else {
+                int k = 0;
+                for (; k < n; ++k) {
+                    const char c = s[k];
+                    if (static_cast<unsigned char>(c) >= 0x80)
+                        break;
+                    if (lowerAscii(c) != p[size_t(k)])
+                        return false;
+                }
+                if (k == n)
+                    return true;
+            }
+        }
         static thread_local std::string buffer;
         fold(s, len, buffer);
         const char* text = buffer.data();
@@ -707,6 +732,8 @@ private:
                 node->pieces.erase(node->pieces.begin());
             if (!node->anchoredEnd && !node->pieces.empty() && node->pieces.back().empty())
                 node->pieces.pop_back();
+            node->prefixOnly = node->anchoredStart && !node->anchoredEnd && node->pieces.size() == 1
+                && isAscii(node->pieces.front().data(), int(node->pieces.front().size()));
             advance();
             return node;
         }

@@ -7,6 +7,8 @@
 #include "tcolumn.h"
 #include "tdbgrid.h"
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -47,6 +49,9 @@ DataSetModel::DataSetModel(TDBGrid* grid)
     : QAbstractTableModel(grid)
     , m_grid(grid)
 {
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(showRowsInterval());
+    connect(&m_showTimer, &QTimer::timeout, this, &DataSetModel::showPendingRows);
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -96,6 +101,8 @@ void DataSetModel::readColumns()
         m_alignment[c] = int(columns.at(c)->alignment() | Qt::AlignVCenter);
     }
     m_rows = active ? m_dataSet->fetchedRowCount() : 0;
+    m_pending = 0;
+    m_showTimer.stop();
 }
 
 void DataSetModel::reload()
@@ -108,6 +115,10 @@ void DataSetModel::reload()
 void DataSetModel::rowsChanged()
 {
     const int rows = m_dataSet && m_dataSet->isActive() ? m_dataSet->fetchedRowCount() : 0;
+    if (rows >= m_rows + m_pending)
+        showPendingRows();
+    else
+        m_pending = 0; // gone with the rows: the reset below
     if (rows != m_rows) {
         reload();
         return;
@@ -119,18 +130,33 @@ void DataSetModel::rowsChanged()
 
 void DataSetModel::rowsAppended(int first, int count)
 {
-    if (!m_dataSet || first != m_rows || count <= 0
-        || m_dataSet->fetchedRowCount() != m_rows + count) {
+    if (!m_dataSet || first != m_rows + m_pending || count <= 0
+        || m_dataSet->fetchedRowCount() != m_rows + m_pending + count) {
         rowsChanged();
         return;
     }
-    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_pending += count;
+    if (!m_dataSet->isFetching())
+        showPendingRows(); // the last of them
+    else if (!m_showTimer.isActive())
+        m_showTimer.start();
+}
+
+void DataSetModel::showPendingRows()
+{
+    m_showTimer.stop();
+    if (m_pending <= 0)
+        return;
+    const int count = std::exchange(m_pending, 0);
+    beginInsertRows(QModelIndex(), m_rows, m_rows + count - 1);
     m_rows += count;
     endInsertRows();
 }
 
 void DataSetModel::rowsRefreshed(const db::RowsRefreshed& change)
 {
+    // the change is told against every row fetched
+    showPendingRows();
     const int now = m_dataSet && m_dataSet->isActive() ? m_dataSet->fetchedRowCount() : 0;
     if (!m_dataSet || m_rows - int(change.removed.size()) + change.appended != now) {
         rowsChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QTimer>
 #include <QVector>
 
 class TDBGrid;
@@ -17,6 +18,12 @@ namespace ui {
 // out as the server's bytes (a QByteArray over the stored result, no copy, no allocation);
 // Boolean and blob cells answer shared constant texts; dates, times, floats, money and changed
 // cells are formatted by the data set. The row count is kept, never counted by scanning.
+//
+// Rows that arrive after the open are shown a few times a second (showRowsInterval()), not at
+// every slice of the fetch: each showing relays out the views and their scroll bars. Until then
+// the model holds fewer rows than the data set; showPendingRows() shows them at once (the grid
+// calls it when its current row lies beyond them), and the last rows of a fetch are shown as
+// they arrive.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -36,6 +43,10 @@ public:
     void rowsChanged();
     // rows fetched after the open were added at the end
     void rowsAppended(int first, int count);
+    // rows the data set has fetched and the model does not show yet
+    int pendingRows() const { return m_pending; }
+    void showPendingRows();
+    static int showRowsInterval() { return 250; } // ms
     // a live list's rows went, came at the end or changed (the views keep their current row and
     // selection where the rows they marked went on)
     void rowsRefreshed(const db::RowsRefreshed& change);
@@ -57,6 +68,8 @@ private:
     TDBGrid* m_grid;
     const db::DataSet* m_dataSet = nullptr;
     int m_rows = 0;
+    int m_pending = 0;
+    QTimer m_showTimer;
     int m_editRow = -1;
     QVector<int> m_fieldIndex;
     QVector<Kind> m_kind;

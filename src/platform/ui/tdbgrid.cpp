@@ -367,6 +367,8 @@ bool TDBGrid::isRowSelected(int row) const
 
 void TDBGrid::selectRow(int row, bool on)
 {
+    if (db::DataSet* ds = dataSet(); ds && row >= m_model->rowCount() && row < ds->fetchedRowCount())
+        m_model->showPendingRows();
     if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
         return;
     selectionModel()->select(m_model->index(row, 0), (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
@@ -458,7 +460,7 @@ void TDBGrid::onDataSetChanged()
     db::DataSet* ds = dataSet();
     const bool editing = ds && (ds->state() == db::DataSetState::Edit || ds->state() == db::DataSetState::Insert);
     m_model->setEditRow(editing ? ds->currentRow() : -1);
-    const int before = m_model->rowCount();
+    const int before = m_model->rowCount() + m_model->pendingRows();
     m_model->rowsChanged();
     if (m_model->rowCount() == before) {
         layoutColumns();
@@ -557,6 +559,8 @@ void TDBGrid::syncCurrentFromDataSet()
     if (!ds || !ds->isActive())
         return;
     const int row = ds->currentRow();
+    if (row >= m_model->rowCount() && row < ds->fetchedRowCount())
+        m_model->showPendingRows(); // the record moved to rows not shown yet
     if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0)
         return;
     int col = currentIndex().isValid() ? currentIndex().column() : -1;
@@ -586,6 +590,8 @@ void TDBGrid::restoreSelection()
     QItemSelection selection;
     QList<db::Bookmark> kept;
     if (ds && ds->isActive() && m_model->columnCount() > 0) {
+        if (m_model->pendingRows() > 0 && !m_selected.isEmpty())
+            m_model->showPendingRows();
         for (const db::Bookmark& b : m_selected) {
             const int r = ds->rowOf(b);
             if (r < 0)
