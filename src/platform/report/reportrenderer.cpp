@@ -333,6 +333,34 @@ QString ReportRenderer::wrapText(const QString& text, const QFont& font, double 
 
 namespace {
 
+// The fonts of a report's elements, each made once (and once more for its highlight); equal fonts
+// share one entry, so that a painter changes its font only where the font changes.
+class FontCache {
+public:
+    explicit FontCache(QString face) : m_face(std::move(face)) {}
+
+    int index(const Element& e, bool highlighted)
+    {
+        const quintptr key = quintptr(&e) | quintptr(highlighted ? 1 : 0);
+        if (const auto it = m_index.constFind(key); it != m_index.cend())
+            return it.value();
+        const QFont font = ReportRenderer::elementFont(e, m_face, highlighted);
+        int at = int(std::find(m_distinct.begin(), m_distinct.end(), font) - m_distinct.begin());
+        if (at == int(m_distinct.size()))
+            m_distinct.push_back(font);
+        m_index.insert(key, at);
+        return at;
+    }
+    // valid until the next font is made
+    const QFont& font(int index) const { return m_distinct[size_t(index)]; }
+    const QFont& font(const Element& e, bool highlighted) { return font(index(e, highlighted)); }
+
+private:
+    QString m_face;
+    QHash<quintptr, int> m_index; // element (with its highlight in the low bit) to its font
+    std::vector<QFont> m_distinct;
+};
+
 class Layout {
 public:
     // pages: the page count the page-count expressions print; the sink takes each page with its
@@ -340,7 +368,7 @@ public:
     // counting: only the pages are counted, so a band whose height is its own is not laid out
     Layout(const ReportTemplate& tpl, std::vector<CompiledBand>& bands, int pages,
            std::function<void(Page&&, int)> sink, bool counting = false)
-        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_face(ReportRenderer::languageFace()),
+        : m_tpl(tpl), m_bands(bands), m_pages(pages), m_sink(std::move(sink)), m_fonts(ReportRenderer::languageFace()),
           m_counting(counting)
     {
     }
@@ -451,6 +479,10 @@ private:
 
     void put(BuiltBand&& built)
     {
+        if (m_counting) {
+            m_y += built.height; // the page is only counted
+            return;
+        }
         const QPointF at(m_tpl.marginLeft, m_y);
         for (PageItem& item : built.items) {
             item.rect.translate(at);
@@ -473,25 +505,39 @@ private:
             PageItem item;
             item.element = &e;
             item.rect = e.rect;
+            // a page that is only counted needs the texts that set a height, and nothing else
+            const bool shown = !m_counting || ce.measures;
             switch (e.kind) {
             case ElementKind::Text:
                 item.text = e.text;
                 break;
             case ElementKind::Field:
-                item.text = e.format.kind == DisplayFormat::Kind::None
-                                ? ce.source->text(ce.column)
-                                : e.format.apply(ce.source->value(ce.column), ce.source->text(ce.column));
+                if (!shown)
+                    break;
+                if (e.format.kind == DisplayFormat::Kind::None) {
+                    item.text = ce.source->text(ce.column);
+                } else {
+                    std::optional<QString> text = e.format.formatted(ce.source->value(ce.column));
+                    item.text = text ? *std::move(text) : ce.source->text(ce.column);
+                }
                 break;
             case ElementKind::Expression: {
+                if (!shown)
+                    break;
                 const QVariant value = ce.value.evaluate(m_page, m_pages);
-                item.text = e.format.apply(value, Expression::toText(value));
+                std::optional<QString> text = e.format.formatted(value);
+                item.text = text ? *std::move(text) : Expression::toText(value);
                 break;
             }
             case ElementKind::Barcode:
+                if (!shown)
+                    break;
                 item.text = ce.source ? ce.source->text(ce.column).trimmed()
                                       : ce.value ? Expression::toText(ce.value.evaluate(m_page, m_pages)) : QString();
                 break;
             case ElementKind::Image:
+                if (!shown)
+                    break;
                 if (ce.source) {
                     const QVariant v = ce.source->value(ce.column);
                     if (v.typeId() == QMetaType::QByteArray)
@@ -504,7 +550,7 @@ private:
             case ElementKind::Box:
                 break;
             }
-            item.highlighted = ce.highlight && Expression::isTrue(ce.highlight.evaluate(m_page, m_pages));
+            item.highlighted = shown && ce.highlight && Expression::isTrue(ce.highlight.evaluate(m_page, m_pages));
             if (cb.stretches) {
                 // what lies below a grown element moves down with it
                 double shift = 0;
@@ -514,8 +560,7 @@ private:
                 item.rect.translate(0, shift);
                 if (ce.measures) {
                     double needed = 0;
-                    item.text = ReportRenderer::wrapText(item.text, ReportRenderer::elementFont(e, m_face, item.highlighted),
-                                        e.rect.width(), needed);
+                    item.text = ReportRenderer::wrapText(item.text, m_fonts.font(e, item.highlighted), e.rect.width(), needed);
                     const double growth = std::max(0.0, needed - e.rect.height());
                     item.rect.setHeight(e.rect.height() + growth);
                     if (growth > 0)
@@ -533,7 +578,7 @@ private:
     std::vector<CompiledBand>& m_bands;
     int m_pages;
     std::function<void(Page&&, int)> m_sink;
-    QString m_face;
+    mutable FontCache m_fonts;
     bool m_counting = false;
     Page m_current;
     int m_page = 0;
@@ -816,11 +861,36 @@ void paintBarcode(QPainter& painter, const Element& e, const QRectF& r, const QS
 
 } // namespace
 
-void ReportRenderer::paintElement(QPainter& painter, const Element& e, const QRectF& r, const QString& text,
-                                  const QImage& image, bool highlighted, double dotsPerMm)
+namespace {
+
+// What a painter holds from the elements painted before, so that a page of cells in one font and
+// colour sets them once rather than per cell.
+struct PainterState {
+    explicit PainterState(QString face) : fonts(std::move(face)) {}
+    FontCache fonts;
+    int font = -1;        // the font the painter holds, by its index in fonts; -1: another
+    QColor pen;
+    bool penIsColour = false; // the painter's pen is the plain pen of that colour
+};
+
+// state: what the painter holds, kept up to date; null: nothing is known and everything is set.
+void paintOne(QPainter& painter, const Element& e, const QRectF& r, const QString& text, const QImage& image,
+              bool highlighted, double dotsPerMm, PainterState* state)
 {
-    QPen pen(e.color);
-    pen.setWidthF(std::max(e.lineWidth * dotsPerMm, 0.5));
+    auto framePen = [&] {
+        QPen pen(e.color);
+        pen.setWidthF(std::max(e.lineWidth * dotsPerMm, 0.5));
+        if (state)
+            state->penIsColour = false;
+        return pen;
+    };
+    auto frame = [&] {
+        if (!e.frame)
+            return;
+        painter.setPen(framePen());
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+    };
     const QColor background = highlighted && e.highlightBackground.isValid() ? e.highlightBackground : e.background;
     if (background.isValid() && e.kind != ElementKind::Line)
         painter.fillRect(r, background);
@@ -828,33 +898,39 @@ void ReportRenderer::paintElement(QPainter& painter, const Element& e, const QRe
     case ElementKind::Text:
     case ElementKind::Field:
     case ElementKind::Expression: {
-        painter.setFont(elementFont(e, languageFace(), highlighted));
-        painter.setPen(highlighted ? e.highlightColor : e.color);
+        const QColor& colour = highlighted ? e.highlightColor : e.color;
+        if (state) {
+            const int font = state->fonts.index(e, highlighted);
+            if (font != state->font) {
+                painter.setFont(state->fonts.font(font));
+                state->font = font;
+            }
+            if (!state->penIsColour || state->pen != colour) {
+                painter.setPen(colour);
+                state->pen = colour;
+                state->penIsColour = true;
+            }
+        } else {
+            painter.setFont(ReportRenderer::elementFont(e, ReportRenderer::languageFace(), highlighted));
+            painter.setPen(colour);
+        }
         // wrapped texts come broken into lines that fit; nothing else prints past its frame
         painter.drawText(r, int(e.alignment) | (e.wrap ? int(Qt::TextDontClip) : 0), text);
-        if (e.frame) {
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-        }
+        frame();
         break;
     }
     case ElementKind::Line:
-        painter.setPen(pen);
+        painter.setPen(framePen());
         painter.drawLine(r.topLeft(), r.bottomRight());
         break;
     case ElementKind::Box:
-        painter.setPen(pen);
+        painter.setPen(framePen());
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);
         break;
     case ElementKind::Barcode:
         paintBarcode(painter, e, r, text, highlighted ? e.highlightColor : e.color);
-        if (e.frame) {
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-        }
+        frame();
         break;
     case ElementKind::Image:
         if (!image.isNull()) {
@@ -864,21 +940,26 @@ void ReportRenderer::paintElement(QPainter& painter, const Element& e, const QRe
                                 size.width(), size.height());
             painter.drawImage(target, image);
         }
-        if (e.frame) {
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-        }
+        frame();
         break;
     }
 }
 
+} // namespace
+
+void ReportRenderer::paintElement(QPainter& painter, const Element& e, const QRectF& r, const QString& text,
+                                  const QImage& image, bool highlighted, double dotsPerMm)
+{
+    paintOne(painter, e, r, text, image, highlighted, dotsPerMm, nullptr);
+}
+
 void ReportRenderer::paintPage(QPainter& painter, const Page& page, double dotsPerMm) const
 {
+    PainterState state(languageFace());
     for (const PageItem& item : page.items) {
         const QRectF r(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm, item.rect.width() * dotsPerMm,
                        item.rect.height() * dotsPerMm);
-        paintElement(painter, *item.element, r, item.text, item.image, item.highlighted, dotsPerMm);
+        paintOne(painter, *item.element, r, item.text, item.image, item.highlighted, dotsPerMm, &state);
     }
 }
 

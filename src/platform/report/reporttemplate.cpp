@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -256,10 +257,10 @@ QJsonObject elementJson(const Element& e)
 
 } // namespace
 
-QString DisplayFormat::apply(const QVariant& value, const QString& asShown) const
+std::optional<QString> DisplayFormat::formatted(const QVariant& value) const
 {
     if (kind == Kind::None || !value.isValid() || value.isNull())
-        return asShown;
+        return std::nullopt;
     const db::FormatSettings& regional = db::FormatSettings::current();
     switch (kind) {
     case Kind::Number:
@@ -271,12 +272,12 @@ QString DisplayFormat::apply(const QVariant& value, const QString& asShown) cons
             // a text that holds a number (a numeric column read as text) still formats
             d = QLocale::c().toDouble(value.toString().trimmed(), &ok);
             if (!ok || !std::isfinite(d))
-                return asShown;
+                return std::nullopt;
         }
         if (kind == Kind::Percent)
             d *= 100;
         QString digits = QLocale::c().toString(std::fabs(d), 'f', decimals);
-        if (d < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        if (d < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); }))
             digits.prepend(QLatin1Char('-'));
         const QChar decimal = regional.decimalSeparator;
         const QChar group = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
@@ -306,7 +307,7 @@ QString DisplayFormat::apply(const QVariant& value, const QString& asShown) cons
         else if (value.typeId() == QMetaType::QDateTime)
             at = value.toDateTime();
         else
-            return asShown;
+            return std::nullopt;
         if (!pattern.isEmpty())
             return regional.format(pattern, at);
         return kind == Kind::Date ? regional.formatDate(at.date()) : regional.formatTime(at.time());
@@ -314,7 +315,13 @@ QString DisplayFormat::apply(const QVariant& value, const QString& asShown) cons
     case Kind::None:
         break;
     }
-    return asShown;
+    return std::nullopt;
+}
+
+QString DisplayFormat::apply(const QVariant& value, const QString& asShown) const
+{
+    std::optional<QString> text = formatted(value);
+    return text ? *std::move(text) : asShown;
 }
 
 QString bandKindName(BandKind kind)

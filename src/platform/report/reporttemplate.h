@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct DisplayFormat {
     bool operator==(const DisplayFormat&) const = default;
 
     QString apply(const QVariant& value, const QString& asShown) const;
+    // The value in the format; nothing where apply() would print it as shown (no format, an
+    // empty value, one the format does not take), so the shown text is made only when needed.
+    std::optional<QString> formatted(const QVariant& value) const;
 };
 
 // One printed element of a band. Geometry is in millimetres from the band's top-left corner.
