@@ -272,6 +272,27 @@ TEST_F(DbSort, MatchesTheServersOrderOfCitext)
     EXPECT_EQ(column(*q, QStringLiteral("id")), column(*server, QStringLiteral("id")));
 }
 
+// ASCII is folded eight bytes at a time: the characters next to the capitals ('@', '[', '`', '{')
+// stay as they are, in every place of a word and in the bytes after the last whole word
+TEST_F(DbSort, CharactersBesideTheCapitalsKeepTheirPlaceInLongTexts)
+{
+    exec("create table marks (id int primary key, name text);"
+         "insert into marks select g, repeat(substr('@A[Z`a{z', 1 + g % 8, 1), 1 + g % 5)"
+         " || substr('@A[Z`a{z', 1 + (g / 8) % 8, 1) || repeat(substr('@A[Z`a{z', 1 + (g / 64) % 8, 1), 1 + g % 11)"
+         " from generate_series(1, 700) g");
+    auto marks = query(QStringLiteral("select * from marks order by id"));
+    marks->open();
+    std::vector<std::pair<QByteArray, QString>> rows;
+    for (int r = 0; r < marks->rowCount(); ++r)
+        rows.push_back({marks->value(r, 1).toString().toLower().toUtf8(), marks->value(r, 0).toString()});
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList expected;
+    for (const auto& row : rows)
+        expected << row.second;
+    marks->setSort(QStringLiteral("name"));
+    EXPECT_EQ(column(*marks, QStringLiteral("id")), expected);
+}
+
 TEST_F(DbSort, ASortThatNoLongerFitsAfterAReopenOpensUnsortedAndIsReported)
 {
     const QString text = QStringLiteral("qty desc, id");

@@ -98,12 +98,20 @@ inline quint64 load8(const char* s, int len)
         return qFromBigEndian(v);
     }
     quint64 p = 0;
-    for (int i = 0; i < 8; ++i) {
-        p <<= 8;
-        if (i < len)
-            p |= static_cast<unsigned char>(s[i]);
-    }
+    for (int i = 0; i < len; ++i)
+        p |= quint64(static_cast<unsigned char>(s[i])) << (56 - 8 * i);
     return p;
+}
+
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+
+// 0x80 in each byte of eight ASCII bytes that is a capital letter (no byte may be 0x80 or above:
+// the sums then stay within their bytes)
+inline quint64 asciiCapitals(quint64 w)
+{
+    const quint64 fromA = w + 0x3F3F3F3F3F3F3F3Full;  // 0x80 - 'A': the top bit set from 'A' on
+    const quint64 pastZ = w + 0x2525252525252525ull;  // 0x80 - ('Z' + 1): the top bit set past 'Z'
+    return fromA & ~pastZ & kHighBits;
 }
 
 // <0, 0, >0 for two texts whose first `from` bytes are equal
@@ -179,12 +187,49 @@ public:
         if (type == FieldType::FixedChar)
             while (len > 0 && s[len - 1] == ' ')
                 --len;
+        // ASCII, the common case, eight bytes at a time: no capital leaves the cell pointing at its
+        // source, otherwise its copy is lowered in place
+        quint64 high = 0;
+        quint64 capitals = 0;
+        int i = 0;
+        for (; i + 8 <= len; i += 8) {
+            quint64 w;
+            std::memcpy(&w, s + i, sizeof w);
+            high |= w;
+            capitals |= asciiCapitals(w);
+        }
+        for (; i < len; ++i) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            high |= c;
+            capitals |= unsigned(c - 'A') < 26u;
+        }
+        const size_t offset = m_arena.size();
+        if ((high & kHighBits) == 0) {
+            if (!capitals) {
+                cell.text = s;
+                cell.length = len;
+                return;
+            }
+            m_arena.append(s, size_t(len));
+            char* p = &m_arena[offset];
+            int j = 0;
+            for (; j + 8 <= len; j += 8) {
+                quint64 w;
+                std::memcpy(&w, p + j, sizeof w);
+                w |= asciiCapitals(w) >> 2; // 0x80 >> 2: the bit between capital and small letter
+                std::memcpy(p + j, &w, sizeof w);
+            }
+            for (; j < len; ++j)
+                p[j] = lowerAscii(p[j]);
+            m_pending.push_back({&cell, offset, len});
+            cell.length = 0;
+            return;
+        }
         if (caseless(s, len)) {
             cell.text = s;
             cell.length = len;
             return;
         }
-        const size_t offset = m_arena.size();
         foldInto(m_arena, s, len);
         m_pending.push_back({&cell, offset, int(m_arena.size() - offset)});
         cell.length = 0;
@@ -448,6 +493,13 @@ std::vector<int> computeOrder(const SortInput& in, const CancelCheck& check)
             }
             const int m = std::min(skip, c.length);
             int i = 0;
+            for (; i + 8 <= m; i += 8) {
+                quint64 x, y;
+                std::memcpy(&x, c.text + i, sizeof x);
+                std::memcpy(&y, model->text + i, sizeof y);
+                if (x != y)
+                    break;
+            }
             while (i < m && c.text[i] == model->text[i])
                 ++i;
             skip = i;
@@ -507,10 +559,19 @@ std::vector<int> computeOrder(const SortInput& in, const CancelCheck& check)
     order.reserve(n);
     const std::vector<Entry>& before = in.keys[0].descending ? values : nulls;
     const std::vector<Entry>& after = in.keys[0].descending ? nulls : values;
-    for (const Entry& e : before)
-        order.push_back(in.rows[size_t(e.pos)]);
-    for (const Entry& e : after)
-        order.push_back(in.rows[size_t(e.pos)]);
+    // the rows are most often the result's rows in its order: the entries' places are the rows
+    bool identity = true;
+    for (size_t i = 0; i < n && identity; ++i)
+        identity = in.rows[i] == int(i);
+    order.resize(n);
+    int* out = order.data();
+    for (const std::vector<Entry>* part : {&before, &after})
+        if (identity)
+            for (const Entry& e : *part)
+                *out++ = e.pos;
+        else
+            for (const Entry& e : *part)
+                *out++ = in.rows[size_t(e.pos)];
     return order;
 }
 
