@@ -57,6 +57,8 @@ QString serverName()
 ScratchDatabase::ScratchDatabase(const char* tag)
     : m_name(QStringLiteral("erp_sl_%1_%2").arg(::getpid()).arg(QString::fromLatin1(tag)))
 {
+    // a database under this process's number is what an earlier process of that number left
+    drop();
 }
 
 ScratchDatabase::ScratchDatabase(Exact, const QString& name)
@@ -65,6 +67,11 @@ ScratchDatabase::ScratchDatabase(Exact, const QString& name)
 }
 
 ScratchDatabase::~ScratchDatabase()
+{
+    drop();
+}
+
+void ScratchDatabase::drop() const
 {
     try {
         // the logins of a converted database belong to the server: they go first

@@ -28,6 +28,8 @@ public:
     std::string scalar(const std::string& sql) const;
 
 private:
+    void drop() const;
+
     QString m_name;
 };
 
