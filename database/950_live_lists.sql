@@ -11,7 +11,8 @@
 --             values as text, in the order of the primary key:
 --             [["PO0001"],["PO0002"]]  or  [["PO0001","1"],["PO0001","2"]]
 --             An update that changes a key sends the old key and the new.
---             A table without a primary key sends "*": re-read everything.
+--             A table without a primary key, and a truncate of any table,
+--             send "*": anything may have changed.
 --
 -- Payloads carry keys only, never the values of other columns: a client
 -- reads the rows again through its own statement, under its own role, so a
@@ -34,7 +35,8 @@ declare
     source text;
     payload text;
 begin
-    if keys is null then
+    -- a truncate has no transition tables: it names no keys
+    if keys is null or tg_op = 'TRUNCATE' then
         perform pg_notify(channel, '*');
         return null;
     end if;
@@ -59,7 +61,7 @@ begin
 end
 $$;
 
--- Watches a table: three triggers, one per kind of statement (a trigger with
+-- Watches a table: four triggers, one per kind of statement (a trigger with
 -- transition tables serves one event). Named after this file's concern, so
 -- that other triggers on the same tables keep their own names and order.
 create or replace function live_list_watch(tbl regclass) returns void
@@ -70,6 +72,8 @@ begin
     execute format('create or replace trigger zz_live_list_upd after update on %s referencing old table as live_old'
                    ' new table as live_new for each statement execute function live_list_notify()', tbl);
     execute format('create or replace trigger zz_live_list_del after delete on %s referencing old table as live_old'
+                   ' for each statement execute function live_list_notify()', tbl);
+    execute format('create or replace trigger zz_live_list_trunc after truncate on %s'
                    ' for each statement execute function live_list_notify()', tbl);
 end
 $$;

@@ -13,6 +13,7 @@
 #include "error.h"
 #include "liverows.h"
 #include "tdatasource.h"
+#include "tmain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -305,6 +307,54 @@ TEST_F(LiveList, AClientSideFilterOrSortLeavesTheRowsAndMarksTheListBehind)
         EXPECT_TRUE(window->db->IsShowingBehind());
         delete window;
     }
+}
+
+TEST_F(LiveList, ATruncatedTableMarksTheListBehindAndRefreshShowsItEmpty)
+{
+    TF_OpNa* window = openApproval();
+    ASSERT_NE(window, nullptr);
+    db::DataSet& rows = *window->q_brow;
+    ASSERT_TRUE(rows.isActive());
+    const int before = rows.rowCount();
+    ASSERT_GT(before, 0);
+    database.exec("truncate po cascade");
+    ASSERT_TRUE(waitFor([&] { return rows.isBehind(); }));
+    EXPECT_EQ(rows.rowCount(), before); // the rows stay until the clerk refreshes
+    EXPECT_TRUE(window->db->IsShowingBehind());
+    auto* refresh = window->db->BehindMark()->findChild<QToolButton*>(QStringLiteral("LiveRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    refresh->click();
+    EXPECT_FALSE(rows.isBehind());
+    EXPECT_EQ(rows.rowCount(), 0);
+}
+
+TEST_F(LiveList, TheMainWindowsRecordCountFollowsLiveInsertsAndDeletes)
+{
+    std::unique_ptr<Tmain> main(createForm<Tmain>());
+    main->resize(1000, 700);
+    main->show();
+    const auto shown = [&main] {
+        const QString text = main->panelText(Tmain::RecordCountPanel);
+        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+    };
+    TF_insert* list = openList("fPurchaseOrders");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->q_brow->isLive());
+    db::DataSet& rows = *list->q_brow;
+    ASSERT_TRUE(waitFor([&] { return !rows.isFetching(); }));
+    const int before = rows.recordCount();
+    ASSERT_EQ(shown(), before);
+
+    database.exec("insert into po (po_no, supp_code, status) values ('PO2025095', 'S001', 'NA'), ('PO2025096', 'S001', 'NA')");
+    ASSERT_TRUE(waitFor([&] { return rows.recordCount() == before + 2; }));
+    EXPECT_EQ(shown(), before + 2);
+    EXPECT_EQ(main->panelText(Tmain::RecordCountPanel), QStringLiteral("當前記錄數: ") + QString::number(before + 2));
+
+    database.exec("delete from po where po_no = 'PO2025095'");
+    ASSERT_TRUE(waitFor([&] { return rows.recordCount() == before + 1; }));
+    EXPECT_EQ(shown(), before + 1);
+    delete list;
+    QApplication::processEvents();
 }
 
 TEST_F(LiveList, AFormSettingTurnsAListOnOrOff)

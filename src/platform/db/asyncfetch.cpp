@@ -193,6 +193,12 @@ void DataSet::setFetchObserver(std::function<void(DataSet&, int)> callback)
     observer() = std::move(callback);
 }
 
+void tellFetchObserver(DataSet& dataSet, int countBefore)
+{
+    if (observer() && dataSet.recordCount() != countBefore)
+        observer()(dataSet, countBefore);
+}
+
 AsyncFetch::AsyncFetch(DataSet& dataSet, Connection& connection, PGconn* conn, QString statement)
     : m_dataSet(dataSet), m_connection(connection), m_conn(conn), m_statement(std::move(statement))
 {

@@ -25,6 +25,10 @@ class DataSet;
 // fetch observer hears of the rows a few times a second and at the end, not at every slice.
 //
 // The data set owns the fetch (and, once installed, the result it returns from first()).
+// Tells the fetch observer (DataSet::setFetchObserver) of rows that came or went after the
+// open by other means than a fetch (a live list's changes), as a fetch tells of its rows.
+void tellFetchObserver(DataSet& dataSet, int countBefore);
+
 class AsyncFetch final : public PendingFetch {
 public:
     AsyncFetch(DataSet& dataSet, Connection& connection, PGconn* conn, QString statement);

@@ -386,6 +386,7 @@ struct LiveRows::Private {
     void apply(Table& t, const std::vector<QStringList>& keys, const PGresult* r)
     {
         DataSet::Private& d = data();
+        const int countBefore = query.recordCount();
         if (!t.indexed)
             buildIndex(t);
         const int currentSlot = d.currentSlot();
@@ -501,6 +502,8 @@ struct LiveRows::Private {
             change.currentChanged = std::find(changedSlots.begin(), changedSlots.end(), currentSlot) != changedSlots.end();
             d.notifyRowsRefreshed(change);
         }
+        // the record count shown with the list follows it, as during a fetch
+        tellFetchObserver(query, countBefore);
     }
 
     void step()

@@ -30,9 +30,9 @@ class Query;
 //
 // The list is marked behind (DataSet::isBehind(), DataSource's behindChanged) when a change could
 // not be applied: a client-side filter or sort is set, a table is shown without its key columns
-// (or has no key), the server deleted the current record, the re-read failed, or the
-// notification session was lost (what changed meanwhile is unknown). Reopening the query reads
-// everything again and clears the mark when the feed is listening.
+// (or has no key), the table was truncated, the server deleted the current record, the re-read
+// failed, or the notification session was lost (what changed meanwhile is unknown). Reopening the
+// query reads everything again and clears the mark when the feed is listening.
 //
 // Not supported: a key column whose name the statement repeats (the re-read cannot name it: such
 // a table's changes mark the list behind); the rows a statement's limit pushes out when another
