@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace db {
@@ -58,9 +59,30 @@ public:
         const int columns = m_columns;
         if (columns == 0)
             return appendEmptyRows(1);
+        // one pass over libpq's accessors: each value's length and place, read once (a value of
+        // no bytes may be a null; only then is it asked)
+        constexpr int kOnStack = 64;
+        int lengthsOnStack[kOnStack];
+        const char* valuesOnStack[kOnStack];
+        std::unique_ptr<int[]> lengthsOnHeap;
+        std::unique_ptr<const char*[]> valuesOnHeap;
+        int* lengths = lengthsOnStack;
+        const char** sources = valuesOnStack;
+        if (columns > kOnStack) {
+            lengthsOnHeap.reset(new (std::nothrow) int[size_t(columns)]);
+            valuesOnHeap.reset(new (std::nothrow) const char*[size_t(columns)]);
+            if (!lengthsOnHeap || !valuesOnHeap)
+                return false;
+            lengths = lengthsOnHeap.get();
+            sources = valuesOnHeap.get();
+        }
         size_t data = 0;
-        for (int c = 0; c < columns; ++c)
-            data += size_t(PQgetlength(single, resultRow, c)) + 1;
+        for (int c = 0; c < columns; ++c) {
+            const int length = PQgetlength(single, resultRow, c);
+            lengths[c] = length;
+            sources[c] = length == 0 && PQgetisnull(single, resultRow, c) ? nullptr : PQgetvalue(single, resultRow, c);
+            data += size_t(length) + 1;
+        }
         const size_t header = sizeof(std::uint32_t) * size_t(columns);
         const size_t size = (header + data + 3) & ~size_t(3); // the next row's offsets stay aligned
         if (data > kNullBit)
@@ -77,11 +99,12 @@ public:
         char* values = row + header;
         std::uint32_t at = 0;
         for (int c = 0; c < columns; ++c) {
-            const int length = PQgetlength(single, resultRow, c);
-            std::memcpy(values + at, PQgetvalue(single, resultRow, c), size_t(length));
+            const int length = lengths[c];
+            if (length > 0)
+                std::memcpy(values + at, sources[c], size_t(length));
             at += std::uint32_t(length);
             values[at++] = '\0';
-            ends[c] = at | (PQgetisnull(single, resultRow, c) ? kNullBit : 0);
+            ends[c] = at | (sources[c] ? 0 : kNullBit);
         }
         return true;
     }
