@@ -114,13 +114,13 @@ void BM_ClientSort(benchmark::State& state)
     f.query->setSort(QString());
 }
 
-// --- sort of each kind of name, at two sizes
+// --- sort of each kind of name, at three sizes
 
 // Table names_<rows> (id, ascii, chinese, prefixed): ASCII names differing in their first bytes,
 // Chinese item names ("螺絲" and two more ideographs, then " M" and a size), and names with a
 // long shared prefix ("HEX BOLT M0001234 ZN").
 const char* const kNameKinds[] = {"ascii", "chinese", "prefixed"};
-constexpr int kNameSizes[] = {200000, 1000000};
+constexpr int kNameSizes[] = {200000, 1000000, 2000000};
 
 void createNameTable(support::TestDatabase& database, int rows)
 {
@@ -395,6 +395,15 @@ int main(int argc, char** argv)
                         "%.2f (target <= 1.5, %s)\n",
                         kind, rows, r, verdict(r > 0 && r <= 1.5));
         }
+    for (const char* kind : kNameKinds) {
+        const auto growth = [&](const char* what) {
+            const double small = collector.time(nameBenchmark(what, 1000000, kind));
+            return small > 0 ? collector.time(nameBenchmark(what, 2000000, kind)) / small : 0.0;
+        };
+        std::printf("  growth of the sort of %s names from 1000000 to 2000000 rows: client %.2f x, "
+                    "std::stable_sort %.2f x\n",
+                    kind, growth("NameClientSort"), growth("NameStableSort"));
+    }
     std::printf("  two-condition filter / hand-written loop over the same cells: %.2f (target <= 1.5, %s)\n", filter,
                 verdict(filter > 0 && filter <= 1.5));
     std::printf("  updateBatch of %d modified rows: %.2fx faster than one statement per round trip "

@@ -107,6 +107,36 @@ TEST_F(DbFilter, LeadingTextPatternsFoldTextsThatBeginOutsideAscii)
     }
 }
 
+// Short digit strings are read on a quick path; signs and the longest values go the full way.
+TEST_F(DbFilter, IntegerComparisonsCoverSignsAndTheWholeRange)
+{
+    auto numbers = query(QStringLiteral("select * from (values (1, -5::bigint), (2, 0), (3, 123456789012345678),"
+                                        " (4, 9223372036854775807), (5, -9223372036854775808), (6, null), (7, 7))"
+                                        " t(id, n) order by id"));
+    numbers->open();
+    const struct {
+        const char* filter;
+        const char* ids;
+    } cases[] = {
+        {"n > -6", "1,2,3,4,7"},
+        {"n < 0", "1,5"},
+        {"n = -5", "1"},
+        {"n >= 123456789012345678", "3,4"},
+        {"n = 9223372036854775807", "4"},
+        {"n < -9223372036854775807", "5"},
+        {"n > 6.5", "3,4,7"},
+        {"n <> 7", "1,2,3,4,5,6"},
+        {"n in (0, 7)", "2,7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        numbers->setFilter(QString::fromUtf8(c.filter));
+        numbers->setFiltered(true);
+        EXPECT_EQ(column(*numbers, QStringLiteral("id")).join(QLatin1Char(',')), QString::fromLatin1(c.ids));
+        numbers->setFiltered(false);
+    }
+}
+
 TEST_F(DbFilter, MalformedExpressionsFailWhereTheyBreakAndChangeNothing)
 {
     q->setFilter(QStringLiteral("qty > 5"));

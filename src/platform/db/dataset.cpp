@@ -179,6 +179,14 @@ void DataSet::Private::rebuildView(bool keepCurrent)
     const bool plain = !filtered && changes.empty();
     if (plain) {
         rows = natural;
+    } else if (filter && changes.empty() && !q->onFilterRecord && state != DataSetState::Edit
+               && state != DataSetState::Insert) {
+        // only the stored rows to test: no record with changes, none being edited
+        for (int slot : natural) {
+            const RowSlot& s = records[size_t(slot)];
+            if (!s.dead && filter->matches(store, s.source, nullptr))
+                rows.push_back(slot);
+        }
     } else {
         for (int slot : natural)
             if (editing(slot) || accepts(slot))

@@ -146,13 +146,11 @@ struct ColumnNode : FilterExpression::Node {
             cell.s = hold.constData();
             cell.len = int(hold.size());
         } else {
-            if (r->isNull(row, column)) {
+            if (!r->text(row, column, &cell.s, &cell.len)) {
                 cell.null = true;
                 return;
             }
             cell.null = false;
-            cell.s = r->value(row, column);
-            cell.len = r->length(row, column);
         }
         if (type == FieldType::FixedChar)
             while (cell.len > 0 && cell.s[cell.len - 1] == ' ')
@@ -195,13 +193,35 @@ int compareText(const char* s, int len, const QByteArray& folded)
     return alen - int(folded.size());
 }
 
+// 1 to 18 decimal digits without a sign (they cannot overflow); false for anything else
+inline bool parseDigits(const char* s, int len, qint64* out)
+{
+    qint64 v = 0;
+    for (int k = 0; k < len; ++k) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(s[k])) - unsigned('0');
+        if (digit > 9)
+            return false;
+        v = v * 10 + qint64(digit);
+    }
+    *out = v;
+    return true;
+}
+
+// the common short unsigned integer here, anything else by the codec
+inline bool parseCellInteger(const char* s, int len, qint64* out)
+{
+    if (len > 0 && len <= 18 && parseDigits(s, len, out))
+        return true;
+    return ValueCodec::parseInteger(s, len, out);
+}
+
 // <0, 0, >0; cell not null
 int compareCell(const Cell& cell, FieldType type, const Constant& c)
 {
     switch (c.kind) {
     case Constant::Integer: {
         qint64 v = 0;
-        if (!ValueCodec::parseInteger(cell.s, cell.len, &v))
+        if (!parseCellInteger(cell.s, cell.len, &v))
             return -2;
         if (c.integral)
             return v < c.i ? -1 : (v > c.i ? 1 : 0);
@@ -257,7 +277,13 @@ struct CompareNode : ColumnNode {
                 return op == Op::Ne;
             }
         }
-        const int c = compareCell(cell, type, constant);
+        int c;
+        qint64 v = 0;
+        if (constant.kind == Constant::Integer && constant.integral && cell.len > 0 && cell.len <= 18
+            && parseDigits(cell.s, cell.len, &v))
+            c = v < constant.i ? -1 : (v > constant.i ? 1 : 0); // the common case without a call
+        else
+            c = compareCell(cell, type, constant);
         if (c == -2)
             return op == Op::Ne;
         switch (op) {
@@ -314,6 +340,8 @@ struct LikeNode : ColumnNode {
 
     // a pattern of one leading piece ("abc*"): the piece is ASCII
     bool prefixOnly = false;
+    bool text = false; // a string field
+
 
     bool match(const char* s, int len) const
     {
@@ -375,12 +403,25 @@ struct LikeNode : ColumnNode {
         Cell cell;
         read(r, row, o, cell);
         if (cell.null) {
-            if (!isStringType(type))
+            if (!text)
                 return negate;
             cell.s = "";
             cell.len = 0;
+        } else if (prefixOnly && text) {
+            // the common "abc*" on ASCII text without a call; a non-ASCII byte goes the long way
+            const std::string& p = pieces.front();
+            const int n = int(p.size());
+            if (cell.len >= n) {
+                int k = 0;
+                while (k < n && static_cast<unsigned char>(cell.s[k]) < 0x80 && lowerAscii(cell.s[k]) == p[size_t(k)])
+                    ++k;
+                if (k == n)
+                    return !negate;
+                if (static_cast<unsigned char>(cell.s[k]) < 0x80)
+                    return negate;
+            }
         }
-        if (!isStringType(type) && type != FieldType::Unknown) {
+        if (!text && type != FieldType::Unknown) {
             // other types match on their display text
             const QString shown = ValueCodec::displayText(ValueCodec::decode(type, cell.s, cell.len), type);
             const QByteArray utf8 = shown.toUtf8();
@@ -732,6 +773,7 @@ private:
                 node->pieces.erase(node->pieces.begin());
             if (!node->anchoredEnd && !node->pieces.empty() && node->pieces.back().empty())
                 node->pieces.pop_back();
+            node->text = isStringType(type);
             node->prefixOnly = node->anchoredStart && !node->anchoredEnd && node->pieces.size() == 1
                 && isAscii(node->pieces.front().data(), int(node->pieces.front().size()));
             advance();

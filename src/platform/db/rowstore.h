@@ -120,6 +120,27 @@ public:
             return PQgetisnull(m_head.get(), row, column) != 0;
         return (ends(row)[column] & kNullBit) != 0;
     }
+    // a cell's text and length in one look; false for a null cell. libpq gives a null cell the
+    // length 0, so its null flag is read only for empty cells
+    bool text(int row, int column, const char** value, int* length) const
+    {
+        if (row < m_headRows) {
+            const PGresult* r = m_head.get();
+            const int len = PQgetlength(r, row, column);
+            if (len == 0 && PQgetisnull(r, row, column))
+                return false;
+            *value = PQgetvalue(r, row, column);
+            *length = len;
+            return true;
+        }
+        const std::uint32_t end = ends(row)[column];
+        if (end & kNullBit)
+            return false;
+        const std::uint32_t begin = start(row, column);
+        *value = m_rows[size_t(row - m_headRows)] + sizeof(std::uint32_t) * size_t(m_columns) + begin;
+        *length = int(end - begin) - 1;
+        return true;
+    }
     const char* value(int row, int column) const
     {
         if (row < m_headRows)

@@ -180,6 +180,18 @@ bool ValueCodec::parseInteger(const char* text, int length, qint64* out)
     }
     if (i >= length)
         return false;
+    if (length - i <= 18) {
+        // up to 18 digits cannot overflow
+        qint64 value = 0;
+        for (; i < length; ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - unsigned('0');
+            if (digit > 9)
+                return false;
+            value = value * 10 + qint64(digit);
+        }
+        *out = negative ? -value : value;
+        return true;
+    }
     // accumulated as a negative number, which reaches the most negative value too
     qint64 value = 0;
     for (; i < length; ++i) {
