@@ -273,14 +273,7 @@ void Tf_historyadmin::Register()
 void Tf_historyadmin::doShow()
 {
     Tf_basic::doShow();
-    // once the frame holds the window: maximised, in front of the control panel
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            setFormWindowState(wsMaximized);
-            bringToFront();
-        },
-        Qt::QueuedConnection);
+    MaximiseInFrontOnceShown();
 }
 
 void Tf_historyadmin::Init(const QString& caption)

@@ -684,14 +684,7 @@ void TF_insert::doShow()
     // translated once, before the list's open (a statement now would wait for all its rows)
     if (!m_translated)
         TranslateWindow();
-    // once the frame holds the window: maximised, in front of the control panel
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            setFormWindowState(wsMaximized);
-            bringToFront();
-        },
-        Qt::QueuedConnection);
+    MaximiseInFrontOnceShown();
 }
 
 void TF_insert::doClose(CloseAction& action)

@@ -269,13 +269,7 @@ void Tf_singbrowser::doShow()
     TF_browbasic::doShow();
     if (!m_translated)
         translateWindow();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            setFormWindowState(wsMaximized);
-            bringToFront();
-        },
-        Qt::QueuedConnection);
+    MaximiseInFrontOnceShown();
 }
 
 void Tf_singbrowser::doClose(CloseAction& action)

@@ -390,13 +390,7 @@ void TF_sp::doShow()
                        {tbprint, QStringLiteral("Print")}, {tbexit, QStringLiteral("Exit")}});
     if (RegReadStr(core::RegistryRoot::CurrentConfig, kLanguageKey, QStringLiteral("cbuser")).trimmed() == QLatin1String("N"))
         panelStore->SetShowDsign(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            setFormWindowState(wsMaximized);
-            bringToFront();
-        },
-        Qt::QueuedConnection);
+    MaximiseInFrontOnceShown();
 }
 
 bool TF_sp::closeQuery()

@@ -231,6 +231,17 @@ void Tf_basic::AddHistoryItems()
     addAction(key);
 }
 
+void Tf_basic::MaximiseInFrontOnceShown()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            setFormWindowState(wsMaximized);
+            bringToFront();
+        },
+        Qt::QueuedConnection);
+}
+
 void Tf_basic::Translate(const QString& formname)
 {
     TSysDataModule* module = TSysDataModule::instance();

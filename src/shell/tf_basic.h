@@ -61,6 +61,9 @@ public:
 protected:
     void doCreate() override;
     void doClose(CloseAction& action) override;
+    // Maximises the window and brings it in front of the control panel once the frame holds it
+    // (queued from the show handler).
+    void MaximiseInFrontOnceShown();
     void showEvent(QShowEvent* event) override;
 
     // Makes this window the one that takes the handler back when its owner goes (the main

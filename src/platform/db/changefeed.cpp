@@ -85,6 +85,23 @@ struct ChangeFeed::Private {
         listeningSession = session.cacheSerial();
     }
 
+    // The session open for a caller that needs it now: opened at once unless it was lost and
+    // waits for its reconnect, which is reported as a lost connection.
+    void ensureSession()
+    {
+        ensureTimers();
+        if (session.rawHandle())
+            return;
+        if (reconnectTimer->isActive())
+            throw LostConnectionError(QStringLiteral("The notification session is lost"), QStringLiteral("08006"));
+        try {
+            openSession();
+        } catch (...) {
+            closeSession();
+            throw;
+        }
+    }
+
     void closeSession()
     {
         if (notifier) {
@@ -222,18 +239,8 @@ ChangeFeed& ChangeFeed::of(Connection& connection)
 
 int ChangeFeed::subscribe(const QString& table, ChangedHandler changed, LostHandler lost)
 {
-    d->ensureTimers();
     const QString channel = changeChannel(table);
-    if (!d->session.rawHandle()) {
-        if (d->reconnectTimer->isActive())
-            throw LostConnectionError(QStringLiteral("The notification session is lost"), QStringLiteral("08006"));
-        try {
-            d->openSession();
-        } catch (...) {
-            d->closeSession();
-            throw;
-        }
-    }
+    d->ensureSession();
     if (!d->listening.contains(channel))
         d->session.execute(QStringLiteral("listen ") + quoteIdentifier(channel));
     ++d->listening[channel];
@@ -244,17 +251,7 @@ int ChangeFeed::subscribe(const QString& table, ChangedHandler changed, LostHand
 
 std::vector<ChangeFeed::TableKey> ChangeFeed::tableKeys(const std::vector<unsigned>& oids)
 {
-    d->ensureTimers();
-    if (!d->session.rawHandle()) {
-        if (d->reconnectTimer->isActive())
-            throw LostConnectionError(QStringLiteral("The notification session is lost"), QStringLiteral("08006"));
-        try {
-            d->openSession();
-        } catch (...) {
-            d->closeSession();
-            throw;
-        }
-    }
+    d->ensureSession();
     QStringList numbers;
     for (unsigned oid : oids)
         numbers << QString::number(oid);

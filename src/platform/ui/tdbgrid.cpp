@@ -419,18 +419,8 @@ void TDBGrid::onRowsRefreshed(const db::RowsRefreshed& change)
     db::DataSet* ds = dataSet();
     if (!ds || !ds->isActive())
         return;
-    if (hasOption(dgMultiSelect)) {
-        m_selected.clear();
-        QList<int> rows;
-        for (const QItemSelectionRange& range : selectionModel()->selection())
-            for (int r = range.top(); r <= range.bottom(); ++r)
-                rows << r;
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        for (int r : rows)
-            if (r < ds->fetchedRowCount())
-                m_selected << ds->bookmarkAt(r);
-    }
+    if (hasOption(dgMultiSelect))
+        rememberSelection(*ds);
     // the clerk's row: where the data set has it, without scrolling the rows they look at
     const int row = ds->currentRow();
     if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0
@@ -637,8 +627,13 @@ void TDBGrid::selectionChanged(const QItemSelection& selected, const QItemSelect
         return;
     db::DataSet* ds = dataSet();
     m_selected.clear();
-    if (!ds || !ds->isActive())
-        return;
+    if (ds && ds->isActive())
+        rememberSelection(*ds);
+}
+
+void TDBGrid::rememberSelection(const db::DataSet& ds)
+{
+    m_selected.clear();
     QList<int> rows;
     for (const QItemSelectionRange& range : selectionModel()->selection())
         for (int r = range.top(); r <= range.bottom(); ++r)
@@ -646,7 +641,8 @@ void TDBGrid::selectionChanged(const QItemSelection& selected, const QItemSelect
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int r : rows)
-        m_selected << ds->bookmarkAt(r);
+        if (r < ds.fetchedRowCount())
+            m_selected << ds.bookmarkAt(r);
 }
 
 bool TDBGrid::canEditColumn(int columnIndex) const

@@ -191,6 +191,8 @@ private:
     void onStateChanged();
     void onUpdateData();
     void onRowsRefreshed(const db::RowsRefreshed& change);
+    // the rows chosen in the view, as bookmarks of the data set (m_selected)
+    void rememberSelection(const db::DataSet& ds);
     void rebuildDefaultColumns();
     // the default columns stand for the open data set's fields, names and types in order
     bool columnsFitFields() const;
